@@ -1,0 +1,48 @@
+# JUCE's modules compiled once into one static library. The framework, the product, the plug-in
+# and every test binary link this target, so JUCE is never compiled twice in one build tree.
+add_library(qvf_juce STATIC)
+
+find_package(PNG REQUIRED)
+find_package(JPEG REQUIRED)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(QVF_CURL REQUIRED IMPORTED_TARGET libcurl)
+
+target_link_libraries(qvf_juce
+    PRIVATE
+        juce::juce_audio_processors
+        juce::juce_audio_formats
+        juce::juce_audio_basics
+        juce::juce_gui_extra
+        juce::juce_gui_basics
+        juce::juce_graphics
+        juce::juce_data_structures
+        juce::juce_events
+        juce::juce_cryptography
+        juce::juce_core
+    PUBLIC
+        juce::juce_recommended_config_flags
+        # Debian's JUCE leaves out its bundled image codecs and uses the system's.
+        PNG::PNG
+        JPEG::JPEG
+        PkgConfig::QVF_CURL)
+
+target_compile_definitions(qvf_juce
+    PUBLIC
+        JUCE_WEB_BROWSER=0
+        JUCE_USE_CURL=1
+        JUCE_USE_FLAC=0
+        JUCE_USE_OGGVORBIS=0
+        JUCE_LOAD_CURL_SYMBOLS_LAZILY=0
+        JUCE_PLUGINHOST_VST3=1
+        JUCE_MODAL_LOOPS_PERMITTED=1
+        JUCE_STRICT_REFCOUNTEDPOINTER=1
+        JUCE_DISPLAY_SPLASH_SCREEN=0
+        JUCE_USE_DARK_SPLASH_SCREEN=1
+        JUCE_REPORT_APP_USAGE=0
+        JUCE_SILENCE_XCODE_15_LINKER_WARNING=1
+    INTERFACE
+        $<TARGET_PROPERTY:qvf_juce,COMPILE_DEFINITIONS>)
+
+target_include_directories(qvf_juce
+    INTERFACE
+        $<TARGET_PROPERTY:qvf_juce,INCLUDE_DIRECTORIES>)

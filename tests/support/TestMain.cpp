@@ -1,0 +1,17 @@
+// Test main: JUCE's message manager lives on the test thread for the whole run, so tests can
+// construct components, run timers and pump the message loop (see MessageLoop.h).
+#include <gtest/gtest.h>
+#include <juce_events/juce_events.h>
+
+int main (int argc, char** argv)
+{
+    ::testing::InitGoogleTest (&argc, argv);
+
+    juce::ScopedJuceInitialiser_GUI juce;
+    juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
+
+    const int result = RUN_ALL_TESTS();
+
+    juce::DeletedAtShutdown::deleteAll();
+    return result;
+}
