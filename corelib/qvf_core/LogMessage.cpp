@@ -1,0 +1,113 @@
+#include "qvf_core/LogMessage.h"
+
+#include "qvf_core/PlatformFolders.h"
+#include "qvf_core/SystemErrorBuffer.h"
+
+#include <atomic>
+
+namespace qvf
+{
+namespace
+{
+constexpr const char* supportEmailAddress = "support@tonalbazaar.com";
+
+// Caps the error log at floodGuardMaxLines lines per window, so a fault that logs in a loop
+// cannot fill the user's disk; pending errors are still filed.
+constexpr juce::uint32 floodGuardWindowMs = 3000;
+constexpr int floodGuardMaxLines = 15;
+
+std::atomic<juce::uint32> floodWindowStart { 0 };
+std::atomic<int> floodCount { 0 };
+std::atomic<bool> floodWindowOpen { false };
+
+bool floodGuardAllowsLine()
+{
+    const auto now = juce::Time::getApproximateMillisecondCounter();
+
+    // Unsigned difference: survives the 32-bit counter wrapping round.
+    if (! floodWindowOpen.load() || now - floodWindowStart.load() >= floodGuardWindowMs)
+    {
+        floodWindowStart = now;
+        floodCount = 1;
+        floodWindowOpen = true;
+        return true;
+    }
+
+    return ++floodCount <= floodGuardMaxLines;
+}
+
+// Lines from several threads must not interleave inside the error log.
+juce::CriticalSection& getErrorLogLock()
+{
+    static juce::CriticalSection lock;
+    return lock;
+}
+
+juce::String getLevelName (int level)
+{
+    switch (level)
+    {
+        case LogLevel::info:    return "INFO";
+        case LogLevel::error:   return "ERROR";
+        case LogLevel::serious: return "SERIOUS";
+        default:                return "INVALID";
+    }
+}
+
+juce::String withCrLfLineEnds (const juce::String& text)
+{
+    juce::MemoryOutputStream stream;
+    stream.writeText (text, false, false, "\r\n");
+    return stream.toUTF8();
+}
+
+void appendToErrorLog (const juce::String& errorLogFile, const juce::String& logText)
+{
+    if (errorLogFile.isEmpty() || ! floodGuardAllowsLine())
+        return;
+
+    const auto timeStamp = juce::Time::getCurrentTime().toString (true, true, true, true);
+    const auto line = withCrLfLineEnds (timeStamp + " - " + logText + "\n");
+
+    const juce::ScopedLock sl (getErrorLogLock());
+    appendToExistingFile (juce::File (errorLogFile), line);
+}
+} // namespace
+
+void logMessage (int level,
+                 const juce::String& line,
+                 const juce::String& sourcePath,
+                 const juce::String& message,
+                 const juce::String& detail)
+{
+    auto* buffer = SystemErrorBuffer::getInstance();
+
+    ErrorEntry entry;
+    entry.message = message.replace ("%s", detail);
+    entry.line = line;
+    entry.sourcePath = sourcePath;
+    entry.level = level;
+    entry.owner = buffer;
+    entry.levelName = getLevelName (level);
+
+    if (level == LogLevel::serious)
+    {
+        entry.levelName << " ERROR";
+        entry.message << " Please report this to " << supportEmailAddress
+                      << ". Include a screenshot of this message and a summary of what you were"
+                         " doing when it appeared.  This shouldn't happen and we need to get it fixed.";
+    }
+
+    if (level > LogLevel::info && buffer != nullptr)
+        buffer->addEntry (entry);
+
+    if (buffer != nullptr)
+        appendToErrorLog (buffer->getErrorLogFile(),
+                          getLevelName (level) + " - " + sourcePath + " (" + line + ") " + entry.message);
+}
+
+void resetLogFloodGuard()
+{
+    floodWindowOpen = false;
+}
+} // namespace qvf

@@ -1,0 +1,126 @@
+#include "qvf_core/PlatformFolders.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qvf
+{
+namespace
+{
+juce::String getEnvironment (const char* name)
+{
+    const char* value = std::getenv (name);
+    return value != nullptr ? juce::String::fromUTF8 (value) : juce::String();
+}
+
+juce::File getUserDataBase()
+{
+    // XDG's rule: an unset, empty or relative XDG_DATA_HOME is ignored.
+    const auto xdgDataHome = getEnvironment ("XDG_DATA_HOME");
+
+    if (juce::File::isAbsolutePath (xdgDataHome))
+        return juce::File (xdgDataHome);
+
+    return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".local/share");
+}
+
+juce::File appendProductFolders (const juce::File& base)
+{
+    return base.getChildFile (makerFolderName).getChildFile (productFolderName);
+}
+} // namespace
+
+juce::File getUserDataFolder()
+{
+    const auto folder = appendProductFolders (getUserDataBase());
+    folder.createDirectory();
+    return folder;
+}
+
+juce::File getSharedDataFolder()
+{
+    return appendProductFolders (juce::File ("/usr/local/share"));
+}
+
+juce::int64 getFileModificationTimeMs (const juce::File& file)
+{
+    const auto path = file.getFullPathName();
+
+    if (path.isEmpty())
+        return 0;
+
+    struct stat info {};
+
+    if (::stat (path.toRawUTF8(), &info) != 0)
+        return 0;
+
+    return (juce::int64) info.st_mtim.tv_sec * 1000 + (juce::int64) info.st_mtim.tv_nsec / 1000000;
+}
+
+bool setFileModificationTimeMs (const juce::File& file, juce::int64 milliseconds)
+{
+    const auto path = file.getFullPathName();
+
+    if (path.isEmpty())
+        return false;
+
+    // Floor division, so times before 1970 keep a non-negative nanosecond field.
+    auto seconds = milliseconds / 1000;
+    auto remainder = milliseconds % 1000;
+
+    if (remainder < 0)
+    {
+        --seconds;
+        remainder += 1000;
+    }
+
+    struct timespec times[2];
+    times[0].tv_sec = 0;
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1].tv_sec = (time_t) seconds;
+    times[1].tv_nsec = (long) (remainder * 1000000);
+
+    return ::utimensat (AT_FDCWD, path.toRawUTF8(), times, 0) == 0;
+}
+
+bool appendToExistingFile (const juce::File& file, const juce::String& text)
+{
+    const auto path = file.getFullPathName();
+
+    if (path.isEmpty())
+        return false;
+
+    // No O_CREAT: a file the user deleted stays deleted.
+    const int fd = ::open (path.toRawUTF8(), O_WRONLY | O_APPEND | O_CLOEXEC);
+
+    if (fd < 0)
+        return false;
+
+    const char* data = text.toRawUTF8();
+    auto remaining = (size_t) text.getNumBytesAsUTF8();
+    bool ok = true;
+
+    while (remaining > 0)
+    {
+        const auto written = ::write (fd, data, remaining);
+
+        if (written < 0)
+        {
+            if (errno == EINTR)
+                continue;
+
+            ok = false;
+            break;
+        }
+
+        data += written;
+        remaining -= (size_t) written;
+    }
+
+    ::close (fd);
+    return ok;
+}
+} // namespace qvf

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace qvf
+{
+/** The Linux platform layer: where the plug-in keeps its files, and the few file operations JUCE
+    does not give with the precision or the care needed here. Every function reads the
+    environment at each call, so tests can redirect HOME and XDG_DATA_HOME. Any thread; no locks.
+*/
+
+/** Folder names shared by the data folders. Persisted: presets and settings live under them. */
+constexpr const char* makerFolderName = "Veltrane";
+constexpr const char* productFolderName = "PanoWrangler Keystone";
+
+/** The per-user data folder: ${XDG_DATA_HOME:-$HOME/.local/share}/Veltrane/PanoWrangler Keystone.
+    Created, with any missing parents, at every call when missing; the outcome of the creation is
+    not checked (whoever writes into the folder reports its own failure). */
+juce::File getUserDataFolder();
+
+/** The machine-wide data folder: /usr/local/share/Veltrane/PanoWrangler Keystone. Never created. */
+juce::File getSharedDataFolder();
+
+/** The file's modification time in milliseconds since 1970, with the sub-second part (JUCE reads
+    whole seconds on Linux); 0 when the path is empty or the file's status cannot be read. */
+juce::int64 getFileModificationTimeMs (const juce::File& file);
+
+/** Sets the file's modification time to the given milliseconds since 1970, keeping its access
+    time; false when the file cannot be touched. */
+bool setFileModificationTimeMs (const juce::File& file, juce::int64 milliseconds);
+
+/** Appends the text (UTF-8, no byte-order mark) to a file that already exists, in one write.
+    Never creates the file: opt-in logs are switched on only by the user creating them.
+    Returns false when the file is missing or cannot be written. */
+bool appendToExistingFile (const juce::File& file, const juce::String& text);
+} // namespace qvf
