@@ -54,23 +54,15 @@ juce::String getLevelName (int level)
     }
 }
 
-juce::String withCrLfLineEnds (const juce::String& text)
-{
-    juce::MemoryOutputStream stream;
-    stream.writeText (text, false, false, "\r\n");
-    return stream.toUTF8();
-}
-
 void appendToErrorLog (const juce::String& errorLogFile, const juce::String& logText)
 {
     if (errorLogFile.isEmpty() || ! floodGuardAllowsLine())
         return;
 
     const auto timeStamp = juce::Time::getCurrentTime().toString (true, true, true, true);
-    const auto line = withCrLfLineEnds (timeStamp + " - " + logText + "\n");
 
     const juce::ScopedLock sl (getErrorLogLock());
-    appendToExistingFile (juce::File (errorLogFile), line);
+    appendLineToExistingFile (juce::File (errorLogFile), timeStamp + " - " + logText);
 }
 } // namespace
 

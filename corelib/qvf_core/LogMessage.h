@@ -38,4 +38,4 @@ void resetLogFloodGuard();
 
 /** Logs with the caller's own source line and file. */
 #define QVF_LOG_MESSAGE(level, message, detail) \
-    ::qvf::logMessage ((level), juce::String (__LINE__), juce::String (__FILE__), (message), (detail))
+    ::qvf::logMessage ((level), juce::String (__LINE__), juce::String (__FILE__), message, detail)

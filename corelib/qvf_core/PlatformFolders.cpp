@@ -86,12 +86,15 @@ bool setFileModificationTimeMs (const juce::File& file, juce::int64 milliseconds
     return ::utimensat (AT_FDCWD, path.toRawUTF8(), times, 0) == 0;
 }
 
-bool appendToExistingFile (const juce::File& file, const juce::String& text)
+bool appendLineToExistingFile (const juce::File& file, const juce::String& line)
 {
     const auto path = file.getFullPathName();
 
     if (path.isEmpty())
         return false;
+
+    juce::MemoryOutputStream text;
+    text.writeText (line + "\n", false, false, "\r\n");
 
     // No O_CREAT: a file the user deleted stays deleted.
     const int fd = ::open (path.toRawUTF8(), O_WRONLY | O_APPEND | O_CLOEXEC);
@@ -99,8 +102,8 @@ bool appendToExistingFile (const juce::File& file, const juce::String& text)
     if (fd < 0)
         return false;
 
-    const char* data = text.toRawUTF8();
-    auto remaining = (size_t) text.getNumBytesAsUTF8();
+    auto* data = static_cast<const char*> (text.getData());
+    auto remaining = text.getDataSize();
     bool ok = true;
 
     while (remaining > 0)

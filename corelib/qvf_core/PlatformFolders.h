@@ -29,8 +29,9 @@ juce::int64 getFileModificationTimeMs (const juce::File& file);
     time; false when the file cannot be touched. */
 bool setFileModificationTimeMs (const juce::File& file, juce::int64 milliseconds);
 
-/** Appends the text (UTF-8, no byte-order mark) to a file that already exists, in one write.
-    Never creates the file: opt-in logs are switched on only by the user creating them.
-    Returns false when the file is missing or cannot be written. */
-bool appendToExistingFile (const juce::File& file, const juce::String& text);
+/** Appends the line and CR LF (any line break inside it also becomes CR LF) to a file that
+    already exists, as UTF-8 without byte-order mark, in one write. Never creates the file: opt-in
+    logs are switched on only by the user creating them. False when the file is missing or cannot
+    be written. */
+bool appendLineToExistingFile (const juce::File& file, const juce::String& line);
 } // namespace qvf

@@ -1,0 +1,264 @@
+#include "qvf_core/LogMessage.h"
+#include "qvf_core/SystemErrorBuffer.h"
+
+#include "support/PendingErrors.h"
+#include "support/ScopedTemporaryHome.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+namespace
+{
+const juce::String seriousRequest =
+    " Please report this to support@tonalbazaar.com. Include a screenshot of this message and a summary"
+    " of what you were doing when it appeared.  This shouldn't happen and we need to get it fixed.";
+
+/** The part of a log line after its time stamp and " - "; empty when the line does not start
+    with a time stamp of the form "7 Mar 2024 9:05:03". */
+std::string withoutTimeStamp (const std::string& line)
+{
+    static const std::regex pattern (
+        R"(\d{1,2} (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) \d{4} \d{1,2}:\d{2}:\d{2} - (.*))");
+    std::smatch match;
+    return std::regex_match (line, match, pattern) ? match[2].str() : std::string();
+}
+
+/** A temporary home, optionally with the error log switched on, and an error buffer created
+    inside it (so it looks for the log there). */
+class LogMessageTest : public ::testing::Test
+{
+protected:
+    void startBuffer (bool withLogFile)
+    {
+        if (withLogFile)
+            ASSERT_TRUE (logFile().create().wasOk());
+
+        qvf::SystemErrorBuffer::deleteInstance();
+        qvf::resetLogFloodGuard();
+        ASSERT_NE (qvf::SystemErrorBuffer::getInstance(), nullptr);
+    }
+
+    void TearDown() override
+    {
+        // The next user of the buffer must not inherit this test's home or log file.
+        qvf::SystemErrorBuffer::deleteInstance();
+    }
+
+    juce::File logFile() const { return home.getHome().getChildFile ("veltrane_plugin.log"); }
+
+    /** The log's lines without their CR LF; fails when a line ends otherwise. */
+    std::vector<std::string> readLogLines() const
+    {
+        juce::MemoryBlock bytes;
+        logFile().loadFileAsData (bytes);
+        const auto text = bytes.toString().toStdString();
+
+        std::vector<std::string> lines;
+        size_t start = 0;
+
+        while (start < text.size())
+        {
+            const auto end = text.find ("\r\n", start);
+            EXPECT_NE (end, std::string::npos) << "unterminated line: " << text.substr (start);
+
+            if (end == std::string::npos)
+                break;
+
+            const auto line = text.substr (start, end - start);
+            EXPECT_EQ (line.find ('\n'), std::string::npos) << "bare line feed in: " << line;
+            lines.push_back (line);
+            start = end + 2;
+        }
+
+        return lines;
+    }
+
+    qvf::test::ScopedTemporaryHome home;
+};
+
+TEST_F (LogMessageTest, EachLevelIsFiledAndNamedAsItsTableSays)
+{
+    struct Row
+    {
+        int level;
+        bool buffered;
+        const char* entryLevelName;
+        const char* lineLevelName;
+        bool seriousRequestAppended;
+    };
+
+    const Row rows[] = {
+        { -1, false, "", "INVALID", false },
+        { 0, false, "", "INFO", false },
+        { 1, true, "INVALID", "INVALID", false },
+        { 2, true, "ERROR", "ERROR", false },
+        { 3, true, "INVALID", "INVALID", false },
+        { 4, true, "SERIOUS ERROR", "SERIOUS", true },
+        { 5, true, "INVALID", "INVALID", false },
+        { 100, true, "INVALID", "INVALID", false },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE ("level " + std::to_string (row.level));
+        logFile().deleteFile();
+        startBuffer (true);
+
+        qvf::logMessage (row.level, "67", "corelib/Some.cpp", "Something broke", {});
+
+        const auto expectedMessage = juce::String ("Something broke") + (row.seriousRequestAppended ? seriousRequest : "");
+        const auto pending = qvf::test::takePendingErrors();
+
+        if (row.buffered)
+        {
+            ASSERT_EQ (pending.size(), 1u);
+            EXPECT_EQ (pending[0].level, row.level);
+            EXPECT_EQ (pending[0].levelName, row.entryLevelName);
+            EXPECT_EQ (pending[0].message, expectedMessage);
+            EXPECT_EQ (pending[0].line, "67");
+            EXPECT_EQ (pending[0].sourcePath, "corelib/Some.cpp");
+            EXPECT_EQ (pending[0].owner, qvf::SystemErrorBuffer::getInstance());
+        }
+        else
+        {
+            EXPECT_TRUE (pending.empty());
+        }
+
+        const auto lines = readLogLines();
+        ASSERT_EQ (lines.size(), 1u);
+        EXPECT_EQ (withoutTimeStamp (lines[0]),
+                   row.lineLevelName + std::string (" - corelib/Some.cpp (67) ") + expectedMessage.toStdString());
+    }
+}
+
+TEST_F (LogMessageTest, PercentSIsReplacedByTheDetailButNeverInsideIt)
+{
+    struct Row
+    {
+        const char* message;
+        const char* detail;
+        const char* expected;
+    };
+
+    const Row rows[] = {
+        { "No placeholder", "ignored", "No placeholder" },
+        { "Error reading file %s. Invalid format.", "/tmp/a.dat", "Error reading file /tmp/a.dat. Invalid format." },
+        { "%s and %s", "x", "x and x" },
+        { "Detail: %s", "100%s sure", "Detail: 100%s sure" },
+        { "%s%s", "%s", "%s%s" },
+        { "Empty detail: %s.", "", "Empty detail: ." },
+    };
+
+    startBuffer (false);
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.message);
+        qvf::logMessage (qvf::LogLevel::error, "1", "a.cpp", row.message, row.detail);
+
+        const auto pending = qvf::test::takePendingErrors();
+        ASSERT_EQ (pending.size(), 1u);
+        EXPECT_EQ (pending[0].message, row.expected);
+    }
+}
+
+TEST_F (LogMessageTest, AtMostFiveErrorsArePendingButEveryOneIsLogged)
+{
+    startBuffer (true);
+
+    for (int i = 1; i <= 6; ++i)
+        qvf::logMessage (qvf::LogLevel::error, juce::String (i), "a.cpp", "error " + juce::String (i), {});
+
+    const auto pending = qvf::test::takePendingErrors();
+    ASSERT_EQ (pending.size(), 5u);
+
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ (pending[(size_t) i].message, "error " + juce::String (i + 1));
+
+    const auto lines = readLogLines();
+    ASSERT_EQ (lines.size(), 6u);
+    EXPECT_EQ (withoutTimeStamp (lines[5]), "ERROR - a.cpp (6) error 6");
+}
+
+TEST_F (LogMessageTest, AnEmptyLineNumberShowsEmptyParentheses)
+{
+    startBuffer (true);
+
+    qvf::logMessage (qvf::LogLevel::info, {}, "b.cpp", "note", {});
+
+    const auto lines = readLogLines();
+    ASSERT_EQ (lines.size(), 1u);
+    EXPECT_EQ (withoutTimeStamp (lines[0]), "INFO - b.cpp () note");
+}
+
+TEST_F (LogMessageTest, LineBreaksInsideAMessageAreWrittenAsCrLf)
+{
+    startBuffer (true);
+
+    qvf::logMessage (qvf::LogLevel::info, "3", "c.cpp", "first\nsecond", {});
+
+    juce::MemoryBlock bytes;
+    logFile().loadFileAsData (bytes);
+    EXPECT_TRUE (bytes.toString().endsWith (") first\r\nsecond\r\n")) << bytes.toString();
+}
+
+TEST_F (LogMessageTest, WithoutALogFileNothingIsWrittenOrCreated)
+{
+    startBuffer (false);
+    EXPECT_TRUE (qvf::SystemErrorBuffer::getInstance()->getErrorLogFile().isEmpty());
+
+    qvf::logMessage (qvf::LogLevel::error, "1", "a.cpp", "lost", {});
+    EXPECT_FALSE (logFile().exists());
+
+    // Switching the log on takes a new buffer instance (a process restart).
+    ASSERT_TRUE (logFile().create().wasOk());
+    qvf::logMessage (qvf::LogLevel::error, "2", "a.cpp", "still lost", {});
+    EXPECT_EQ (logFile().getSize(), 0);
+}
+
+TEST_F (LogMessageTest, ALogFolderInPlaceOfTheFileSwitchesNothingOn)
+{
+    ASSERT_TRUE (logFile().createDirectory().wasOk());
+    startBuffer (false);
+
+    EXPECT_TRUE (qvf::SystemErrorBuffer::getInstance()->getErrorLogFile().isEmpty());
+}
+
+TEST_F (LogMessageTest, ALogFileDeletedWhileRunningIsNotCreatedAgain)
+{
+    startBuffer (true);
+    EXPECT_EQ (qvf::SystemErrorBuffer::getInstance()->getErrorLogFile(), logFile().getFullPathName());
+
+    ASSERT_TRUE (logFile().deleteFile());
+    qvf::logMessage (qvf::LogLevel::error, "1", "a.cpp", "after deletion", {});
+
+    EXPECT_FALSE (logFile().exists());
+    EXPECT_EQ (qvf::test::takePendingErrors().size(), 1u);
+}
+
+TEST_F (LogMessageTest, TheFloodGuardCapsLinesPerWindowButStillFilesErrors)
+{
+    startBuffer (true);
+
+    for (int i = 0; i < 20; ++i)
+        qvf::logMessage (qvf::LogLevel::error, "1", "a.cpp", "flood", {});
+
+    EXPECT_EQ (readLogLines().size(), 15u);
+    EXPECT_EQ (qvf::test::takePendingErrors().size(), 5u);
+}
+
+TEST_F (LogMessageTest, TheMacroPassesTheCallersOwnLineAndFile)
+{
+    startBuffer (false);
+
+    const int expectedLine = __LINE__ + 1;
+    QVF_LOG_MESSAGE (qvf::LogLevel::error, "from %s", "macro");
+
+    const auto pending = qvf::test::takePendingErrors();
+    ASSERT_EQ (pending.size(), 1u);
+    EXPECT_EQ (pending[0].line, juce::String (expectedLine));
+    EXPECT_EQ (pending[0].sourcePath, juce::String (__FILE__));
+    EXPECT_EQ (pending[0].message, "from macro");
+}
+} // namespace

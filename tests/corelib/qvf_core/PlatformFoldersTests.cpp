@@ -1,0 +1,100 @@
+#include "qvf_core/PlatformFolders.h"
+
+#include "support/ScopedTemporaryHome.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using qvf::test::ScopedEnvironmentVariable;
+using qvf::test::ScopedTemporaryHome;
+
+TEST (PlatformFolders, TheUserFolderFollowsXdgDataHomeElseHomeAndIsCreatedWithItsMakerFolder)
+{
+    ScopedTemporaryHome home;
+
+    struct Row
+    {
+        const char* description;
+        std::optional<juce::String> xdgDataHome;
+        juce::File expectedBase;
+    };
+
+    const Row rows[] = {
+        { "XDG_DATA_HOME set", home.getRoot().getChildFile ("xdg").getFullPathName(), home.getRoot().getChildFile ("xdg") },
+        { "XDG_DATA_HOME unset", std::nullopt, home.getHome().getChildFile (".local/share") },
+        { "XDG_DATA_HOME empty", juce::String(), home.getHome().getChildFile (".local/share") },
+        { "XDG_DATA_HOME relative", juce::String ("relative/path"), home.getHome().getChildFile (".local/share") },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.description);
+        const ScopedEnvironmentVariable xdg ("XDG_DATA_HOME", row.xdgDataHome);
+        const auto expected = row.expectedBase.getChildFile ("Veltrane").getChildFile ("PanoWrangler Keystone");
+        ASSERT_FALSE (expected.exists());
+
+        const auto folder = qvf::getUserDataFolder();
+
+        EXPECT_EQ (folder, expected);
+        EXPECT_TRUE (folder.isDirectory());
+        EXPECT_TRUE (folder.getParentDirectory().isDirectory());
+        EXPECT_EQ (qvf::getUserDataFolder(), expected) << "a second call finds the same folder";
+
+        expected.getParentDirectory().deleteRecursively();
+    }
+}
+
+TEST (PlatformFolders, TheSharedFolderIsNamedButNeverCreated)
+{
+    const auto folder = qvf::getSharedDataFolder();
+    const bool existedBefore = folder.exists();
+
+    EXPECT_EQ (folder.getFullPathName(), "/usr/local/share/Veltrane/PanoWrangler Keystone");
+    EXPECT_EQ (qvf::getSharedDataFolder().exists(), existedBefore);
+}
+
+TEST (PlatformFolders, ModificationTimesRoundTripInMilliseconds)
+{
+    ScopedTemporaryHome home;
+    const auto file = home.getRoot().getChildFile ("stamped.dat");
+    ASSERT_TRUE (file.replaceWithText ("x"));
+
+    const juce::int64 times[] = { 1700000000123, 1700000000999, 1700000001000, 86400001, 0, -1500 };
+
+    for (const auto ms : times)
+    {
+        SCOPED_TRACE (ms);
+        ASSERT_TRUE (qvf::setFileModificationTimeMs (file, ms));
+        EXPECT_EQ (qvf::getFileModificationTimeMs (file), ms);
+    }
+}
+
+TEST (PlatformFolders, AFileThatCannotBeStatedReadsAsTimeZero)
+{
+    ScopedTemporaryHome home;
+    const auto missing = home.getRoot().getChildFile ("missing.dat");
+
+    EXPECT_EQ (qvf::getFileModificationTimeMs (juce::File()), 0);
+    EXPECT_EQ (qvf::getFileModificationTimeMs (missing), 0);
+    EXPECT_FALSE (qvf::setFileModificationTimeMs (missing, 1234));
+    EXPECT_FALSE (missing.exists());
+}
+
+TEST (PlatformFolders, AppendingNeverCreatesTheFile)
+{
+    ScopedTemporaryHome home;
+    const auto file = home.getRoot().getChildFile ("opt-in.log");
+
+    EXPECT_FALSE (qvf::appendLineToExistingFile (file, "lost"));
+    EXPECT_FALSE (file.exists());
+
+    ASSERT_TRUE (file.replaceWithText ("old\r\n"));
+    EXPECT_TRUE (qvf::appendLineToExistingFile (file, "one\ntwo"));
+    EXPECT_TRUE (qvf::appendLineToExistingFile (file, juce::String::fromUTF8 ("caf\xc3\xa9")));
+
+    juce::MemoryBlock bytes;
+    file.loadFileAsData (bytes);
+    EXPECT_EQ (bytes.toString(), juce::String::fromUTF8 ("old\r\none\r\ntwo\r\ncaf\xc3\xa9\r\n"));
+}
+} // namespace
