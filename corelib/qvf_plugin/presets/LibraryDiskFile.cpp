@@ -1,0 +1,428 @@
+#include "qvf_plugin/presets/LibraryDiskFile.h"
+
+#include "qvf_plugin/presets/FreedesktopTrash.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace qvf
+{
+namespace
+{
+// The texts callers show the user.
+constexpr const char* alreadyExists = "A file or folder with this name already exists";
+constexpr const char* fileNotFound = "File not found";
+constexpr const char* fileTooLarge = "This file is too large to be a preset.";
+constexpr const char* fileUnreadable = "This file could not be read.";
+constexpr const char* fileNotText = "This file does not hold text.";
+constexpr const char* readOnlyFile = "Trying to overwrite a read-only file.";
+constexpr const char* folderInTheWay = "You cannot overwrite a folder with a file of the same name.";
+constexpr const char* couldNotSave = "Could not save.  Disk space?";
+constexpr const char* topLevelMove = "You cannot move this top level folder.";
+constexpr const char* noMovePermission = "You do not have permission to move this file.";
+constexpr const char* couldNotMove = "Could not move. Source location read-only?";
+constexpr const char* topLevelDelete = "You cannot delete this folder";
+constexpr const char* trashFailed = "Move failed.";
+constexpr const char* outsideLibrary = "This place lies outside the preset library.";
+
+constexpr const char* temporaryMarker = "_temp";
+
+LibraryDiskFile::WriteAccessCheck& writeAccessCheck()
+{
+    static LibraryDiskFile::WriteAccessCheck check;
+    return check;
+}
+
+bool isHexDigits (const juce::String& text)
+{
+    return text.isNotEmpty() && text.containsOnly ("0123456789abcdef");
+}
+
+/** Pushes a written file's bytes to the disk, so that the rename that follows can never expose a
+    file whose content has not reached it. */
+bool syncToDisk (const juce::File& file)
+{
+    const int fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC);
+
+    if (fd < 0)
+        return false;
+
+    const bool synced = ::fsync (fd) == 0;
+    ::close (fd);
+    return synced;
+}
+
+/** rename(2): replaces an existing destination file in one step, and fails (changing nothing)
+    where it cannot, such as a non-empty folder in the way. Nothing is deleted beforehand. */
+bool renameAtomically (const juce::File& source, const juce::File& destination)
+{
+    return std::rename (source.getFullPathName().toRawUTF8(),
+                        destination.getFullPathName().toRawUTF8()) == 0;
+}
+} // namespace
+
+LibraryDiskFile::LibraryDiskFile (const juce::File& f, const juce::String& name, Ptr parentNode, bool isRoot)
+    : LibraryFile (std::move (parentNode)),
+      file (f),
+      displayName (name),
+      topLevel (isRoot)
+{
+}
+
+LibraryDiskFile::LibraryDiskFile (const juce::File& f, Ptr parentNode)
+    : LibraryDiskFile (f, {}, std::move (parentNode), false)
+{
+}
+
+LibraryDiskFile::LibraryDiskFile (const juce::String& name, const juce::String& reason, Ptr parentNode)
+    : LibraryFile (std::move (parentNode)),
+      refusedName (name),
+      refusal (reason)
+{
+}
+
+bool LibraryDiskFile::isFolder() const
+{
+    return exists() && file.isDirectory();
+}
+
+bool LibraryDiskFile::isReadOnly() const
+{
+    if (refusal.isNotEmpty())
+        return true;
+
+    if (! canWrite (file))
+        return true;
+
+    if (file.isDirectory())
+        return false;
+
+    return ! canWrite (file.getParentDirectory());
+}
+
+bool LibraryDiskFile::isTopLevel() const
+{
+    return topLevel;
+}
+
+juce::String LibraryDiskFile::getFileName() const
+{
+    return refusal.isNotEmpty() ? refusedName : file.getFileName();
+}
+
+juce::String LibraryDiskFile::getName() const
+{
+    if (displayName.isNotEmpty())
+        return displayName;
+
+    return refusal.isNotEmpty() ? refusedName : file.getFileNameWithoutExtension();
+}
+
+LibraryFile::Ptr LibraryDiskFile::withName (const juce::String& name) const
+{
+    if (refusal.isNotEmpty())
+        return Ptr (new LibraryDiskFile (refusedName, refusal, parent));
+
+    return Ptr (new LibraryDiskFile (file, name, parent, false));
+}
+
+juce::Result LibraryDiskFile::create()
+{
+    const auto inside = checkInsideLibrary();
+
+    if (inside.failed())
+        return inside;
+
+    if (exists())
+        return juce::Result::fail (alreadyExists);
+
+    return file.createDirectory();
+}
+
+bool LibraryDiskFile::exists() const
+{
+    return file.getFullPathName().isNotEmpty() && file.exists();
+}
+
+void LibraryDiskFile::getSubFolders (List& out)
+{
+    if (! isFolder())
+        return;
+
+    for (const auto& folder : file.findChildFiles (juce::File::findDirectories, false, "*"))
+        out.add (new LibraryDiskFile (folder, Ptr (this)));
+}
+
+void LibraryDiskFile::getFiles (List& out, const juce::String& extension)
+{
+    if (! isFolder())
+        return;
+
+    // JUCE's wildcards follow the file system's case rules; the library matches the extension
+    // without regard to case on every system, so it filters itself.
+    const auto suffix = "." + extension;
+    juce::Array<juce::File> matches;
+
+    for (const auto& candidate : file.findChildFiles (juce::File::findFiles, false, "*"))
+    {
+        const auto name = candidate.getFileName();
+
+        if (name.endsWithIgnoreCase (suffix) && ! isTemporaryFileName (name))
+            matches.add (candidate);
+    }
+
+    // Case-insensitive order for the menu; names equal but for case (two files on Linux) keep a
+    // fixed order between them.
+    std::sort (matches.begin(), matches.end(), [] (const juce::File& a, const juce::File& b)
+    {
+        const auto& pathA = a.getFullPathName();
+        const auto& pathB = b.getFullPathName();
+        const int folded = pathA.compareIgnoreCase (pathB);
+        return folded != 0 ? folded < 0 : pathA.compare (pathB) < 0;
+    });
+
+    for (const auto& match : matches)
+        out.add (new LibraryDiskFile (match, Ptr (this)));
+}
+
+LibraryFile::Ptr LibraryDiskFile::getChild (const juce::String& name)
+{
+    if (refusal.isNotEmpty())
+        return Ptr (new LibraryDiskFile (refusedName + "/" + name, refusal, Ptr (this)));
+
+    const auto nameRefusal = checkName (name);
+
+    if (nameRefusal.isNotEmpty())
+        return Ptr (new LibraryDiskFile (name, nameRefusal, Ptr (this)));
+
+    // A node without a place has children without a place, never paths from the file system's top.
+    const auto child = file.getFullPathName().isEmpty() ? juce::File() : file.getChildFile (name);
+    return Ptr (new LibraryDiskFile (child, Ptr (this)));
+}
+
+juce::Result LibraryDiskFile::read (juce::String& out) const
+{
+    if (refusal.isNotEmpty())
+        return juce::Result::fail (refusal);
+
+    if (! exists() || file.isDirectory())
+        return juce::Result::fail (fileNotFound);
+
+    if (file.getSize() > maximumReadSize)
+        return juce::Result::fail (fileTooLarge);
+
+    juce::MemoryBlock data;
+
+    if (! file.loadFileAsData (data) || (juce::int64) data.getSize() > maximumReadSize)
+        return juce::Result::fail (fileUnreadable);
+
+    const auto* bytes = static_cast<const juce::uint8*> (data.getData());
+    const auto size = data.getSize();
+    const bool utf16 = size >= 2 && ((bytes[0] == 0xff && bytes[1] == 0xfe) || (bytes[0] == 0xfe && bytes[1] == 0xff));
+
+    if (! utf16 && ! juce::CharPointer_UTF8::isValidString (static_cast<const char*> (data.getData()), (int) size))
+        return juce::Result::fail (fileNotText);
+
+    out = juce::String::createStringFromData (data.getData(), (int) size);
+    return juce::Result::ok();
+}
+
+juce::Result LibraryDiskFile::write (const juce::String& text)
+{
+    const auto inside = checkInsideLibrary();
+
+    if (inside.failed())
+        return inside;
+
+    if (exists() && isReadOnly())
+        return juce::Result::fail (readOnlyFile);
+
+    if (isFolder())
+        return juce::Result::fail (folderInTheWay);
+
+    // The hidden temporary file is deleted by its holder whenever it did not replace the target.
+    const juce::TemporaryFile temporary (file, juce::TemporaryFile::useHiddenFile);
+
+    {
+        juce::FileOutputStream out (temporary.getFile());
+
+        if (! out.openedOk())
+            return juce::Result::fail (couldNotSave);
+
+        const bool written = out.writeText (text, false, false, "\r\n");
+        out.flush();
+
+        if (! written || out.getStatus().failed())
+            return juce::Result::fail (couldNotSave);
+    }
+
+    if (! syncToDisk (temporary.getFile()) || ! renameAtomically (temporary.getFile(), file))
+        return juce::Result::fail (couldNotSave);
+
+    return juce::Result::ok();
+}
+
+juce::Result LibraryDiskFile::moveTo (const Ptr& destination)
+{
+    jassert (destination != nullptr); // a move always names the node this one is to become
+
+    if (topLevel)
+        return juce::Result::fail (topLevelMove);
+
+    const auto inside = checkInsideLibrary();
+
+    if (inside.failed())
+        return inside;
+
+    if (isReadOnly())
+        return juce::Result::fail (noMovePermission);
+
+    if (destination == nullptr)
+        return juce::Result::fail (couldNotMove);
+
+    auto* diskDestination = dynamic_cast<LibraryDiskFile*> (destination.get());
+
+    if (diskDestination == nullptr)
+    {
+        // Another kind of node: its content is copied and the source stays where it is.
+        juce::String text;
+        const auto readResult = read (text);
+
+        if (readResult.failed())
+            return readResult;
+
+        return destination->write (text);
+    }
+
+    const auto destinationInside = diskDestination->checkInsideLibrary();
+
+    if (destinationInside.failed())
+        return destinationInside;
+
+    if (diskDestination->file == file)
+        return juce::Result::ok();
+
+    if (! exists() || ! renameAtomically (file, diskDestination->file))
+        return juce::Result::fail (couldNotMove);
+
+    return juce::Result::ok();
+}
+
+juce::Result LibraryDiskFile::erase()
+{
+    if (topLevel)
+        return juce::Result::fail (topLevelDelete);
+
+    const auto inside = checkInsideLibrary();
+
+    if (inside.failed())
+        return inside;
+
+    if (! exists())
+        return juce::Result::ok();
+
+    return FreedesktopTrash::moveToTrash (file) ? juce::Result::ok() : juce::Result::fail (trashFailed);
+}
+
+juce::Result LibraryDiskFile::createFolder()
+{
+    return create();
+}
+
+juce::String LibraryDiskFile::getDescription() const
+{
+    return refusal.isNotEmpty() ? refusedName : file.getFullPathName();
+}
+
+LibraryFile::Ptr LibraryDiskFile::withExtension (const juce::String& extension) const
+{
+    if (refusal.isNotEmpty())
+        return Ptr (new LibraryDiskFile (refusedName, refusal, parent));
+
+    return Ptr (new LibraryDiskFile (file.withFileExtension (extension), parent));
+}
+
+bool LibraryDiskFile::isSameAs (const Ptr& other) const
+{
+    const auto* disk = dynamic_cast<const LibraryDiskFile*> (other.get());
+
+    // Nodes for refused names stand for no place at all, so they are never the same as anything.
+    return disk != nullptr && refusal.isEmpty() && disk->refusal.isEmpty() && disk->file == file;
+}
+
+juce::String LibraryDiskFile::checkName (const juce::String& name)
+{
+    bool usable = name.isNotEmpty()
+               && ! name.containsChar ('\\')
+               && ! name.startsWithChar ('/')
+               && ! name.startsWithChar ('~');
+
+    if (usable)
+    {
+        // Keep empty tokens: "a//b" and "a/" have an empty part.
+        juce::StringArray parts;
+        parts.addTokens (name, "/", {});
+
+        for (const auto& part : parts)
+            usable = usable && part.isNotEmpty() && part != "." && part != "..";
+    }
+
+    if (usable)
+        return {};
+
+    return "The name \"" + name + "\" cannot be used: a name may not be empty, begin with \"/\" or \"~\", "
+           "contain a backslash, or have a part that is empty, \".\" or \"..\".";
+}
+
+bool LibraryDiskFile::isTemporaryFileName (const juce::String& fileName)
+{
+    if (! fileName.startsWithChar ('.'))
+        return false;
+
+    const int extensionDot = fileName.lastIndexOfChar ('.');
+    const auto stem = extensionDot > 0 ? fileName.substring (0, extensionDot) : fileName;
+    const int marker = stem.lastIndexOf (temporaryMarker);
+
+    return marker > 0 && isHexDigits (stem.substring (marker + (int) std::strlen (temporaryMarker)));
+}
+
+void LibraryDiskFile::setWriteAccessCheck (WriteAccessCheck check)
+{
+    writeAccessCheck() = std::move (check);
+}
+
+juce::Result LibraryDiskFile::checkInsideLibrary() const
+{
+    if (refusal.isNotEmpty())
+        return juce::Result::fail (refusal);
+
+    if (topLevel)
+        return juce::Result::ok();
+
+    for (auto node = parent; node != nullptr; node = node->getParent())
+    {
+        const auto* disk = dynamic_cast<const LibraryDiskFile*> (node.get());
+
+        if (disk == nullptr)
+            continue;
+
+        if (disk->refusal.isNotEmpty())
+            return juce::Result::fail (disk->refusal);
+
+        if (disk->topLevel)
+            return file.isAChildOf (disk->file) ? juce::Result::ok() : juce::Result::fail (outsideLibrary);
+    }
+
+    // A node that no library root holds has no root to stay inside.
+    return juce::Result::ok();
+}
+
+bool LibraryDiskFile::canWrite (const juce::File& place)
+{
+    const auto& check = writeAccessCheck();
+    return check ? check (place) : place.hasWriteAccess();
+}
+} // namespace qvf

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "qvf_plugin/presets/LibraryFile.h"
+
+#include <functional>
+
+namespace qvf
+{
+/** A library node for a real file or folder on disk (the path need not exist).
+
+    Library roots are top-level disk nodes; every node found inside a root has that root among its
+    ancestors. Every operation that writes, moves, creates or trashes refuses a place outside the
+    root above it: getChild never resolves a name that could climb out of its folder ("..", ".",
+    an empty part, a leading "/" or "~", a backslash); such a name gives a node that refuses every
+    change and reads nothing. Writes go through a hidden temporary file that replaces the target in
+    one step, so a preset is never left half written, and moves replace their destination
+    atomically or fail, so a failed move loses nothing. Names are compared case-sensitively: on
+    Linux two names that differ in letter case are two files.
+
+    Message thread only.
+*/
+class LibraryDiskFile : public LibraryFile
+{
+public:
+    /** For library roots (top level) and for nodes renamed by withName. */
+    LibraryDiskFile (const juce::File& file, const juce::String& displayName, Ptr parentNode, bool topLevel);
+
+    /** For every node found inside a root: no display name, not top level. */
+    LibraryDiskFile (const juce::File& file, Ptr parentNode);
+
+    bool isFolder() const override;
+    bool isReadOnly() const override;
+    bool isTopLevel() const override;
+    juce::String getFileName() const override;
+
+    /** The display name when there is one, else the file name without extension. */
+    juce::String getName() const override;
+
+    Ptr withName (const juce::String& name) const override;
+    juce::Result create() override;
+    bool exists() const override;
+    void getSubFolders (List& out) override;
+
+    /** The direct files whose extension matches without regard to letter case, sorted by path
+        without regard to letter case. The library's own hidden temporary files are left out. */
+    void getFiles (List& out, const juce::String& extension) override;
+
+    /** A node for the child path. The name may hold several parts separated by "/". */
+    Ptr getChild (const juce::String& name) override;
+
+    juce::Result read (juce::String& out) const override;
+    juce::Result write (const juce::String& text) override;
+    juce::Result moveTo (const Ptr& destination) override;
+
+    /** Moves the file or folder to the user's freedesktop trash. */
+    juce::Result erase() override;
+
+    juce::Result createFolder() override;
+    juce::String getDescription() const override;
+    Ptr withExtension (const juce::String& extension) const override;
+    bool isSameAs (const Ptr& other) const override;
+
+    const juce::File& getFile() const noexcept { return file; }
+
+    /** Empty when the name may be used inside a library; else the sentence that refuses it. */
+    static juce::String checkName (const juce::String& name);
+
+    /** True for the names of the hidden temporary files that write leaves behind when it is
+        interrupted. */
+    static bool isTemporaryFileName (const juce::String& fileName);
+
+    /** Decides whether a place may be written; by default juce::File::hasWriteAccess (which,
+        for a missing path, asks the folder that would hold it). Tests replace it, since they run
+        as root, for whom every place is writable. An empty function restores the default. */
+    using WriteAccessCheck = std::function<bool (const juce::File&)>;
+    static void setWriteAccessCheck (WriteAccessCheck check);
+
+    /** Files larger than this are refused by read: nothing in a library is that large. */
+    static constexpr juce::int64 maximumReadSize = 64 * 1024 * 1024;
+
+private:
+    /** A node for a name that may not be used: it refuses every change and reads nothing. */
+    LibraryDiskFile (const juce::String& refusedName, const juce::String& refusal, Ptr parentNode);
+
+    /** Refuses a change of this node when its name was refused or it lies outside its root. */
+    juce::Result checkInsideLibrary() const;
+
+    static bool canWrite (const juce::File& place);
+
+    juce::File file;
+    juce::String displayName;
+    bool topLevel = false;
+
+    // Set only for nodes made from a refused name.
+    juce::String refusedName;
+    juce::String refusal;
+};
+} // namespace qvf

@@ -1,0 +1,413 @@
+#include "qvf_plugin/presets/LibraryDiskFile.h"
+#include "qvf_plugin/presets/LibrarySuperRoot.h"
+
+#include "corelib/qvf_plugin/presets/PresetTestSupport.h"
+#include "support/ScopedTemporaryHome.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace qvf
+{
+namespace
+{
+using test::bytesOf;
+using test::fileNamesOf;
+using test::listTree;
+
+constexpr const char* couldNotSave = "Could not save.  Disk space?";
+constexpr const char* couldNotMove = "Could not move. Source location read-only?";
+
+/** A user library root inside a temporary home, registered under a super root. */
+class LibraryDiskFileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (rootFolder.createDirectory());
+        root = new LibraryDiskFile (rootFolder, "User Presets", superRoot, true);
+        superRoot->addRoot (root);
+    }
+
+    void TearDown() override { superRoot->clearRoots(); }
+
+    juce::File makeFile (const juce::String& relativePath, const juce::String& content = "content")
+    {
+        auto file = rootFolder.getChildFile (relativePath);
+        file.getParentDirectory().createDirectory();
+        file.replaceWithText (content);
+        return file;
+    }
+
+    LibraryFile::Ptr nodeFor (const juce::String& relativePath) { return root->getChild (relativePath); }
+
+    test::ScopedTemporaryHome home;
+    juce::File rootFolder = home.getRoot().getChildFile ("library/Presets/main");
+    juce::ReferenceCountedObjectPtr<LibrarySuperRoot> superRoot = new LibrarySuperRoot ("root");
+    LibraryFile::Ptr root;
+};
+
+/** Lowers the largest file this process may write, as a full disk would stop a write. */
+class ScopedFileSizeLimit
+{
+public:
+    explicit ScopedFileSizeLimit (rlim_t bytes)
+    {
+        ::getrlimit (RLIMIT_FSIZE, &previous);
+        previousHandler = std::signal (SIGXFSZ, SIG_IGN);
+        auto limit = previous;
+        limit.rlim_cur = bytes;
+        ::setrlimit (RLIMIT_FSIZE, &limit);
+    }
+
+    ~ScopedFileSizeLimit()
+    {
+        ::setrlimit (RLIMIT_FSIZE, &previous);
+        std::signal (SIGXFSZ, previousHandler);
+    }
+
+private:
+    rlimit previous {};
+    void (*previousHandler) (int) = nullptr;
+};
+
+TEST_F (LibraryDiskFileTest, ListsFilesOfTheExtensionInAnyCaseSortedWithoutRegardToCase)
+{
+    for (auto name : { "B.preset", "a.preset", "C.PRESET", "notes.txt", ".hidden.preset" })
+        makeFile (name);
+
+    // Left behind by interrupted writes: never presets.
+    makeFile (".Warm_temp1a2b3c.preset");
+    makeFile (".a_tempffffffff.preset");
+    rootFolder.getChildFile ("Folder.preset").createDirectory();
+
+    LibraryFile::List files;
+    root->getFiles (files, "preset");
+
+    EXPECT_EQ (fileNamesOf (files), (std::vector<juce::String> { ".hidden.preset", "a.preset", "B.preset", "C.PRESET" }));
+
+    for (auto* file : files)
+        EXPECT_TRUE (file->getParent() == root);
+}
+
+TEST_F (LibraryDiskFileTest, NamesDifferingOnlyInCaseAreTwoFiles)
+{
+    makeFile ("warm.preset", "lower");
+    makeFile ("Warm.preset", "upper");
+
+    LibraryFile::List files;
+    root->getFiles (files, "preset");
+    ASSERT_EQ (fileNamesOf (files), (std::vector<juce::String> { "Warm.preset", "warm.preset" }));
+
+    EXPECT_FALSE (files[0]->isSameAs (files[1]));
+    EXPECT_TRUE (files[0]->isSameAs (nodeFor ("Warm.preset")));
+
+    ASSERT_TRUE (files[1]->write ("new").wasOk());
+    EXPECT_EQ (bytesOf (rootFolder.getChildFile ("Warm.preset")), "upper");
+    EXPECT_EQ (bytesOf (rootFolder.getChildFile ("warm.preset")), "new");
+}
+
+TEST_F (LibraryDiskFileTest, ListingAFileOrAMissingPathAppendsNothingAndKeepsTheList)
+{
+    makeFile ("a.preset");
+
+    for (auto path : { "a.preset", "missing" })
+    {
+        LibraryFile::List nodes;
+        nodes.add (root);
+        nodeFor (path)->getFiles (nodes, "preset");
+        nodeFor (path)->getSubFolders (nodes);
+        EXPECT_EQ (nodes.size(), 1) << path;
+    }
+}
+
+TEST_F (LibraryDiskFileTest, SubFoldersIncludeHiddenOnesAndNestedFoldersListTheirOwn)
+{
+    makeFile ("Pads/Soft/Velvet.preset");
+    makeFile ("Pads/Warm.preset");
+    rootFolder.getChildFile (".hidden").createDirectory();
+
+    LibraryFile::List folders;
+    root->getSubFolders (folders);
+    auto names = fileNamesOf (folders);
+    std::sort (names.begin(), names.end());
+    EXPECT_EQ (names, (std::vector<juce::String> { ".hidden", "Pads" }));
+
+    auto pads = nodeFor ("Pads");
+    LibraryFile::List inPads, inSoft, softFolders;
+    pads->getFiles (inPads, "preset");
+    pads->getSubFolders (softFolders);
+    ASSERT_EQ (softFolders.size(), 1);
+    softFolders[0]->getFiles (inSoft, "preset");
+
+    EXPECT_EQ (fileNamesOf (inPads), (std::vector<juce::String> { "Warm.preset" }));
+    EXPECT_EQ (fileNamesOf (inSoft), (std::vector<juce::String> { "Velvet.preset" }));
+    EXPECT_TRUE (softFolders[0]->isSameAs (nodeFor ("Pads/Soft")));
+    EXPECT_TRUE (inSoft[0]->isSameOrInside (root));
+    EXPECT_TRUE (inSoft[0]->isSameOrInside (superRoot));
+    EXPECT_FALSE (pads->isSameOrInside (inSoft[0]));
+}
+
+TEST_F (LibraryDiskFileTest, NamesShownToTheUser)
+{
+    auto pad = nodeFor ("Warm Pad.preset");
+
+    EXPECT_EQ (root->getName(), "User Presets");
+    EXPECT_EQ (root->getFileName(), "main");
+    EXPECT_EQ (pad->getName(), "Warm Pad");
+    EXPECT_EQ (pad->getFileName(), "Warm Pad.preset");
+    EXPECT_EQ (pad->getDescription(), rootFolder.getChildFile ("Warm Pad.preset").getFullPathName());
+
+    auto renamed = root->withName ("Mine");
+    EXPECT_EQ (renamed->getName(), "Mine");
+    EXPECT_FALSE (renamed->isTopLevel());
+    EXPECT_TRUE (renamed->isSameAs (root));
+    EXPECT_EQ (pad->withExtension ("txt")->getFileName(), "Warm Pad.txt");
+}
+
+TEST_F (LibraryDiskFileTest, WriteEndsEveryLineWithCrLfInUtf8WithoutByteOrderMark)
+{
+    ASSERT_TRUE (nodeFor ("x.preset")->write (juce::String::fromUTF8 ("a\nb\r\nc\xc3\xa9\n")).wasOk());
+
+    EXPECT_EQ (bytesOf (rootFolder.getChildFile ("x.preset")), "a\r\nb\r\nc\xc3\xa9\r\n");
+    EXPECT_EQ (listTree (rootFolder), juce::StringArray ("x.preset"));
+}
+
+TEST_F (LibraryDiskFileTest, WriteReplacesAnExistingFileInOneStep)
+{
+    const auto target = makeFile ("x.preset", "old");
+    const auto link = home.getRoot().getChildFile ("link");
+    ASSERT_EQ (::link (target.getFullPathName().toRawUTF8(), link.getFullPathName().toRawUTF8()), 0);
+
+    ASSERT_TRUE (nodeFor ("x.preset")->write ("new").wasOk());
+
+    // The old file was never opened for writing: a new one took its name.
+    EXPECT_EQ (bytesOf (target), "new");
+    EXPECT_EQ (bytesOf (link), "old");
+    EXPECT_EQ (listTree (rootFolder), juce::StringArray ("x.preset"));
+}
+
+TEST_F (LibraryDiskFileTest, WriteRefusesAFolderOrAReadOnlyFileAndChangesNothing)
+{
+    makeFile ("Folder.preset/inside.preset");
+    makeFile ("Locked/x.preset", "old");
+    const test::ScopedReadOnlyFolders readOnly ({ rootFolder.getChildFile ("Locked") });
+    const auto before = listTree (rootFolder);
+
+    EXPECT_EQ (nodeFor ("Folder.preset")->write ("t").getErrorMessage(),
+               "You cannot overwrite a folder with a file of the same name.");
+    EXPECT_EQ (nodeFor ("Locked/x.preset")->write ("t").getErrorMessage(), "Trying to overwrite a read-only file.");
+
+    EXPECT_EQ (listTree (rootFolder), before);
+    EXPECT_EQ (bytesOf (rootFolder.getChildFile ("Locked/x.preset")), "old");
+}
+
+TEST_F (LibraryDiskFileTest, AWriteThatFailsLeavesTheOldFileIntact)
+{
+    const auto target = makeFile ("x.preset", "old");
+    const auto before = listTree (rootFolder);
+
+    {
+        const ScopedFileSizeLimit limit (1000);
+        EXPECT_EQ (nodeFor ("x.preset")->write (juce::String::repeatedString ("x", 100000)).getErrorMessage(), couldNotSave);
+    }
+
+    EXPECT_EQ (bytesOf (target), "old");
+    EXPECT_EQ (listTree (rootFolder), before);
+
+    EXPECT_EQ (nodeFor ("Missing/x.preset")->write ("t").getErrorMessage(), couldNotSave);
+    EXPECT_EQ (listTree (rootFolder), before);
+}
+
+TEST_F (LibraryDiskFileTest, HostileNamesNeverReachOutsideTheRootAndLoseNothing)
+{
+    makeFile ("a/keep.preset", "keep");
+    const auto source = makeFile ("source.preset", "source");
+    const auto sandboxBefore = listTree (home.getRoot());
+    const bool tmpXExisted = juce::File ("/tmp/x").exists() || juce::File ("/tmp/x.preset").exists();
+
+    for (auto name : { "../x", "/tmp/x", "~/x", "a/../../x", "a\\b", "", "a//b", "a/", "./x", "a/..", ".", ".." })
+    {
+        SCOPED_TRACE (name);
+        auto node = nodeFor (name);
+        auto preset = node->withExtension ("preset");
+
+        for (auto result : { node->write ("t"), preset->write ("t"), node->createFolder(), node->create(),
+                             node->erase(), nodeFor ("source.preset")->moveTo (node),
+                             nodeFor ("source.preset")->moveTo (preset), node->getChild ("y")->write ("t") })
+        {
+            EXPECT_TRUE (result.failed());
+            EXPECT_TRUE (result.getErrorMessage().contains ("cannot be used")) << result.getErrorMessage();
+        }
+
+        juce::String text;
+        EXPECT_TRUE (node->read (text).failed());
+        EXPECT_FALSE (node->exists());
+        EXPECT_FALSE (node->isSameAs (nodeFor (name)));
+    }
+
+    EXPECT_EQ (listTree (home.getRoot()), sandboxBefore);
+    EXPECT_EQ (bytesOf (source), "source");
+
+    if (! tmpXExisted)
+        EXPECT_FALSE (juce::File ("/tmp/x").exists() || juce::File ("/tmp/x.preset").exists());
+}
+
+TEST_F (LibraryDiskFileTest, NamesMadeOfUsablePartsReachSubFolders)
+{
+    rootFolder.getChildFile ("Pads").createDirectory();
+
+    EXPECT_TRUE (nodeFor ("Pads/Warm")->withExtension ("preset")->write ("t").wasOk());
+    EXPECT_TRUE (nodeFor ("Pads/.Dark.preset")->write ("t").wasOk());
+    EXPECT_TRUE (nodeFor ("Pads/New Folder")->createFolder().wasOk());
+
+    EXPECT_EQ (listTree (rootFolder), juce::StringArray ({ "Pads", "Pads/.Dark.preset", "Pads/New Folder", "Pads/Warm.preset" }));
+}
+
+TEST_F (LibraryDiskFileTest, ANodeWhosePathLiesOutsideItsRootIsRefused)
+{
+    const auto sandboxBefore = listTree (home.getRoot());
+
+    // The second sibling shares the root's path as a text prefix.
+    for (auto outside : { home.getRoot().getChildFile ("outside.preset"),
+                          rootFolder.getSiblingFile ("main2").getChildFile ("x.preset") })
+    {
+        LibraryFile::Ptr node = new LibraryDiskFile (outside, root);
+        EXPECT_EQ (node->write ("t").getErrorMessage(), "This place lies outside the preset library.");
+        EXPECT_TRUE (node->createFolder().failed());
+        EXPECT_TRUE (nodeFor ("x.preset")->moveTo (node).failed());
+    }
+
+    EXPECT_EQ (listTree (home.getRoot()), sandboxBefore);
+}
+
+TEST_F (LibraryDiskFileTest, MoveRenamesAndReplacesAtomicallyOrFailsLosingNothing)
+{
+    makeFile ("a.preset", "a");
+    ASSERT_TRUE (nodeFor ("a.preset")->moveTo (nodeFor ("b.preset")).wasOk());
+    EXPECT_EQ (listTree (rootFolder), juce::StringArray ("b.preset"));
+
+    makeFile ("c.preset", "c");
+    ASSERT_TRUE (nodeFor ("b.preset")->moveTo (nodeFor ("c.preset")).wasOk());
+    EXPECT_EQ (listTree (rootFolder), juce::StringArray ("c.preset"));
+    EXPECT_EQ (bytesOf (rootFolder.getChildFile ("c.preset")), "a");
+
+    // A folder in the way is never deleted to make room.
+    makeFile ("Folder/keep.preset", "keep");
+    EXPECT_EQ (nodeFor ("c.preset")->moveTo (nodeFor ("Folder")).getErrorMessage(), couldNotMove);
+    EXPECT_EQ (bytesOf (rootFolder.getChildFile ("c.preset")), "a");
+    EXPECT_EQ (bytesOf (rootFolder.getChildFile ("Folder/keep.preset")), "keep");
+
+    ASSERT_TRUE (nodeFor ("c.preset")->moveTo (nodeFor ("Folder/c.preset")).wasOk());
+    ASSERT_TRUE (nodeFor ("Folder")->moveTo (nodeFor ("Renamed")).wasOk());
+    EXPECT_EQ (listTree (rootFolder), juce::StringArray ({ "Renamed", "Renamed/c.preset", "Renamed/keep.preset" }));
+
+    EXPECT_EQ (nodeFor ("missing.preset")->moveTo (nodeFor ("other.preset")).getErrorMessage(), couldNotMove);
+    EXPECT_TRUE (nodeFor ("Renamed")->moveTo (nodeFor ("Renamed")).wasOk());
+}
+
+TEST_F (LibraryDiskFileTest, RootsCannotBeMovedOrErasedEvenWhenWritable)
+{
+    EXPECT_EQ (root->moveTo (superRoot->getChild ("main")->withName ("x")).getErrorMessage(),
+               "You cannot move this top level folder.");
+    EXPECT_EQ (root->erase().getErrorMessage(), "You cannot delete this folder");
+    EXPECT_TRUE (rootFolder.isDirectory());
+}
+
+TEST_F (LibraryDiskFileTest, AReadOnlyFileCannotBeMoved)
+{
+    makeFile ("Locked/x.preset", "x");
+    const test::ScopedReadOnlyFolders readOnly ({ rootFolder.getChildFile ("Locked") });
+
+    EXPECT_EQ (nodeFor ("Locked/x.preset")->moveTo (nodeFor ("x.preset")).getErrorMessage(),
+               "You do not have permission to move this file.");
+    EXPECT_TRUE (rootFolder.getChildFile ("Locked/x.preset").existsAsFile());
+}
+
+TEST_F (LibraryDiskFileTest, MoveOntoANodeOfAnotherKindCopiesTheTextAndKeepsTheSource)
+{
+    makeFile ("x.preset", "text");
+    juce::ReferenceCountedObjectPtr<test::MemoryLibraryFile> memory = new test::MemoryLibraryFile();
+
+    ASSERT_TRUE (nodeFor ("x.preset")->moveTo (memory).wasOk());
+    EXPECT_EQ (memory->text, "text");
+    EXPECT_TRUE (rootFolder.getChildFile ("x.preset").existsAsFile());
+
+    EXPECT_EQ (nodeFor ("x.preset")->moveTo (superRoot).getErrorMessage(),
+               "Read-only location cannot have things written to it");
+    EXPECT_EQ (nodeFor ("missing.preset")->moveTo (memory).getErrorMessage(), "File not found");
+}
+
+TEST_F (LibraryDiskFileTest, EraseMovesToTheFreedesktopTrashWithARecord)
+{
+    const auto trash = home.getDataHome().getChildFile ("Trash");
+    makeFile ("Warm Pad.preset", "first");
+    ASSERT_TRUE (nodeFor ("Warm Pad.preset")->erase().wasOk());
+    makeFile ("Warm Pad.preset", "second");
+    ASSERT_TRUE (nodeFor ("Warm Pad.preset")->erase().wasOk());
+    makeFile ("Pads/x.preset");
+    ASSERT_TRUE (nodeFor ("Pads")->erase().wasOk());
+
+    EXPECT_EQ (listTree (rootFolder), juce::StringArray());
+    EXPECT_EQ (bytesOf (trash.getChildFile ("files/Warm Pad.preset")), "first");
+    EXPECT_EQ (bytesOf (trash.getChildFile ("files/Warm Pad 2.preset")), "second");
+    EXPECT_TRUE (trash.getChildFile ("files/Pads/x.preset").existsAsFile());
+
+    const auto record = trash.getChildFile ("info/Warm Pad 2.preset.trashinfo").loadFileAsString();
+    const auto encodedPath = rootFolder.getChildFile ("Warm%20Pad.preset").getFullPathName();
+    EXPECT_TRUE (record.startsWith ("[Trash Info]\nPath=" + encodedPath + "\nDeletionDate=")) << record;
+    EXPECT_TRUE (trash.getChildFile ("info/Pads.trashinfo").existsAsFile());
+
+    EXPECT_TRUE (nodeFor ("missing.preset")->erase().wasOk());
+}
+
+TEST_F (LibraryDiskFileTest, CreateMakesMissingParentsAndRefusesAnExistingName)
+{
+    ASSERT_TRUE (nodeFor ("A/B/C")->create().wasOk());
+    EXPECT_TRUE (rootFolder.getChildFile ("A/B/C").isDirectory());
+
+    makeFile ("x.preset");
+    for (auto existing : { "A/B/C", "x.preset" })
+        EXPECT_EQ (nodeFor (existing)->createFolder().getErrorMessage(), "A file or folder with this name already exists");
+}
+
+TEST_F (LibraryDiskFileTest, ReadOnlyFollowsTheWriteAccessOfThePathAndItsFolder)
+{
+    makeFile ("Locked/x.preset");
+    makeFile ("Open/y.preset");
+    const test::ScopedReadOnlyFolders readOnly ({ rootFolder.getChildFile ("Locked") });
+
+    struct Case { const char* path; bool readOnly; };
+    for (auto c : { Case { "Locked", true }, Case { "Locked/x.preset", true }, Case { "Locked/new.preset", true },
+                    Case { "Open", false }, Case { "Open/y.preset", false }, Case { "Open/new.preset", false } })
+        EXPECT_EQ (nodeFor (c.path)->isReadOnly(), c.readOnly) << c.path;
+}
+
+TEST_F (LibraryDiskFileTest, ReadReturnsTheTextAndRefusesWhatIsNoText)
+{
+    juce::String text;
+    makeFile ("x.preset", juce::String::fromUTF8 ("caf\xc3\xa9"));
+    ASSERT_TRUE (nodeFor ("x.preset")->read (text).wasOk());
+    EXPECT_EQ (text, juce::String::fromUTF8 ("caf\xc3\xa9"));
+
+    rootFolder.getChildFile ("binary.preset").replaceWithData ("\xc3\x28\xa0", 3);
+    text = "unchanged";
+    EXPECT_TRUE (nodeFor ("binary.preset")->read (text).failed());
+    EXPECT_EQ (nodeFor ("missing.preset")->read (text).getErrorMessage(), "File not found");
+    EXPECT_EQ (text, "unchanged");
+}
+
+TEST (LibraryDiskFileNames, OnlyTheLibrarysOwnTemporaryFilesCountAsTemporary)
+{
+    struct Case { const char* name; bool temporary; };
+
+    for (auto c : { Case { ".Warm_temp1a2b3c.preset", true }, Case { ".My Pad_tempffffffff.preset", true },
+                    Case { ".x_temp7", true }, Case { "Warm_temp1a2b.preset", false }, Case { ".hidden.preset", false },
+                    Case { ".x_temp.preset", false }, Case { ".x_tempzz.preset", false }, Case { ".x_temp1A.preset", false } })
+        EXPECT_EQ (LibraryDiskFile::isTemporaryFileName (c.name), c.temporary) << c.name;
+}
+} // namespace
+} // namespace qvf
