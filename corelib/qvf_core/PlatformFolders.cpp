@@ -31,6 +31,12 @@ juce::File appendProductFolders (const juce::File& base)
 {
     return base.getChildFile (makerFolderName).getChildFile (productFolderName);
 }
+
+bool statFile (const juce::File& file, struct stat& info)
+{
+    const auto path = file.getFullPathName();
+    return path.isNotEmpty() && ::stat (path.toRawUTF8(), &info) == 0;
+}
 } // namespace
 
 juce::File getUserDataFolder()
@@ -47,17 +53,18 @@ juce::File getSharedDataFolder()
 
 juce::int64 getFileModificationTimeMs (const juce::File& file)
 {
-    const auto path = file.getFullPathName();
-
-    if (path.isEmpty())
-        return 0;
-
     struct stat info {};
 
-    if (::stat (path.toRawUTF8(), &info) != 0)
+    if (! statFile (file, info))
         return 0;
 
     return (juce::int64) info.st_mtim.tv_sec * 1000 + (juce::int64) info.st_mtim.tv_nsec / 1000000;
+}
+
+juce::uint64 getFileInode (const juce::File& file)
+{
+    struct stat info {};
+    return statFile (file, info) ? (juce::uint64) info.st_ino : 0;
 }
 
 bool setFileModificationTimeMs (const juce::File& file, juce::int64 milliseconds)

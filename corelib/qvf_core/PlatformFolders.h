@@ -29,6 +29,11 @@ juce::int64 getFileModificationTimeMs (const juce::File& file);
     time; false when the file cannot be touched. */
 bool setFileModificationTimeMs (const juce::File& file, juce::int64 milliseconds);
 
+/** The file's inode number; 0 when the path is empty or the file's status cannot be read. A file
+    replaced through a temporary file (as JUCE writes XML) gets a new one with every write, which
+    tells two writes apart even when the file system gave both the same modification time. */
+juce::uint64 getFileInode (const juce::File& file);
+
 /** Appends the line and CR LF (any line break inside it also becomes CR LF) to a file that
     already exists, as UTF-8 without byte-order mark, in one write. Never creates the file: opt-in
     logs are switched on only by the user creating them. False when the file is missing or cannot

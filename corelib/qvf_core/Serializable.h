@@ -1,0 +1,26 @@
+#pragma once
+
+#include <juce_data_structures/juce_data_structures.h>
+
+namespace qvf
+{
+/** An object kept in a juce::ValueTree property (a juce::var holding a
+    juce::ReferenceCountedObject) that can survive the tree being written as XML: before writing,
+    serializeObjectsInTree asks it to describe itself in plain properties of a "serialized_object"
+    node; after reading, the creator registered for its type name with SerializableFactory builds
+    it again. Derive from this and from juce::ReferenceCountedObject.
+*/
+class Serializable
+{
+public:
+    virtual ~Serializable() = default;
+
+    /** Writes the object's data as properties (or children) of the node, and reports the version
+        of that layout and the type name its creator is registered under. Runs on the thread that
+        writes the tree. */
+    virtual void serialize (juce::ValueTree& node, int& version, juce::String& typeName) const = 0;
+
+    /** One line describing the object, for logs and debugging. */
+    virtual juce::String getDescription() const = 0;
+};
+} // namespace qvf

@@ -1,0 +1,44 @@
+#include "qvf_core/SerializableFactory.h"
+
+#include <map>
+
+namespace qvf
+{
+namespace
+{
+struct Registry
+{
+    juce::CriticalSection lock;
+    std::map<juce::String, SerializableFactory::Creator> creators;
+};
+
+// Outlives every factory instance: filled once and kept until the process exits.
+Registry& getRegistry()
+{
+    static Registry registry;
+    return registry;
+}
+} // namespace
+
+JUCE_IMPLEMENT_SINGLETON (SerializableFactory)
+
+SerializableFactory::~SerializableFactory()
+{
+    clearSingletonInstance();
+}
+
+void SerializableFactory::registerType (const juce::String& typeName, Creator creator)
+{
+    auto& registry = getRegistry();
+    const juce::ScopedLock sl (registry.lock);
+    registry.creators[typeName] = std::move (creator);
+}
+
+SerializableFactory::Creator SerializableFactory::findCreator (const juce::String& typeName) const
+{
+    auto& registry = getRegistry();
+    const juce::ScopedLock sl (registry.lock);
+    const auto found = registry.creators.find (typeName);
+    return found != registry.creators.end() ? found->second : Creator();
+}
+} // namespace qvf

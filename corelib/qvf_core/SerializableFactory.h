@@ -1,0 +1,38 @@
+#pragma once
+
+#include <juce_data_structures/juce_data_structures.h>
+#include <juce_events/juce_events.h>
+
+#include <functional>
+
+namespace qvf
+{
+/** The process-wide registry of creators for serialised objects, keyed by the type name an object
+    reports when it is written (see Serializable). The core's own types are registered before the
+    registry is first used; other code may add or replace creators.
+
+    One instance per process, created on first use and deleted at library shutdown. Any thread:
+    the registry has its own lock.
+*/
+class SerializableFactory : public juce::DeletedAtShutdown
+{
+public:
+    /** Builds an object from its "serialized_object" node; null when the node does not describe
+        one. */
+    using Creator = std::function<juce::ReferenceCountedObjectPtr<juce::ReferenceCountedObject> (const juce::ValueTree&)>;
+
+    SerializableFactory() = default;
+    ~SerializableFactory() override;
+
+    /** Enters the creator under the name, replacing any creator registered under it before. */
+    void registerType (const juce::String& typeName, Creator creator);
+
+    /** The creator registered under the name, or an empty function. */
+    Creator findCreator (const juce::String& typeName) const;
+
+    JUCE_DECLARE_SINGLETON (SerializableFactory, false)
+
+private:
+    JUCE_DECLARE_NON_COPYABLE (SerializableFactory)
+};
+} // namespace qvf
