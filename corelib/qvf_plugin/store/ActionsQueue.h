@@ -1,0 +1,98 @@
+#pragma once
+
+#include <juce_events/juce_events.h>
+
+#include <atomic>
+#include <deque>
+#include <memory>
+#include <type_traits>
+
+namespace qvf
+{
+/** The calls one action list (see Actions) recorded while a whole subtree was being swapped.
+
+    While the message thread swaps a subtree (a preset replacing "current", the settings file
+    being re-read), observers must not see the half-built tree: the swapping code holds the
+    process-wide sharedFlag, every list called on that thread records its calls here instead of
+    running them, and releasing the flag replays every queue synchronously, the most recently
+    created queue first, each in the order its calls were recorded.
+
+    Only the holding thread records. A list called on any other thread (the audio thread changing
+    its own copy of the state) runs at once even during a hold, so that queue storage is touched
+    by the message thread alone and nothing is allocated on the audio thread.
+
+    Created, drained and destroyed on the message thread.
+*/
+class ActionsQueue : public juce::ChangeListener
+{
+public:
+    /** The process-wide switch between running calls at once and recording them. */
+    class SharedFlag : public juce::ChangeBroadcaster
+    {
+    public:
+        /** Starts recording the calls made on this thread. No nesting: release before holding
+            again. Message thread. */
+        void hold();
+
+        /** Stops recording, then replays every recorded call of every queue before returning.
+            Message thread. */
+        void release();
+
+        /** True while this thread holds the flag, i.e. while calls made here must be recorded.
+            Any thread; one relaxed atomic load, no allocation. */
+        bool isHeldByCurrentThread() const noexcept;
+
+    private:
+        std::atomic<juce::Thread::ThreadID> holdingThread { nullptr };
+    };
+
+    /** A recorded call. */
+    class QueueItemType
+    {
+    public:
+        virtual ~QueueItemType() = default;
+        virtual void execute() = 0;
+    };
+
+    /** A recorded call holding its own copies of the arguments. */
+    template <typename Call>
+    class QueueItem final : public QueueItemType
+    {
+    public:
+        explicit QueueItem (Call callToKeep) : call (std::move (callToKeep)) {}
+        void execute() override    { call(); }
+
+    private:
+        Call call;
+    };
+
+    /** Registers with sharedFlag. Message thread. */
+    ActionsQueue();
+
+    /** Unregisters and drops every recorded call unrun. Message thread. */
+    ~ActionsQueue() override;
+
+    /** Appends a call to replay at the release. Only on the thread holding sharedFlag. */
+    template <typename Call>
+    void record (Call&& call)
+    {
+        jassert (flag->isHeldByCurrentThread()); // recording from another thread would race with the drain
+        items.push_back (std::make_unique<QueueItem<std::decay_t<Call>>> (std::forward<Call> (call)));
+    }
+
+    bool isEmpty() const noexcept    { return items.empty(); }
+
+    /** Replays and deletes the recorded calls, oldest first. */
+    void changeListenerCallback (juce::ChangeBroadcaster*) override;
+
+private:
+    SharedFlag* const flag;
+    std::deque<std::unique_ptr<QueueItemType>> items;
+
+    JUCE_DECLARE_NON_COPYABLE (ActionsQueue)
+};
+
+/** The one flag of the process, shared by every observer of every plug-in instance: while one
+    instance swaps its tree, all instances' message-thread observers record. */
+extern ActionsQueue::SharedFlag sharedFlag;
+} // namespace qvf

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "qvf_plugin/store/Actions.h"
+#include "qvf_plugin/store/ValueTreeLocation.h"
+
+namespace qvf
+{
+/** Keeps an observer attached to the node a location names, even when that node is replaced.
+
+    The fixation resolves its location (creating what is missing), listens to the node it found
+    and fans every tree event out to one of five action lists. Whenever the node or an ancestor is
+    attached to or detached from a parent (a preset replacing "current", a node being deleted), it
+    resolves the location again, moves its listening to the node it now finds and runs
+    refixActions. A deleted node is therefore re-created, empty but for the addressed property.
+    For the same reason, never clear an observed subtree with removeAllChildren(): each removal
+    re-creates the node at the end of the list; swap the subtree instead.
+
+    Built and destroyed on the message thread (its lists register with sharedFlag). Events are
+    heard, and re-binding happens, on the thread that changes the tree: the message thread for the
+    store, the audio thread for the audio thread's copy of the state.
+*/
+class ValueTreeFixation : public juce::ValueTree::Listener
+{
+public:
+    /** Resolves the location and, when that gives a node, listens to it. */
+    explicit ValueTreeFixation (const ValueTreeLocation& location);
+
+    /** Drops calls recorded during a hold unrun and stops listening. */
+    ~ValueTreeFixation() override;
+
+    /** True while bound to a node. */
+    bool isFixed() const noexcept    { return node.isValid(); }
+
+    /** For a fixation left unbound: binds to the node when every step of an absolute location
+        exists, creating nothing. A relative location stays unbound. */
+    void tryFix();
+
+    const juce::ValueTree& getNode() const noexcept              { return node; }
+    const ValueTreeLocation& getLocation() const noexcept        { return location; }
+
+    // Owners add their callbacks right after construction. Built in this order, which fixes the
+    // replay order after a hold.
+    Actions<void (juce::ValueTree& parent, juce::ValueTree& child)> childAddedActions;    // anywhere below the node
+    Actions<void (juce::ValueTree& parent, juce::ValueTree& child)> childRemovedActions;  // anywhere below the node
+    Actions<void (juce::ValueTree& parent)> childOrderActions;                            // anywhere below the node
+    Actions<void (juce::ValueTree& tree, const juce::Identifier& name)> propertyActions;  // only the location's property, when it names one
+    Actions<void()> refixActions;                                                         // after re-binding
+
+private:
+    void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& name) override;
+    void valueTreeChildAdded (juce::ValueTree& parent, juce::ValueTree& child) override;
+    void valueTreeChildRemoved (juce::ValueTree& parent, juce::ValueTree& child, int index) override;
+    void valueTreeChildOrderChanged (juce::ValueTree& parent, int oldIndex, int newIndex) override;
+    void valueTreeParentChanged (juce::ValueTree& tree) override;
+
+    void bindTo (const juce::ValueTree& newNode);
+
+    const ValueTreeLocation location;
+    const juce::Identifier propertyName;
+    juce::ValueTree node;
+
+    JUCE_DECLARE_NON_COPYABLE (ValueTreeFixation)
+};
+} // namespace qvf
