@@ -1,6 +1,7 @@
 // Observers of a tree owned by another thread (the audio thread's copy of the state) never
 // record while the message thread holds sharedFlag: they run at once, and nothing of theirs
 // reaches the queues the message thread drains.
+#include "qvf_plugin/store/Current.h"
 #include "qvf_plugin/store/ReadOnlyTreeProperty.h"
 #include "qvf_plugin/store/ValueTreeActions.h"
 
@@ -27,7 +28,7 @@ juce::ValueTree makeCurrent (int mode)
     return current;
 }
 
-// Swaps the root's "current" for a replacement, as a preset load or a copy install does.
+// Swaps the root's "current" for a replacement, as a copy install does on the audio thread.
 void swapCurrent (juce::ValueTree& root, const juce::ValueTree& replacement)
 {
     auto old = root.getChildWithName ("current");
@@ -61,6 +62,7 @@ TEST (ValueTreeObserversThreading, listsBoundToACopyStayImmediateWhileTheMessage
     // The message thread's store and its observers.
     juce::ValueTree store ("store");
     store.appendChild (makeCurrent (-1), nullptr);
+    qvf::Current current (store);
     ReadOnlyTreeProperty<int> storeMode;
     storeMode.set (ValueTreeLocation ("/current/other[mode]", store));
     int storeLastSeen = -1, storeDeliveries = 0;
@@ -122,18 +124,18 @@ TEST (ValueTreeObserversThreading, listsBoundToACopyStayImmediateWhileTheMessage
 
     int swaps = 0, storeMismatches = 0;
 
-    while (! audioDone.load())
+    // The second thread starts once swapping is under way, and swapping goes on until it is done.
+    do
     {
-        qvf::sharedFlag.hold();
-        swapCurrent (store, makeCurrent (swaps));
-        swapping = true;
-        qvf::sharedFlag.release();
+        const bool swapped = qvf::Current::swapTree (current.getFixation(), current.getNode(), makeCurrent (swaps), {});
 
-        if (storeMode.get() != swaps || storeLastSeen != swaps)
+        if (! swapped || storeMode.get() != swaps || storeLastSeen != swaps)
             ++storeMismatches;
 
         ++swaps;
+        swapping = true;
     }
+    while (! audioDone.load());
 
     audio.join();
 
