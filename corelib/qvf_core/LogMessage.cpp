@@ -9,7 +9,7 @@ namespace qvf
 {
 namespace
 {
-constexpr const char* supportEmailAddress = "support@tonalbazaar.com";
+constexpr const char* supportEmailAddress = "support@veltrane.com";
 
 // Caps the error log at floodGuardMaxLines lines per window, so a fault that logs in a loop
 // cannot fill the user's disk; pending errors are still filed.

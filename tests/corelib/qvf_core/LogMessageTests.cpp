@@ -11,7 +11,7 @@
 namespace
 {
 const juce::String seriousRequest =
-    " Please report this to support@tonalbazaar.com. Include a screenshot of this message and a summary"
+    " Please report this to support@veltrane.com. Include a screenshot of this message and a summary"
     " of what you were doing when it appeared.  This shouldn't happen and we need to get it fixed.";
 
 /** The part of a log line after its time stamp and " - "; empty when the line does not start

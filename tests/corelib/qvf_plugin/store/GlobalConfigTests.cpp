@@ -1,0 +1,252 @@
+#include "qvf_plugin/store/GlobalConfig.h"
+
+#include "qvf_core/PlatformFolders.h"
+
+#include "support/MessageLoop.h"
+#include "support/PendingErrors.h"
+#include "support/ScopedTemporaryHome.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+/** One plug-in instance's view of the settings: its own store root and settings object. */
+struct Instance
+{
+    Instance() : config (std::make_unique<qvf::GlobalConfig> (qvf::ValueTreeLocation ("/config", root))) {}
+
+    juce::ValueTree node() const { return config->getConfigTree(); }
+
+    juce::ValueTree root { "store" };
+    std::unique_ptr<qvf::GlobalConfig> config;
+};
+
+class GlobalConfigTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { qvf::test::takePendingErrors(); }
+
+    juce::File settingsFile() const
+    {
+        return home.getDataHome().getChildFile ("Veltrane/PanoWrangler Keystone/settings.dat");
+    }
+
+    juce::String readSettingsBytes() const
+    {
+        juce::MemoryBlock bytes;
+        settingsFile().loadFileAsData (bytes);
+        return bytes.toString();
+    }
+
+    /** Writes the file as another process would, with a modification time of its own. */
+    void writeSettings (const juce::String& text)
+    {
+        ASSERT_TRUE (settingsFile().getParentDirectory().createDirectory().wasOk());
+        ASSERT_TRUE (settingsFile().replaceWithText (text));
+        ASSERT_TRUE (qvf::setFileModificationTimeMs (settingsFile(), externalWriteTime += 1000));
+    }
+
+    juce::String invalidFormatMessage() const
+    {
+        return "Error reading file " + settingsFile().getFullPathName() + ". Invalid format.";
+    }
+
+    qvf::test::ScopedTemporaryHome home;
+    juce::int64 externalWriteTime = 1700000000000;
+};
+
+TEST_F (GlobalConfigTest, WithoutAFileNothingIsLoggedAndTheFirstChangeIsWrittenAtTheNextTick)
+{
+    Instance a;
+
+    EXPECT_EQ (a.config->getSettingsFile(), settingsFile());
+    EXPECT_TRUE (a.node().hasType ("config"));
+    EXPECT_EQ (a.node().getNumProperties(), 0);
+    EXPECT_TRUE (qvf::test::takePendingErrors().empty());
+
+    a.config->timerCallback();
+    EXPECT_FALSE (settingsFile().exists()) << "a clean node is not written";
+
+    a.node().setProperty ("send_crash_reports", true, nullptr);
+    EXPECT_TRUE (a.config->isDirty());
+
+    a.config->timerCallback();
+    EXPECT_FALSE (a.config->isDirty());
+    ASSERT_TRUE (settingsFile().existsAsFile());
+
+    const auto xml = juce::parseXML (settingsFile());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_TRUE (xml->hasTagName ("config"));
+    EXPECT_EQ (xml->getStringAttribute ("send_crash_reports"), "1");
+}
+
+TEST_F (GlobalConfigTest, TheFileIsUtf8XmlWithItsDeclarationAndCrLfLineEnds)
+{
+    Instance a;
+    a.node().setProperty ("width_v2", 400, nullptr);
+    a.node().setProperty ("height_v2", 600, nullptr);
+    a.node().setProperty ("library_directory", "/home/user/Presets & more", nullptr);
+    juce::ValueTree tour ("tour");
+    tour.setProperty ("step", 3, nullptr);
+    a.node().appendChild (tour, nullptr);
+
+    a.config->timerCallback();
+
+    EXPECT_EQ (readSettingsBytes(),
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+               "\r\n"
+               "<config width_v2=\"400\" height_v2=\"600\" library_directory=\"/home/user/Presets &amp; more\">\r\n"
+               "  <tour step=\"3\"/>\r\n"
+               "</config>\r\n");
+}
+
+TEST_F (GlobalConfigTest, AValidFileReplacesTheSettingsNodeWithoutMakingItDirty)
+{
+    writeSettings ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<config RunTourOnOpen=\"0\"><tour step=\"2\"/></config>\r\n");
+
+    Instance a;
+
+    EXPECT_EQ (a.node()["RunTourOnOpen"], juce::var ("0"));
+    EXPECT_EQ (a.node().getChildWithName ("tour")["step"], juce::var ("2"));
+    EXPECT_FALSE (a.config->isDirty());
+    EXPECT_EQ (a.root.getNumChildren(), 1);
+    EXPECT_TRUE (qvf::test::takePendingErrors().empty());
+}
+
+TEST_F (GlobalConfigTest, AFileThatIsNotSettingsIsRejectedOnceAndLeftAlone)
+{
+    struct Row
+    {
+        const char* description;
+        const char* content;
+    };
+
+    const Row rows[] = {
+        { "not XML", "this is not XML" },
+        { "empty", "" },
+        { "another root", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<current x=\"1\"/>\r\n" },
+        { "root differing in case", "<CONFIG x=\"1\"/>" },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.description);
+        writeSettings (row.content);
+
+        Instance a;
+
+        const auto pending = qvf::test::takePendingErrors();
+        ASSERT_EQ (pending.size(), 1u);
+        EXPECT_EQ (pending[0].level, 2);
+        EXPECT_EQ (pending[0].message, invalidFormatMessage());
+
+        // Nothing is grafted into the store; the settings node stays as it was.
+        ASSERT_EQ (a.root.getNumChildren(), 1);
+        EXPECT_TRUE (a.node().hasType ("config"));
+        EXPECT_EQ (a.node().getNumProperties(), 0);
+
+        a.config->timerCallback();
+        EXPECT_TRUE (qvf::test::takePendingErrors().empty()) << "the same broken file is not reported at every tick";
+
+        writeSettings ("<config x=\"fixed\"/>");
+        a.config->timerCallback();
+        EXPECT_EQ (a.node()["x"], juce::var ("fixed")) << "a new write is read";
+        EXPECT_TRUE (qvf::test::takePendingErrors().empty());
+    }
+}
+
+TEST_F (GlobalConfigTest, AnotherInstancesWriteIsReadByACleanInstanceWithinTwoTicks)
+{
+    Instance a, b;
+
+    a.node().setProperty ("SPLASH_SCREEN_DATE", "2024-05-01", nullptr);
+    a.config->timerCallback(); // a writes
+    b.config->timerCallback(); // b reads
+
+    EXPECT_EQ (b.node()["SPLASH_SCREEN_DATE"], juce::var ("2024-05-01"));
+    EXPECT_FALSE (b.config->isDirty()) << "reading is not a change to write back";
+    ASSERT_EQ (b.root.getNumChildren(), 1);
+    EXPECT_TRUE (b.root.getChild (0) == b.node()) << "b's settings object follows the new node";
+}
+
+TEST_F (GlobalConfigTest, ADirtyInstanceDoesNotReadAndItsLaterWriteWins)
+{
+    Instance a, b;
+
+    a.node().setProperty ("width_v2", 300, nullptr);
+    b.node().setProperty ("height_v2", 500, nullptr);
+
+    a.config->timerCallback(); // a writes its node
+    b.config->timerCallback(); // b, dirty, overwrites without reading
+
+    EXPECT_FALSE (b.node().hasProperty ("width_v2"));
+    EXPECT_FALSE (b.config->isDirty());
+
+    // Written back to back, both files may carry the same modification time; a still sees b's.
+    a.config->timerCallback();
+    EXPECT_FALSE (a.node().hasProperty ("width_v2"));
+    EXPECT_EQ (a.node()["height_v2"], juce::var ("500"));
+}
+
+TEST_F (GlobalConfigTest, AnInstanceNeverReadsBackItsOwnWrite)
+{
+    Instance a;
+    a.node().setProperty ("x", 1, nullptr);
+    a.config->timerCallback();
+
+    const auto nodeAfterWrite = a.node();
+    a.config->timerCallback();
+    a.config->timerCallback();
+
+    EXPECT_TRUE (a.node() == nodeAfterWrite);
+    EXPECT_EQ (a.node()["x"], juce::var (1)) << "still the int it was set to, not text read back";
+}
+
+TEST_F (GlobalConfigTest, TheDestructorSavesUnwrittenChanges)
+{
+    {
+        Instance a;
+        a.node().setProperty ("RunTourOnOpen", false, nullptr);
+    }
+
+    const auto xml = juce::parseXML (settingsFile());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getStringAttribute ("RunTourOnOpen"), "0");
+}
+
+TEST_F (GlobalConfigTest, AFailedSaveIsLoggedOnceAndRetriedUntilItSucceeds)
+{
+    Instance a;
+    // A non-empty folder where the file belongs: nothing can replace it.
+    ASSERT_TRUE (settingsFile().getChildFile ("keep").create().wasOk());
+
+    a.node().setProperty ("x", 1, nullptr);
+    a.config->timerCallback();
+
+    const auto pending = qvf::test::takePendingErrors();
+    ASSERT_EQ (pending.size(), 1u);
+    EXPECT_EQ (pending[0].level, 2);
+    EXPECT_EQ (pending[0].message, "Could not write to configuration file " + settingsFile().getFullPathName());
+    EXPECT_TRUE (a.config->isDirty());
+
+    a.config->timerCallback();
+    EXPECT_TRUE (qvf::test::takePendingErrors().empty()) << "a lasting failure is reported once";
+    EXPECT_TRUE (a.config->isDirty());
+
+    ASSERT_TRUE (settingsFile().deleteRecursively());
+    a.config->timerCallback();
+
+    EXPECT_FALSE (a.config->isDirty());
+    ASSERT_TRUE (settingsFile().existsAsFile());
+    EXPECT_EQ (juce::parseXML (settingsFile())->getStringAttribute ("x"), "1");
+}
+
+TEST_F (GlobalConfigTest, TwoInstancesConvergeOnTheirOwnTimers)
+{
+    Instance a, b;
+
+    a.node().setProperty ("library_directory", "/data/presets", nullptr);
+
+    EXPECT_TRUE (qvf::test::pumpUntil ([&] { return b.node()["library_directory"] == juce::var ("/data/presets"); }));
+}
+} // namespace
