@@ -1,0 +1,18 @@
+#include "qvf_plugin/xci/ChangeActionProvider.h"
+
+#include <juce_core/juce_core.h>
+
+namespace qvf
+{
+void ChangeActionProvider::addChangeAction (void* owner, std::function<void()> action)
+{
+    jassert (action != nullptr); // an empty action would throw each time it is run
+    changeActions.push_back ({ owner, std::move (action) });
+}
+
+void ChangeActionProvider::runChangeActions()
+{
+    for (size_t i = 0; i < changeActions.size(); ++i)
+        changeActions[i].action();
+}
+} // namespace qvf

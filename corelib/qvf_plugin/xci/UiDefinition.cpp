@@ -1,0 +1,203 @@
+#include "qvf_plugin/xci/UiDefinition.h"
+
+#include "qvf_core/LogMessage.h"
+#include "qvf_plugin/xci/DefinitionIds.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace qvf
+{
+namespace ids = DefinitionIds;
+
+namespace
+{
+// Bindings come from definitions and presets, so a bad one is reported and skipped, never trusted.
+void logIgnoredBinding (const juce::String& attribute, const juce::String& binding)
+{
+    QVF_LOG_MESSAGE (LogLevel::error, "Attribute binding ignored: %s", attribute + " -> \"" + binding + "\"");
+}
+
+// The element in the order a reader of the tree expects it: the named "object" in its parent,
+// then "attributes", "children" and "gui", then the names and the type.
+juce::ValueTree makeElement (const juce::ValueTree& parent, const juce::String& name, const juce::String& typeName)
+{
+    juce::ValueTree element (ids::object);
+    element.setProperty (ids::name, name, nullptr);
+
+    if (parent.isValid())
+        juce::ValueTree (parent).appendChild (element, nullptr);
+
+    element.appendChild (juce::ValueTree (ids::attributes), nullptr);
+    element.appendChild (juce::ValueTree (ids::children), nullptr);
+    juce::ValueTree gui (ids::gui);
+    element.appendChild (gui, nullptr);
+
+    gui.setProperty (ids::name, name, nullptr);
+    element.setProperty (ids::type, typeName, nullptr);
+    gui.setProperty (ids::componentId, name, nullptr);
+    return element;
+}
+} // namespace
+
+UiDefinition::UiDefinition (const juce::ValueTree& elementToView)
+    : gui (elementToView.getChildWithName (ids::gui)),
+      children (elementToView.getChildWithName (ids::children)),
+      attributes (elementToView.getChildWithName (ids::attributes)),
+      element (elementToView),
+      root (findRoot (elementToView))
+{
+    gui.addListener (this);
+}
+
+UiDefinition::UiDefinition (juce::ValueTree newElement, const juce::ValueTree& parentTree)
+    : gui (newElement.getChildWithName (ids::gui)),
+      children (newElement.getChildWithName (ids::children)),
+      attributes (newElement.getChildWithName (ids::attributes)),
+      parent (parentTree),
+      element (newElement),
+      root (findRoot (parentTree))
+{
+    gui.addListener (this);
+}
+
+UiDefinition::UiDefinition (const juce::ValueTree& parentTree, const juce::String& name, const juce::String& typeName)
+    : UiDefinition (makeElement (parentTree, name, typeName), parentTree)
+{
+}
+
+UiDefinition::UiDefinition (const juce::ValueTree& parentTree, const juce::String& name, const juce::String& typeName,
+                            const juce::String& boundsText)
+    : UiDefinition (parentTree, name, typeName)
+{
+    const juce::RelativeRectangle rectangle (boundsText);
+
+    for (const auto& id : { ids::x, ids::y, ids::w, ids::h })
+        gui.removeProperty (id, nullptr);
+
+    gui.setProperty (ids::bounds, rectangle.toString(), nullptr);
+}
+
+UiDefinition::UiDefinition (const juce::ValueTree& parentTree, const juce::String& name, const juce::String& typeName,
+                            float x, float y, float w, float h)
+    : UiDefinition (parentTree, name, typeName)
+{
+    gui.setProperty (ids::x, (double) x, nullptr);
+    gui.setProperty (ids::y, (double) y, nullptr);
+    gui.setProperty (ids::w, (double) w, nullptr);
+    gui.setProperty (ids::h, (double) h, nullptr);
+}
+
+UiDefinition::~UiDefinition()
+{
+    gui.removeListener (this);
+}
+
+juce::ValueTree UiDefinition::findRoot (const juce::ValueTree& tree)
+{
+    auto node = tree;
+
+    while (node.getParent().isValid())
+        node = node.getParent();
+
+    return node;
+}
+
+void UiDefinition::declareAttribute (const juce::String& name, const juce::var& defaultValue, const juce::String& description)
+{
+    declarations[name] = { name, defaultValue, description };
+}
+
+juce::var UiDefinition::getAttribute (const juce::String& name) const
+{
+    const juce::Identifier id (name);
+
+    if (gui.hasProperty (id))
+        return gui.getProperty (id);
+
+    const auto declared = declarations.find (name);
+    return declared != declarations.end() ? declared->second.defaultValue : juce::var();
+}
+
+juce::String UiDefinition::getAttributeBinding (const juce::String& name) const
+{
+    return getAttributesTree (name).getProperty (ids::binding).toString();
+}
+
+juce::ValueTree UiDefinition::getAttributesTree (const juce::String& name) const
+{
+    return attributes.getChildWithName (name);
+}
+
+int UiDefinition::getParamId (const juce::String& name)
+{
+    const auto node = attributes.getOrCreateChildWithName (name, nullptr);
+    return node.hasProperty (ids::paramId) ? (int) node.getProperty (ids::paramId) : -1;
+}
+
+bool UiDefinition::getBoundValue (const juce::String& name, juce::Value& value)
+{
+    const auto binding = getAttributeBinding (name);
+
+    if (binding.isEmpty())
+        return false;
+
+    const ValueTreeLocation location (binding, root);
+
+    if (! location.isAbsolute())
+    {
+        logIgnoredBinding (name, binding);
+        return false;
+    }
+
+    // Resolved before the property is checked: a binding that names no property still leaves
+    // its nodes behind, as a watcher on it would.
+    const auto node = location.resolve();
+    const auto property = location.getPropertyName();
+
+    if (! node.isValid() || property.isNull())
+    {
+        logIgnoredBinding (name, binding);
+        return false;
+    }
+
+    value.referTo (juce::ValueTree (node).getPropertyAsValue (property, nullptr, false));
+    return true;
+}
+
+void UiDefinition::bindAttribute (const juce::String& name, const AttributeCallback& callback)
+{
+    const auto binding = getAttributeBinding (name);
+
+    if (binding.isEmpty())
+        return;
+
+    // Resolved from the root whether or not the binding starts with "/".
+    auto item = std::make_unique<ValueTreeActions::ActionItem> (ValueTreeLocation (binding, root), callback);
+
+    if (! actions.add (std::move (item)))
+        logIgnoredBinding (name, binding);
+}
+
+void UiDefinition::runAttributeCallbacks()
+{
+    actions.runAll();
+}
+
+void UiDefinition::hide()
+{
+    if (! gui.isValid())
+        return;
+
+    const auto& visible = gui.getProperty (ids::visible);
+
+    if (visible.isBool() && ! (bool) visible)
+        return;
+
+    gui.setProperty (ids::visible, false, nullptr);
+}
+
+void UiDefinition::valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&)
+{
+    runChangeActions();
+}
+} // namespace qvf
