@@ -1,0 +1,238 @@
+#include "qvf_dsp/LfoShapeList.h"
+
+#include <cmath>
+#include <complex>
+#include <vector>
+
+namespace
+{
+using Points = std::array<float, (size_t) LfoShapeList::Wavetable::numPointsWithGuard>;
+using Spectrum = std::vector<std::complex<double>>;
+
+constexpr int tableSize = LfoShapeList::Wavetable::size;
+constexpr double twoPi = juce::MathConstants<double>::twoPi;
+
+// The shapes with corners or jumps are band-limited: a plain cycle is sampled this many times finer
+// than the table, keeps its harmonics up to the table's Nyquist (no DC), and is scaled so that its
+// ringing peaks at exactly ±1, which happens between the table's points. The plain cycle's sample on
+// a jump is the value after it, so the table's point on a jump sits a quarter of the way from the
+// jump's midpoint towards that value (the square's 0.2111 at point 0).
+constexpr int oversampling = 4;
+constexpr int fineSize = tableSize * oversampling;
+constexpr int highestHarmonic = tableSize / 2;
+
+// In-place radix-2 transform; the inverse is left unscaled.
+void transform (Spectrum& data, bool inverse)
+{
+    const auto n = data.size();
+
+    for (size_t i = 1, j = 0; i < n; ++i)
+    {
+        auto bit = n >> 1;
+
+        for (; (j & bit) != 0; bit >>= 1)
+            j ^= bit;
+
+        j ^= bit;
+
+        if (i < j)
+            std::swap (data[i], data[j]);
+    }
+
+    for (size_t length = 2; length <= n; length <<= 1)
+    {
+        const auto half = length / 2;
+        const auto step = (inverse ? twoPi : -twoPi) / (double) length;
+
+        for (size_t k = 0; k < half; ++k)
+        {
+            const auto twiddle = std::polar (1.0, step * (double) k);
+
+            for (size_t start = 0; start < n; start += length)
+            {
+                const auto even = data[start + k];
+                const auto odd = data[start + k + half] * twiddle;
+                data[start + k] = even + odd;
+                data[start + k + half] = even - odd;
+            }
+        }
+    }
+}
+
+// The band-limited cycle at any phase (0 to 1), between the sampled points too.
+double valueAt (const Spectrum& spectrum, double phase)
+{
+    const auto rotation = std::polar (1.0, twoPi * phase);
+    auto turn = rotation;
+    double sum = 0.0;
+
+    for (int k = 1; k <= highestHarmonic; ++k)
+    {
+        sum += (spectrum[(size_t) k] * turn).real();
+        turn *= rotation;
+    }
+
+    return 2.0 * sum / fineSize;
+}
+
+// The largest magnitude of the band-limited cycle: found on the fine grid, then refined by a
+// golden-section search between the grid's neighbours, where the magnitude has a single peak.
+double peakMagnitude (const Spectrum& spectrum, const std::vector<double>& fine)
+{
+    size_t best = 0;
+
+    for (size_t n = 1; n < fine.size(); ++n)
+        if (std::abs (fine[n]) > std::abs (fine[best]))
+            best = n;
+
+    const auto magnitude = [&spectrum] (double phase) { return std::abs (valueAt (spectrum, phase)); };
+    const auto ratio = (std::sqrt (5.0) - 1.0) / 2.0;
+    auto low = ((double) best - 1.0) / fineSize;
+    auto high = ((double) best + 1.0) / fineSize;
+    auto left = high - ratio * (high - low);
+    auto right = low + ratio * (high - low);
+    auto atLeft = magnitude (left);
+    auto atRight = magnitude (right);
+
+    for (int iteration = 0; iteration < 48; ++iteration)
+    {
+        if (atLeft < atRight)
+        {
+            low = left;
+            left = right;
+            atLeft = atRight;
+            right = low + ratio * (high - low);
+            atRight = magnitude (right);
+        }
+        else
+        {
+            high = right;
+            right = left;
+            atRight = atLeft;
+            left = high - ratio * (high - low);
+            atLeft = magnitude (left);
+        }
+    }
+
+    return std::max ({ std::abs (fine[best]), atLeft, atRight });
+}
+
+void closeCycle (Points& points)
+{
+    points[(size_t) tableSize] = points[0];
+}
+
+// For smooth shapes: the formula at θ = 2πi/2048.
+template <typename Formula>
+Points fromFormula (Formula formula)
+{
+    Points points {};
+
+    for (int i = 0; i < tableSize; ++i)
+        points[(size_t) i] = (float) formula (twoPi * i / tableSize);
+
+    closeCycle (points);
+    return points;
+}
+
+// For shapes with corners or jumps: the plain cycle (phase 0 to 1) band-limited and scaled to ±1.
+template <typename PlainCycle>
+Points bandLimited (PlainCycle plainCycle)
+{
+    Spectrum spectrum ((size_t) fineSize);
+
+    for (int n = 0; n < fineSize; ++n)
+        spectrum[(size_t) n] = plainCycle ((double) n / fineSize);
+
+    transform (spectrum, false);
+
+    spectrum[0] = 0.0;
+
+    for (int k = highestHarmonic + 1; k < fineSize - highestHarmonic; ++k)
+        spectrum[(size_t) k] = 0.0;
+
+    auto inverse = spectrum;
+    transform (inverse, true);
+
+    std::vector<double> fine ((size_t) fineSize);
+
+    for (int n = 0; n < fineSize; ++n)
+        fine[(size_t) n] = inverse[(size_t) n].real() / fineSize;
+
+    const auto peak = peakMagnitude (spectrum, fine);
+    Points points {};
+
+    for (int i = 0; i < tableSize; ++i)
+        points[(size_t) i] = (float) (fine[(size_t) (i * oversampling)] / peak);
+
+    closeCycle (points);
+    return points;
+}
+
+double sine (double theta)
+{
+    return std::sin (theta);
+}
+
+double softMotion (double theta)
+{
+    return juce::MathConstants<double>::sqrt2 / 4.0 * (3.0 * std::sin (theta) + std::sin (3.0 * theta));
+}
+
+double plainSquare (double phase)
+{
+    return phase < 0.5 ? 1.0 : -1.0;
+}
+
+double plainTriangle (double phase)
+{
+    return phase < 0.5 ? -1.0 + 4.0 * phase : 3.0 - 4.0 * phase;
+}
+
+double plainFallingSaw (double phase)
+{
+    return 1.0 - 2.0 * phase;
+}
+
+// Level through the first half, a drop to the bottom at the middle, a straight rise to the top
+// shortly before the end, and a quick return to a level near the first at the wrap.
+double plainSteadyThenMove (double phase)
+{
+    constexpr double steadyLevel = 0.00165;
+    constexpr double riseTop = 0.9629;
+    constexpr double riseEnd = 0.98493;
+    constexpr double wrapLevel = 0.0199;
+
+    if (phase < 0.5)
+        return steadyLevel;
+
+    if (phase < riseEnd)
+        return -1.0 + (riseTop + 1.0) * (phase - 0.5) / (riseEnd - 0.5);
+
+    return riseTop + (wrapLevel - riseTop) * (phase - riseEnd) / (1.0 - riseEnd);
+}
+} // namespace
+
+LfoShapeList::LfoShapeList()
+    : points { fromFormula (sine),
+               bandLimited (plainSquare),
+               bandLimited (plainTriangle),
+               bandLimited (plainFallingSaw),
+               fromFormula (softMotion),
+               bandLimited (plainSteadyThenMove) }
+{
+    // Shape names are shown to the user and frozen with the order ("Triange" included).
+    static constexpr std::array<const char*, numShapes> names { "Sine", "Square", "Triange", "Saw",
+                                                                "Soft Motion", "Steady Then Move" };
+
+    for (size_t i = 0; i < (size_t) numShapes; ++i)
+        shapes.add (Wavetable (points[i].data(), names[i]));
+}
+
+const LfoShapeList::Wavetable& LfoShapeList::getShape (int index) const noexcept
+{
+    if (! juce::isPositiveAndBelow (index, shapes.size()))
+        return Wavetable::getNull();
+
+    return shapes.getReference (index);
+}

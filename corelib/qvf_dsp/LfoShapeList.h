@@ -1,0 +1,39 @@
+#pragma once
+
+#include "qvf_dsp/FastWavetable.h"
+
+#include <array>
+
+/** The six LFO shapes, in the order the LFO panel offers them: "Sine", "Square", "Triange", "Saw",
+    "Soft Motion" and "Steady Then Move". A shape's index is stored in presets, so the order is
+    frozen.
+
+    One list serves the whole process: holders reach it through
+    juce::SharedResourcePointer<LfoShapeList>, the first building it and the last deleting it.
+    Building runs on the thread of the first holder (the message thread: an engine or an LFO panel
+    being constructed); afterwards the list and its tables never change, so any thread reads them
+    without a lock. */
+class LfoShapeList
+{
+public:
+    using Wavetable = qvf::FastWavetable<2048>;
+
+    static constexpr int numShapes = 6;
+
+    /** Builds the six tables. Use juce::SharedResourcePointer rather than constructing directly. */
+    LfoShapeList();
+
+    int size() const noexcept { return numShapes; }
+
+    /** The shape at an index; an index outside the list (a damaged preset, say) gives the silent
+        "Null" table. */
+    const Wavetable& getShape (int index) const noexcept;
+
+private:
+    using Points = std::array<float, (size_t) Wavetable::numPointsWithGuard>;
+
+    std::array<Points, numShapes> points;
+    juce::Array<Wavetable> shapes;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LfoShapeList)
+};
