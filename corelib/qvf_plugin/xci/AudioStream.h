@@ -1,0 +1,70 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <atomic>
+
+namespace qvf
+{
+/** A named tap on the engine's signal ("input", "output") that displays read later: a lock-free
+    ring of whole audio blocks with exactly one writer, the audio thread, and one reader, the
+    editor's stream listener manager on the message thread.
+
+    Each block is stored as one record, in native byte order: int32 channel count c, int32 sample
+    count n, then the n samples of each channel in turn (8 + 4·c·n bytes). A record never wraps:
+    the buffer has a spare half past the ring's 65536 bytes, so a record starting near the end runs
+    on into it and the next one starts near the beginning. A block that does not fit in the free
+    space is dropped; one of more than 65535 bytes (stereo: more than 8190 samples) never fits.
+
+    The engine owns its streams; the processor registers them by name for the reader. */
+class AudioStream
+{
+public:
+    /** One stored block as the reader sees it; valid until finishRecord(). */
+    struct Record
+    {
+        int numChannels = 0;
+        int numSamples = 0;
+        const float* samples = nullptr; // channel after channel, numSamples each
+
+        const float* getChannel (int channel) const noexcept { return samples + (size_t) channel * (size_t) numSamples; }
+    };
+
+    /** Bytes the ring holds, one of which always stays empty. */
+    static constexpr int capacity = 65536;
+
+    /** Message thread. An empty ring at 44100 Hz. */
+    explicit AudioStream (const juce::String& name);
+
+    const juce::String& getName() const noexcept { return name; }
+
+    /** The rate of the blocks: set when playback is prepared, read by the reader. Any thread. */
+    double getSampleRate() const noexcept;
+    void setSampleRate (double newSampleRate) noexcept;
+
+    /** Audio thread only (the one writer). Stores the block as one record, or drops it when the
+        ring lacks room; returns whether it was stored. Never locks, allocates or waits. */
+    bool pushBlock (const juce::AudioBuffer<float>& block) noexcept;
+
+    /** Reader only: whether a record is waiting. */
+    bool isRecordWaiting() const noexcept;
+
+    /** Reader only: the oldest record. Only call when isRecordWaiting() is true. */
+    Record readRecord() const noexcept;
+
+    /** Reader only: releases the oldest record, after its samples have been consumed. */
+    void finishRecord() noexcept;
+
+private:
+    static constexpr int headerBytes = 8;
+
+    static int recordBytes (int numChannels, int numSamples) noexcept;
+
+    const juce::String name;
+    std::atomic<double> sampleRate { 44100.0 };
+    juce::AbstractFifo fifo { capacity };
+    juce::HeapBlock<char> buffer;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioStream)
+};
+} // namespace qvf

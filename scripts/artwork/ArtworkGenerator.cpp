@@ -1,0 +1,294 @@
+// Draws the framework's artwork: the product logo and the maker's word mark as SVG, and the two
+// raster images, each drawn as SVG first and rendered to PNG from it. Lettering is turned into
+// outlines (Open Sans from Debian's fonts-open-sans), so none of the pictures needs a font when
+// it is shown. Usage: ArtworkGenerator <output folder>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <iostream>
+
+namespace
+{
+const juce::String productName ("PanoWrangler");
+const juce::String productEdition ("KEYSTONE");
+const juce::String makerName ("TONAL BAZAAR");
+
+juce::Typeface::Ptr loadFace (const juce::String& fileName)
+{
+    const auto file = juce::File ("/usr/share/fonts/truetype/open-sans").getChildFile (fileName);
+    juce::MemoryBlock data;
+
+    if (! file.loadFileAsData (data))
+    {
+        std::cerr << "cannot read " << file.getFullPathName() << " (install fonts-open-sans)\n";
+        std::exit (1);
+    }
+
+    return juce::Typeface::createSystemTypefaceFor (data.getData(), data.getSize());
+}
+
+juce::String number (float value)
+{
+    return juce::String (value, 2).trimCharactersAtEnd ("0").trimCharactersAtEnd (".");
+}
+
+juce::String toSvgPathData (const juce::Path& path)
+{
+    juce::String d;
+    juce::Path::Iterator it (path);
+
+    while (it.next())
+    {
+        switch (it.elementType)
+        {
+            case juce::Path::Iterator::startNewSubPath:
+                d << "M" << number (it.x1) << " " << number (it.y1);
+                break;
+            case juce::Path::Iterator::lineTo:
+                d << "L" << number (it.x1) << " " << number (it.y1);
+                break;
+            case juce::Path::Iterator::quadraticTo:
+                d << "Q" << number (it.x1) << " " << number (it.y1) << " "
+                  << number (it.x2) << " " << number (it.y2);
+                break;
+            case juce::Path::Iterator::cubicTo:
+                d << "C" << number (it.x1) << " " << number (it.y1) << " "
+                  << number (it.x2) << " " << number (it.y2) << " "
+                  << number (it.x3) << " " << number (it.y3);
+                break;
+            case juce::Path::Iterator::closePath:
+                d << "Z";
+                break;
+        }
+    }
+
+    return d;
+}
+
+/** One outline per visible glyph, laid out on one line and scaled as a whole to fit the box. */
+juce::Array<juce::Path> glyphOutlines (const juce::Typeface::Ptr& face, const juce::String& text,
+                                       float tracking, juce::Rectangle<float> box,
+                                       juce::Justification placement)
+{
+    juce::GlyphArrangement line;
+    line.addLineOfText (juce::Font (face).withHeight (100.0f).withExtraKerningFactor (tracking),
+                        text, 0.0f, 0.0f);
+
+    juce::Array<juce::Path> glyphs;
+    juce::Path whole;
+
+    for (int i = 0; i < line.getNumGlyphs(); ++i)
+    {
+        if (line.getGlyph (i).isWhitespace())
+            continue;
+
+        juce::Path glyph;
+        line.getGlyph (i).createPath (glyph);
+        glyphs.add (glyph);
+        whole.addPath (glyph);
+    }
+
+    const auto fit = juce::RectanglePlacement (placement.getFlags()).getTransformToFit (whole.getBounds(), box);
+
+    for (auto& glyph : glyphs)
+        glyph.applyTransform (fit);
+
+    return glyphs;
+}
+
+struct SvgPicture
+{
+    SvgPicture (int w, int h) : width (w), height (h) {}
+
+    void addPath (const juce::Path& path, const juce::String& fill)
+    {
+        body << "  <path fill=\"" << fill << "\" d=\"" << toSvgPathData (path) << "\"/>\n";
+    }
+
+    void addLinearGradient (const juce::String& id, juce::Point<float> from, juce::Point<float> to,
+                            const juce::String& fromColour, const juce::String& toColour)
+    {
+        defs << "    <linearGradient id=\"" << id << "\" gradientUnits=\"userSpaceOnUse\""
+             << " x1=\"" << number (from.x) << "\" y1=\"" << number (from.y) << "\""
+             << " x2=\"" << number (to.x) << "\" y2=\"" << number (to.y) << "\">\n"
+             << "      <stop offset=\"0\" stop-color=\"" << fromColour << "\"/>\n"
+             << "      <stop offset=\"1\" stop-color=\"" << toColour << "\"/>\n"
+             << "    </linearGradient>\n";
+    }
+
+    juce::String toString() const
+    {
+        juce::String s;
+        s << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+          << "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\""
+          << " width=\"" << width << "\" height=\"" << height << "\""
+          << " viewBox=\"0 0 " << width << " " << height << "\">\n";
+
+        if (defs.isNotEmpty())
+            s << "  <defs>\n" << defs << "  </defs>\n";
+
+        return s << body << "</svg>\n";
+    }
+
+    int width, height;
+    juce::String defs, body;
+};
+
+/** A diamond that stands between the two words of the maker's name. */
+juce::Path diamond (juce::Point<float> centre, float radius)
+{
+    juce::Path p;
+    p.startNewSubPath (centre.x, centre.y - radius);
+    p.lineTo (centre.x + radius, centre.y);
+    p.lineTo (centre.x, centre.y + radius);
+    p.lineTo (centre.x - radius, centre.y);
+    p.closeSubPath();
+    return p;
+}
+
+/** The maker's word mark: the two words with a diamond between them, fitted to the box. */
+void addMakerWordMark (SvgPicture& svg, const juce::Typeface::Ptr& face, juce::Rectangle<float> box,
+                       const juce::String& fill)
+{
+    const auto gap = box.getHeight() * 0.9f;
+    auto words = glyphOutlines (face, makerName.replace (" ", "  "), 0.12f, box, juce::Justification::centred);
+
+    // The doubled space leaves room for the diamond; place it in the middle of the widest gap.
+    int split = 1;
+
+    for (int i = 1; i < words.size(); ++i)
+        if (words[i].getBounds().getX() - words[i - 1].getBounds().getRight()
+            > words[split].getBounds().getX() - words[split - 1].getBounds().getRight())
+            split = i;
+
+    const auto left = words[split - 1].getBounds().getRight();
+    const auto right = words[split].getBounds().getX();
+    const auto capHeight = words[0].getBounds();
+
+    for (int i = 0; i < words.size(); ++i)
+    {
+        svg.addPath (words[i], fill);
+
+        if (i == split - 1)
+            svg.addPath (diamond ({ (left + right) * 0.5f, capHeight.getCentreY() },
+                                  juce::jmin (capHeight.getHeight() * 0.22f, (right - left) * 0.3f, gap)),
+                         fill);
+    }
+}
+
+/** The product logo: a keystone emblem holding a stereo field, the name and the edition. */
+void addProductLogo (SvgPicture& svg, const juce::Typeface::Ptr& bold, const juce::Typeface::Ptr& semiBold,
+                     juce::Rectangle<float> area, const juce::String& idPrefix)
+{
+    const auto scale = area.getHeight() / 152.0f;
+    const auto at = [&] (float x, float y) { return juce::Point<float> (area.getX() + x * scale, area.getY() + y * scale); };
+    const auto box = [&] (float x, float y, float w, float h)
+    {
+        return juce::Rectangle<float> (area.getX() + x * scale, area.getY() + y * scale, w * scale, h * scale);
+    };
+
+    svg.addLinearGradient (idPrefix + "stone", at (0, 14), at (0, 138), "#5aa9ff", "#1c3f8c");
+    svg.addLinearGradient (idPrefix + "edition", at (166, 0), at (496, 0), "#9cc8ff", "#ffffff");
+
+    juce::Path stone;
+    stone.startNewSubPath (at (8, 14));
+    stone.lineTo (at (140, 14));
+    stone.lineTo (at (118, 138));
+    stone.lineTo (at (30, 138));
+    stone.closeSubPath();
+    svg.addPath (stone, "url(#" + idPrefix + "stone)");
+
+    juce::Path field;
+    field.addCentredArc (at (74, 108).x, at (74, 108).y, 46 * scale, 46 * scale, 0.0f,
+                         -juce::MathConstants<float>::pi * 0.36f, juce::MathConstants<float>::pi * 0.36f, true);
+    juce::Path fieldOutline;
+    juce::PathStrokeType (7 * scale, juce::PathStrokeType::curved, juce::PathStrokeType::rounded)
+        .createStrokedPath (fieldOutline, field);
+    svg.addPath (fieldOutline, "#ffffff");
+
+    juce::Path source;
+    source.addEllipse (box (66, 54, 16, 16));
+    svg.addPath (source, "#ffffff");
+
+    for (const auto& glyph : glyphOutlines (bold, productName, 0.0f, box (162, 20, 334, 70),
+                                            juce::Justification::centredLeft))
+        svg.addPath (glyph, "#ffffff");
+
+    juce::Path rule;
+    rule.addRectangle (box (164, 98, 332, 4));
+    svg.addPath (rule, "#2f7fe0");
+
+    for (const auto& glyph : glyphOutlines (semiBold, productEdition, 0.45f, box (164, 110, 332, 26),
+                                            juce::Justification::centredLeft))
+        svg.addPath (glyph, "url(#" + idPrefix + "edition)");
+}
+
+void write (const juce::File& file, const juce::String& text)
+{
+    if (! file.replaceWithText (text, false, false, "\n"))
+    {
+        std::cerr << "cannot write " << file.getFullPathName() << "\n";
+        std::exit (1);
+    }
+}
+
+void renderToPng (const SvgPicture& svg, const juce::File& file)
+{
+    const auto drawable = juce::Drawable::createFromImageData (svg.toString().toRawUTF8(),
+                                                               svg.toString().getNumBytesAsUTF8());
+    juce::Image image (juce::Image::ARGB, svg.width, svg.height, true);
+
+    {
+        juce::Graphics g (image);
+        drawable->draw (g, 1.0f);
+    }
+
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    juce::PNGImageFormat png;
+
+    if (! out.openedOk() || ! png.writeImageToStream (image, out))
+    {
+        std::cerr << "cannot write " << file.getFullPathName() << "\n";
+        std::exit (1);
+    }
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::cerr << "usage: ArtworkGenerator <output folder>\n";
+        return 2;
+    }
+
+    juce::ScopedJuceInitialiser_GUI juceInit;
+    const juce::File out (juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]));
+    const auto bold = loadFace ("OpenSans-Bold.ttf");
+    const auto semiBold = loadFace ("OpenSans-Semibold.ttf");
+
+    SvgPicture logo (504, 152);
+    addProductLogo (logo, bold, semiBold, { 0, 0, 504, 152 }, "");
+    write (out.getChildFile ("product_logo.svg"), logo.toString());
+
+    // Black on purpose: the look-and-feel turns it white when it loads it.
+    SvgPicture wordMark (1613, 186);
+    addMakerWordMark (wordMark, bold, { 12, 24, 1589, 138 }, "#000000");
+    write (out.getChildFile ("maker_wordmark.svg"), wordMark.toString());
+
+    SvgPicture header (650, 70);
+    addMakerWordMark (header, bold, { 24, 16, 602, 38 }, "#ffffff");
+    write (out.getChildFile ("maker_header.svg"), header.toString());
+    renderToPng (header, out.getChildFile ("maker_header.png"));
+
+    SvgPicture banner (513, 150);
+    juce::Path plate;
+    plate.addRoundedRectangle (0.0f, 0.0f, 513.0f, 150.0f, 10.0f);
+    banner.addPath (plate, "#2e2d2c");
+    addProductLogo (banner, bold, semiBold, { 97, 12, 318, 96 }, "banner");
+    addMakerWordMark (banner, semiBold, { 150, 120, 213, 16 }, "#c0c0c0");
+    write (out.getChildFile ("product_banner.svg"), banner.toString());
+    renderToPng (banner, out.getChildFile ("product_banner.png"));
+
+    return 0;
+}

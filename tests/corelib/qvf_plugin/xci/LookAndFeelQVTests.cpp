@@ -1,0 +1,287 @@
+// The shared look-and-feel: which embedded face each font gets, the framework font, the colour
+// scheme and its colour table, and what the last holder's release leaves behind.
+#include "qvf_plugin/xci/ColourScheme.h"
+#include "qvf_plugin/xci/LookAndFeelQV.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using SharedLookAndFeel = juce::SharedResourcePointer<qvf::LookAndFeelQV>;
+using SharedResources = juce::SharedResourcePointer<qvf::SharedUiResources>;
+
+/** Keeps the process-wide scheme as it was, whatever a test assigns. */
+class ColourSchemeRestorer
+{
+public:
+    ColourSchemeRestorer()
+    {
+        for (auto* colour : entries())
+            saved.push_back (*colour);
+    }
+
+    ~ColourSchemeRestorer()
+    {
+        const auto targets = entries();
+
+        for (size_t i = 0; i < targets.size(); ++i)
+            *targets[i] = saved[i];
+    }
+
+private:
+    static std::vector<juce::Colour*> entries()
+    {
+        return { &qvf::schemeTextBright, &qvf::schemeText, &qvf::schemeBackground, &qvf::schemeYellow,
+                 &qvf::schemeAccent, &qvf::schemeBackgroundDark, &qvf::schemeDeepRed, &qvf::schemeGold };
+    }
+
+    std::vector<juce::Colour> saved;
+};
+
+class LookAndFeelQVTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // The tests below see creation and deletion: nothing else may hold the instance.
+        const SharedLookAndFeel probe;
+        ASSERT_EQ (probe.getReferenceCount(), 1) << "another holder of the shared look-and-feel is alive";
+    }
+
+    ColourSchemeRestorer schemeRestorer;
+};
+
+//==============================================================================
+TEST_F (LookAndFeelQVTest, FontsChooseTheirFaceByNameAndStyle)
+{
+    enum class Face { bold, semiBold, icon, platform };
+
+    struct Case
+    {
+        const char* description;
+        juce::Font font;
+        Face expected;
+    };
+
+    const auto sans = juce::Font::getDefaultSansSerifFontName();
+    const Case cases[] = {
+        { "style Bold", juce::Font (sans, "Bold", 12.0f), Face::bold },
+        { "style bold in lower case", juce::Font (sans, "bold", 12.0f), Face::bold },
+        { "style BOLD in capitals", juce::Font (sans, "BOLD", 12.0f), Face::bold },
+        { "longer style Extra Bold", juce::Font (sans, "Extra Bold", 12.0f), Face::bold },
+        { "bold flag", juce::Font (12.0f, juce::Font::bold), Face::bold },
+        { "bold and italic flags", juce::Font (12.0f, juce::Font::bold | juce::Font::italic), Face::bold },
+        { "plain default font", juce::Font (12.0f), Face::semiBold },
+        { "style Regular", juce::Font (sans, "Regular", 12.0f), Face::semiBold },
+        { "style Italic", juce::Font (sans, "Italic", 12.0f), Face::semiBold },
+        { "italic flag", juce::Font (12.0f, juce::Font::italic), Face::semiBold },
+        { "FontAwesome", juce::Font ("FontAwesome", 12.0f, juce::Font::plain), Face::icon },
+        { "FontAwesome whatever its style", juce::Font ("FontAwesome", "Bold", 12.0f), Face::icon },
+        { "fontawesome in lower case", juce::Font ("fontawesome", 12.0f, juce::Font::plain), Face::platform },
+        { "FONTAWESOME in capitals", juce::Font ("FONTAWESOME", 12.0f, juce::Font::plain), Face::platform },
+        { "Open Sans by its own name", juce::Font ("Open Sans", "Bold", 12.0f), Face::platform },
+    };
+
+    SharedLookAndFeel laf;
+    const SharedResources resources;
+    const juce::Typeface* const ours[] = { resources->boldTypeface.get(), resources->semiBoldTypeface.get(),
+                                           resources->iconTypeface.get(), resources->regularTypeface.get() };
+
+    for (const auto& c : cases)
+    {
+        const auto chosen = laf->getTypefaceForFont (c.font);
+        ASSERT_NE (chosen, nullptr) << c.description;
+
+        switch (c.expected)
+        {
+            case Face::bold:     EXPECT_EQ (chosen.get(), resources->boldTypeface.get()) << c.description; break;
+            case Face::semiBold: EXPECT_EQ (chosen.get(), resources->semiBoldTypeface.get()) << c.description; break;
+            case Face::icon:     EXPECT_EQ (chosen.get(), resources->iconTypeface.get()) << c.description; break;
+            case Face::platform:
+                EXPECT_EQ (std::find (std::begin (ours), std::end (ours), chosen.get()), std::end (ours))
+                    << c.description << " went to an embedded face instead of the platform";
+                break;
+        }
+    }
+}
+
+TEST_F (LookAndFeelQVTest, DefaultFontIsThePlainSansSerifAtTenAndAHalfPlusTheExtraHeight)
+{
+    const std::pair<float, float> cases[] = {
+        { 0.0f, 10.5f }, { 1.0f, 11.5f }, { 1.5f, 12.0f }, { 5.0f, 15.5f },
+        { 6.0f, 16.5f }, { 7.0f, 17.5f }, { 10.0f, 20.5f }, { 12.0f, 22.5f },
+    };
+
+    for (const auto& [extra, height] : cases)
+    {
+        const auto font = qvf::LookAndFeelQV::getDefaultFont (extra);
+        EXPECT_FLOAT_EQ (font.getHeight(), height) << "extra " << extra;
+        EXPECT_EQ (font.getTypefaceName(), juce::Font::getDefaultSansSerifFontName()) << "extra " << extra;
+        EXPECT_FALSE (font.isBold() || font.isItalic() || font.isUnderlined()) << "extra " << extra;
+    }
+}
+
+TEST_F (LookAndFeelQVTest, DefaultFontLeavesNoReferenceBehind)
+{
+    {
+        const SharedLookAndFeel held;
+        qvf::LookAndFeelQV::getDefaultFont (0.0f);
+        EXPECT_EQ (held.getReferenceCount(), 1) << "with a holder alive";
+    }
+
+    qvf::LookAndFeelQV::getDefaultFont (0.0f);
+    const SharedLookAndFeel afterwards;
+    EXPECT_EQ (afterwards.getReferenceCount(), 1) << "with no holder alive";
+}
+
+//==============================================================================
+TEST_F (LookAndFeelQVTest, SchemeStartsWithTheFrameworkColours)
+{
+    // Whatever ran before in this process may have assigned the scheme; the framework's own values
+    // are what the initialiser writes.
+    qvf::initQvfColourScheme();
+
+    // The two computed entries, checked against HSB arithmetic done by hand (saturation and hue
+    // kept, each channel rounded): 0xff2e2d2c has brightness 46/255, times 0.7 is 32.2, and with
+    // saturation 2/46 the other channels come to 31.5 and 30.8, so 0x20, 0x20, 0x1f; 0xffa08020 has
+    // brightness 160/255, times 1.5 is 240 (0xf0), and with saturation 0.8 the others come to 48
+    // (0x30) and, three quarters of the way up, 192 (0xc0).
+    const std::pair<const juce::Colour*, juce::uint32> cases[] = {
+        { &qvf::schemeTextBright, 0xffe0e0e0 },
+        { &qvf::schemeText, 0xffc0c0c0 },
+        { &qvf::schemeBackground, 0xff2e2d2c },
+        { &qvf::schemeYellow, 0xffffff00 },
+        { &qvf::schemeAccent, 0xff884c4f },
+        { &qvf::schemeBackgroundDark, 0xff20201f },
+        { &qvf::schemeDeepRed, 0xff201010 },
+        { &qvf::schemeGold, 0xfff0c030 },
+    };
+
+    for (size_t i = 0; i < std::size (cases); ++i)
+        EXPECT_EQ (cases[i].first->getARGB(), cases[i].second) << "scheme entry " << i;
+}
+
+TEST_F (LookAndFeelQVTest, ColourTableHoldsTheSchemeAndTheFixedColours)
+{
+    qvf::initQvfColourScheme();
+    const qvf::LookAndFeelQV laf;
+
+    const std::pair<int, juce::uint32> cases[] = {
+        { juce::Label::textColourId, 0xffc0c0c0 },
+        { juce::TextButton::textColourOnId, 0xffe0e0e0 },
+        { juce::TextButton::textColourOffId, 0xff20201f },
+        { juce::Slider::rotarySliderFillColourId, 0xffffff00 },
+        { juce::Slider::trackColourId, 0xff555555 },
+        { juce::CaretComponent::caretColourId, 0xfff4a460 },
+        { juce::ScrollBar::backgroundColourId, 0xff000000 },
+        { juce::ScrollBar::trackColourId, 0xff555555 },
+        { juce::ScrollBar::thumbColourId, 0xffd3d3d3 },
+        { juce::ComboBox::backgroundColourId, 0x80101010 },
+        { juce::ComboBox::textColourId, 0xff808080 },
+        { juce::PopupMenu::backgroundColourId, 0xff000000 },
+        { juce::PopupMenu::textColourId, 0xffd3d3d3 },
+        { juce::PopupMenu::highlightedBackgroundColourId, 0xff884c4f },
+        { juce::PopupMenu::highlightedTextColourId, 0xffffffff },
+        { juce::PopupMenu::headerTextColourId, 0xffd3d3d3 },
+        { juce::AlertWindow::backgroundColourId, 0xff2e2e2e },
+        { juce::AlertWindow::outlineColourId, 0xffe0e0e0 },
+        { juce::AlertWindow::textColourId, 0xffe0e0e0 },
+        { juce::TextEditor::backgroundColourId, 0xff2e2e2e },
+        { juce::TextEditor::textColourId, 0xffe0e0e0 },
+        { juce::TextEditor::highlightedTextColourId, 0xffe0e0e0 },
+        { juce::TextEditor::focusedOutlineColourId, 0xffe0e0e0 },
+        { juce::TextEditor::highlightColourId, 0xff884c4f },
+        { juce::TextEditor::shadowColourId, 0x4c000000 },
+    };
+
+    for (const auto& [id, argb] : cases)
+        EXPECT_EQ (laf.findColour (id).getARGB(), argb) << "colour id 0x" << juce::String::toHexString (id);
+}
+
+TEST_F (LookAndFeelQVTest, SchemeChangesReachTheColourTableOnlyThroughSetColourScheme)
+{
+    qvf::initQvfColourScheme();
+    qvf::LookAndFeelQV laf;
+
+    // The product's override, and an accent change that the fixed menu and editor accents ignore.
+    qvf::schemeText = juce::Colour (0xffb2b2b2);
+    qvf::schemeTextBright = juce::Colour (0xffe6e6e6);
+    qvf::schemeAccent = juce::Colour (0xff123456);
+
+    EXPECT_EQ (laf.findColour (juce::Label::textColourId).getARGB(), 0xffc0c0c0u);
+    EXPECT_EQ (laf.findColour (juce::TextEditor::textColourId).getARGB(), 0xffe0e0e0u);
+
+    laf.setColourScheme();
+
+    EXPECT_EQ (laf.findColour (juce::Label::textColourId).getARGB(), 0xffb2b2b2u);
+    EXPECT_EQ (laf.findColour (juce::TextEditor::textColourId).getARGB(), 0xffe6e6e6u);
+    EXPECT_EQ (laf.findColour (juce::PopupMenu::highlightedBackgroundColourId).getARGB(), 0xff884c4fu);
+    EXPECT_EQ (laf.findColour (juce::TextEditor::highlightColourId).getARGB(), 0xff884c4fu);
+}
+
+//==============================================================================
+TEST_F (LookAndFeelQVTest, LastReleaseDeletesTheInstanceItsResourcesAndTheTooltipWindow)
+{
+    juce::WeakReference<juce::LookAndFeel> firstInstance;
+    juce::Component::SafePointer<juce::TooltipWindow> firstTooltip;
+    juce::Typeface::Ptr firstBoldFace;
+
+    {
+        const SharedLookAndFeel laf;
+        const SharedResources resources;
+        const juce::SharedResourcePointer<juce::TooltipWindow> tooltip;
+
+        EXPECT_EQ (resources.getReferenceCount(), 2) << "the look-and-feel holds the resources";
+        EXPECT_EQ (tooltip.getReferenceCount(), 2) << "the look-and-feel holds the tooltip window";
+
+        firstInstance = &laf.get();
+        firstTooltip = &tooltip.get();
+        firstBoldFace = resources->boldTypeface;
+    }
+
+    EXPECT_EQ (firstInstance.get(), nullptr);
+    EXPECT_EQ (firstTooltip.getComponent(), nullptr);
+    EXPECT_EQ (firstBoldFace->getReferenceCount(), 1) << "something besides this test still holds the face";
+
+    // The next reference builds everything anew.
+    const SharedLookAndFeel again;
+    const SharedResources resourcesAgain;
+    EXPECT_EQ (again.getReferenceCount(), 1);
+    EXPECT_NE (resourcesAgain->boldTypeface.get(), firstBoldFace.get());
+}
+
+TEST_F (LookAndFeelQVTest, ResourcesHeldElsewhereOutliveTheLookAndFeel)
+{
+    const SharedResources dialogsHold;
+    const auto* resourcesBefore = &dialogsHold.get();
+
+    {
+        const SharedLookAndFeel laf;
+        EXPECT_EQ (dialogsHold.getReferenceCount(), 2);
+    }
+
+    EXPECT_EQ (dialogsHold.getReferenceCount(), 1);
+    EXPECT_EQ (&dialogsHold.get(), resourcesBefore);
+    EXPECT_NE (dialogsHold->headerImage.getWidth(), 0);
+}
+
+TEST_F (LookAndFeelQVTest, DefaultLookAndFeelIsHandedBackBeforeTheSharedInstanceGoes)
+{
+    juce::Typeface::Ptr embeddedFace;
+
+    {
+        const SharedLookAndFeel laf;
+        juce::LookAndFeel::setDefaultLookAndFeel (laf);
+        juce::Typeface::clearTypefaceCache(); // faces resolved before the switch are cached
+
+        EXPECT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), static_cast<juce::LookAndFeel*> (laf));
+        embeddedFace = juce::Font (12.0f).getTypefacePtr();
+        const SharedResources resources;
+        ASSERT_EQ (embeddedFace.get(), resources->semiBoldTypeface.get()) << "default fonts use the embedded face";
+    }
+
+    EXPECT_EQ (dynamic_cast<qvf::LookAndFeelQV*> (&juce::LookAndFeel::getDefaultLookAndFeel()), nullptr);
+    EXPECT_NE (juce::Font (12.0f).getTypefacePtr().get(), embeddedFace.get()) << "JUCE still resolves to the deleted instance's face";
+    EXPECT_EQ (embeddedFace->getReferenceCount(), 1) << "JUCE's typeface cache still holds the embedded face";
+}
+} // namespace
