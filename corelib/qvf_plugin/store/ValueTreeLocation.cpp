@@ -209,7 +209,7 @@ bool hasEmptySelectValue (const ValueTreeLocation::Element& step)
 ValueTreeLocation::ValueTreeLocation (const juce::String& path, const juce::ValueTree& rootToUse)
     : absolute (rootToUse.isValid() && path.startsWithChar ('/')),
       root (rootToUse),
-      elements (foldTypelessSteps (parsePath (path)))
+      elements (parsePath (path))
 {
 }
 
@@ -281,6 +281,7 @@ juce::ValueTree ValueTreeLocation::walk (bool createMissing) const
         }
         else
         {
+            // A step with no type name ("/current/[x]") names no node: refused rather than guessed at.
             if (step.type.isNull())
                 return {};
 

@@ -46,7 +46,8 @@ public:
     using Elements = std::vector<Element>;
 
     /** Parses the path and anchors it at root. The location is absolute when root is valid and
-        the path starts with "/". */
+        the path starts with "/". A step with no type name ("/current/[x]") makes the location
+        resolve to an invalid tree. */
     ValueTreeLocation (const juce::String& path, const juce::ValueTree& root);
 
     /** The base's steps followed by those of a relative path (a leading "/" there changes

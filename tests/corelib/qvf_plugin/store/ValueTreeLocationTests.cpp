@@ -192,7 +192,8 @@ TEST (ValueTreeLocation, resolveCreatesWhatIsMissingAndStopsAtAnInvalidStep)
         { "/current/other/input_routing[enabled]", "store/current#0/other#2/input_routing#0",
           "store(current(item[id=3],item[id=7],other(input_routing[enabled=void])))" },
         { "current/other",                         "store/current#0/other#2", storeShape },  // relative resolves from root too
-        { "/[x]",                                  "store",                  storeShape },
+        { "/[x]",                                  "invalid",                storeShape },                  // no type: refused
+        { "/current/[x]/other",                    "invalid",                storeShape },
         { "",                                      "store",                  storeShape },
     };
 
