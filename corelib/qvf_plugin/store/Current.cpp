@@ -1,5 +1,8 @@
 #include "qvf_plugin/store/Current.h"
 
+#include "qvf_core/LogMessage.h"
+#include "qvf_plugin/interthread/PluginParameterDatabase.h"
+
 namespace qvf
 {
 namespace
@@ -53,5 +56,32 @@ bool Current::swapTree (ValueTreeFixation&,
     }
 
     return true;
+}
+
+bool Current::replaceWith (juce::ValueTree newCurrent)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    const auto& node = getNode();
+
+    // Anything else would leave a stray child in the store while "/current" is re-created empty:
+    // the live state would be lost.
+    if (! newCurrent.isValid() || newCurrent.getType() != node.getType())
+    {
+        QVF_LOG_MESSAGE (LogLevel::error, "Cannot use a tree of type \"%s\" as the plug-in state.",
+                         newCurrent.isValid() ? newCurrent.getType().toString() : juce::String ("(none)"));
+        return false;
+    }
+
+    const auto storeRoot = currentFixation.getLocation().getRoot();
+
+    return swapTree (currentFixation, node, newCurrent, [storeRoot]
+    {
+        auto root = storeRoot;
+
+        for (int index = 0; index < PluginParameterDatabase::numParameters; ++index)
+            if (auto* representation = PluginParameterDatabase::getParameterInfo (root, index))
+                PluginParameterDatabase::ensureParameterNode (root, *representation);
+    });
 }
 } // namespace qvf

@@ -28,6 +28,18 @@ public:
 
     ValueTreeFixation& getFixation() noexcept          { return currentFixation; }
 
+    /** Makes newCurrent the live state (a preset being applied, the host's state restored).
+
+        Exchanges the node through swapTree(); before the held observer calls are replayed, it
+        makes sure every defined host parameter has its "metadata" and "value" nodes in the new
+        tree, with defaults only where the tree lacks them. The audio thread's copy follows at its
+        next rebuild.
+
+        A tree that is invalid or not of the live node's type is refused (logged, false returned)
+        and the live state stays as it was. Message thread.
+    */
+    bool replaceWith (juce::ValueTree newCurrent);
+
     /** Puts newTree in the place of node, with every observer's callbacks held back.
 
         Appends newTree as the last child of node's parent, removes node, runs callback (when it

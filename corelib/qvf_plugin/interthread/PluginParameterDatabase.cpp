@@ -1,0 +1,303 @@
+#include "qvf_plugin/interthread/PluginParameterDatabase.h"
+
+#include "qvf_core/LogMessage.h"
+#include "qvf_plugin/store/Store.h"
+#include "qvf_plugin/xci/DefinitionIds.h"
+#include "qvf_plugin/xci/UiDefinition.h"
+
+namespace qvf
+{
+namespace
+{
+// Names that reach the store, the definition tree and presets.
+const juce::Identifier parameterInfoType ("parameter_info");
+const juce::Identifier infoProperty ("info");
+const juce::Identifier nameDebugProperty ("name_debug");
+const juce::Identifier currentType ("current");
+const juce::Identifier paramsType ("params");
+const juce::Identifier metadataType ("metadata");
+const juce::Identifier valueType ("value");
+const juce::Identifier valueProperty ("value");
+const juce::Identifier nameProperty ("name");
+const auto& maxProperty = DefinitionIds::max;
+const auto& minProperty = DefinitionIds::min;
+const auto& skewProperty = DefinitionIds::skew;
+const auto& bindingProperty = DefinitionIds::binding;
+const auto& defaultValueProperty = DefinitionIds::defaultValue;
+const auto& paramIdProperty = DefinitionIds::paramId;
+
+constexpr const char* paramsPath = "/current/params";
+constexpr const char* unusedParameterName = "Unused Parameter";
+
+juce::Identifier indexType (int index)
+{
+    return juce::Identifier (juce::String (index));
+}
+
+float toPlain (const juce::var& stored)
+{
+    return static_cast<float> (static_cast<double> (stored));
+}
+
+// A void value counts as missing: an observer that re-binds inside a replaced state creates the
+// property it watches with a void value before the missing parameters are filled in.
+bool isMissing (const juce::ValueTree& node, const juce::Identifier& property)
+{
+    return node.getProperty (property).isVoid();
+}
+
+void setIfMissing (juce::ValueTree& node, const juce::Identifier& property, const juce::var& value)
+{
+    if (isMissing (node, property))
+        node.setProperty (property, value, nullptr);
+}
+} // namespace
+
+//==============================================================================
+PluginParameterDatabase::PluginParameterDatabase (AutomationStatus& automationStatusToUse,
+                                                  Store& storeToUse,
+                                                  juce::AudioProcessor& processorToNotify)
+    : automationStatus (automationStatusToUse),
+      store (storeToUse),
+      paramsFixation (ValueTreeLocation (paramsPath, storeToUse.getRoot())),
+      processor (processorToNotify)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    paramsFixation.refixActions.add ([this] { applyParameterFromTree(); });
+    paramsFixation.childAddedActions.add ([this] (juce::ValueTree&, juce::ValueTree&) { applyParameterFromTree(); });
+    paramsFixation.propertyActions.add ([this] (juce::ValueTree& tree, const juce::Identifier& property)
+                                        { forwardStoreChange (tree, property); });
+
+    for (int index = 0; index < numParameters; ++index)
+    {
+        ParameterRepresentation::Ptr representation (getParameterInfo (store, index));
+
+        if (representation == nullptr)
+        {
+            QVF_LOG_MESSAGE (LogLevel::info, "Parameter " + juce::String (index) + " has no definition", {});
+            representation = new ParameterRepresentation (index, unusedParameterName, {}, 0.0f, 1.0f, 0.0f, 1.0f);
+        }
+
+        const auto i = static_cast<size_t> (index);
+        representations[i] = representation;
+
+        const float stored = readStoredValue (index);
+        hostValues[i].store (stored, std::memory_order_relaxed);
+        targets[i].store (stored, std::memory_order_relaxed);
+        smoother.addEntry (representation.get(), &targets[i], stored);
+    }
+
+    startTimer (timerIntervalMs);
+}
+
+PluginParameterDatabase::~PluginParameterDatabase()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    stopTimer();
+}
+
+//==============================================================================
+void PluginParameterDatabase::setFromHost (int index, float normalisedValue) noexcept
+{
+    if (! isValidIndex (index))
+        return;
+
+    const auto i = static_cast<size_t> (index);
+    const float plain = representations[i]->denormalise (normalisedValue);
+    targets[i].store (plain, std::memory_order_relaxed);
+    hostValues[i].store (plain, std::memory_order_relaxed);
+}
+
+float PluginParameterDatabase::getNormalisedTarget (int index) const noexcept
+{
+    if (! isValidIndex (index))
+        return 0.0f;
+
+    const auto i = static_cast<size_t> (index);
+    return representations[i]->normalise (targets[i].load (std::memory_order_relaxed));
+}
+
+const ParameterRepresentation* PluginParameterDatabase::getRepresentation (int index) const noexcept
+{
+    return isValidIndex (index) ? representations[static_cast<size_t> (index)].get() : nullptr;
+}
+
+//==============================================================================
+juce::ValueTree PluginParameterDatabase::findValueNode (int index) const
+{
+    return paramsFixation.getNode().getChildWithName (indexType (index)).getChildWithName (valueType);
+}
+
+float PluginParameterDatabase::readStoredValue (int index) const
+{
+    return toPlain (findValueNode (index).getProperty (valueProperty));
+}
+
+void PluginParameterDatabase::timerCallback()
+{
+    // Our own writes must not travel back to the host that set them.
+    const juce::ScopedValueSetter<bool> quiet (forwardStoreChanges, false);
+
+    for (int index = 0; index < numParameters; ++index)
+    {
+        auto node = findValueNode (index);
+
+        if (! node.isValid())
+            continue;
+
+        const float stored = toPlain (node.getProperty (valueProperty));
+        const float host = hostValues[static_cast<size_t> (index)].load (std::memory_order_relaxed);
+
+        // An ordered comparison: a NaN on either side counts as equal and is not copied.
+        if (host < stored || host > stored)
+            node.setProperty (valueProperty, static_cast<double> (host), nullptr);
+    }
+}
+
+void PluginParameterDatabase::forwardStoreChange (juce::ValueTree& tree, const juce::Identifier& property)
+{
+    if (property != valueProperty || ! forwardStoreChanges)
+        return;
+
+    // The index is the type of the changed node's parent; a type that names no parameter of this
+    // database ("params" itself, a number out of range, any other word) is ignored.
+    const auto indexText = tree.getParent().getType().toString();
+    const int index = indexText.getIntValue();
+
+    if (! isValidIndex (index) || indexText != juce::String (index))
+        return;
+
+    const auto& representation = representations[static_cast<size_t> (index)];
+
+    if (representation == nullptr) // a change heard before construction has finished
+        return;
+
+    const float plain = representation->clampToRange (toPlain (tree.getProperty (valueProperty)));
+    notifyHost (index, representation->normalise (plain), ! automationStatus.isInGesture (index));
+}
+
+void PluginParameterDatabase::applyParameterFromTree()
+{
+    for (int index = 0; index < numParameters; ++index)
+    {
+        const auto& representation = representations[static_cast<size_t> (index)];
+
+        if (representation == nullptr)
+            return;
+
+        const float plain = representation->clampToRange (readStoredValue (index));
+        notifyHost (index, representation->normalise (plain), false);
+    }
+}
+
+JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
+
+void PluginParameterDatabase::notifyHost (int index, float normalisedValue, bool wrapInGesture)
+{
+    if (wrapInGesture)
+        processor.beginParameterChangeGesture (index);
+
+    processor.setParameterNotifyingHost (index, normalisedValue);
+
+    if (wrapInGesture)
+        processor.endParameterChangeGesture (index);
+}
+
+JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+
+//==============================================================================
+void PluginParameterDatabase::defineParameter (UiDefinition& element,
+                                               int index,
+                                               const juce::String& attributeName,
+                                               const juce::String& name,
+                                               float minimum,
+                                               float maximum,
+                                               float defaultValue)
+{
+    ParameterRepresentation::Ptr representation (new ParameterRepresentation (index, name, {}, minimum, maximum, defaultValue, 1.0f));
+    auto root = element.getRoot();
+
+    auto infoNode = root.getOrCreateChildWithName (parameterInfoType, nullptr).getOrCreateChildWithName (indexType (index), nullptr);
+    infoNode.setProperty (infoProperty, juce::var (representation.get()), nullptr);
+    infoNode.setProperty (nameDebugProperty, name, nullptr);
+
+    auto attribute = element.getAttributes().getOrCreateChildWithName (attributeName, nullptr);
+    attribute.setProperty (bindingProperty, getValuePath (index), nullptr);
+    attribute.setProperty (defaultValueProperty, static_cast<double> (representation->defaultValue), nullptr);
+    attribute.setProperty (skewProperty, static_cast<double> (representation->skew), nullptr);
+    attribute.setProperty (maxProperty, static_cast<double> (representation->maximum), nullptr);
+    attribute.setProperty (minProperty, static_cast<double> (representation->minimum), nullptr);
+    attribute.setProperty (paramIdProperty, index, nullptr);
+
+    ensureParameterNode (root, *representation);
+}
+
+void PluginParameterDatabase::defineBinding (UiDefinition& element,
+                                             const juce::String& attributeName,
+                                             const juce::String& bindingPath,
+                                             const juce::var& defaultValue)
+{
+    auto attribute = element.getAttributes().getOrCreateChildWithName (attributeName, nullptr);
+    attribute.setProperty (bindingProperty, bindingPath, nullptr);
+    attribute.setProperty (defaultValueProperty, defaultValue, nullptr);
+}
+
+void PluginParameterDatabase::ensureParameterNode (juce::ValueTree& storeRoot, const ParameterRepresentation& representation)
+{
+    auto parameter = storeRoot.getOrCreateChildWithName (currentType, nullptr)
+                         .getOrCreateChildWithName (paramsType, nullptr)
+                         .getOrCreateChildWithName (indexType (representation.index), nullptr);
+
+    auto metadata = parameter.getOrCreateChildWithName (metadataType, nullptr);
+    setIfMissing (metadata, maxProperty, static_cast<double> (representation.maximum));
+    setIfMissing (metadata, minProperty, static_cast<double> (representation.minimum));
+    setIfMissing (metadata, skewProperty, static_cast<double> (representation.skew));
+    setIfMissing (metadata, nameProperty, representation.name);
+
+    const juce::var defaultValue (static_cast<double> (representation.defaultValue));
+    auto value = parameter.getChildWithName (valueType);
+
+    if (value.isValid())
+    {
+        setIfMissing (value, valueProperty, defaultValue);
+    }
+    else
+    {
+        // Filled in before it is attached, so that observers hear one new node rather than a new
+        // node and then a changed value (which the parameter database would pass to the host as
+        // an edit, with a gesture).
+        juce::ValueTree newValue (valueType);
+        newValue.setProperty (valueProperty, defaultValue, nullptr);
+        parameter.appendChild (newValue, nullptr);
+    }
+}
+
+juce::Value PluginParameterDatabase::getParameterValue (Store& store, int index)
+{
+    auto params = juce::ValueTree (store.getCurrent().getNode()).getOrCreateChildWithName (paramsType, nullptr);
+    return params.getChildWithName (indexType (index))
+        .getChildWithName (valueType)
+        .getPropertyAsValue (valueProperty, nullptr, false);
+}
+
+ParameterRepresentation* PluginParameterDatabase::getParameterInfo (Store& store, int index)
+{
+    return getParameterInfo (store.getRoot(), index);
+}
+
+ParameterRepresentation* PluginParameterDatabase::getParameterInfo (const juce::ValueTree& storeRoot, int index)
+{
+    auto root = storeRoot;
+    const auto info = root.getOrCreateChildWithName (parameterInfoType, nullptr)
+                          .getOrCreateChildWithName (indexType (index), nullptr)
+                          .getProperty (infoProperty);
+
+    return dynamic_cast<ParameterRepresentation*> (info.getObject());
+}
+
+juce::String PluginParameterDatabase::getValuePath (int index)
+{
+    return juce::String (paramsPath) + "/" + juce::String (index) + "/value[value]";
+}
+} // namespace qvf

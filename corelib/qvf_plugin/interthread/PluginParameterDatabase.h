@@ -1,0 +1,125 @@
+#pragma once
+
+#include "qvf_plugin/interthread/AutomationStatus.h"
+#include "qvf_plugin/interthread/ParameterSmoother.h"
+#include "qvf_plugin/store/ParameterRepresentation.h"
+#include "qvf_plugin/store/ValueTreeFixation.h"
+
+#include <array>
+#include <atomic>
+
+namespace qvf
+{
+class Store;
+class UiDefinition;
+
+/** The host parameters, tied to their values in the store.
+
+    Each parameter has a representation (read from the definitions in the store, or a placeholder
+    named "Unused Parameter"), a target in plain units that the engine smooths towards, and the
+    plain value the host set last. Store and host are kept in step both ways: a change of a stored
+    value is sent to the host at once, inside the change (inside a begin/end gesture unless a
+    control is dragging that parameter); a value the host set reaches the target at once and is
+    copied into the store by a 50 ms timer, without being echoed back to the host. When the whole
+    live state is replaced every parameter is sent to the host, without gestures.
+
+    The static functions below define parameters and bindings while the store is built, and find
+    them again afterwards.
+
+    Owned by the processor base, built after the store and the automation status. Construction,
+    the timer and the store callbacks run on the message thread. The host-side functions
+    (setFromHost, getNormalisedTarget, getRepresentation) may run on any thread: the targets and
+    host values are relaxed atomics, and the representations never change after construction.
+*/
+class PluginParameterDatabase : private juce::Timer
+{
+public:
+    /** The database handles exactly this many parameters, indices 0 to 2. */
+    static constexpr int numParameters = 3;
+    static constexpr int timerIntervalMs = 50;
+
+    /** Reads the parameter definitions and the stored values, sets up targets, host values and
+        the smoother, and starts the timer. A parameter without a definition is logged and gets the
+        placeholder. The processor must answer setParameter by calling setFromHost. */
+    PluginParameterDatabase (AutomationStatus& automationStatus, Store& store, juce::AudioProcessor& processor);
+
+    ~PluginParameterDatabase() override;
+
+    //==============================================================================
+    /** Any thread (the host's parameter setter): de-normalises the value (no clamp) and makes it
+        the parameter's target and host value. Indices outside 0..numParameters-1 are ignored. */
+    void setFromHost (int index, float normalisedValue) noexcept;
+
+    /** Any thread: the parameter's target, normalised; 0 for an index outside the range. */
+    float getNormalisedTarget (int index) const noexcept;
+
+    /** Any thread: the parameter's representation, or null for an index outside the range. */
+    const ParameterRepresentation* getRepresentation (int index) const noexcept;
+
+    /** The smoother through which the engine sees the parameters; it lives as long as the
+        database, and the engine must be destroyed first. */
+    ParameterSmoother& getSmoother() noexcept    { return smoother; }
+
+    //==============================================================================
+    /** While the store is built: defines host parameter index on the element of the control that
+        shows it. Files a new representation under the root's "parameter_info", binds the element's
+        attribute to the parameter's value in the store (with "defaultvalue", "skew", "max", "min"
+        and "param_id") and makes sure the parameter's nodes exist. */
+    static void defineParameter (UiDefinition& element,
+                                 int index,
+                                 const juce::String& attributeName,
+                                 const juce::String& name,
+                                 float minimum,
+                                 float maximum,
+                                 float defaultValue);
+
+    /** While the store is built: binds an attribute of the element to a store path, with the
+        value the store takes there when it is built. The attribute node is created when missing;
+        its other properties are kept. */
+    static void defineBinding (UiDefinition& element,
+                               const juce::String& attributeName,
+                               const juce::String& bindingPath,
+                               const juce::var& defaultValue);
+
+    /** Makes the parameter's "metadata" and "value" nodes exist under "/current/params" of the
+        store root, filling in only what is missing: a stored value or metadata once written is
+        kept. Message thread. */
+    static void ensureParameterNode (juce::ValueTree& storeRoot, const ParameterRepresentation& representation);
+
+    /** The stored value of a parameter, as a juce::Value on the property "value" of
+        "/current/params/<index>/value". When that node is missing the value reads as void and
+        ignores writes. Message thread. */
+    static juce::Value getParameterValue (Store& store, int index);
+
+    /** The parameter's representation as defined in the store, or null. The pointer is not a
+        counted reference; the store keeps the object alive. Leaves an empty node for the index
+        under "parameter_info". Message thread. */
+    static ParameterRepresentation* getParameterInfo (Store& store, int index);
+    static ParameterRepresentation* getParameterInfo (const juce::ValueTree& storeRoot, int index);
+
+    /** The path of a parameter's stored value, as it is bound in the definition. */
+    static juce::String getValuePath (int index);
+
+private:
+    void timerCallback() override;
+    void forwardStoreChange (juce::ValueTree& tree, const juce::Identifier& property);
+    void applyParameterFromTree();
+    juce::ValueTree findValueNode (int index) const;
+    float readStoredValue (int index) const;
+    void notifyHost (int index, float normalisedValue, bool wrapInGesture);
+
+    static bool isValidIndex (int index) noexcept    { return juce::isPositiveAndBelow (index, numParameters); }
+
+    AutomationStatus& automationStatus;
+    bool forwardStoreChanges = true; // false while the timer writes host values into the store
+    Store& store;
+    ValueTreeFixation paramsFixation;
+    juce::AudioProcessor& processor;
+    ParameterSmoother smoother;
+    std::array<ParameterRepresentation::Ptr, numParameters> representations;
+    std::array<std::atomic<float>, numParameters> targets;
+    std::array<std::atomic<float>, numParameters> hostValues;
+
+    JUCE_DECLARE_NON_COPYABLE (PluginParameterDatabase)
+};
+} // namespace qvf

@@ -1,0 +1,136 @@
+#include "qvf_plugin/store/CriticalThreadValueTree.h"
+
+namespace qvf
+{
+namespace
+{
+const juce::Identifier criticalRootType ("critical_thread_tree");
+}
+
+CriticalThreadValueTree::CriticalThreadValueTree (ValueTreeLocation sourceLocation, LockFreeCallQueue& toAudioThread)
+    : criticalRoot (criticalRootType),
+      queue (toAudioThread),
+      sourceFixation (sourceLocation)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    reserveRootStorage();
+
+    const auto structureChanged = [this] { needsRebuild = true; };
+    sourceFixation.childAddedActions.add ([structureChanged] (juce::ValueTree&, juce::ValueTree&) { structureChanged(); });
+    sourceFixation.childRemovedActions.add ([structureChanged] (juce::ValueTree&, juce::ValueTree&) { structureChanged(); });
+    sourceFixation.childOrderActions.add ([structureChanged] (juce::ValueTree&) { structureChanged(); });
+    sourceFixation.propertyActions.add ([this] (juce::ValueTree& tree, const juce::Identifier& name)
+                                        { sourcePropertyChanged (tree, name); });
+    sourceFixation.refixActions.add (structureChanged);
+
+    needsRebuild = ! rebuild();
+    startTimer (rebuildIntervalMs);
+}
+
+CriticalThreadValueTree::~CriticalThreadValueTree()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    stopTimer();
+}
+
+void CriticalThreadValueTree::reserveRootStorage()
+{
+    // Installing a copy appends it to the root and removes the one before. The root's child list
+    // shrinks its storage whenever it is less than half full, so a list that swings between one
+    // and two children reallocates twice per install, on the audio thread. With room for exactly
+    // two it never does: shrink it to that size here, leaving the placeholder as the one child
+    // that the first install replaces. The placeholder is kept alive by this object, so the audio
+    // thread does not free it when it removes it.
+    const auto& source = sourceFixation.getNode();
+
+    if (! source.isValid())
+        return;
+
+    placeholder = juce::ValueTree (source.getType());
+    criticalRoot.appendChild (placeholder, nullptr);
+    criticalRoot.appendChild (juce::ValueTree (criticalRootType), nullptr);
+    criticalRoot.appendChild (juce::ValueTree (criticalRootType), nullptr);
+    criticalRoot.removeChild (2, nullptr);
+    criticalRoot.removeChild (1, nullptr);
+}
+
+bool CriticalThreadValueTree::rebuild()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    const auto& source = sourceFixation.getNode();
+    ValueTreeCopy::Ptr copy (new ValueTreeCopy (source));
+
+    nodeIndex.clear();
+    indexNodes (source, copy->getTree());
+
+    return queue.post (*this, &CriticalThreadValueTree::installCopy, copy);
+}
+
+void CriticalThreadValueTree::timerCallback()
+{
+    if (needsRebuild)
+        needsRebuild = ! rebuild();
+}
+
+void CriticalThreadValueTree::indexNodes (const juce::ValueTree& source, const juce::ValueTree& copy)
+{
+    for (int i = 0; i < source.getNumChildren(); ++i)
+        indexNodes (source.getChild (i), copy.getChild (i));
+
+    IndexEntry entry { source, copy, {} };
+
+    for (int i = 0; i < copy.getNumProperties(); ++i)
+        entry.copyProperties.add (copy.getPropertyName (i));
+
+    nodeIndex.push_back (std::move (entry));
+}
+
+const CriticalThreadValueTree::IndexEntry* CriticalThreadValueTree::findEntry (const juce::ValueTree& source) const
+{
+    for (const auto& entry : nodeIndex)
+        if (entry.source == source)
+            return &entry;
+
+    return nullptr;
+}
+
+void CriticalThreadValueTree::sourcePropertyChanged (juce::ValueTree& tree, const juce::Identifier& name)
+{
+    // While a full copy is due it will carry this change as well.
+    if (needsRebuild)
+        return;
+
+    const auto* entry = findEntry (tree);
+
+    if (entry == nullptr || ! entry->copyProperties.contains (name))
+    {
+        needsRebuild = true;
+        return;
+    }
+
+    // A dropped record would leave the copy on the old value for good: send a full copy instead.
+    if (! queue.post (*this, &CriticalThreadValueTree::setCopyProperty, entry->copy, name, tree.getProperty (name)))
+        needsRebuild = true;
+}
+
+void CriticalThreadValueTree::installCopy (ValueTreeCopy::Ptr copy)
+{
+    if (criticalRoot.isValid())
+    {
+        criticalRoot.appendChild (copy->getTree(), nullptr);
+
+        while (criticalRoot.getNumChildren() > 1)
+            criticalRoot.removeChild (0, nullptr);
+    }
+
+    // The collector still holds the previous copy, so this only drops a reference.
+    heldCopy = std::move (copy);
+}
+
+void CriticalThreadValueTree::setCopyProperty (juce::ValueTree copyNode, juce::Identifier name, juce::var value)
+{
+    copyNode.setProperty (name, value, nullptr);
+}
+} // namespace qvf

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "qvf_plugin/interthread/LockFreeCallQueue.h"
+#include "qvf_plugin/store/ValueTreeCopy.h"
+#include "qvf_plugin/store/ValueTreeFixation.h"
+
+#include <vector>
+
+namespace qvf
+{
+/** The audio thread's own copy of the live state ("current"), readable there without locks.
+
+    The copy hangs under a separate root of type "critical_thread_tree" (getCriticalRoot()), where
+    the engine binds its read-only properties, so its values change only on the audio thread and
+    only where the processor runs the ring at the start of a block. A change of an existing
+    property travels as one property-set record; anything else (a property added, a child added,
+    removed or moved, the whole node replaced) makes the 25 ms timer build a new full copy and post
+    it for installation. A record the ring cannot take is not lost: the copy is rebuilt and posted
+    again at the next tick until a copy-install record has been accepted.
+
+    Copies are garbage-collected, so the audio thread only ever drops references to them.
+
+    Owned by the store. Construction, rebuild, the timer and destruction run on the message thread;
+    installCopy and setCopyProperty run where the ring is run (the audio thread, or the thread
+    tearing the processor down). The two sides share only the ring and the copy nodes carried in
+    its records: the message thread never reads or writes an installed copy.
+*/
+class CriticalThreadValueTree : private juce::Timer
+{
+public:
+    static constexpr int rebuildIntervalMs = 25;
+
+    /** Binds to the source node at the location, posts a first copy and starts the timer. */
+    CriticalThreadValueTree (ValueTreeLocation sourceLocation, LockFreeCallQueue& toAudioThread);
+
+    ~CriticalThreadValueTree() override;
+
+    /** Message thread: builds a new full copy of the source and posts it for installation.
+        Returns false when the ring did not take it; the rebuild then stays due. */
+    bool rebuild();
+
+    /** Message thread: true while a full copy is due at the next tick. */
+    bool isRebuildPending() const noexcept    { return needsRebuild; }
+
+    /** The root whose only child is the copy the audio thread reads. Until the first copy is
+        installed that child is an empty placeholder of the source's type, so bindings made on the
+        message thread before audio runs ("/" + the source's type, i.e. "/current", plus their
+        path) land there and move to the copy when it is installed. */
+    juce::ValueTree getCriticalRoot() const    { return criticalRoot; }
+
+    /** Audio thread (run by a copy-install record): makes the copy the root's only child. */
+    void installCopy (ValueTreeCopy::Ptr copy);
+
+    /** Audio thread (run by a property-set record): sets one property of a node of the copy,
+        notifying its listeners when the value changed. */
+    void setCopyProperty (juce::ValueTree copyNode, juce::Identifier name, juce::var value);
+
+private:
+    struct IndexEntry
+    {
+        juce::ValueTree source;
+        juce::ValueTree copy;
+        // The copy's property names, taken when it was built: they never change afterwards, and
+        // keeping them here spares the message thread from reading a node the audio thread owns.
+        juce::Array<juce::Identifier> copyProperties;
+    };
+
+    void reserveRootStorage();
+    void timerCallback() override;
+    void sourcePropertyChanged (juce::ValueTree& tree, const juce::Identifier& name);
+    void indexNodes (const juce::ValueTree& source, const juce::ValueTree& copy);
+    const IndexEntry* findEntry (const juce::ValueTree& source) const;
+
+    ValueTreeCopy::Ptr heldCopy;  // audio thread once installed
+    juce::ValueTree criticalRoot;
+    juce::ValueTree placeholder; // the root's child until the first install
+    std::vector<IndexEntry> nodeIndex; // post-order: children before their parent, source root last
+    LockFreeCallQueue& queue;
+    ValueTreeFixation sourceFixation;
+    bool needsRebuild = false;
+
+    JUCE_DECLARE_NON_COPYABLE (CriticalThreadValueTree)
+};
+} // namespace qvf

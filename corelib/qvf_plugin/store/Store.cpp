@@ -1,0 +1,74 @@
+#include "qvf_plugin/store/Store.h"
+
+#include "qvf_plugin/store/WalkDefinitionTree.h"
+#include "qvf_plugin/xci/DefinitionIds.h"
+#include "qvf_plugin/xci/UiDefinition.h"
+
+namespace qvf
+{
+namespace
+{
+// Node types of the store's layout; they reach host projects and presets.
+const juce::Identifier storeType ("store");
+const juce::Identifier definitionType ("definition");
+const juce::Identifier statusType ("status");
+const juce::Identifier alternateType ("alternate");
+constexpr const char* configPath = "/config";
+} // namespace
+
+Store::Store (std::unique_ptr<StoreDefinitionInitalizer> initialiser, LockFreeCallQueue& toAudioThread)
+    : storeTree (storeType),
+      current (storeTree),
+      globalConfig (ValueTreeLocation (configPath, storeTree)),
+      globalConfigEntry (globalConfig)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    jassert (initialiser != nullptr); // every product defines its editor and parameters
+
+    definitionTree = getOrAppendChild (storeTree, definitionType);
+    statusTree = getOrAppendChild (storeTree, statusType);
+    alternateTree = getOrAppendChild (storeTree, alternateType);
+
+    if (initialiser != nullptr)
+        initialiser->initialise (*this);
+
+    setDefaultAttributeValues (storeTree.getChildWithName (definitionType));
+
+    criticalThreadValueTree = std::make_unique<CriticalThreadValueTree> (ValueTreeLocation (Current::path, storeTree),
+                                                                         toAudioThread);
+    initialiser.reset();
+}
+
+Store::~Store()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+}
+
+juce::ValueTree Store::getOrAppendChild (juce::ValueTree& parent, const juce::Identifier& type)
+{
+    return parent.getOrCreateChildWithName (type, nullptr);
+}
+
+void Store::setDefaultAttributeValues (const juce::ValueTree& definition)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    walkDefinitionTree (
+        definition,
+        [] (const juce::String&, juce::ValueTree& element)
+        {
+            UiDefinition ui (element);
+            const auto attributes = element.getChildWithName (DefinitionIds::attributes);
+
+            for (int i = 0; i < attributes.getNumChildren(); ++i)
+            {
+                const auto attribute = attributes.getChild (i);
+                juce::Value bound;
+
+                if (ui.getBoundValue (attribute.getType().toString(), bound))
+                    bound = attribute.getProperty (DefinitionIds::defaultValue);
+            }
+        },
+        [] (const juce::String&, juce::ValueTree&) {});
+}
+} // namespace qvf

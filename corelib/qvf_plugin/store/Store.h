@@ -1,0 +1,68 @@
+#pragma once
+
+#include "qvf_plugin/store/CriticalThreadValueTree.h"
+#include "qvf_plugin/store/Current.h"
+#include "qvf_plugin/store/GlobalConfigList.h"
+#include "qvf_plugin/store/StoreDefinitionInitalizer.h"
+
+#include <memory>
+
+namespace qvf
+{
+/** All the state of one plug-in instance, in one value tree addressed by paths.
+
+    The root "store" has the children, in this order: "current" (the live state the host saves
+    and presets replace), "config" (settings shared through the settings file), "definition"
+    (the editor's definition tree), "status" and "alternate" (kept empty), then what the product
+    definition adds ("parameter_info"). The audio thread reads a copy of "current" under a
+    separate root (getCriticalThreadValueTree()).
+
+    Owned by the processor base, built after the router and the job queues. Message thread only;
+    the audio thread never touches this tree.
+*/
+class Store
+{
+public:
+    /** Builds the tree, runs the product's definition once, writes the defaults of every bound
+        attribute of the definition into the store and starts the audio thread's copy, which posts
+        its records into toAudioThread (the ring the processor runs at the start of each block).
+        The initialiser is destroyed before the constructor returns. */
+    Store (std::unique_ptr<StoreDefinitionInitalizer> initialiser, LockFreeCallQueue& toAudioThread);
+
+    ~Store();
+
+    /** The root node "store", from which store paths are resolved. */
+    juce::ValueTree getRoot() const                  { return storeTree; }
+    juce::ValueTree getDefinitionTree() const        { return definitionTree; }
+    juce::ValueTree getStatusTree() const            { return statusTree; }
+    juce::ValueTree getAlternateTree() const         { return alternateTree; }
+
+    /** The holder of the live "current" node. */
+    Current& getCurrent() noexcept                   { return current; }
+
+    /** The settings object bound to "config". */
+    GlobalConfig& getGlobalConfig() noexcept         { return globalConfig; }
+
+    /** The audio thread's copy of "current". */
+    CriticalThreadValueTree& getCriticalThreadValueTree() noexcept    { return *criticalThreadValueTree; }
+
+    /** Writes the "defaultvalue" of every bound attribute in the definition tree to the place its
+        binding names, creating missing nodes; an attribute without "defaultvalue" writes a void
+        value. A value already there is overwritten, and of two attributes bound to one place the
+        later in walk order wins. Unbound attributes are skipped; bindings that cannot be resolved
+        are logged and skipped. */
+    void setDefaultAttributeValues (const juce::ValueTree& definition);
+
+private:
+    static juce::ValueTree getOrAppendChild (juce::ValueTree& parent, const juce::Identifier& type);
+
+    juce::ValueTree storeTree;
+    juce::ValueTree definitionTree, statusTree, alternateTree;
+    std::unique_ptr<CriticalThreadValueTree> criticalThreadValueTree;
+    Current current;
+    GlobalConfig globalConfig;
+    GlobalConfigList::ScopedEntry globalConfigEntry;
+
+    JUCE_DECLARE_NON_COPYABLE (Store)
+};
+} // namespace qvf

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "qvf_core/GarbageCollectedObject.h"
+
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <atomic>
+
+namespace qvf
+{
+/** A deep copy of a state subtree for the audio thread (see CriticalThreadValueTree).
+
+    Built on the message thread; the audio thread installs it and later drops its reference, and
+    the garbage collector frees it on the message thread once nothing else refers to it, so the
+    audio thread never runs this destructor.
+*/
+class ValueTreeCopy : public GarbageCollectedObject
+{
+public:
+    using Ptr = juce::ReferenceCountedObjectPtr<ValueTreeCopy>;
+
+    /** Message thread: copies the source's type, properties and, recursively, its children.
+        An invalid source gives an invalid copy. */
+    explicit ValueTreeCopy (const juce::ValueTree& source);
+
+    ~ValueTreeCopy() override;
+
+    const juce::ValueTree& getTree() const noexcept    { return tree; }
+
+    /** How many copies were destroyed on a thread other than the message thread since the
+        process started. Anything but 0 means the audio thread freed a copy: a fault. */
+    static int getNumDestroyedOffMessageThread() noexcept;
+
+private:
+    const juce::ValueTree tree;
+
+    static std::atomic<int> numDestroyedOffMessageThread;
+
+    JUCE_DECLARE_NON_COPYABLE (ValueTreeCopy)
+};
+} // namespace qvf

@@ -1,0 +1,244 @@
+#include "qvf_plugin/store/CriticalThreadValueTree.h"
+#include "qvf_plugin/store/ReadOnlyTreeProperty.h"
+
+#include "support/AllocationCounter.h"
+#include "support/MessageLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace
+{
+using qvf::CriticalThreadValueTree;
+
+juce::ValueTree makeLiveState()
+{
+    juce::ValueTree current ("current");
+    juce::ValueTree params ("params");
+    juce::ValueTree other ("other");
+    juce::ValueTree routing ("input_routing");
+    routing.setProperty ("enabled", true, nullptr);
+    routing.setProperty ("channel_input_routing", 2, nullptr);
+    other.setProperty ("output_mode", 1, nullptr);
+    other.setProperty ("label", "wide", nullptr);
+    other.appendChild (routing, nullptr);
+    current.appendChild (params, nullptr);
+    current.appendChild (other, nullptr);
+    current.appendChild (juce::ValueTree ("third"), nullptr);
+    return current;
+}
+
+// A store root with a live state, its audio-thread copy and the ring between them. The test
+// thread plays both sides: drain() is what the processor does at the start of a block.
+class CriticalThreadValueTreeTest : public ::testing::Test
+{
+protected:
+    explicit CriticalThreadValueTreeTest (int ringCapacity = 16384)
+        : ring (ringCapacity)
+    {
+        root.appendChild (makeLiveState(), nullptr);
+        copy = std::make_unique<CriticalThreadValueTree> (qvf::ValueTreeLocation ("/current", root), ring);
+    }
+
+    juce::ValueTree live() const { return root.getChildWithName ("current"); }
+    juce::ValueTree installed() const { return copy->getCriticalRoot().getChild (0); }
+    juce::ValueTree liveOther() const { return live().getChildWithName ("other"); }
+    juce::ValueTree installedOther() const { return installed().getChildWithName ("other"); }
+
+    int drain() { return ring.runPending(); }
+
+    bool installedEqualsLive() const
+    {
+        return copy->getCriticalRoot().getNumChildren() == 1 && installed().isEquivalentTo (live());
+    }
+
+    // One timer tick's rebuild, then one block.
+    void rebuildAndDrain()
+    {
+        ASSERT_TRUE (qvf::test::pumpUntil ([this] { return ! copy->isRebuildPending(); }));
+        drain();
+    }
+
+    juce::ValueTree root { "store" };
+    qvf::LockFreeCallQueue ring;
+    std::unique_ptr<CriticalThreadValueTree> copy;
+};
+
+TEST_F (CriticalThreadValueTreeTest, CopyEqualsTheLiveStateAfterTheFirstBlock)
+{
+    EXPECT_EQ (copy->getCriticalRoot().getType().toString(), "critical_thread_tree");
+    EXPECT_FALSE (copy->getCriticalRoot().getParent().isValid());
+
+    // Before the first block the root holds an empty stand-in of the source's type.
+    ASSERT_EQ (copy->getCriticalRoot().getNumChildren(), 1);
+    EXPECT_EQ (installed().getType().toString(), "current");
+    EXPECT_EQ (installed().getNumChildren(), 0);
+
+    EXPECT_EQ (drain(), 1);
+    EXPECT_TRUE (installedEqualsLive());
+    EXPECT_FALSE (copy->isRebuildPending());
+
+    // A deep copy: no node is shared with the live state.
+    EXPECT_NE (installed(), live());
+    EXPECT_NE (installedOther(), liveOther());
+}
+
+TEST_F (CriticalThreadValueTreeTest, BindingsMadeBeforeTheFirstBlockMoveToTheCopy)
+{
+    qvf::ReadOnlyTreeProperty<int> outputMode;
+    outputMode.set (qvf::ValueTreeLocation (qvf::ValueTreeLocation ("/current/", copy->getCriticalRoot()),
+                                            "/other[output_mode]"));
+    EXPECT_EQ (outputMode.get(), 0);
+
+    drain();
+    EXPECT_EQ (outputMode.get(), 1);
+
+    liveOther().setProperty ("output_mode", 3, nullptr);
+    EXPECT_EQ (outputMode.get(), 1); // nothing reaches the audio side before its next block
+    drain();
+    EXPECT_EQ (outputMode.get(), 3);
+}
+
+TEST_F (CriticalThreadValueTreeTest, PropertyChangesArriveWithoutARebuild)
+{
+    drain();
+    const auto copyBefore = installed();
+
+    liveOther().setProperty ("output_mode", 2, nullptr);
+    live().getChildWithName ("other").getChildWithName ("input_routing").setProperty ("enabled", false, nullptr);
+    liveOther().setProperty ("label", "narrow", nullptr);
+    liveOther().setProperty ("label", "mono", nullptr); // two changes before the block: the last wins
+
+    EXPECT_FALSE (copy->isRebuildPending());
+    EXPECT_EQ (drain(), 4);
+    EXPECT_EQ (installed(), copyBefore);
+    EXPECT_TRUE (installedEqualsLive());
+    EXPECT_EQ (installedOther()["label"].toString(), "mono");
+}
+
+TEST_F (CriticalThreadValueTreeTest, RemovedPropertyReadsVoidUntilTheNextRebuild)
+{
+    drain();
+    liveOther().removeProperty ("output_mode", nullptr);
+    EXPECT_FALSE (copy->isRebuildPending());
+
+    drain();
+    ASSERT_TRUE (installedOther().hasProperty ("output_mode"));
+    EXPECT_TRUE (installedOther()["output_mode"].isVoid());
+}
+
+// Every kind of change that a property-set record cannot carry.
+struct StructuralChange
+{
+    const char* name;
+    std::function<void (juce::ValueTree& root)> apply;
+};
+
+class StructuralChangeTest : public CriticalThreadValueTreeTest,
+                             public ::testing::WithParamInterface<StructuralChange>
+{
+};
+
+TEST_P (StructuralChangeTest, RebuildsAtTheNextTickAndInstallsAtTheNextBlock)
+{
+    drain();
+    GetParam().apply (root);
+
+    ASSERT_TRUE (copy->isRebuildPending());
+    drain();
+    EXPECT_FALSE (installedEqualsLive()); // nothing moves before the rebuild
+
+    // While the rebuild is due, property changes wait for it instead of travelling alone.
+    liveOther().setProperty ("output_mode", 7, nullptr);
+    EXPECT_EQ (drain(), 0);
+
+    rebuildAndDrain();
+    EXPECT_TRUE (installedEqualsLive());
+    EXPECT_EQ (copy->getCriticalRoot().getNumChildren(), 1);
+}
+
+const StructuralChange structuralChanges[] = {
+    { "new property", [] (juce::ValueTree& r) { r.getChildWithName ("current").setProperty ("added", 1, nullptr); } },
+    { "new child", [] (juce::ValueTree& r) { r.getChildWithName ("current").getChildWithName ("params").appendChild (juce::ValueTree ("0"), nullptr); } },
+    { "removed child", [] (juce::ValueTree& r) { r.getChildWithName ("current").removeChild (2, nullptr); } },
+    { "reordered children", [] (juce::ValueTree& r) { r.getChildWithName ("current").moveChild (0, 2, nullptr); } },
+    { "whole node replaced",
+      [] (juce::ValueTree& r)
+      {
+          auto replacement = makeLiveState();
+          replacement.getChildWithName ("other").setProperty ("output_mode", 4, nullptr);
+          r.appendChild (replacement, nullptr);
+          r.removeChild (r.getChildWithName ("current"), nullptr);
+      } },
+};
+
+INSTANTIATE_TEST_SUITE_P (CriticalThreadValueTree, StructuralChangeTest, ::testing::ValuesIn (structuralChanges),
+                          [] (const auto& info)
+                          {
+                              return juce::String (info.param.name).replaceCharacter (' ', '_').toStdString();
+                          });
+
+// A ring with room for exactly one copy-install record.
+class SmallRingTest : public CriticalThreadValueTreeTest
+{
+protected:
+    SmallRingTest()
+        : CriticalThreadValueTreeTest (qvf::LockFreeCallQueue::getRecordSize (&CriticalThreadValueTree::installCopy) + 1)
+    {
+    }
+};
+
+TEST_F (SmallRingTest, DroppedInstallStaysPendingUntilARecordIsAccepted)
+{
+    // The first copy's record fills the ring; the rebuild for the new child cannot be posted.
+    live().appendChild (juce::ValueTree ("late"), nullptr);
+    ASSERT_TRUE (copy->isRebuildPending());
+    qvf::test::pumpMessages (3 * CriticalThreadValueTree::rebuildIntervalMs);
+    EXPECT_TRUE (copy->isRebuildPending());
+
+    drain(); // installs the first copy, which lacks the new child
+    EXPECT_FALSE (installedEqualsLive());
+
+    rebuildAndDrain();
+    EXPECT_TRUE (installedEqualsLive());
+}
+
+TEST_F (SmallRingTest, DroppedPropertySetFallsBackToAFullCopy)
+{
+    // The first copy's install record still fills the ring, so this change cannot travel alone.
+    liveOther().setProperty ("label", "narrow", nullptr);
+    EXPECT_TRUE (copy->isRebuildPending());
+
+    drain();
+    EXPECT_EQ (installedOther()["label"].toString(), "wide");
+
+    rebuildAndDrain();
+    EXPECT_TRUE (installedEqualsLive());
+}
+
+TEST_F (CriticalThreadValueTreeTest, BlockSideNeitherAllocatesNorFrees)
+{
+    drain();
+    liveOther().setProperty ("output_mode", 5, nullptr);
+    live().appendChild (juce::ValueTree ("more"), nullptr);
+    ASSERT_TRUE (qvf::test::pumpUntil ([this] { return ! copy->isRebuildPending(); }));
+    liveOther().setProperty ("output_mode", 6, nullptr);
+
+    // A property set on the installed copy, an install, a property set on the new copy, run as
+    // the audio thread runs them. (Counted first, checked afterwards: a failing check allocates.)
+    int recordsRun = 0;
+    long allocations = 0, frees = 0;
+    {
+        qvf::test::AllocationCounter counter;
+        recordsRun = drain();
+        allocations = counter.getAllocations();
+        frees = counter.getFrees();
+    }
+
+    EXPECT_EQ (recordsRun, 3);
+    EXPECT_EQ (allocations, 0);
+    EXPECT_EQ (frees, 0);
+    EXPECT_TRUE (installedEqualsLive());
+}
+} // namespace
