@@ -1,0 +1,135 @@
+#include "qvf_core/GarbageCollector.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace
+{
+/** Counts constructions and destructions and notes any destruction off the message thread. */
+struct Counters
+{
+    std::atomic<int> created { 0 }, destroyed { 0 }, destroyedOffMessageThread { 0 };
+};
+
+class Tracked : public qvf::GarbageCollectedObject
+{
+public:
+    using Ptr = juce::ReferenceCountedObjectPtr<Tracked>;
+
+    explicit Tracked (Counters& countersToUse) : counters (countersToUse) { ++counters.created; }
+
+    ~Tracked() override
+    {
+        if (! juce::MessageManager::existsAndIsCurrentThread())
+            ++counters.destroyedOffMessageThread;
+
+        ++counters.destroyed;
+    }
+
+    int stamp = 12345; // read by holders; a premature free shows up under the sanitizers
+
+private:
+    Counters& counters;
+};
+
+TEST (GarbageCollectorThreading, ObjectCreatedOffTheMessageThreadJoinsOnePassLate)
+{
+    auto& collector = *qvf::GarbageCollector::getInstance();
+    Counters counters;
+
+    std::thread creator ([&counters] { new Tracked (counters); });
+    creator.join();
+
+    collector.runCollectionPass(); // takes the object over, after its walk
+    EXPECT_EQ (counters.destroyed.load(), 0);
+
+    collector.runCollectionPass();
+    EXPECT_EQ (counters.destroyed.load(), 1);
+    EXPECT_EQ (counters.destroyedOffMessageThread.load(), 0);
+}
+
+// A host-side thread creates objects in batches, keeps some for a while and drops the rest,
+// while the message thread runs collection passes back to back. Objects made off the message
+// thread are taken over at the end of a pass and first examined by the next one; in the plug-in
+// the timer puts 150 ms between the two, here the next pass waits until the creator holds
+// everything the previous pass may have taken over.
+TEST (GarbageCollectorThreading, RegistrationsFromAnotherThreadDuringPassesFreeEverythingOnceOnTheMessageThread)
+{
+    constexpr int numBatches = 300, batchSize = 64, keptBatches = 4;
+    auto& collector = *qvf::GarbageCollector::getInstance();
+    Counters counters;
+    std::atomic<int> publishedBatches { 0 };
+    std::atomic<int> faults { 0 };
+
+    std::thread creator ([&]
+    {
+        std::vector<std::vector<Tracked::Ptr>> kept;
+
+        for (int batch = 0; batch < numBatches; ++batch)
+        {
+            std::vector<Tracked::Ptr> made;
+
+            for (int i = 0; i < batchSize; ++i)
+                made.push_back (new Tracked (counters));
+
+            publishedBatches.store (batch + 1);
+
+            // Keep every other object for a few batches, drop the rest now.
+            std::vector<Tracked::Ptr> keep;
+
+            for (size_t i = 0; i < made.size(); ++i)
+            {
+                faults += made[i]->stamp == 12345 ? 0 : 1;
+
+                if (i % 2 == 0)
+                    keep.push_back (made[i]);
+            }
+
+            made.clear();
+            kept.push_back (std::move (keep));
+
+            if ((int) kept.size() > keptBatches)
+            {
+                for (auto& object : kept.front())
+                    faults += object->stamp == 12345 ? 0 : 1;
+
+                kept.erase (kept.begin());
+            }
+        }
+
+        kept.clear();
+    });
+
+    int passesRun = 0;
+
+    for (int required = 1; required <= numBatches;)
+    {
+        if (publishedBatches.load() < required)
+        {
+            std::this_thread::yield();
+            continue;
+        }
+
+        collector.runCollectionPass();
+        ++passesRun;
+
+        // What that pass took over was registered at the latest in the batch being made now, so
+        // the next pass waits until that batch is published, i.e. until its objects are held.
+        required = publishedBatches.load() + 1;
+    }
+
+    creator.join();
+
+    for (int pass = 0; pass < 3 && counters.destroyed.load() < counters.created.load(); ++pass)
+        collector.runCollectionPass();
+
+    EXPECT_GT (passesRun, 0);
+    EXPECT_EQ (counters.created.load(), numBatches * batchSize);
+    EXPECT_EQ (counters.destroyed.load(), counters.created.load());
+    EXPECT_EQ (counters.destroyedOffMessageThread.load(), 0);
+    EXPECT_EQ (faults.load(), 0);
+}
+} // namespace
