@@ -1,0 +1,295 @@
+// The parameter database between the store and a host, against a processor that records what the
+// host hears.
+#include "corelib/qvf_plugin/interthread/RecordingProcessor.h"
+#include "corelib/qvf_plugin/store/StoreTestSupport.h"
+
+#include "qvf_core/LogMessage.h"
+#include "qvf_core/SystemErrorBuffer.h"
+
+#include "support/MessageLoop.h"
+#include "support/PendingErrors.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using qvf::AutomationStatus;
+using qvf::PluginParameterDatabase;
+using qvf::Store;
+using qvf::test::RecordingProcessor;
+using qvf::test::StoreHarness;
+
+juce::String joined (const juce::StringArray& events)
+{
+    return events.joinIntoString (", ");
+}
+
+// Host, store, automation status and database, built in the processor base's order.
+class DatabaseTest : public ::testing::Test
+{
+protected:
+    explicit DatabaseTest (qvf::test::FunctionInitialiser::Function definition = [] (Store& s) { qvf::test::defineStereoParameters (s); },
+                           std::function<void (StoreHarness&)> beforeDatabase = {})
+        : harness (std::move (definition))
+    {
+        if (beforeDatabase)
+            beforeDatabase (harness);
+
+        database = std::make_unique<PluginParameterDatabase> (automation, *harness.store, processor);
+        processor.attach (database.get());
+    }
+
+    ~DatabaseTest() override
+    {
+        processor.attach (nullptr);
+        database.reset();
+    }
+
+    juce::ValueTree valueNode (int index) const
+    {
+        return harness.current().getChildWithName ("params").getChildWithName (juce::String (index)).getChildWithName ("value");
+    }
+
+    double stored (int index) const { return valueNode (index)["value"]; }
+
+    // What a control bound to the parameter does when it is moved.
+    void writeFromControl (int index, double plain) { valueNode (index).setProperty ("value", plain, nullptr); }
+
+    float target (int index) const
+    {
+        return database->getSmoother().getEntry (index).target->load (std::memory_order_relaxed);
+    }
+
+    bool waitForStored (int index, double expected)
+    {
+        return qvf::test::pumpUntil ([=] { return stored (index) == expected; }, 2000);
+    }
+
+    RecordingProcessor processor;
+    StoreHarness harness;
+    AutomationStatus automation { processor, PluginParameterDatabase::numParameters };
+    std::unique_ptr<PluginParameterDatabase> database;
+};
+
+TEST_F (DatabaseTest, StartsFromTheStoredValuesAndHasNothingToCopy)
+{
+    const float normalised[] = { 1.0f / 3.0f, 0.5f, 0.5f };
+    const float plain[] = { 1.0f, 0.0f, 0.0f };
+    const char* names[] = { "Stereo Width", "Stereo Rotation", "Stereo Pan" };
+
+    auto& smoother = database->getSmoother();
+    ASSERT_EQ (smoother.getNumEntries(), 3);
+
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ (database->getRepresentation (i)->name, names[i]);
+        EXPECT_FLOAT_EQ (database->getNormalisedTarget (i), normalised[i]);
+        EXPECT_EQ (smoother.getEntry (i).representation, database->getRepresentation (i));
+        EXPECT_EQ (smoother.getEntry (i).valueCopy, plain[i]); // no ramp from zero in the first block
+        EXPECT_EQ (smoother.getEntry (i).value, plain[i]);
+    }
+
+    int storeChanges = 0;
+    struct Counter : juce::ValueTree::Listener
+    {
+        explicit Counter (int& c) : count (c) {}
+        void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override { ++count; }
+        int& count;
+    } counter (storeChanges);
+    auto current = harness.current();
+    current.addListener (&counter);
+
+    qvf::test::pumpMessages (3 * PluginParameterDatabase::timerIntervalMs);
+    current.removeListener (&counter);
+
+    EXPECT_EQ (storeChanges, 0);
+    EXPECT_EQ (joined (processor.takeEvents()), "");
+}
+
+class RestoredStateTest : public DatabaseTest
+{
+protected:
+    RestoredStateTest()
+        : DatabaseTest ([] (Store& s) { qvf::test::defineStereoParameters (s); },
+                        [] (StoreHarness& h)
+                        {
+                            h.current().getChildWithName ("params").getChildWithName ("0").getChildWithName ("value").setProperty ("value", 2.5, nullptr);
+                        })
+    {
+    }
+};
+
+TEST_F (RestoredStateTest, FirstBlockStartsFromTheRestoredSetting)
+{
+    EXPECT_EQ (database->getSmoother().getEntry (0).valueCopy, 2.5f);
+    EXPECT_EQ (target (0), 2.5f);
+    EXPECT_FLOAT_EQ (database->getNormalisedTarget (0), 2.5f / 3.0f);
+}
+
+TEST_F (DatabaseTest, HostValueReachesTheTargetAtOnceAndTheStoreWithinATickWithoutEcho)
+{
+    processor.setParameter (0, 0.5f);
+    EXPECT_EQ (target (0), 1.5f);
+    EXPECT_EQ (stored (0), 1.0);
+
+    ASSERT_TRUE (waitForStored (0, 1.5));
+    qvf::test::pumpMessages (2 * PluginParameterDatabase::timerIntervalMs);
+    EXPECT_EQ (joined (processor.takeEvents()), "");
+    EXPECT_EQ (stored (0), 1.5);
+}
+
+struct ControlWrite
+{
+    int index;
+    double written;
+    const char* heard;     // what the host hears
+    double settled;        // what the store holds once the host's value came back
+};
+
+class ControlWriteTest : public DatabaseTest, public ::testing::WithParamInterface<ControlWrite>
+{
+};
+
+TEST_P (ControlWriteTest, ReachesTheHostInsideAGestureAndSettlesInRange)
+{
+    const auto& w = GetParam();
+    writeFromControl (w.index, w.written);
+
+    EXPECT_EQ (joined (processor.takeEvents()), w.heard);
+    EXPECT_EQ (target (w.index), (float) w.settled);
+
+    ASSERT_TRUE (waitForStored (w.index, w.settled));
+    EXPECT_EQ (joined (processor.takeEvents()), "");
+}
+
+INSTANTIATE_TEST_SUITE_P (PluginParameterDatabase, ControlWriteTest,
+                          ::testing::Values (ControlWrite { 0, 1.5, "begin 0, change 0 0.5, end 0", 1.5 },
+                                             ControlWrite { 1, 0.5, "begin 1, change 1 0.75, end 1", 0.5 },
+                                             ControlWrite { 2, 2.0, "begin 2, change 2 1, end 2", 1.0 },    // clamped
+                                             ControlWrite { 1, -3.0, "begin 1, change 1 0, end 1", -1.0 }, // clamped
+                                             ControlWrite { 0, 3.0, "begin 0, change 0 1, end 0", 3.0 }));
+
+TEST_F (DatabaseTest, WritesDuringADragOpenNoFurtherGestures)
+{
+    automation.beginGesture (2);
+    writeFromControl (2, 0.5);
+    writeFromControl (2, -0.5);
+    writeFromControl (0, 3.0); // another parameter, not dragged, gets its own gesture
+    automation.endGesture (2);
+
+    EXPECT_EQ (joined (processor.takeEvents()),
+               "begin 2, change 2 0.75, change 2 0.25, begin 0, change 0 1, end 0, end 2");
+}
+
+TEST_F (DatabaseTest, StateSwapNotifiesTheHostOfEveryParameterWithoutGestures)
+{
+    juce::ValueTree state ("current");
+    auto params = state.getOrCreateChildWithName ("params", nullptr);
+
+    for (auto [index, value] : { std::pair { 0, 3.0 }, { 1, -1.0 }, { 2, 0.5 } })
+    {
+        juce::ValueTree parameter { juce::Identifier (juce::String (index)) };
+        parameter.appendChild (juce::ValueTree ("value").setProperty ("value", value, nullptr), nullptr);
+        params.appendChild (parameter, nullptr);
+    }
+
+    ASSERT_TRUE (harness.store->getCurrent().replaceWith (state));
+
+    const auto events = processor.takeEvents();
+    ASSERT_FALSE (events.isEmpty());
+
+    for (const auto& e : events)
+        EXPECT_TRUE (e.startsWith ("change ")) << e;
+
+    EXPECT_EQ (joined (juce::StringArray (events.end() - 3, 3)), "change 0 1, change 1 0, change 2 0.75");
+    EXPECT_EQ (target (0), 3.0f);
+    EXPECT_EQ (target (1), -1.0f);
+    EXPECT_EQ (target (2), 0.5f);
+}
+
+TEST_F (DatabaseTest, ValuesUnderNodesThatNameNoParameterAreIgnored)
+{
+    const char* paths[] = { "/current/params/3/value[value]", "/current/params/-1/value[value]",
+                            "/current/params/abc/value[value]", "/current/params/01/value[value]",
+                            "/current/params/2147483648/value[value]", "/current/params[value]" };
+
+    for (const auto* path : paths)
+    {
+        SCOPED_TRACE (path);
+        const qvf::ValueTreeLocation location (path, harness.root());
+        auto node = location.resolve();
+        ASSERT_TRUE (node.isValid());
+        processor.takeEvents(); // a new node below "params" re-sends every parameter
+
+        node.setProperty ("value", 0.25, nullptr);
+        EXPECT_EQ (joined (processor.takeEvents()), "");
+    }
+}
+
+TEST_F (DatabaseTest, HostIndicesOutsideTheParametersAreIgnored)
+{
+    for (int index : { 3, -1, 100 })
+    {
+        database->setFromHost (index, 0.5f);
+        EXPECT_EQ (database->getRepresentation (index), nullptr);
+        EXPECT_EQ (database->getNormalisedTarget (index), 0.0f);
+    }
+
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ (target (i), (float) stored (i));
+}
+
+TEST_F (DatabaseTest, GestureCallsOutsideTheParametersAreIgnored)
+{
+    for (int index : { 3, -1, 1000 })
+    {
+        automation.beginGesture (index);
+        EXPECT_FALSE (automation.isInGesture (index));
+        automation.endGesture (index);
+    }
+
+    EXPECT_EQ (joined (processor.takeEvents()), "");
+
+    automation.beginGesture (1);
+    EXPECT_TRUE (automation.isInGesture (1));
+    automation.endGesture (1);
+    EXPECT_FALSE (automation.isInGesture (1));
+    EXPECT_EQ (joined (processor.takeEvents()), "begin 1, end 1");
+}
+
+TEST (PluginParameterDatabase, MissingDefinitionIsLoggedAndGetsAPlaceholder)
+{
+    RecordingProcessor processor;
+    StoreHarness harness ([] (Store& s) { qvf::test::defineStereoParameters (s, true); });
+
+    // Switch the error log on, inside the temporary home.
+    const auto logFile = harness.home.getHome().getChildFile (qvf::SystemErrorBuffer::errorLogFileName);
+    ASSERT_TRUE (logFile.create().wasOk());
+    qvf::SystemErrorBuffer::deleteInstance();
+    qvf::resetLogFloodGuard();
+    qvf::test::takePendingErrors();
+
+    {
+        AutomationStatus automation (processor, PluginParameterDatabase::numParameters);
+        PluginParameterDatabase database (automation, *harness.store, processor);
+
+        const auto* placeholder = database.getRepresentation (1);
+        ASSERT_NE (placeholder, nullptr);
+        EXPECT_EQ (placeholder->name, "Unused Parameter");
+        EXPECT_EQ (placeholder->index, 1);
+        EXPECT_EQ (placeholder->minimum, 0.0f);
+        EXPECT_EQ (placeholder->maximum, 1.0f);
+        EXPECT_EQ (placeholder->defaultValue, 0.0f);
+        EXPECT_EQ (placeholder->skew, 1.0f);
+        EXPECT_EQ (database.getRepresentation (0)->name, "Stereo Width");
+    }
+
+    qvf::SystemErrorBuffer::deleteInstance(); // stop writing into the temporary home
+
+    const auto log = logFile.loadFileAsString();
+    EXPECT_TRUE (log.contains ("INFO - ")) << log;
+    EXPECT_TRUE (log.contains ("Parameter 1 has no definition")) << log;
+    EXPECT_FALSE (log.contains ("Parameter 0")) << log;
+    EXPECT_TRUE (qvf::test::takePendingErrors().empty()); // information only: nothing for the user
+}
+} // namespace
