@@ -1,0 +1,40 @@
+#pragma once
+
+#include "qvf_plugin/store/StoreDefinitionInitalizer.h"
+
+#include <juce_core/juce_core.h>
+
+/** The product's built-in editor and host parameters, written into each new store.
+
+    The editor of this edition is fixed here, in code: top bar, display (goniometer, two level
+    meters, phase meter), the "STEREO ADJUST" panel with the PAN, WIDTH and ROTATION knobs that
+    carry the three host parameters, an input-routing panel placed with zero width (built and
+    bound, never seen), the bottom bar, and three windows that stay hidden until a message opens
+    them. The input-routing panel's six attributes are bound to "/current/other/input_routing",
+    whose defaults (both channels on, no inversion, mode 0, enabled) every new instance starts
+    with.
+
+    The product processor creates one with new and hands it to the processor base; the store runs
+    initialise() once while it is being built (message thread) and then deletes it. It holds no
+    state and keeps no reference to the store. */
+class PanoWranglerDefinition : public qvf::StoreDefinitionInitalizer
+{
+public:
+    /** Host parameter indices, as the host and presets know them. */
+    enum ParameterIndex
+    {
+        widthParameter = 0,
+        rotationParameter = 1,
+        panParameter = 2
+    };
+
+    PanoWranglerDefinition() = default;
+
+    /** Writes the definition tree under the store's "definition" node, defining the host
+        parameters (width, then pan, then rotation) on the knobs' "value" attributes and binding
+        the input-routing panel's attributes. */
+    void initialise (qvf::Store& store) override;
+
+    /** The text the about window shows. */
+    static const juce::String aboutText;
+};
