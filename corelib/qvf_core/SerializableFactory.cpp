@@ -1,5 +1,7 @@
 #include "qvf_core/SerializableFactory.h"
 
+#include "qvf_core/AudioSampleFile.h"
+
 #include <map>
 
 namespace qvf
@@ -12,10 +14,17 @@ struct Registry
     std::map<juce::String, SerializableFactory::Creator> creators;
 };
 
-// Outlives every factory instance: filled once and kept until the process exits.
+// Outlives every factory instance and is kept until the process exits. The core's own types are
+// entered before anyone can look a type up, so no reader depends on static initialisation order.
 Registry& getRegistry()
 {
     static Registry registry;
+    [[maybe_unused]] static const bool coreTypesRegistered = []
+    {
+        registry.creators[AudioSampleFile::serializedTypeName] = AudioSampleFile::createFromTree;
+        return true;
+    }();
+
     return registry;
 }
 } // namespace

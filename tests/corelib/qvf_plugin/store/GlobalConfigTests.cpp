@@ -1,5 +1,6 @@
 #include "qvf_plugin/store/GlobalConfig.h"
 
+#include "qvf_core/AudioSampleFile.h"
 #include "qvf_core/PlatformFolders.h"
 
 #include "support/MessageLoop.h"
@@ -239,6 +240,26 @@ TEST_F (GlobalConfigTest, AFailedSaveIsLoggedOnceAndRetriedUntilItSucceeds)
     EXPECT_FALSE (a.config->isDirty());
     ASSERT_TRUE (settingsFile().existsAsFile());
     EXPECT_EQ (juce::parseXML (settingsFile())->getStringAttribute ("x"), "1");
+}
+
+TEST_F (GlobalConfigTest, StoredObjectsTravelThroughTheFileAndTheLiveNodeKeepsItsOwn)
+{
+    Instance a, b;
+    juce::AudioBuffer<float> samples (1, 4);
+    samples.clear();
+    const auto sample = qvf::AudioSampleFile::create (samples, 44100.0, "click.wav");
+    a.node().setProperty ("click", juce::var (sample.get()), nullptr);
+
+    a.config->timerCallback();
+    b.config->timerCallback();
+
+    EXPECT_EQ (a.node()["click"].getObject(), sample.get()) << "only a copy is serialised";
+    EXPECT_EQ (a.node().getNumChildren(), 0);
+
+    auto* restored = dynamic_cast<qvf::AudioSampleFile*> (b.node()["click"].getObject());
+    ASSERT_NE (restored, nullptr);
+    EXPECT_EQ (restored->getFileName(), "click.wav");
+    EXPECT_EQ (b.node().getNumChildren(), 0) << "the stored-object node is removed after reading";
 }
 
 TEST_F (GlobalConfigTest, TwoInstancesConvergeOnTheirOwnTimers)

@@ -1,0 +1,228 @@
+#include "qvf_core/AudioSampleFile.h"
+
+#include "qvf_core/LogMessage.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+namespace qvf
+{
+namespace
+{
+const juce::Identifier sampleDataId ("sample_data");
+const juce::Identifier sampleFileNameId ("sample_filename");
+const juce::Identifier sampleRateId ("sample_rate");
+
+// The BWAV originator field holds 32 characters: this name and " PanoWrangler Keystone" fit.
+constexpr const char* makerTradingName = "Veltrane";
+constexpr int bitsPerWrittenSample = 24;
+
+juce::uint32 readLittleEndian32 (const juce::uint8* bytes)
+{
+    return juce::ByteOrder::littleEndianInt (bytes);
+}
+
+/** Decodes JUCE's base-64 text ("<byte count>.<characters>") after checking that the count is a
+    plain number within the cap and that the characters can fill it: JUCE's decoder would allocate
+    whatever count the text claims. Returns the reason for a refusal, or an empty text. */
+juce::String decodeWavText (const juce::String& text, juce::MemoryBlock& block)
+{
+    const auto dot = text.indexOfChar ('.');
+
+    if (dot <= 0 || dot > 12 || ! text.substring (0, dot).containsOnly ("0123456789"))
+        return "its data does not start with a byte count";
+
+    const auto numBytes = (juce::uint64) text.substring (0, dot).getLargeIntValue();
+
+    if (numBytes > AudioSampleFile::maxWavBytes)
+        return "its data claims " + juce::String (numBytes) + " bytes, more than the limit of "
+               + juce::String (AudioSampleFile::maxWavBytes);
+
+    const auto numCharacters = (juce::uint64) (text.length() - dot - 1);
+
+    if (numCharacters * 6 < numBytes * 8)
+        return "its data is truncated";
+
+    if (! block.fromBase64Encoding (text))
+        return "its data cannot be decoded";
+
+    return {};
+}
+
+/** Checks the RIFF structure before JUCE's reader sees it: a RIFF (not RF64) WAVE file whose every
+    chunk fits inside the data, with a format chunk of at most maxChannels channels and a data
+    chunk. JUCE sizes some of its allocations by the lengths a chunk header claims. Returns the
+    reason for a refusal, or an empty text; dataBytes receives the data chunk's size. */
+juce::String checkWavLayout (const juce::MemoryBlock& block, juce::uint64& dataBytes)
+{
+    const auto* bytes = static_cast<const juce::uint8*> (block.getData());
+    const auto size = (juce::uint64) block.getSize();
+
+    if (size < 12 || std::memcmp (bytes, "RIFF", 4) != 0 || std::memcmp (bytes + 8, "WAVE", 4) != 0)
+        return "its data is not a RIFF WAVE file";
+
+    const auto riffEnd = 8 + (juce::uint64) readLittleEndian32 (bytes + 4);
+
+    if (riffEnd > size)
+        return "its WAV file is truncated";
+
+    bool foundFormat = false, foundData = false;
+
+    for (juce::uint64 position = 12; position + 8 <= riffEnd;)
+    {
+        const auto* chunk = bytes + position;
+        const auto length = (juce::uint64) readLittleEndian32 (chunk + 4);
+        const auto body = position + 8;
+
+        if (length > riffEnd - body)
+            return "a chunk of its WAV file is larger than the file";
+
+        if (std::memcmp (chunk, "fmt ", 4) == 0)
+        {
+            if (length < 16)
+                return "its WAV format chunk is too short";
+
+            const auto channels = (int) juce::ByteOrder::littleEndianShort (bytes + body + 2);
+
+            if (channels < 1 || channels > AudioSampleFile::maxChannels)
+                return "its WAV file has " + juce::String (channels) + " channels";
+
+            foundFormat = true;
+        }
+        else if (std::memcmp (chunk, "data", 4) == 0)
+        {
+            dataBytes = length;
+            foundData = true;
+        }
+
+        position = body + length + (length & 1);
+    }
+
+    if (! foundFormat || ! foundData)
+        return "its WAV file lacks a format or data chunk";
+
+    return {};
+}
+
+void refuse (const juce::String& reason)
+{
+    QVF_LOG_MESSAGE (LogLevel::error, "An audio sample could not be restored: %s.", reason);
+}
+} // namespace
+
+AudioSampleFile::AudioSampleFile (std::unique_ptr<juce::AudioBuffer<float>> samples, double rate, juce::String name)
+    : buffer (std::move (samples)),
+      sampleRate (rate),
+      fileName (std::move (name))
+{
+}
+
+AudioSampleFile::~AudioSampleFile() = default;
+
+AudioSampleFile::Ptr AudioSampleFile::create (juce::AudioBuffer<float> samples, double sampleRate, const juce::String& fileName)
+{
+    auto kept = samples.getNumChannels() > 0 ? std::make_unique<juce::AudioBuffer<float>> (std::move (samples)) : nullptr;
+    return new AudioSampleFile (std::move (kept), sampleRate, fileName);
+}
+
+juce::ReferenceCountedObjectPtr<juce::ReferenceCountedObject> AudioSampleFile::createFromTree (const juce::ValueTree& node)
+{
+    if (! node.hasProperty (sampleDataId) || ! node.hasProperty (sampleFileNameId) || ! node.hasProperty (sampleRateId))
+        return nullptr;
+
+    const auto dataText = node[sampleDataId].toString();
+
+    // Empty data is how a sample without samples is written: nothing to restore, nothing wrong.
+    if (dataText.isEmpty())
+        return nullptr;
+
+    juce::MemoryBlock block;
+    juce::uint64 dataBytes = 0;
+
+    if (auto reason = decodeWavText (dataText, block); reason.isNotEmpty())
+    {
+        refuse (reason);
+        return nullptr;
+    }
+
+    if (auto reason = checkWavLayout (block, dataBytes); reason.isNotEmpty())
+    {
+        refuse (reason);
+        return nullptr;
+    }
+
+    juce::WavAudioFormat format;
+    std::unique_ptr<juce::AudioFormatReader> reader (format.createReaderFor (new juce::MemoryInputStream (block, false), true));
+
+    if (reader == nullptr)
+    {
+        refuse ("its WAV file cannot be read");
+        return nullptr;
+    }
+
+    const auto numChannels = (int) reader->numChannels;
+    const auto bytesPerFrame = (juce::uint64) numChannels * juce::jmax (1u, (reader->bitsPerSample + 7) / 8);
+
+    if (numChannels < 1 || numChannels > maxChannels)
+    {
+        refuse ("its WAV file has " + juce::String (numChannels) + " channels");
+        return nullptr;
+    }
+
+    if (reader->lengthInSamples < 0 || (juce::uint64) reader->lengthInSamples > dataBytes / bytesPerFrame)
+    {
+        refuse ("its WAV file claims more frames than its data holds");
+        return nullptr;
+    }
+
+    const auto numFrames = (int) reader->lengthInSamples;
+    auto samples = std::make_unique<juce::AudioBuffer<float>> (numChannels, numFrames);
+    reader->read (samples.get(), 0, numFrames, 0, true, true);
+
+    return new AudioSampleFile (std::move (samples), reader->sampleRate, node[sampleFileNameId].toString());
+}
+
+void AudioSampleFile::serialize (juce::ValueTree& node, int& version, juce::String& typeName) const
+{
+    typeName = serializedTypeName;
+    version = serializedVersion;
+
+    juce::String dataText;
+
+    if (buffer != nullptr)
+    {
+        juce::MemoryBlock block;
+        auto stream = std::make_unique<juce::MemoryOutputStream> (block, false);
+        const auto numChannels = juce::jmin (buffer->getNumChannels(), maxChannels);
+        const auto metadata = juce::WavAudioFormat::createBWAVMetadata (fileName,
+                                                                        juce::String (makerTradingName) + " PanoWrangler Keystone",
+                                                                        "Originator Ref",
+                                                                        juce::Time::getCurrentTime(),
+                                                                        0,
+                                                                        "Coding History");
+
+        juce::WavAudioFormat format;
+        std::unique_ptr<juce::AudioFormatWriter> writer (
+            format.createWriterFor (stream.get(), sampleRate, (unsigned int) numChannels, bitsPerWrittenSample, metadata, 0));
+
+        if (writer != nullptr)
+        {
+            stream.release(); // the writer owns it now
+            writer->writeFromFloatArrays (buffer->getArrayOfReadPointers(), numChannels, buffer->getNumSamples());
+            writer.reset(); // completes the header and flushes into the block
+            dataText = block.toBase64Encoding();
+        }
+    }
+
+    node.setProperty (sampleDataId, dataText, nullptr);
+    node.setProperty (sampleFileNameId, fileName, nullptr);
+    node.setProperty (sampleRateId, sampleRate, nullptr);
+}
+
+juce::String AudioSampleFile::getDescription() const
+{
+    if (buffer == nullptr)
+        return "AudioSampleFile (null buffer)";
+
+    return "AudioSampleFile: fn=" + fileName + juce::String (buffer->getNumSamples());
+}
+} // namespace qvf

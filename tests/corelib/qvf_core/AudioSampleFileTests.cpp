@@ -1,0 +1,274 @@
+#include "qvf_core/AudioSampleFile.h"
+#include "qvf_core/SerializedObjects.h"
+
+#include "support/PendingErrors.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+constexpr float tolerance24Bit = 1.0f / 8388608.0f;
+
+juce::AudioBuffer<float> makeRamp (int channels, int frames)
+{
+    juce::AudioBuffer<float> buffer (channels, frames);
+
+    for (int c = 0; c < channels; ++c)
+        for (int i = 0; i < frames; ++i)
+            buffer.setSample (c, i, (float) (c + 1) * 0.1f - (float) i * 0.05f);
+
+    return buffer;
+}
+
+/** An independent WAV writer: JUCE's own, with no metadata. */
+juce::MemoryBlock writeWav (const juce::AudioBuffer<float>& buffer, double rate, int bits = 24)
+{
+    juce::MemoryBlock block;
+    juce::WavAudioFormat format;
+    std::unique_ptr<juce::AudioFormatWriter> writer (
+        format.createWriterFor (new juce::MemoryOutputStream (block, false), rate, (unsigned int) buffer.getNumChannels(), bits, {}, 0));
+    writer->writeFromAudioSampleBuffer (buffer, 0, buffer.getNumSamples());
+    writer.reset();
+    return block;
+}
+
+juce::ValueTree makeNode (const juce::String& data, const juce::String& fileName = "kick.wav", double rate = 44100.0)
+{
+    juce::ValueTree node (qvf::serializedObjectType);
+    node.setProperty ("sample_data", data, nullptr);
+    node.setProperty ("sample_filename", fileName, nullptr);
+    node.setProperty ("sample_rate", rate, nullptr);
+    return node;
+}
+
+juce::ReferenceCountedObjectPtr<qvf::AudioSampleFile> readNode (const juce::ValueTree& node)
+{
+    auto object = qvf::AudioSampleFile::createFromTree (node);
+    return dynamic_cast<qvf::AudioSampleFile*> (object.get());
+}
+
+std::unique_ptr<juce::AudioFormatReader> openWav (const juce::MemoryBlock& block)
+{
+    juce::WavAudioFormat format;
+    return std::unique_ptr<juce::AudioFormatReader> (format.createReaderFor (new juce::MemoryInputStream (block, true), true));
+}
+
+class AudioSampleFileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { qvf::test::takePendingErrors(); }
+};
+
+TEST_F (AudioSampleFileTest, AStereoSampleRoundTripsWithItsMetadata)
+{
+    const auto ramp = makeRamp (2, 10);
+    const auto sample = qvf::AudioSampleFile::create (ramp, 44100.0, "kick.wav");
+
+    juce::ValueTree node (qvf::serializedObjectType);
+    int version = 0;
+    juce::String typeName;
+    sample->serialize (node, version, typeName);
+
+    EXPECT_EQ (typeName, "audiosamplefile");
+    EXPECT_EQ (version, 1);
+    ASSERT_EQ (node.getNumProperties(), 3);
+    EXPECT_EQ (node.getPropertyName (0).toString(), "sample_data");
+    EXPECT_EQ (node.getPropertyName (1).toString(), "sample_filename");
+    EXPECT_EQ (node.getPropertyName (2).toString(), "sample_rate");
+    EXPECT_EQ (node["sample_filename"], juce::var ("kick.wav"));
+    EXPECT_TRUE (node["sample_rate"].isDouble());
+
+    juce::MemoryBlock wav;
+    ASSERT_TRUE (wav.fromBase64Encoding (node["sample_data"].toString()));
+    const auto reader = openWav (wav);
+    ASSERT_NE (reader, nullptr);
+    EXPECT_EQ (reader->numChannels, 2u);
+    EXPECT_EQ (reader->bitsPerSample, 24u);
+    EXPECT_EQ (reader->sampleRate, 44100.0);
+    EXPECT_EQ (reader->lengthInSamples, 10);
+    EXPECT_EQ (reader->metadataValues[juce::WavAudioFormat::bwavDescription], "kick.wav");
+    EXPECT_EQ (reader->metadataValues[juce::WavAudioFormat::bwavOriginator], "Veltrane PanoWrangler Keystone");
+    EXPECT_EQ (reader->metadataValues[juce::WavAudioFormat::bwavOriginatorRef], "Originator Ref");
+    EXPECT_EQ (reader->metadataValues[juce::WavAudioFormat::bwavCodingHistory], "Coding History");
+
+    const auto restored = readNode (node);
+    ASSERT_NE (restored, nullptr);
+    ASSERT_NE (restored->getBuffer(), nullptr);
+    EXPECT_EQ (restored->getFileName(), "kick.wav");
+    EXPECT_EQ (restored->getSampleRate(), 44100.0);
+    ASSERT_EQ (restored->getBuffer()->getNumChannels(), 2);
+    ASSERT_EQ (restored->getBuffer()->getNumSamples(), 10);
+
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < 10; ++i)
+            EXPECT_NEAR (restored->getBuffer()->getSample (c, i), ramp.getSample (c, i), tolerance24Bit);
+
+    EXPECT_EQ (restored->getDescription(), "AudioSampleFile: fn=kick.wav10");
+    EXPECT_TRUE (qvf::test::takePendingErrors().empty());
+}
+
+TEST_F (AudioSampleFileTest, AtMostTwoChannelsAreWrittenAndReadBack)
+{
+    struct Row
+    {
+        int channelsIn, channelsOut;
+    };
+
+    for (const auto row : { Row { 1, 1 }, Row { 2, 2 }, Row { 4, 2 } })
+    {
+        SCOPED_TRACE (row.channelsIn);
+        const auto ramp = makeRamp (row.channelsIn, 5);
+        juce::ValueTree node (qvf::serializedObjectType);
+        int version = 0;
+        juce::String typeName;
+        qvf::AudioSampleFile::create (ramp, 48000.0, "x.wav")->serialize (node, version, typeName);
+
+        const auto restored = readNode (node);
+        ASSERT_NE (restored, nullptr);
+        ASSERT_EQ (restored->getBuffer()->getNumChannels(), row.channelsOut);
+
+        for (int c = 0; c < row.channelsOut; ++c)
+            EXPECT_NEAR (restored->getBuffer()->getSample (c, 4), ramp.getSample (c, 4), tolerance24Bit);
+    }
+}
+
+TEST_F (AudioSampleFileTest, TheWavFilesOwnRateWins)
+{
+    const auto node = makeNode (writeWav (makeRamp (1, 3), 44100.0).toBase64Encoding(), "a.wav", 48000.0);
+
+    const auto restored = readNode (node);
+    ASSERT_NE (restored, nullptr);
+    EXPECT_EQ (restored->getSampleRate(), 44100.0);
+}
+
+TEST_F (AudioSampleFileTest, ANodeMissingAPropertyGivesNoObject)
+{
+    const auto valid = makeNode (writeWav (makeRamp (2, 3), 44100.0).toBase64Encoding());
+
+    for (const auto* missing : { "sample_data", "sample_filename", "sample_rate" })
+    {
+        SCOPED_TRACE (missing);
+        auto node = valid.createCopy();
+        node.removeProperty (missing, nullptr);
+        EXPECT_EQ (qvf::AudioSampleFile::createFromTree (node), nullptr);
+    }
+
+    EXPECT_NE (readNode (valid), nullptr);
+}
+
+TEST_F (AudioSampleFileTest, ASampleWithoutSamplesWritesEmptyDataThatReadsAsNothing)
+{
+    const auto sample = qvf::AudioSampleFile::create ({}, 44100.0, "none.wav");
+    EXPECT_EQ (sample->getBuffer(), nullptr);
+    EXPECT_EQ (sample->getDescription(), "AudioSampleFile (null buffer)");
+
+    juce::ValueTree node (qvf::serializedObjectType);
+    int version = 0;
+    juce::String typeName;
+    sample->serialize (node, version, typeName);
+
+    EXPECT_TRUE (node.hasProperty ("sample_data"));
+    EXPECT_EQ (node["sample_data"].toString(), "");
+    EXPECT_EQ (qvf::AudioSampleFile::createFromTree (node), nullptr);
+    EXPECT_TRUE (qvf::test::takePendingErrors().empty()) << "no samples is not an error";
+}
+
+juce::String patchedWavText (const std::function<void (juce::MemoryBlock&)>& patch)
+{
+    auto wav = writeWav (makeRamp (2, 4), 44100.0);
+    patch (wav);
+    return wav.toBase64Encoding();
+}
+
+size_t findChunk (const juce::MemoryBlock& wav, const char* id)
+{
+    const auto* bytes = static_cast<const char*> (wav.getData());
+
+    for (size_t i = 12; i + 4 <= wav.getSize(); ++i)
+        if (std::memcmp (bytes + i, id, 4) == 0)
+            return i;
+
+    ADD_FAILURE() << "no chunk " << id;
+    return 0;
+}
+
+void setLittleEndian32 (juce::MemoryBlock& wav, size_t offset, juce::uint32 value)
+{
+    juce::ByteOrder::littleEndian24BitToChars ((int) (value & 0xffffff), static_cast<char*> (wav.getData()) + offset);
+    static_cast<juce::uint8*> (wav.getData())[offset + 3] = (juce::uint8) (value >> 24);
+}
+
+TEST_F (AudioSampleFileTest, HostileOrDamagedDataIsRefusedWithALogLineAndNoObject)
+{
+    const auto validText = writeWav (makeRamp (2, 4), 44100.0).toBase64Encoding();
+
+    struct Row
+    {
+        const char* description;
+        juce::String data;
+    };
+
+    const Row rows[] = {
+        // Each of these would make JUCE allocate what the text claims.
+        { "byte count far beyond the cap", "999999999999." + validText.fromFirstOccurrenceOf (".", false, false) },
+        { "byte count just beyond the cap", juce::String (qvf::AudioSampleFile::maxWavBytes + 1) + ".abc" },
+        { "negative byte count", "-5." + validText.fromFirstOccurrenceOf (".", false, false) },
+        { "no byte count", "garbage without a count" },
+        { "truncated text", validText.dropLastCharacters (20) },
+        { "not a WAV file", juce::MemoryBlock ("RIFX0000WAVEfmt ", 16).toBase64Encoding() },
+        { "RIFF size beyond the data", patchedWavText ([] (juce::MemoryBlock& w) { setLittleEndian32 (w, 4, 0x7ffffff0); }) },
+        { "data chunk beyond the data", patchedWavText ([] (juce::MemoryBlock& w) { setLittleEndian32 (w, findChunk (w, "data") + 4, 0xfffffff0); }) },
+        { "format chunk beyond the data", patchedWavText ([] (juce::MemoryBlock& w) { setLittleEndian32 (w, findChunk (w, "fmt ") + 4, 0xfffffff0); }) },
+        { "four channels", writeWav (makeRamp (4, 4), 44100.0).toBase64Encoding() },
+        { "zero channels", patchedWavText ([] (juce::MemoryBlock& w) { static_cast<juce::uint8*> (w.getData())[findChunk (w, "fmt ") + 10] = 0; }) },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.description);
+
+        EXPECT_EQ (qvf::AudioSampleFile::createFromTree (makeNode (row.data)), nullptr);
+
+        const auto pending = qvf::test::takePendingErrors();
+        ASSERT_EQ (pending.size(), 1u);
+        EXPECT_EQ (pending[0].level, 2);
+        EXPECT_TRUE (pending[0].message.startsWith ("An audio sample could not be restored: ")) << pending[0].message;
+    }
+}
+
+TEST_F (AudioSampleFileTest, ASampleInATreeTravelsAsASerializedObject)
+{
+    juce::ValueTree node ("lfo");
+    node.appendChild (juce::ValueTree ("other"), nullptr);
+    node.setProperty ("wave", juce::var (qvf::AudioSampleFile::create (makeRamp (2, 8), 22050.0, "wave.wav").get()), nullptr);
+
+    qvf::serializeObjectsInTree (node);
+
+    ASSERT_EQ (node.getNumChildren(), 2);
+    const auto stored = node.getChild (1);
+    ASSERT_TRUE (stored.hasType ("serialized_object"));
+    const char* expectedOrder[] = { "sample_data", "sample_filename", "sample_rate", "object_type", "object_version", "object_property_name" };
+    ASSERT_EQ (stored.getNumProperties(), 6);
+
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ (stored.getPropertyName (i).toString(), expectedOrder[i]);
+
+    EXPECT_EQ (stored["object_type"], juce::var ("audiosamplefile"));
+    EXPECT_EQ (stored["object_version"], juce::var (1));
+    EXPECT_EQ (stored["object_property_name"], juce::var ("wave"));
+
+    // Through XML, as presets and host state travel.
+    auto reread = juce::ValueTree::fromXml (node.toXmlString());
+    ASSERT_TRUE (qvf::deserializeObjectsInTree (reread));
+    qvf::removeSerializedObjects (reread);
+
+    auto* restored = dynamic_cast<qvf::AudioSampleFile*> (reread["wave"].getObject());
+    ASSERT_NE (restored, nullptr);
+    EXPECT_EQ (restored->getFileName(), "wave.wav");
+    EXPECT_EQ (restored->getSampleRate(), 22050.0);
+    EXPECT_EQ (restored->getBuffer()->getNumSamples(), 8);
+    EXPECT_EQ (reread.getNumChildren(), 1);
+}
+} // namespace
