@@ -1,0 +1,134 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <array>
+#include <limits>
+
+namespace qvf
+{
+class ParameterSmoother;
+}
+
+/** The engine's audio path: input routing, the smoothed pan/width/rotation matrix and the output
+    modes. The engine owns one and calls its three steps from its block function, tapping the
+    routed input between the first two:
+
+        smoother.resetSampleCounter();
+        const auto& routed = chain.routeInput (buffer, routing, numInputChannels);
+        // push routed to the "input" stream
+        chain.applyStereoMatrix (routed, buffer, smoother);
+        smoother.addToSampleCounter (buffer.getNumSamples());
+        PanoWranglerStereoChain::applyOutputMode (buffer, outputMode);
+
+    Every function runs on the audio thread, takes no lock and makes no system call. The one
+    allocation is the routed buffer growing (and its old storage being freed) when a block is
+    longer than any before; it never shrinks. */
+class PanoWranglerStereoChain
+{
+public:
+    /** Smoother entries, in host-parameter order. */
+    enum ParameterIndex
+    {
+        widthParameter = 0,    // "Stereo Width", 0 to 3, 1 leaves the image unchanged
+        rotationParameter = 1, // "Stereo Rotation", -1 to 1
+        panParameter = 2       // "Stereo Pan", -1 to 1
+    };
+
+    /** Values of channel_input_routing; anything else routes as straight. */
+    enum RoutingMode
+    {
+        straightRouting = 0,
+        monoRouting = 1,    // "MONO"
+        swapRouting = 2,    // "SWAP"
+        midSideRouting = 3, // "M-S"
+        sideMidRouting = 4  // "S-M"
+    };
+
+    /** Values of output_mode; anything else leaves the stereo output as it is. */
+    enum OutputMode
+    {
+        monoOutput = 2,
+        sideOutput = 3
+    };
+
+    /** The input-routing settings for one block, as the engine reads them from its cached store
+        properties (the "/other/input_routing" node). */
+    struct InputRouting
+    {
+        bool enabled = false;
+        bool channelLeftOn = true;
+        bool channelRightOn = true;
+        bool channelLeftPhase = false;
+        bool channelRightPhase = false;
+        int mode = straightRouting;
+    };
+
+    PanoWranglerStereoChain() = default;
+
+    /** Audio thread. Routes the host buffer's input (channels 0 and 1) for this block and returns
+        the routed signal, two channels of the host buffer's length: the source for the input tap
+        and for applyStereoMatrix. numInputChannels is the processor's total input channel count
+        (one input feeds both channels). A host buffer flagged as cleared routes as silence.
+
+        The result may refer to the host buffer's own channels (when routing leaves the input as it
+        is), so read it before anything writes the host buffer; it stays valid until the next call.
+        Grows the routed buffer when the block is longer than any before. */
+    const juce::AudioBuffer<float>& routeInput (const juce::AudioBuffer<float>& hostBuffer,
+                                                const InputRouting& routing,
+                                                int numInputChannels);
+
+    /** Audio thread. For every sample: advances each smoother entry once, then writes the panned,
+        widened and rotated routed signal into the host buffer's channels 0 and 1. The smoother
+        must have exactly the three entries of ParameterIndex; routedInput is what routeInput
+        returned for this block. The result stays within a few units in the last place of the
+        sample-by-sample arithmetic (far inside 1e-5 for signals up to full scale). */
+    void applyStereoMatrix (const juce::AudioBuffer<float>& routedInput,
+                            juce::AudioBuffer<float>& hostBuffer,
+                            qvf::ParameterSmoother& smoother);
+
+    /** Audio thread. monoOutput puts (left + right) * 0.5 on both channels, sideOutput
+        (left - right) * 0.5; other modes change nothing. */
+    static void applyOutputMode (juce::AudioBuffer<float>& hostBuffer, int outputMode);
+
+    /** Audio thread: the longest block seen so far, which is the routed buffer's length. */
+    int getRoutedBufferLength() const noexcept { return routedBuffer.getNumSamples(); }
+
+    /** Smoothed parameters are handled in chunks of this many samples while they move. */
+    static constexpr int rampChunkLength = 64;
+
+private:
+    using ChunkArray = std::array<float, (size_t) rampChunkLength>;
+
+    /** One chunk of smoothed values and the 2x2 mixing factors made from them, per sample (or,
+        for values at rest, in element 0). The factor arrays hold intermediate terms on the way. */
+    struct Coefficients
+    {
+        ChunkArray width, rotation, pan;
+        ChunkArray sideHalf, midGain;
+        ChunkArray leftFromLeft, leftFromRight, rightFromLeft, rightFromRight;
+    };
+
+    const juce::AudioBuffer<float>& referTo (float* left, float* right, int numSamples);
+    void routeEnabled (const float* left, const float* right, const InputRouting& routing,
+                       int numInputChannels, int numSamples);
+    void writeRoutedChannel (int channel, const float* source, bool on, bool invert, int numSamples);
+    void computeFactors (int numSamples) noexcept;
+    static void computeRoots (const ChunkArray& values, ChunkArray& minus, ChunkArray& plus, int numSamples) noexcept;
+
+    juce::AudioBuffer<float> routedBuffer;
+    juce::AudioBuffer<float> routedView;
+    std::array<float*, 2> viewChannels {};
+    Coefficients coefficients {};
+
+    /** The factors for values at rest, kept while the values stay where they are. */
+    struct RestingFactors
+    {
+        std::array<float, 3> values; // width, rotation, pan; NaN until the first block
+        std::array<float, 4> factors;
+    };
+
+    RestingFactors resting { { std::numeric_limits<float>::quiet_NaN(), 0.0f, 0.0f }, {} };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PanoWranglerStereoChain)
+};
