@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace qvf
 {
@@ -39,20 +37,6 @@ LibraryDiskFile::WriteAccessCheck& writeAccessCheck()
 bool isHexDigits (const juce::String& text)
 {
     return text.isNotEmpty() && text.containsOnly ("0123456789abcdef");
-}
-
-/** Pushes a written file's bytes to the disk, so that the rename that follows can never expose a
-    file whose content has not reached it. */
-bool syncToDisk (const juce::File& file)
-{
-    const int fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC);
-
-    if (fd < 0)
-        return false;
-
-    const bool synced = ::fsync (fd) == 0;
-    ::close (fd);
-    return synced;
 }
 
 /** rename(2): replaces an existing destination file in one step, and fails (changing nothing)
@@ -243,6 +227,9 @@ juce::Result LibraryDiskFile::write (const juce::String& text)
     if (isFolder())
         return juce::Result::fail (folderInTheWay);
 
+    juce::MemoryOutputStream bytes;
+    bytes.writeText (text, false, false, "\r\n");
+
     // The hidden temporary file is deleted by its holder whenever it did not replace the target.
     const juce::TemporaryFile temporary (file, juce::TemporaryFile::useHiddenFile);
 
@@ -252,14 +239,16 @@ juce::Result LibraryDiskFile::write (const juce::String& text)
         if (! out.openedOk())
             return juce::Result::fail (couldNotSave);
 
-        const bool written = out.writeText (text, false, false, "\r\n");
-        out.flush();
+        const bool written = out.write (bytes.getData(), bytes.getDataSize());
+        out.flush(); // also waits until the bytes are on the disk
 
         if (! written || out.getStatus().failed())
             return juce::Result::fail (couldNotSave);
     }
 
-    if (! syncToDisk (temporary.getFile()) || ! renameAtomically (temporary.getFile(), file))
+    // The stream does not report a final write that fell short (a full disk): the size does.
+    if (temporary.getFile().getSize() != (juce::int64) bytes.getDataSize()
+        || ! renameAtomically (temporary.getFile(), file))
         return juce::Result::fail (couldNotSave);
 
     return juce::Result::ok();

@@ -210,13 +210,21 @@ TEST_F (LibraryDiskFileTest, AWriteThatFailsLeavesTheOldFileIntact)
     const auto target = makeFile ("x.preset", "old");
     const auto before = listTree (rootFolder);
 
+    // A short text goes through the stream's buffer, whose last write falling short the stream
+    // does not report; a long one is written directly.
+    for (int length : { 5000, 100000 })
     {
-        const ScopedFileSizeLimit limit (1000);
-        EXPECT_EQ (nodeFor ("x.preset")->write (juce::String::repeatedString ("x", 100000)).getErrorMessage(), couldNotSave);
-    }
+        juce::Result result = juce::Result::ok();
 
-    EXPECT_EQ (bytesOf (target), "old");
-    EXPECT_EQ (listTree (rootFolder), before);
+        {
+            const ScopedFileSizeLimit limit (1000); // nothing may print while it holds
+            result = nodeFor ("x.preset")->write (juce::String::repeatedString ("line\n", length / 5));
+        }
+
+        EXPECT_EQ (result.getErrorMessage(), couldNotSave) << length;
+        EXPECT_EQ (bytesOf (target), "old");
+        EXPECT_EQ (listTree (rootFolder), before);
+    }
 
     EXPECT_EQ (nodeFor ("Missing/x.preset")->write ("t").getErrorMessage(), couldNotSave);
     EXPECT_EQ (listTree (rootFolder), before);

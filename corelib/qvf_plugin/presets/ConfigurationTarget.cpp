@@ -1,0 +1,294 @@
+#include "qvf_plugin/presets/ConfigurationTarget.h"
+
+#include "qvf_core/LogMessage.h"
+#include "qvf_core/SerializedObjects.h"
+#include "qvf_plugin/presets/ConfigurationTargetList.h"
+#include "qvf_plugin/presets/LibraryDiskFile.h"
+#include "qvf_plugin/presets/LibraryLocation.h"
+#include "qvf_plugin/presets/LibraryRootLocation.h"
+#include "qvf_plugin/presets/PresetFileFormat.h"
+
+namespace qvf
+{
+namespace
+{
+constexpr const char* refreshMessage = "notify/refresh_presets";
+constexpr const char* superRootName = "root";
+constexpr const char* defaultPresetName = "Default";
+
+// The texts callers show the user.
+constexpr const char* noData = "getDataFromPlugin()";
+constexpr const char* cannotDecode = "Could not decode data (deserializeValueTree).";
+constexpr const char* notXml = "This preset file could not be read: ";
+constexpr const char* hasDoctype = "This file is not a preset: it carries a document type declaration.";
+constexpr const char* wrongRoot = "This file is not a preset: its outermost element is \"%s\", not \"current\".";
+
+/** The node to write for a save: the given node with the target's extension. A name without that
+    extension keeps all of its own text ("Vol. 2" becomes "Vol. 2.preset", not "Vol.preset"). */
+LibraryFile::Ptr withPresetExtension (const LibraryFile::Ptr& file, const juce::String& extension)
+{
+    const auto fileName = file->getFileName();
+    const int dot = fileName.lastIndexOfChar ('.');
+
+    if (dot <= 0 || fileName.substring (dot + 1).equalsIgnoreCase (extension))
+        return file->withExtension (extension);
+
+    return file->withExtension (fileName.substring (dot + 1) + "." + extension);
+}
+
+/** JUCE's parser expands entities declared in a document type declaration, without bounds.
+    Preset files never carry one, so a file that does is refused before it is parsed. */
+bool hasDocumentTypeDeclaration (const juce::String& text)
+{
+    return text.containsIgnoreCase ("<!DOCTYPE");
+}
+
+void removeAllChildrenOfType (juce::ValueTree& tree, const juce::Identifier& type)
+{
+    for (auto child = tree.getChildWithName (type); child.isValid(); child = tree.getChildWithName (type))
+        tree.removeChild (child, nullptr);
+}
+} // namespace
+
+//==============================================================================
+ConfigurationTarget::RefreshTrigger::RefreshTrigger (ConfigurationTarget* targetToWatch, std::function<void()> function)
+    : target (targetToWatch),
+      callback (std::move (function))
+{
+    jassert (target != nullptr && callback != nullptr); // a trigger always watches something and calls something
+    target->addListener (this);
+}
+
+ConfigurationTarget::RefreshTrigger::~RefreshTrigger()
+{
+    target->removeListener (this);
+}
+
+void ConfigurationTarget::RefreshTrigger::libraryChanged()
+{
+    callback();
+}
+
+//==============================================================================
+ConfigurationTarget::ConfigurationTarget (MessageRouter& router,
+                                          Store& storeToUse,
+                                          const juce::String& targetName,
+                                          const juce::String& targetTypeTag,
+                                          const juce::String& targetInstanceTag,
+                                          const juce::String& fileExtension,
+                                          ConfigurationTargetList& list,
+                                          int tag)
+    : library (new LibrarySuperRoot (superRootName)),
+      store (storeToUse),
+      metadataTag (tag),
+      name (targetName),
+      typeTag (targetTypeTag),
+      instanceTag (targetInstanceTag),
+      extension (fileExtension),
+      targetList (list),
+      messageHandler (router)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    targetList.add (this);
+    messageHandler.insertHandler (refreshMessage, "rebuild every view of the preset library",
+                                  [this] (const Msg&) { refresh(); });
+}
+
+ConfigurationTarget::~ConfigurationTarget()
+{
+    jassert (listeners.isEmpty()); // listeners unregister before the target goes
+
+    // The roots hold the super root as their parent: let go of them to break the cycle.
+    library->clearRoots();
+    targetList.remove (this);
+}
+
+bool ConfigurationTarget::isReadOnly() const
+{
+    LibraryFile::List roots;
+    library->getSubFolders (roots);
+
+    for (auto* root : roots)
+        if (! root->isReadOnly())
+            return false;
+
+    return true;
+}
+
+LibraryFile::Ptr ConfigurationTarget::findDefaultPreset()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    LibraryFile::List roots;
+    library->getSubFolders (roots);
+    LibraryFile::Ptr readOnlyDefault;
+
+    for (auto* root : roots)
+    {
+        LibraryFile::List files;
+        root->getFiles (files, extension);
+
+        for (auto* file : files)
+        {
+            if (! file->getName().equalsIgnoreCase (defaultPresetName))
+                continue;
+
+            // The user's own default wins over the factory's.
+            if (! root->isReadOnly())
+                return LibraryFile::Ptr (file);
+
+            readOnlyDefault = file;
+        }
+    }
+
+    return readOnlyDefault;
+}
+
+juce::Result ConfigurationTarget::loadFile (const LibraryFile::Ptr& file)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    using namespace PresetFileFormat;
+
+    if (file == nullptr)
+        return juce::Result::fail (noPresetMessage);
+
+    juce::String text;
+    const auto readResult = file->read (text);
+
+    if (readResult.failed())
+        return readResult;
+
+    if (hasDocumentTypeDeclaration (text))
+        return juce::Result::fail (hasDoctype);
+
+    juce::XmlDocument document (text);
+    const auto xml = document.getDocumentElement();
+
+    if (xml == nullptr)
+        return juce::Result::fail (notXml + document.getLastParseError());
+
+    auto tree = juce::ValueTree::fromXml (*xml);
+
+    if (! tree.hasType (rootType))
+        return juce::Result::fail (juce::String (wrongRoot).replace ("%s", xml->getTagName()));
+
+    if (tree.getChildWithName (identType).getProperty (typeTagProperty).toString() != typeTag)
+        QVF_LOG_MESSAGE (LogLevel::error, wrongKindMessage, {});
+
+    removeAllChildrenOfType (tree, identType);
+
+    if (! deserializeObjectsInTree (tree))
+        return juce::Result::fail (cannotDecode);
+
+    removeSerializedObjects (tree);
+
+    // The name shown is always the file's, whatever the file says.
+    tree.getOrCreateChildWithName (metadataType, nullptr).setProperty (nameProperty, file->getName(), nullptr);
+
+    const auto applied = applyPreset (tree);
+
+    if (applied.isNotEmpty())
+        return juce::Result::fail (applied);
+
+    currentFile = file;
+    return juce::Result::ok();
+}
+
+juce::Result ConfigurationTarget::saveToFile (const LibraryFile::Ptr& file)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    using namespace PresetFileFormat;
+
+    if (file == nullptr)
+        return juce::Result::fail (noPresetMessage);
+
+    juce::ValueTree data;
+
+    if (getDataFromPlugin (data).isNotEmpty() || ! data.isValid())
+        return juce::Result::fail (noData);
+
+    const auto presetFile = withPresetExtension (file, extension);
+    const auto presetName = presetFile->getName();
+
+    data.getOrCreateChildWithName (metadataType, nullptr).setProperty (nameProperty, presetName, nullptr);
+
+    // Objects are written from a copy: the live state keeps its objects.
+    auto copy = data.createCopy();
+    serializeObjectsInTree (copy);
+
+    juce::ValueTree ident (identType);
+    ident.setProperty (typeTagProperty, typeTag, nullptr);
+    ident.setProperty (instanceTagProperty, instanceTag, nullptr);
+    ident.setProperty (pluginNameProperty, getPluginName(), nullptr);
+    copy.appendChild (ident, nullptr);
+
+    const auto xml = copy.createXml();
+
+    if (xml == nullptr)
+        return juce::Result::fail (noData);
+
+    juce::XmlElement::TextFormat format;
+    format.customEncoding = "UTF-8";
+    format.lineWrapLength = 60;
+    format.newLineChars = "\r\n";
+
+    const auto written = presetFile->write (xml->toString (format));
+
+    if (written.failed())
+        return written;
+
+    currentFile = presetFile->withExtension (extension);
+    notifyListeners();
+
+    auto live = getLocation().find();
+
+    if (live.isValid())
+        live.getOrCreateChildWithName (metadataType, nullptr).setProperty (nameProperty, presetName, nullptr);
+
+    return juce::Result::ok();
+}
+
+void ConfigurationTarget::applyStateJob (const juce::ValueTree& state)
+{
+    applyPreset (state);
+}
+
+void ConfigurationTarget::addLibraryRoot (const juce::String& locationTemplate, const juce::String& displayName, int flags)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    const auto expanded = LibraryLocation (locationTemplate).expand();
+
+    // A relative path would land wherever the host happens to run: such a root has no place and
+    // is reported as missing.
+    const auto folder = juce::File::isAbsolutePath (expanded) ? juce::File (expanded) : juce::File();
+
+    LibraryFile::Ptr root (new LibraryDiskFile (folder, displayName, library, true));
+    const juce::ReferenceCountedObjectPtr<LibraryRootLocation> location (new LibraryRootLocation (root, flags));
+    library->addRoot (root);
+}
+
+void ConfigurationTarget::addListener (Listener* listener)
+{
+    listeners.add (listener);
+}
+
+void ConfigurationTarget::removeListener (Listener* listener)
+{
+    listeners.remove (listener);
+}
+
+juce::String ConfigurationTarget::getPluginName() const
+{
+    const auto suffix = "_" + instanceTag;
+    return typeTag.endsWith (suffix) ? typeTag.dropLastCharacters (suffix.length()) : typeTag;
+}
+
+void ConfigurationTarget::notifyListeners()
+{
+    listeners.call ([] (Listener& listener) { listener.libraryChanged(); });
+}
+} // namespace qvf

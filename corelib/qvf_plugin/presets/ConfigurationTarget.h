@@ -1,0 +1,150 @@
+#pragma once
+
+#include "qvf_plugin/interthread/AutoMessageHandler.h"
+#include "qvf_plugin/interthread/MessageRouter.h"
+#include "qvf_plugin/presets/LibraryFile.h"
+#include "qvf_plugin/presets/LibrarySuperRoot.h"
+#include "qvf_plugin/store/ValueTreeLocation.h"
+
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <functional>
+
+namespace qvf
+{
+class ConfigurationTargetList;
+class Store;
+
+/** Ties one part of the plug-in's state tree to a library of preset files. It owns the library
+    (a super root and its roots), knows which file was loaded or saved last (the current file),
+    finds the default preset, tells its listeners when the library may have changed, reads and
+    writes preset files, and hands a loaded tree to the plug-in through applyPreset.
+
+    A preset file is UTF-8 XML with "\r\n" line ends: the declaration, an empty line, then the
+    state node ("current") with its children, "__metadata" (the preset's name) where the state has
+    it and "__ident" (what kind of preset this is) last. The live state never holds "__ident".
+
+    Owned by the processor, which builds it after its store and router and destroys it first.
+    Everything here runs on the message thread.
+*/
+class ConfigurationTarget
+{
+public:
+    /** Told when the library may have changed (a save, "notify/refresh_presets"). */
+    class Listener
+    {
+    public:
+        virtual ~Listener() = default;
+        virtual void libraryChanged() = 0;
+    };
+
+    /** A listener that calls a function; it registers itself with the target for its lifetime.
+        Widgets that show the library hold one and rebuild themselves from its callback. */
+    class RefreshTrigger : public Listener
+    {
+    public:
+        RefreshTrigger (ConfigurationTarget* target, std::function<void()> callback);
+        ~RefreshTrigger() override;
+
+        void libraryChanged() override;
+
+    private:
+        ConfigurationTarget* target;
+        std::function<void()> callback;
+
+        JUCE_DECLARE_NON_COPYABLE (RefreshTrigger)
+    };
+
+    /** Builds the (still empty) library, adds the target to the list and subscribes it to
+        "notify/refresh_presets", which calls refresh. Roots are added with addLibraryRoot. */
+    ConfigurationTarget (MessageRouter& router,
+                         Store& store,
+                         const juce::String& name,
+                         const juce::String& typeTag,
+                         const juce::String& instanceTag,
+                         const juce::String& extension,
+                         ConfigurationTargetList& list,
+                         int metadataTag);
+
+    /** Listeners must have unregistered before. */
+    virtual ~ConfigurationTarget();
+
+    /** True when no root of the library may be written (also with no roots at all). */
+    virtual bool isReadOnly() const;
+
+    /** Tells the listeners that the library may have changed. */
+    virtual void refresh() = 0;
+
+    /** The preset named "Default" (in any letter case) directly inside a root: the first one in a
+        writable root, else the last one in a read-only root, else null. */
+    virtual LibraryFile::Ptr findDefaultPreset();
+
+    /** Sets out to a copy of the target's part of the live state; empty text on success. */
+    virtual juce::String getDataFromPlugin (juce::ValueTree& out) = 0;
+
+    /** Puts a state tree into the plug-in; empty text on success, else a sentence for the user.
+        Leaves the current file alone. */
+    virtual juce::String applyPreset (const juce::ValueTree& preset) = 0;
+
+    /** Where the target's part of the state lives in the store. */
+    virtual ValueTreeLocation getLocation() const = 0;
+
+    /** Reads the preset file and makes it the live state and the current file. On failure the
+        live state and the current file are as they were. */
+    juce::Result loadFile (const LibraryFile::Ptr& file);
+
+    /** Writes the live state as a preset file. The file is the preset's place in the library,
+        named after the preset, with or without the extension. On success the file is the current
+        file, the listeners were told and the live state carries the file's name. A failed write
+        changes nothing and leaves an older file of that name intact. */
+    juce::Result saveToFile (const LibraryFile::Ptr& file);
+
+    /** The host-state restore's job: applyPreset, whose message is not shown anywhere. */
+    void applyStateJob (const juce::ValueTree& state);
+
+    /** Registers a library root: expands the location template (see LibraryLocation), makes a
+        top-level node for it under the library, lets a LibraryRootLocation create or report its
+        folder as the flags say, and adds it. Roots are walked in registration order. */
+    void addLibraryRoot (const juce::String& locationTemplate, const juce::String& displayName, int flags);
+
+    void addListener (Listener* listener);
+    void removeListener (Listener* listener);
+
+    const juce::ReferenceCountedObjectPtr<LibrarySuperRoot>& getLibrary() const noexcept { return library; }
+    const LibraryFile::Ptr& getCurrentFile() const noexcept { return currentFile; }
+    const juce::String& getName() const noexcept { return name; }
+    const juce::String& getTypeTag() const noexcept { return typeTag; }
+    const juce::String& getInstanceTag() const noexcept { return instanceTag; }
+    const juce::String& getExtension() const noexcept { return extension; }
+    int getMetadataTag() const noexcept { return metadataTag; }
+    Store& getStore() const noexcept { return store; }
+
+    /** The product's name as written into "plugin_name": the type tag is that name followed by
+        "_" and the instance tag. */
+    juce::String getPluginName() const;
+
+    /** The failure of a load with no file. */
+    static constexpr const char* noPresetMessage = "No preset(s)";
+
+    /** Logged, at level ERROR, when a loaded file carries another type tag or none. */
+    static constexpr const char* wrongKindMessage = "File does not appear to be the right kind of preset.  Will try and load anyway.";
+
+protected:
+    /** Calls libraryChanged on every listener, the last registered first; a listener may
+        unregister itself (or another) from its callback. */
+    void notifyListeners();
+
+private:
+    juce::ReferenceCountedObjectPtr<LibrarySuperRoot> library;
+    Store& store;
+    int metadataTag;
+    juce::ListenerList<Listener> listeners;
+    juce::String name, typeTag, instanceTag;
+    LibraryFile::Ptr currentFile;
+    juce::String extension;
+    ConfigurationTargetList& targetList;
+    AutoMessageHandler<MessageRouter> messageHandler;
+
+    JUCE_DECLARE_NON_COPYABLE (ConfigurationTarget)
+};
+} // namespace qvf

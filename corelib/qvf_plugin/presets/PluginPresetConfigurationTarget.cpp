@@ -1,0 +1,88 @@
+#include "qvf_plugin/presets/PluginPresetConfigurationTarget.h"
+
+#include "qvf_plugin/interthread/PluginParameterDatabase.h"
+#include "qvf_plugin/presets/LibraryRootLocation.h"
+#include "qvf_plugin/presets/PresetFileFormat.h"
+#include "qvf_plugin/store/Store.h"
+
+namespace qvf
+{
+namespace
+{
+constexpr const char* notAState = "This is not a plug-in state: its outermost node is \"%s\", not \"current\".";
+
+/** A parameter node's type is its index in decimal; anything else names no parameter. */
+bool isParameterIndex (const juce::String& type)
+{
+    return type.isNotEmpty() && type.containsOnly ("0123456789") && type.length() < 10;
+}
+} // namespace
+
+PluginPresetConfigurationTarget::PluginPresetConfigurationTarget (MessageRouter& router,
+                                                                  Store& store,
+                                                                  const juce::String& name,
+                                                                  const juce::String& typeTag,
+                                                                  const juce::String& instanceTag,
+                                                                  const juce::String& extension,
+                                                                  ConfigurationTargetList& list,
+                                                                  int metadataTag)
+    : ConfigurationTarget (router, store, name, typeTag, instanceTag, extension, list, metadataTag),
+      pluginStore (store)
+{
+    addLibraryRoot (userRootLocation, userRootName, LibraryRootLocation::userRootFlags);
+    addLibraryRoot (factoryRootLocation, factoryRootName, LibraryRootLocation::factoryRootFlags);
+}
+
+void PluginPresetConfigurationTarget::refresh()
+{
+    notifyListeners();
+}
+
+juce::String PluginPresetConfigurationTarget::getDataFromPlugin (juce::ValueTree& out)
+{
+    out = pluginStore.getCurrent().getNode().createCopy();
+    return {};
+}
+
+juce::String PluginPresetConfigurationTarget::applyPreset (const juce::ValueTree& preset)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    using namespace PresetFileFormat;
+
+    // Anything but a "current" node would leave the store without its live state.
+    if (! preset.hasType (rootType))
+        return juce::String (notAState).replace ("%s", preset.isValid() ? preset.getType().toString() : juce::String ("(none)"));
+
+    auto& current = pluginStore.getCurrent();
+    current.replaceWith (preset);
+
+    // The values come from the preset; each parameter's range and name are the program's own.
+    auto live = current.getNode();
+    auto params = live.getOrCreateChildWithName (paramsType, nullptr);
+
+    for (int i = 0; i < params.getNumChildren(); ++i)
+    {
+        auto parameter = params.getChild (i);
+        const auto type = parameter.getType().toString();
+
+        if (! isParameterIndex (type))
+            continue;
+
+        if (auto* info = PluginParameterDatabase::getParameterInfo (pluginStore, type.getIntValue()))
+        {
+            auto metadata = parameter.getOrCreateChildWithName (parameterMetadataType, nullptr);
+            metadata.setProperty (maxProperty, (double) info->maximum, nullptr);
+            metadata.setProperty (minProperty, (double) info->minimum, nullptr);
+            metadata.setProperty (skewProperty, (double) info->skew, nullptr);
+            metadata.setProperty (nameProperty, info->name, nullptr);
+        }
+    }
+
+    return {};
+}
+
+ValueTreeLocation PluginPresetConfigurationTarget::getLocation() const
+{
+    return ValueTreeLocation (Current::path, pluginStore.getRoot());
+}
+} // namespace qvf

@@ -1,0 +1,546 @@
+#include "qvf_plugin/presets/ConfigurationTarget.h"
+
+#include "qvf_core/Serializable.h"
+#include "qvf_core/SerializableFactory.h"
+#include "qvf_core/PlatformFolders.h"
+#include "qvf_plugin/presets/LibraryDiskFile.h"
+#include "qvf_plugin/presets/LibraryRootLocation.h"
+#include "qvf_plugin/store/ValueTreeActions.h"
+
+#include "corelib/qvf_plugin/presets/PresetTargetFixture.h"
+#include "corelib/qvf_plugin/presets/PresetTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace qvf
+{
+namespace
+{
+using test::bytesOf;
+using test::listTree;
+using test::takePendingErrors;
+
+/** An object kept in a state property, as the audio sample file is. */
+class TextObject : public juce::ReferenceCountedObject,
+                   public Serializable
+{
+public:
+    explicit TextObject (juce::String t) : text (std::move (t)) {}
+
+    void serialize (juce::ValueTree& node, int& version, juce::String& typeName) const override
+    {
+        node.setProperty ("text", text, nullptr);
+        version = 3;
+        typeName = "preset_test_object";
+    }
+
+    juce::String getDescription() const override { return text; }
+
+    const juce::String text;
+};
+
+class ConfigurationTargetTest : public test::PresetTargetFixture<PluginPresetConfigurationTarget>
+{
+protected:
+    void SetUp() override
+    {
+        SerializableFactory::getInstance()->registerType ("preset_test_object", [] (const juce::ValueTree& node)
+        {
+            return juce::ReferenceCountedObjectPtr<juce::ReferenceCountedObject> (new TextObject (node["text"].toString()));
+        });
+    }
+
+    void TearDown() override { SerializableFactory::getInstance()->registerType ("preset_test_object", {}); }
+
+    /** The live state a test can recognise: width 2.5, a routing node and an object. */
+    void makeRecognisableState()
+    {
+        live().getChildWithName ("params").getChildWithName ("0").getChildWithName ("value").setProperty ("value", 2.5, nullptr);
+        auto routing = live().getOrCreateChildWithName ("other", nullptr).getOrCreateChildWithName ("input_routing", nullptr);
+
+        for (auto name : { "enabled", "channel_l_on", "channel_r_on" })
+            routing.setProperty (name, true, nullptr);
+
+        for (auto name : { "channel_l_phase", "channel_r_phase" })
+            routing.setProperty (name, false, nullptr);
+
+        routing.setProperty ("channel_input_routing", 2, nullptr);
+        live().getChildWithName ("other").setProperty ("sample", new TextObject ("kick"), nullptr);
+    }
+
+    juce::Result save (const juce::String& name) { return target->saveToFile (getUserRoot()->getChild (name)); }
+    juce::Result load (const juce::String& name) { return target->loadFile (getUserRoot()->getChild (name)); }
+
+    double width() { return live().getChildWithName ("params").getChildWithName ("0").getChildWithName ("value")["value"]; }
+
+    /** Counts library-change calls. */
+    struct CountingListener : ConfigurationTarget::Listener
+    {
+        void libraryChanged() override { ++calls; }
+        int calls = 0;
+    };
+};
+
+TEST_F (ConfigurationTargetTest, ASavedPresetHasTheFileFormatByteForByte)
+{
+    makeRecognisableState();
+    ASSERT_TRUE (save ("Warm").wasOk());
+
+    const std::string expected =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+        "\r\n"
+        "<current>\r\n"
+        "  <params>\r\n"
+        "    <0>\r\n"
+        "      <metadata max=\"3.0\" min=\"0.0\" skew=\"1.0\" name=\"Stereo Width\"/>\r\n"
+        "      <value value=\"2.5\"/>\r\n"
+        "    </0>\r\n"
+        "    <1>\r\n"
+        "      <metadata max=\"1.0\" min=\"-1.0\" skew=\"1.0\" name=\"Stereo Rotation\"/>\r\n"
+        "      <value value=\"0.0\"/>\r\n"
+        "    </1>\r\n"
+        "    <2>\r\n"
+        "      <metadata max=\"1.0\" min=\"-1.0\" skew=\"1.0\" name=\"Stereo Pan\"/>\r\n"
+        "      <value value=\"0.0\"/>\r\n"
+        "    </2>\r\n"
+        "  </params>\r\n"
+        "  <other>\r\n"
+        "    <input_routing enabled=\"1\" channel_l_on=\"1\" channel_r_on=\"1\" channel_l_phase=\"0\"\r\n"
+        "                   channel_r_phase=\"0\" channel_input_routing=\"2\"/>\r\n"
+        "    <serialized_object text=\"kick\" object_type=\"preset_test_object\" object_version=\"3\"\r\n"
+        "                       object_property_name=\"sample\"/>\r\n"
+        "  </other>\r\n"
+        "  <__metadata name=\"Warm\"/>\r\n"
+        "  <__ident type_tag=\"PanoWrangler Keystone_plugin_presets\" instance_tag=\"plugin_presets\"\r\n"
+        "           plugin_name=\"PanoWrangler Keystone\"/>\r\n"
+        "</current>\r\n";
+
+    EXPECT_EQ (bytesOf (getUserRootFolder().getChildFile ("Warm.preset")), expected);
+
+    // Written from a copy: the live state keeps its object and never holds "__ident".
+    auto* object = dynamic_cast<TextObject*> (live().getChildWithName ("other")["sample"].getObject());
+    ASSERT_NE (object, nullptr);
+    EXPECT_EQ (object->text, "kick");
+    EXPECT_FALSE (live().getChildWithName ("__ident").isValid());
+}
+
+TEST_F (ConfigurationTargetTest, SavingMakesTheFileCurrentTellsListenersAndNamesTheState)
+{
+    CountingListener listener;
+    target->addListener (&listener);
+
+    ASSERT_TRUE (save ("Warm").wasOk());
+
+    ASSERT_NE (target->getCurrentFile(), nullptr);
+    EXPECT_TRUE (target->getCurrentFile()->isSameAs (getUserRoot()->getChild ("Warm.preset")));
+    EXPECT_EQ (listener.calls, 1);
+    EXPECT_EQ (shownName(), "Warm");
+
+    // Saving again replaces the file in one step; nothing else appears beside it.
+    ASSERT_TRUE (save ("Warm.preset").wasOk());
+    EXPECT_EQ (listTree (getUserRootFolder()), juce::StringArray ("Warm.preset"));
+    EXPECT_EQ (listener.calls, 2);
+
+    target->removeListener (&listener);
+}
+
+TEST_F (ConfigurationTargetTest, APresetNameKeepsAllOfItsText)
+{
+    struct Case { const char* typed; const char* fileName; const char* shown; };
+
+    for (auto c : { Case { "Warm", "Warm.preset", "Warm" }, Case { "Warm.preset", "Warm.preset", "Warm" },
+                    Case { "Vol. 2 Pad", "Vol. 2 Pad.preset", "Vol. 2 Pad" }, Case { "v1.5", "v1.5.preset", "v1.5" },
+                    Case { "Bright.PRESET", "Bright.preset", "Bright" } })
+    {
+        SCOPED_TRACE (c.typed);
+        ASSERT_TRUE (save (c.typed).wasOk());
+        EXPECT_TRUE (getUserRootFolder().getChildFile (c.fileName).existsAsFile());
+        EXPECT_EQ (target->getCurrentFile()->getFileName(), c.fileName);
+        EXPECT_EQ (shownName(), c.shown);
+    }
+}
+
+TEST_F (ConfigurationTargetTest, AFailedSaveChangesNothingAndKeepsTheOldFile)
+{
+    ASSERT_TRUE (save ("Kept").wasOk());
+    const auto keptBytes = bytesOf (getUserRootFolder().getChildFile ("Kept.preset"));
+    getUserRootFolder().getChildFile ("Folder.preset").createDirectory();
+    writePreset ("Locked/Old.preset", "old");
+    const test::ScopedReadOnlyFolders readOnly ({ getUserRootFolder().getChildFile ("Locked") });
+
+    makeRecognisableState();
+    CountingListener listener;
+    target->addListener (&listener);
+    const auto before = listTree (home.getRoot());
+
+    struct Case { const char* name; const char* message; };
+
+    for (auto c : { Case { "Folder", "You cannot overwrite a folder with a file of the same name." },
+                    Case { "Locked/Old", "Trying to overwrite a read-only file." },
+                    Case { "../Kept", nullptr }, Case { "/tmp/Kept", nullptr } })
+    {
+        SCOPED_TRACE (c.name);
+        const auto result = save (c.name);
+        ASSERT_TRUE (result.failed());
+
+        if (c.message != nullptr)
+            EXPECT_EQ (result.getErrorMessage(), c.message);
+
+        EXPECT_EQ (target->getCurrentFile()->getFileName(), "Kept.preset");
+        EXPECT_EQ (shownName(), "Kept");
+    }
+
+    EXPECT_EQ (target->saveToFile (nullptr).getErrorMessage(), "No preset(s)");
+    EXPECT_EQ (listener.calls, 0);
+    EXPECT_EQ (listTree (home.getRoot()), before);
+    EXPECT_EQ (bytesOf (getUserRootFolder().getChildFile ("Kept.preset")), keptBytes);
+    EXPECT_EQ (bytesOf (getUserRootFolder().getChildFile ("Locked/Old.preset")), "old");
+    target->removeListener (&listener);
+}
+
+TEST_F (ConfigurationTargetTest, LoadingASavedPresetBringsItsStateBack)
+{
+    makeRecognisableState();
+    ASSERT_TRUE (save ("Warm").wasOk());
+    const auto saved = live().createCopy();
+
+    live().getChildWithName ("params").getChildWithName ("0").getChildWithName ("value").setProperty ("value", 0.5, nullptr);
+    live().getChildWithName ("other").removeAllChildren (nullptr);
+    live().getChildWithName ("other").removeProperty ("sample", nullptr);
+
+    ASSERT_TRUE (load ("Warm.preset").wasOk());
+
+    EXPECT_EQ (width(), 2.5);
+    EXPECT_EQ (shownName(), "Warm");
+    EXPECT_TRUE (target->getCurrentFile()->isSameAs (getUserRoot()->getChild ("Warm.preset")));
+    EXPECT_FALSE (live().getChildWithName ("__ident").isValid());
+    EXPECT_FALSE (live().getChildWithName ("other").getChildWithName ("serialized_object").isValid());
+
+    auto* object = dynamic_cast<TextObject*> (live().getChildWithName ("other")["sample"].getObject());
+    ASSERT_NE (object, nullptr);
+    EXPECT_EQ (object->text, "kick");
+    EXPECT_EQ (live().getChildWithName ("other").getChildWithName ("input_routing")["channel_input_routing"].toString(), "2");
+    EXPECT_EQ (live().getNumChildren(), saved.getNumChildren());
+}
+
+TEST_F (ConfigurationTargetTest, AFailedLoadLeavesStateCurrentFileAndNameAsTheyWere)
+{
+    ASSERT_TRUE (save ("Kept").wasOk());
+    writePreset ("Empty.preset", "");
+    writePreset ("Text.preset", "just some words");
+    writePreset ("Broken.preset", "<current><params></current>");
+    writePreset ("Config.preset", "<?xml version=\"1.0\"?>\n<config library_directory=\"/\"/>");
+    writePreset ("Doctype.preset", "<?xml version=\"1.0\"?>\n<!DOCTYPE current [<!ENTITY a \"&a;&a;\">]>\n"
+                                   "<current><__metadata name=\"&a;\"/></current>");
+    getUserRootFolder().getChildFile ("Binary.preset").replaceWithData ("<current \xc3\x28/>", 12);
+    const auto before = live().createCopy();
+    CountingListener listener;
+    target->addListener (&listener);
+
+    struct Case { LibraryFile::Ptr file; const char* message; };
+
+    for (const auto& c : { Case { nullptr, "No preset(s)" }, Case { getUserRoot()->getChild ("Missing.preset"), "File not found" },
+                           Case { getUserRoot()->getChild ("Empty.preset"), nullptr }, Case { getUserRoot()->getChild ("Text.preset"), nullptr },
+                           Case { getUserRoot()->getChild ("Broken.preset"), nullptr }, Case { getUserRoot()->getChild ("Config.preset"), nullptr },
+                           Case { getUserRoot()->getChild ("Doctype.preset"), nullptr }, Case { getUserRoot()->getChild ("Binary.preset"), nullptr },
+                           Case { getUserRoot()->getChild ("../Kept.preset"), nullptr }, Case { getUserRoot(), "File not found" } })
+    {
+        SCOPED_TRACE (c.file != nullptr ? c.file->getFileName() : juce::String ("null"));
+        const auto result = target->loadFile (c.file);
+        ASSERT_TRUE (result.failed());
+        EXPECT_TRUE (result.getErrorMessage().isNotEmpty());
+
+        if (c.message != nullptr)
+            EXPECT_EQ (result.getErrorMessage(), c.message);
+
+        EXPECT_TRUE (live().isEquivalentTo (before));
+        EXPECT_EQ (target->getCurrentFile()->getFileName(), "Kept.preset");
+        EXPECT_EQ (shownName(), "Kept");
+    }
+
+    EXPECT_EQ (listener.calls, 0);
+    target->removeListener (&listener);
+}
+
+TEST_F (ConfigurationTargetTest, APresetOfAnotherKindIsReportedAndLoadedAnyway)
+{
+    struct Case { const char* ident; bool reported; };
+
+    for (auto c : { Case { "", true }, Case { "<__ident type_tag=\"Other Product_plugin_presets\"/>", true },
+                    Case { "<__ident/>", true }, Case { "<__ident type_tag=\"panowrangler keystone_plugin_presets\"/>", true },
+                    Case { "<__ident type_tag=\"PanoWrangler Keystone_plugin_presets\"/>", false } })
+    {
+        SCOPED_TRACE (c.ident);
+        writePreset ("Kind.preset", juce::String ("<current><params><0><value value=\"2.0\"/></0></params>") + c.ident + "</current>");
+        takePendingErrors();
+
+        ASSERT_TRUE (load ("Kind.preset").wasOk());
+
+        const auto errors = takePendingErrors();
+        ASSERT_EQ (errors.size(), c.reported ? 1u : 0u);
+
+        if (c.reported)
+        {
+            EXPECT_EQ (errors[0].level, 2);
+            EXPECT_EQ (errors[0].message, ConfigurationTarget::wrongKindMessage);
+        }
+
+        EXPECT_EQ (width(), 2.0);
+        EXPECT_FALSE (live().getChildWithName ("__ident").isValid());
+    }
+}
+
+TEST_F (ConfigurationTargetTest, LoadingNamesTheStateAfterTheFile)
+{
+    writePreset ("Bright.preset", "<current><__metadata name=\"Dark\"/></current>");
+
+    ASSERT_TRUE (load ("Bright.preset").wasOk());
+
+    EXPECT_EQ (shownName(), "Bright");
+}
+
+TEST_F (ConfigurationTargetTest, LoadingRestoresParameterMetadataKeepsValuesAndAddsMissingParameters)
+{
+    writePreset ("Edited.preset", "<current><params><0><metadata max=\"99\" min=\"-5\" skew=\"7\" name=\"Hacked\"/>"
+                                  "<value value=\"2.75\"/></0><junk/></params></current>");
+
+    ASSERT_TRUE (load ("Edited.preset").wasOk());
+
+    auto params = live().getChildWithName ("params");
+    auto metadata = params.getChildWithName ("0").getChildWithName ("metadata");
+    EXPECT_EQ ((double) metadata["max"], 3.0);
+    EXPECT_EQ ((double) metadata["min"], 0.0);
+    EXPECT_EQ ((double) metadata["skew"], 1.0);
+    EXPECT_EQ (metadata["name"].toString(), "Stereo Width");
+    EXPECT_EQ (width(), 2.75);
+    EXPECT_FALSE (params.getChildWithName ("junk").getChildWithName ("metadata").isValid());
+
+    writePreset ("Bare.preset", "<current/>");
+    ASSERT_TRUE (load ("Bare.preset").wasOk());
+
+    for (auto index : { "0", "1", "2" })
+    {
+        auto parameter = live().getChildWithName ("params").getChildWithName (index);
+        EXPECT_TRUE (parameter.getChildWithName ("metadata").isValid()) << index;
+        EXPECT_TRUE (parameter.getChildWithName ("value").hasProperty ("value")) << index;
+    }
+
+    EXPECT_EQ (width(), 1.0);
+}
+
+TEST_F (ConfigurationTargetTest, ApplyingAStateSwapsItInOneBurstAndLeavesTheCurrentFile)
+{
+    ASSERT_TRUE (save ("Kept").wasOk());
+
+    std::vector<juce::var> widths, pans;
+    int anyChanges = 0;
+    bool completeAtEveryCall = true;
+    const auto checkComplete = [&]
+    {
+        for (auto index : { "0", "1", "2" })
+            completeAtEveryCall = completeAtEveryCall
+                && live().getChildWithName ("params").getChildWithName (index).getChildWithName ("value").hasProperty ("value");
+    };
+
+    ValueTreeActions actions;
+    actions.add (std::make_unique<ValueTreeActions::ActionItem> (
+        ValueTreeLocation ("/current/params/0/value[value]", store.getRoot()),
+        [&] (const juce::var& value) { widths.push_back (value); checkComplete(); }));
+    actions.add (std::make_unique<ValueTreeActions::ActionItem> (
+        ValueTreeLocation ("/current/params/2/value[value]", store.getRoot()),
+        [&] (const juce::var& value) { pans.push_back (value); checkComplete(); }));
+    actions.add (std::make_unique<ValueTreeActions::ActionAnyItem> (
+        ValueTreeLocation ("/current", store.getRoot()), [&] { ++anyChanges; checkComplete(); }, true));
+
+    // The state holds the width only: rotation and pan come back with their defaults.
+    juce::ValueTree state ("current");
+    state.getOrCreateChildWithName ("params", nullptr).getOrCreateChildWithName ("0", nullptr)
+         .getOrCreateChildWithName ("value", nullptr).setProperty ("value", 2.0, nullptr);
+
+    EXPECT_EQ (target->applyPreset (state), "");
+
+    // Every observer hears of the exchange only once the whole new tree is in place.
+    EXPECT_EQ (widths, std::vector<juce::var> { juce::var (2.0) });
+    ASSERT_FALSE (pans.empty());
+    EXPECT_EQ (pans.back(), juce::var (0.0));
+    EXPECT_GE (anyChanges, 1);
+    EXPECT_TRUE (completeAtEveryCall);
+
+    EXPECT_EQ (target->getCurrentFile()->getFileName(), "Kept.preset");
+    EXPECT_TRUE (live() == state);
+}
+
+TEST_F (ConfigurationTargetTest, ATreeThatIsNoStateIsRefusedAndChangesNothing)
+{
+    makeRecognisableState();
+    const auto before = live().createCopy();
+
+    for (auto tree : { juce::ValueTree(), juce::ValueTree ("config"), juce::ValueTree ("Current") })
+    {
+        EXPECT_TRUE (target->applyPreset (tree).isNotEmpty());
+        EXPECT_TRUE (live().isEquivalentTo (before));
+    }
+}
+
+TEST_F (ConfigurationTargetTest, RefreshTellsEveryListenerOnceEvenWhenOneLeavesDuringTheCall)
+{
+    const auto sendRefresh = [this] { router.sendMessage (Msg (router.getMessageId ("notify/refresh_presets"), {})); };
+    sendRefresh(); // nobody listens: nothing happens
+
+    std::vector<int> calls;
+    std::unique_ptr<ConfigurationTarget::RefreshTrigger> first, second, third;
+    first = std::make_unique<ConfigurationTarget::RefreshTrigger> (target.get(), [&] { calls.push_back (1); });
+    second = std::make_unique<ConfigurationTarget::RefreshTrigger> (target.get(), [&] { calls.push_back (2); second.reset(); });
+    third = std::make_unique<ConfigurationTarget::RefreshTrigger> (target.get(), [&] { calls.push_back (3); });
+
+    sendRefresh();
+    EXPECT_EQ (calls, (std::vector<int> { 3, 2, 1 }));
+
+    calls.clear();
+    sendRefresh();
+    EXPECT_EQ (calls, (std::vector<int> { 3, 1 }));
+
+    // One that removes another that has not been called yet.
+    calls.clear();
+    third = std::make_unique<ConfigurationTarget::RefreshTrigger> (target.get(), [&] { calls.push_back (3); first.reset(); });
+    sendRefresh();
+    EXPECT_EQ (calls, (std::vector<int> { 3 }));
+}
+
+TEST_F (ConfigurationTargetTest, TheTargetListFindsTheTargetByItsInstanceTagWhileItLives)
+{
+    ASSERT_EQ (targets.size(), 1);
+    EXPECT_EQ (targets.findByInstanceTag ("plugin_presets"), target.get());
+    EXPECT_EQ (targets.findByInstanceTag ("Plugin_presets"), nullptr);
+    EXPECT_EQ (target->getPluginName(), "PanoWrangler Keystone");
+
+    target.reset();
+    EXPECT_EQ (targets.size(), 0);
+    EXPECT_EQ (targets.findByInstanceTag ("plugin_presets"), nullptr);
+}
+
+TEST_F (ConfigurationTargetTest, TheUserRootIsCreatedAndAMissingFactoryRootReported)
+{
+    getUserRootFolder().deleteRecursively();
+    home.getDataHome().getChildFile ("Veltrane").deleteRecursively();
+    takePendingErrors();
+
+    makeTarget();
+
+    EXPECT_TRUE (getUserRootFolder().isDirectory());
+
+    LibraryFile::List roots;
+    target->getLibrary()->getSubFolders (roots);
+    ASSERT_EQ (roots.size(), 2);
+    EXPECT_EQ (roots[0]->getName(), "User Presets");
+    EXPECT_EQ (roots[1]->getName(), "Factory Presets");
+
+    const auto factoryFolder = getSharedDataFolder().getChildFile ("Library/Presets/main");
+    const auto errors = takePendingErrors();
+
+    if (! factoryFolder.isDirectory())
+    {
+        ASSERT_EQ (errors.size(), 1u);
+        EXPECT_EQ (errors[0].message, LibraryRootLocation::missingRootMessage + factoryFolder.getFullPathName());
+    }
+}
+
+TEST_F (ConfigurationTargetTest, ARelativeLibraryDirectoryGivesAMissingRootAndWritesNothing)
+{
+    const auto workingFolder = home.getRoot().getChildFile ("cwd");
+    workingFolder.createDirectory();
+    const auto previousWorkingFolder = juce::File::getCurrentWorkingDirectory();
+    workingFolder.setAsCurrentWorkingDirectory();
+    const juce::ScopeGuard restoreWorkingFolder { [&] { previousWorkingFolder.setAsCurrentWorkingDirectory(); } };
+    store.getGlobalConfig().getConfigTree().setProperty ("library_directory", "relative/lib", nullptr);
+    takePendingErrors();
+
+    makeTarget();
+
+    EXPECT_FALSE (getUserRoot()->exists());
+    EXPECT_EQ (takePendingErrors().size(), getSharedDataFolder().getChildFile ("Library/Presets/main").isDirectory() ? 1u : 2u);
+    EXPECT_TRUE (save ("Warm").failed());
+    EXPECT_EQ (listTree (workingFolder), juce::StringArray());
+}
+
+/** A target with a second writable root and two read-only ones in the temporary home, for the
+    walks over several roots. */
+class DefaultPresetTest : public ConfigurationTargetTest
+{
+protected:
+    void SetUp() override
+    {
+        ConfigurationTargetTest::SetUp();
+
+        for (auto name : { "factory", "extra" })
+        {
+            home.getRoot().getChildFile (name).createDirectory();
+            target->addLibraryRoot (home.getRoot().getChildFile (name).getFullPathName(), name, 0);
+        }
+    }
+
+    juce::File folder (const juce::String& name) const
+    {
+        return name == "user" ? getUserRootFolder() : home.getRoot().getChildFile (name);
+    }
+
+    /** "user/Default.preset" and the like: a place inside one of the roots. */
+    juce::File place (const juce::String& path) const
+    {
+        return folder (path.upToFirstOccurrenceOf ("/", false, false))
+                   .getChildFile (path.fromFirstOccurrenceOf ("/", false, false));
+    }
+};
+
+TEST_F (DefaultPresetTest, TheUsersDefaultWinsOverTheFactoryOne)
+{
+    struct Case { std::vector<const char*> files; const char* expected; };
+
+    for (const auto& c : { Case { { "user/Default.preset", "factory/Default.preset" }, "user/Default.preset" },
+                           Case { { "factory/Default.preset", "extra/Default.preset" }, "extra/Default.preset" },
+                           Case { { "factory/Default.preset" }, "factory/Default.preset" },
+                           Case { { "user/default.PRESET", "factory/Default.preset" }, "user/default.PRESET" },
+                           Case { { "user/Sub/Default.preset", "user/Defaults.preset" }, nullptr },
+                           Case { {}, nullptr } })
+    {
+        SCOPED_TRACE (c.expected != nullptr ? c.expected : "none");
+
+        for (auto name : { "user", "factory", "extra" })
+        {
+            folder (name).deleteRecursively();
+            folder (name).createDirectory();
+        }
+
+        for (auto path : c.files)
+        {
+            const auto file = place (path);
+            file.getParentDirectory().createDirectory();
+            file.replaceWithText ("<current/>");
+        }
+
+        const test::ScopedReadOnlyFolders readOnly ({ folder ("factory"), folder ("extra") });
+        const auto found = target->findDefaultPreset();
+
+        if (c.expected == nullptr)
+        {
+            EXPECT_EQ (found, nullptr);
+            continue;
+        }
+
+        ASSERT_NE (found, nullptr);
+        EXPECT_EQ (dynamic_cast<LibraryDiskFile&> (*found).getFile(), place (c.expected));
+    }
+}
+
+TEST_F (DefaultPresetTest, TheLibraryIsReadOnlyOnlyWhenEveryRootIs)
+{
+    {
+        const test::ScopedReadOnlyFolders readOnly ({ folder ("factory"), folder ("extra") });
+        EXPECT_FALSE (target->isReadOnly());
+    }
+
+    const test::ScopedReadOnlyFolders readOnly ({ folder ("user"), folder ("factory"), folder ("extra"), getSharedDataFolder() });
+    EXPECT_TRUE (target->isReadOnly());
+}
+} // namespace
+} // namespace qvf
