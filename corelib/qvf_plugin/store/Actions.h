@@ -21,8 +21,8 @@ class Actions;
 
     Built and extended on the message thread, before the list is first called. call() runs on the
     thread that changes the observed tree; on any thread other than the holder it allocates
-    nothing and touches no shared state, so lists observing the audio thread's copy of the state
-    are safe to call there.
+    nothing and touches no shared state beyond one atomic load, so lists observing the audio
+    thread's copy of the state are safe to call there.
 */
 template <typename... Args>
 class Actions<void (Args...)>

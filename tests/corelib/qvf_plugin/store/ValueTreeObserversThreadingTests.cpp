@@ -4,6 +4,7 @@
 #include "qvf_plugin/store/Current.h"
 #include "qvf_plugin/store/ReadOnlyTreeProperty.h"
 #include "qvf_plugin/store/ValueTreeActions.h"
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,34 @@ TEST (ValueTreeObserversThreading, aCallOnAnotherThreadDuringAHoldRunsAtOnceAndI
     qvf::sharedFlag.release();
 
     EXPECT_EQ (runs, 1);
+}
+
+TEST (ValueTreeObserversThreading, anObserverOnAnotherThreadDuringAHoldAllocatesNothing)
+{
+    juce::ValueTree copyRoot ("critical_thread_tree");
+    copyRoot.appendChild (makeCurrent (0), nullptr);
+    auto other = copyRoot.getChild (0).getChild (0);
+    ReadOnlyTreeProperty<int> mode;
+    mode.set (ValueTreeLocation ("/current/other[mode]", copyRoot));
+
+    long allocations = -1, frees = -1;
+    int seen = -1;
+
+    qvf::sharedFlag.hold();
+    std::thread audio ([&]
+    {
+        qvf::test::AllocationCounter counter;
+        other.setProperty (modeId, 7, nullptr);
+        seen = mode.get();
+        allocations = counter.getAllocations();
+        frees = counter.getFrees();
+    });
+    audio.join();
+    qvf::sharedFlag.release();
+
+    EXPECT_EQ (seen, 7);
+    EXPECT_EQ (allocations, 0);
+    EXPECT_EQ (frees, 0);
 }
 
 TEST (ValueTreeObserversThreading, listsBoundToACopyStayImmediateWhileTheMessageThreadSwapsSubtrees)
