@@ -31,18 +31,20 @@ inline float choose (bool condition, float ifTrue, float ifFalse) noexcept
     return result;
 }
 
-// The mixing loops are built twice on x86 Linux, for AVX2 and for the baseline, and the loader
-// picks one for the processor it runs on. Both use the same plain multiplies and adds (no fused
-// ones), so the output does not depend on the machine.
+// On x86 Linux the mixing loops are built for AVX-512, AVX2 and the baseline, and the loader picks
+// the widest the processor has: only with the widest vectors do they cost no more than copying the
+// same samples. Multiplies are kept apart from their adds (AVX-512 brings fused multiply-adds),
+// so every form gives the same result to the bit, and the symmetries the design relies on hold
+// exactly: a mono signal gives equal channels, a mid rotated fully to one side leaves exact zeros.
 #if JUCE_LINUX && JUCE_INTEL && defined(__GNUC__) && ! defined(__clang__)
- #define QVF_WITH_AVX2_CLONE __attribute__ ((target_clones ("avx2", "default")))
+ #define QVF_WIDEST_VECTORS __attribute__ ((target_clones ("avx512f", "avx2", "default"), optimize ("fp-contract=off")))
 #else
- #define QVF_WITH_AVX2_CLONE
+ #define QVF_WIDEST_VECTORS
 #endif
 
 /** out0 = ll * in0 + rl * in1 and out1 = lr * in0 + rr * in1, with one set of factors. Each sample
     reads both inputs before it writes, so the outputs may be the inputs' own channels. */
-QVF_WITH_AVX2_CLONE
+QVF_WIDEST_VECTORS
 void mixWithFactors (const float* in0, const float* in1, float* out0, float* out1, int numSamples,
                      float ll, float rl, float lr, float rr) noexcept
 {
@@ -56,7 +58,7 @@ void mixWithFactors (const float* in0, const float* in1, float* out0, float* out
 
 /** The same with a set of factors per sample. The factor arrays are the chain's own and never
     overlap the signal (saying so lets the loop be vectorised without a check per pointer pair). */
-QVF_WITH_AVX2_CLONE
+QVF_WIDEST_VECTORS
 void mixWithFactorsPerSample (const float* in0, const float* in1, float* out0, float* out1, int numSamples,
                               const float* __restrict ll, const float* __restrict rl,
                               const float* __restrict lr, const float* __restrict rr) noexcept

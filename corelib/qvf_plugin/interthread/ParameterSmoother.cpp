@@ -40,33 +40,26 @@ void ParameterSmoother::advance() noexcept
 
 int ParameterSmoother::advanceBlock (float* const* values, int numSamples) noexcept
 {
-    // Every array must end up holding the common length; a value at rest just repeats.
-    const auto holdValues = [this, values] (int firstEntry, int endEntry, int start, int end)
-    {
-        for (int index = firstEntry; index < endEntry; ++index)
-            juce::FloatVectorOperations::fill (values[index] + start, getValue (index), end - start);
-    };
+    if (numSamples <= 0 || ! anyValueMoves())
+        return 0;
 
-    const int numEntries = getNumEntries();
-    int written = 0;
+    for (int first = 0; first < getNumEntries(); first += groupSize)
+        advanceGroup (first, std::min (groupSize, getNumEntries() - first), values + first, numSamples);
 
-    for (int first = 0; first < numEntries; first += groupSize)
-    {
-        const int count = std::min (groupSize, numEntries - first);
-        const int groupWritten = advanceGroup (first, count, values + first, numSamples);
-
-        if (groupWritten < written)
-            holdValues (first, first + count, groupWritten, written);
-        else if (groupWritten > written)
-            holdValues (0, first, written, groupWritten);
-
-        written = std::max (written, groupWritten);
-    }
-
-    return written;
+    return numSamples;
 }
 
-int ParameterSmoother::advanceGroup (int first, int count, float* const* values, int numSamples) noexcept
+bool ParameterSmoother::anyValueMoves() const noexcept
+{
+    // Values at rest, the usual case, are recognised with one step each.
+    for (const auto& entry : entries)
+        if (retention * entry.value + approach * loadTarget (entry) != entry.value)
+            return true;
+
+    return false;
+}
+
+void ParameterSmoother::advanceGroup (int first, int count, float* const* values, int numSamples) noexcept
 {
     // A group's values stay in registers, and their recurrences, independent of each other,
     // overlap in the processor. Unused lanes sit at zero with a zero target and never move.
@@ -80,17 +73,6 @@ int ParameterSmoother::advanceGroup (int first, int count, float* const* values,
         pull[(size_t) lane] = approach * loadTarget (entry);
     }
 
-    // One step first: values at rest, the usual case, cost nothing more.
-    bool moved = false;
-
-    for (size_t lane = 0; lane < (size_t) groupSize; ++lane)
-        moved = moved || retention * value[lane] + pull[lane] != value[lane];
-
-    if (! moved || numSamples <= 0)
-        return 0;
-
-    // Otherwise the whole run, without looking for the moment the values come to rest: a run at
-    // rest simply repeats its values, which is what the caller would fill in anyway.
     for (int n = 0; n < numSamples; ++n)
     {
         for (size_t lane = 0; lane < (size_t) groupSize; ++lane)
@@ -106,7 +88,5 @@ int ParameterSmoother::advanceGroup (int first, int count, float* const* values,
         entry.value = value[(size_t) lane];
         entry.valueCopy = entry.value;
     }
-
-    return numSamples;
 }
 } // namespace qvf

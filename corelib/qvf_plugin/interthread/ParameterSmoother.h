@@ -57,12 +57,12 @@ public:
     void advance() noexcept;
 
     /** Audio thread: advances every entry by numSamples samples, exactly as numSamples calls of
-        advance() would while the targets stay as they are now (each target is read once).
+        advance() would while the targets stay as they are at the start of the call.
 
         values holds one array of numSamples floats per entry, in entry order. Returns 0, writing
-        nothing, when every value is at rest (a step would change none of them), which costs a
-        single step; then every sample of the run carries getValue (entry). Otherwise writes each
-        sample's values and returns numSamples; a value that comes to rest on the way repeats. */
+        nothing, when every value is at rest (a step would change none of them), which costs one
+        step per entry; every sample of the run then carries getValue (entry). Otherwise writes
+        each sample's values and returns numSamples. */
     int advanceBlock (float* const* values, int numSamples) noexcept;
 
     /** Audio thread: the samples processed in the current block. The engine sets it to 0 at the
@@ -74,7 +74,8 @@ public:
 private:
     static constexpr int groupSize = 4;
 
-    int advanceGroup (int first, int count, float* const* values, int numSamples) noexcept;
+    bool anyValueMoves() const noexcept;
+    void advanceGroup (int first, int count, float* const* values, int numSamples) noexcept;
 
     std::vector<Entry> entries;
     int sampleCounter = 0;
