@@ -222,7 +222,7 @@ void PanoWranglerStereoChain::applyStereoMatrix (const juce::AudioBuffer<float>&
 
     const int numSamples = hostBuffer.getNumSamples();
 
-    if (numSamples == 0 || hostBuffer.getNumChannels() < 2)
+    if (numSamples == 0 || hostBuffer.getNumChannels() < 2 || smoother.getNumEntries() != 3)
         return;
 
     const float* in0 = routedInput.getReadPointer (0);
@@ -239,19 +239,15 @@ void PanoWranglerStereoChain::applyStereoMatrix (const juce::AudioBuffer<float>&
     {
         const int chunk = std::min (rampChunkLength, numSamples - done);
         float* const values[] = { c.width.data(), c.rotation.data(), c.pan.data() };
-        const int moving = smoother.advanceBlock (values, chunk);
 
-        if (moving == 0)
+        if (smoother.advanceBlock (values, chunk) == 0)
             break;
 
-        computeFactors (moving);
-        mixWithFactorsPerSample (in0 + done, in1 + done, out0 + done, out1 + done, moving,
+        computeFactors (chunk);
+        mixWithFactorsPerSample (in0 + done, in1 + done, out0 + done, out1 + done, chunk,
                                  c.leftFromLeft.data(), c.leftFromRight.data(),
                                  c.rightFromLeft.data(), c.rightFromRight.data());
-        done += moving;
-
-        if (moving < chunk)
-            break;
+        done += chunk;
     }
 
     if (done < numSamples)

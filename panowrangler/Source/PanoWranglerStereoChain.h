@@ -82,7 +82,8 @@ public:
         widened and rotated routed signal into the host buffer's channels 0 and 1. The smoother
         must have exactly the three entries of ParameterIndex; routedInput is what routeInput
         returned for this block. The result stays within a few units in the last place of the
-        sample-by-sample arithmetic (far inside 1e-5 for signals up to full scale). */
+        sample-by-sample arithmetic (within 1e-6 for full-scale signals), and is the same to the bit
+        on every processor. */
     void applyStereoMatrix (const juce::AudioBuffer<float>& routedInput,
                             juce::AudioBuffer<float>& hostBuffer,
                             qvf::ParameterSmoother& smoother);
@@ -94,10 +95,10 @@ public:
     /** Audio thread: the longest block seen so far, which is the routed buffer's length. */
     int getRoutedBufferLength() const noexcept { return routedBuffer.getNumSamples(); }
 
-    /** Smoothed parameters are handled in chunks of this many samples while they move. */
+private:
+    /** Moving parameters are handled in runs of this many samples. */
     static constexpr int rampChunkLength = 64;
 
-private:
     using ChunkArray = std::array<float, (size_t) rampChunkLength>;
 
     /** One chunk of smoothed values and the 2x2 mixing factors made from them, per sample (or,
