@@ -58,7 +58,8 @@ public:
 
     /** The smoother through which the engine sees the parameters; it lives as long as the
         database, and the engine must be destroyed first. */
-    ParameterSmoother& getSmoother() noexcept    { return smoother; }
+    ParameterSmoother& getSmoother() noexcept                { return smoother; }
+    const ParameterSmoother& getSmoother() const noexcept    { return smoother; }
 
     //==============================================================================
     /** While the store is built: defines host parameter index on the element of the control that

@@ -25,9 +25,9 @@ Store::Store (std::unique_ptr<StoreDefinitionInitalizer> initialiser, LockFreeCa
     JUCE_ASSERT_MESSAGE_THREAD
     jassert (initialiser != nullptr); // every product defines its editor and parameters
 
-    definitionTree = getOrAppendChild (storeTree, definitionType);
-    statusTree = getOrAppendChild (storeTree, statusType);
-    alternateTree = getOrAppendChild (storeTree, alternateType);
+    definitionTree = storeTree.getOrCreateChildWithName (definitionType, nullptr);
+    statusTree = storeTree.getOrCreateChildWithName (statusType, nullptr);
+    alternateTree = storeTree.getOrCreateChildWithName (alternateType, nullptr);
 
     if (initialiser != nullptr)
         initialiser->initialise (*this);
@@ -42,11 +42,6 @@ Store::Store (std::unique_ptr<StoreDefinitionInitalizer> initialiser, LockFreeCa
 Store::~Store()
 {
     JUCE_ASSERT_MESSAGE_THREAD
-}
-
-juce::ValueTree Store::getOrAppendChild (juce::ValueTree& parent, const juce::Identifier& type)
-{
-    return parent.getOrCreateChildWithName (type, nullptr);
 }
 
 void Store::setDefaultAttributeValues (const juce::ValueTree& definition)

@@ -54,8 +54,6 @@ public:
     void setDefaultAttributeValues (const juce::ValueTree& definition);
 
 private:
-    static juce::ValueTree getOrAppendChild (juce::ValueTree& parent, const juce::Identifier& type);
-
     juce::ValueTree storeTree;
     juce::ValueTree definitionTree, statusTree, alternateTree;
     std::unique_ptr<CriticalThreadValueTree> criticalThreadValueTree;
