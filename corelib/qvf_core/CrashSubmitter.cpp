@@ -1,0 +1,414 @@
+#include "qvf_core/CrashSubmitter.h"
+
+#include "qvf_core/LogMessage.h"
+#include "qvf_core/PlatformFolders.h"
+#include "qvf_plugin/store/GlobalConfigList.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qvf
+{
+namespace
+{
+// Reports accepted by this process so far. Outlives every submitter: a new shared instance does
+// not renew the allowance. Changed only under the accepting submitter's lock.
+std::atomic<int> acceptedReportCount { 0 };
+
+/** Scheme, host and port of an address, as far as the checks below need them. */
+struct Origin
+{
+    juce::String scheme, host;
+    int port = 0;
+    bool valid = false;
+
+    bool operator== (const Origin& other) const
+    {
+        return valid && other.valid && scheme == other.scheme && host == other.host && port == other.port;
+    }
+};
+
+Origin parseOrigin (const juce::String& address)
+{
+    Origin origin;
+    const int schemeEnd = address.indexOf ("://");
+
+    if (schemeEnd <= 0)
+        return origin;
+
+    // Characters that different URL parsers read differently make the address unusable.
+    if (address.containsAnyOf (" \t\r\n\\") || address.containsChar (0))
+        return origin;
+
+    origin.scheme = address.substring (0, schemeEnd).toLowerCase();
+    const auto rest = address.substring (schemeEnd + 3);
+    const int authorityEnd = [&rest]
+    {
+        const int end = rest.indexOfAnyOf ("/?#");
+        return end < 0 ? rest.length() : end;
+    }();
+    const auto authority = rest.substring (0, authorityEnd);
+
+    // A user name in the address could make "http://127.0.0.1@example.com" look local.
+    if (authority.isEmpty() || authority.containsChar ('@'))
+        return origin;
+
+    juce::String portText;
+
+    if (authority.startsWithChar ('['))
+    {
+        const int close = authority.indexOfChar (']');
+
+        if (close < 0)
+            return origin;
+
+        origin.host = authority.substring (0, close + 1).toLowerCase();
+        const auto afterHost = authority.substring (close + 1);
+
+        if (afterHost.isNotEmpty() && ! afterHost.startsWithChar (':'))
+            return origin;
+
+        portText = afterHost.substring (1);
+    }
+    else
+    {
+        origin.host = authority.upToFirstOccurrenceOf (":", false, false).toLowerCase();
+        portText = authority.fromFirstOccurrenceOf (":", false, false);
+    }
+
+    if (origin.host.isEmpty())
+        return origin;
+
+    if (portText.isEmpty())
+        origin.port = origin.scheme == "https" ? 443 : 80;
+    else if (portText.containsOnly ("0123456789") && portText.length() <= 5)
+        origin.port = portText.getIntValue();
+    else
+        return origin;
+
+    origin.valid = origin.port > 0 && origin.port < 65536;
+    return origin;
+}
+
+/** "scheme://authority" of an address: everything before its path, query or fragment. */
+juce::String getSchemeAndAuthority (const juce::String& address)
+{
+    const int authorityStart = address.indexOf ("://") + 3;
+    const int authorityLength = address.substring (authorityStart).indexOfAnyOf ("/?#");
+    return authorityLength < 0 ? address : address.substring (0, authorityStart + authorityLength);
+}
+
+bool isLoopbackHost (const juce::String& host)
+{
+    if (host == "localhost" || host == "[::1]")
+        return true;
+
+    juce::StringArray parts;
+    parts.addTokens (host, ".", {});
+
+    if (parts.size() != 4 || parts[0] != "127")
+        return false;
+
+    for (const auto& part : parts)
+        if (part.isEmpty() || part.length() > 3 || ! part.containsOnly ("0123456789") || part.getIntValue() > 255)
+            return false;
+
+    return true;
+}
+
+juce::URL withFieldsOf (const juce::URL& source, const juce::String& address)
+{
+    auto result = juce::URL::createWithoutParsing (address);
+    const auto& names = source.getParameterNames();
+    const auto& values = source.getParameterValues();
+
+    for (int i = 0; i < names.size(); ++i)
+        result = result.withParameter (names[i], values[i]);
+
+    return result;
+}
+
+juce::File getTimeStampFile()
+{
+    return getUserDataFolder().getChildFile (crashScanTimeStampFileName);
+}
+
+juce::int64 readLastScanTime()
+{
+    juce::MemoryBlock data;
+
+    if (getTimeStampFile().loadFileAsData (data) && data.getSize() >= sizeof (juce::int64))
+        return (juce::int64) juce::ByteOrder::littleEndianInt64 (data.getData());
+
+    return 0;
+}
+
+/** The whole content of a regular file as text; empty for anything else (a pipe or a device in a
+    folder others can write to would block or never end) and for a file that cannot be read. */
+juce::String readRegularFileAsText (const juce::File& file)
+{
+    const int fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+
+    if (fd < 0)
+        return {};
+
+    juce::MemoryOutputStream content;
+    struct stat status {};
+
+    if (::fstat (fd, &status) == 0 && S_ISREG (status.st_mode))
+    {
+        char buffer[16384];
+
+        for (;;)
+        {
+            const auto bytesRead = ::read (fd, buffer, sizeof (buffer));
+
+            if (bytesRead <= 0)
+                break;
+
+            content.write (buffer, (size_t) bytesRead);
+        }
+    }
+
+    ::close (fd);
+    return content.toString();
+}
+} // namespace
+
+//==============================================================================
+CrashSubmitter::CrashSubmitter() : juce::Thread ("Crash Report Submitter") {}
+
+CrashSubmitter::~CrashSubmitter()
+{
+    signalThreadShouldExit();
+
+    {
+        // The thread checks the exit flag under this lock before it starts a transfer, so either it
+        // sees the flag or its transfer is cancelled here.
+        const juce::ScopedLock sl (streamLock);
+
+        if (activeStream != nullptr)
+            activeStream->cancel();
+    }
+
+    stopThread (stopTimeoutMs);
+}
+
+void CrashSubmitter::submitReport (const juce::String& report)
+{
+    const auto endpoint = getConfiguredEndpoint();
+
+    if (endpoint.isEmpty())
+        return;
+
+    if (! isAcceptedEndpoint (endpoint))
+    {
+        QVF_LOG_MESSAGE (LogLevel::info, "Crash report endpoint refused (https only): %s", endpoint);
+        return;
+    }
+
+    bool mustStart = false;
+
+    {
+        const juce::ScopedLock sl (lock);
+
+        if (acceptedReportCount.load() > reportLimit)
+            return;
+
+        acceptedReportCount.store (acceptedReportCount.load() + 1);
+
+        queue.add (juce::URL::createWithoutParsing (endpoint)
+                       .withParameter (reportField, report)
+                       .withParameter (versionField, versionText)
+                       .withParameter (pluginField, pluginText));
+
+        mustStart = ! threadActive;
+        threadActive = true;
+    }
+
+    if (mustStart)
+    {
+        // A run that found the queue empty may still be on its way out; a start before it has
+        // gone would do nothing and strand this post.
+        waitForThreadToExit (stopTimeoutMs);
+
+        if (! startThread())
+        {
+            const juce::ScopedLock sl (lock);
+            threadActive = false;
+        }
+    }
+}
+
+void CrashSubmitter::setUserData (const juce::String& text)
+{
+    const juce::ScopedLock sl (lock);
+    userData = text;
+}
+
+void CrashSubmitter::run()
+{
+    for (;;)
+    {
+        juce::URL post;
+        juce::String userDataNow;
+
+        {
+            const juce::ScopedLock sl (lock);
+
+            if (threadShouldExit() || queue.isEmpty())
+            {
+                threadActive = false;
+                return;
+            }
+
+            post = queue.removeAndReturn (0);
+            userDataNow = userData;
+        }
+
+        send (post.withParameter (userDataField, userDataNow));
+    }
+}
+
+void CrashSubmitter::send (juce::URL post)
+{
+    const auto origin = parseOrigin (post.toString (false));
+
+    for (int redirects = 0; ! threadShouldExit(); ++redirects)
+    {
+        juce::String redirectTarget;
+
+        if (! sendOnce (post, redirectTarget) || redirectTarget.isEmpty())
+            return;
+
+        if (redirects >= maxRedirects)
+            return;
+
+        if (redirectTarget.startsWith ("/") && ! redirectTarget.startsWith ("//"))
+            redirectTarget = getSchemeAndAuthority (post.toString (false)) + redirectTarget;
+
+        // Same scheme, host and port only: a report never leaves for another server, nor drops
+        // from https to http.
+        if (! (parseOrigin (redirectTarget) == origin))
+            return;
+
+        post = withFieldsOf (post, redirectTarget);
+    }
+}
+
+bool CrashSubmitter::sendOnce (const juce::URL& post, juce::String& redirectTarget)
+{
+    juce::WebInputStream stream (post, true);
+    stream.withConnectionTimeout (connectionTimeoutMs);
+    stream.withNumRedirectsToFollow (0); // followed by hand, after the origin check
+
+    {
+        const juce::ScopedLock sl (streamLock);
+
+        if (threadShouldExit())
+            return false;
+
+        activeStream = &stream;
+    }
+
+    const auto clearActiveStream = [this]
+    {
+        const juce::ScopedLock sl (streamLock);
+        activeStream = nullptr;
+    };
+
+    if (! stream.connect (nullptr))
+    {
+        clearActiveStream();
+        return false;
+    }
+
+    const int status = stream.getStatusCode();
+
+    // (JUCE's curl layer drops the first header line of a reply: a "Location" sent first is not
+    // seen, and such a redirect ends the post like any other reply.)
+    if (status >= 300 && status < 400)
+        redirectTarget = stream.getResponseHeaders()["Location"].trim();
+
+    // The reply means nothing to us; it is read to the end (or until a stop) and dropped.
+    char buffer[4096];
+
+    while (! threadShouldExit() && ! stream.isExhausted())
+        if (stream.read (buffer, (int) sizeof (buffer)) <= 0)
+            break;
+
+    clearActiveStream();
+    return true;
+}
+
+bool CrashSubmitter::isAcceptedEndpoint (const juce::String& address)
+{
+    const auto origin = parseOrigin (address);
+
+    if (! origin.valid)
+        return false;
+
+    return origin.scheme == "https" || (origin.scheme == "http" && isLoopbackHost (origin.host));
+}
+
+juce::String CrashSubmitter::getConfiguredEndpoint()
+{
+    const juce::SharedResourcePointer<GlobalConfigList> settings;
+    return settings->getSetting (endpointSettingName).toString().trim();
+}
+
+void CrashSubmitter::resetAcceptedReportCount() noexcept
+{
+    acceptedReportCount.store (0);
+}
+
+//==============================================================================
+void scanCrashLogs (const juce::String& folderPath)
+{
+    const auto lastScan = readLastScanTime();
+    // Absolute, or from the home folder ("~"); JUCE expands the latter.
+    if (! juce::File::isAbsolutePath (folderPath))
+        return;
+
+    const juce::File folder (folderPath);
+
+    if (! folder.isDirectory())
+        return;
+
+    const auto marker = juce::String (" ") + crashReportBundleIdentifier;
+
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFiles))
+    {
+        const auto& file = entry.getFile();
+
+        if (getFileModificationTimeMs (file) <= lastScan)
+            continue;
+
+        const auto text = readRegularFileAsText (file);
+
+        if (text.contains (marker))
+        {
+            const juce::SharedResourcePointer<CrashSubmitter> submitter;
+            submitter->submitReport (text);
+        }
+    }
+}
+
+void submitNewCrashReports()
+{
+    submitNewCrashReports (juce::StringArray (systemCrashLogFolder));
+}
+
+void submitNewCrashReports (const juce::StringArray& folderPaths)
+{
+    for (const auto& path : folderPaths)
+        scanCrashLogs (path);
+
+    juce::MemoryOutputStream stamp;
+    stamp.writeInt64 (juce::Time::currentTimeMillis()); // JUCE streams write little-endian
+
+    if (! getTimeStampFile().replaceWithData (stamp.getData(), stamp.getDataSize()))
+        QVF_LOG_MESSAGE (LogLevel::info, "Error writing crash log time stamp tracking file", {});
+}
+} // namespace qvf

@@ -1,0 +1,233 @@
+#include "qvf_plugin/common/VeltraneProcessor.h"
+
+#include "qvf_core/PlatformFolders.h"
+#include "qvf_core/SerializedObjects.h"
+#include "qvf_plugin/presets/ConfigurationTarget.h"
+
+#include <cmath>
+
+namespace qvf
+{
+namespace
+{
+/** The opt-in debug log: whether "VeltraneDebugLog.txt" existed in the home folder when the first
+    state restore of the process looked, decided once for the process's life. */
+struct DebugLog
+{
+    juce::File file;
+    bool enabled = false;
+
+    static const DebugLog& get()
+    {
+        static const DebugLog log = []
+        {
+            const auto file = juce::File::getSpecialLocation (juce::File::userHomeDirectory)
+                                  .getChildFile (VeltraneProcessor::debugLogFileName);
+            return DebugLog { file, file.existsAsFile() };
+        }();
+
+        return log;
+    }
+
+    void write (const juce::String& event, const juce::String& function) const
+    {
+        if (enabled)
+            appendLineToExistingFile (file, "--  " + juce::Time::getCurrentTime().toString (true, true) + ":"
+                                                + event.paddedRight (' ', 50) + " --- " + function);
+    }
+};
+} // namespace
+
+//==============================================================================
+VeltraneProcessor::VeltraneProcessor (std::unique_ptr<StoreDefinitionInitalizer> definition,
+                                      const EngineFactory& engineFactory)
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), false)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), false)),
+      messageManagerLock (std::in_place),
+      criticalThreadRouter (router, jobQueues.getToAudioThread(), jobQueues.getToMessageThread()),
+      store (std::move (definition), jobQueues.getToAudioThread()),
+      automationStatus (*this, PluginParameterDatabase::numParameters),
+      parameters (automationStatus, store, *this)
+{
+    VeltraneProcessorInit init;
+    init.parameters = &parameters.getSmoother();
+    init.sampleRate = &sampleRate;
+    init.isCriticalThread = true;
+    init.processor = this;
+
+    subProcessor.reset (engineFactory (init));
+
+    juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel.get());
+
+    messageManagerLock.reset();
+}
+
+VeltraneProcessor::~VeltraneProcessor()
+{
+    holdMessageManagerLockForTeardown();
+
+    jobQueues.closeAll();
+    stateJobs.close();
+
+    // Whatever the leftover records send from here on reaches nobody: the handlers may already be
+    // half gone with the product's part of the instance.
+    router.removeAllHandlers();
+    jobQueues.runAllPending();
+
+    // The members go in reverse order: first the state-job ring, whose pending restores are
+    // destroyed without being run (their trees released), then the engine, the look-and-feel
+    // reference, the stream registry, the parameter database and the rest.
+}
+
+void VeltraneProcessor::holdMessageManagerLockForTeardown()
+{
+    if (! messageManagerLock.has_value())
+        messageManagerLock.emplace();
+}
+
+//==============================================================================
+void VeltraneProcessor::prepareToPlay (double newSampleRate, int maximumBlockSize)
+{
+    sampleRate = newSampleRate;
+    subProcessor->prepareToPlay (newSampleRate, maximumBlockSize);
+}
+
+void VeltraneProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    const juce::ScopedNoDenormals noDenormals;
+    drainIncomingMessages();
+    subProcessor->processBlock (buffer, midi);
+}
+
+void VeltraneProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    const juce::ScopedNoDenormals noDenormals;
+    drainIncomingMessages();
+    subProcessor->processBlockBypassed (buffer, midi);
+}
+
+void VeltraneProcessor::drainIncomingMessages() noexcept
+{
+    jobQueues.runPendingTowardsAudioThread();
+}
+
+//==============================================================================
+int VeltraneProcessor::getNumParameters()
+{
+    return PluginParameterDatabase::numParameters;
+}
+
+float VeltraneProcessor::getParameter (int index)
+{
+    return parameters.getNormalisedTarget (index);
+}
+
+void VeltraneProcessor::setParameter (int index, float normalisedValue)
+{
+    // A host value outside 0..1 would put the target outside the parameter's range (and a NaN
+    // would never leave the smoother): clamp it, and ignore what is not a number at all.
+    if (std::isnan (normalisedValue))
+        return;
+
+    parameters.setFromHost (index, juce::jlimit (0.0f, 1.0f, normalisedValue));
+}
+
+float VeltraneProcessor::getParameterDefaultValue (int index)
+{
+    if (const auto* representation = parameters.getRepresentation (index))
+        return representation->normalise (representation->defaultValue);
+
+    return 0.0f;
+}
+
+const juce::String VeltraneProcessor::getParameterName (int index)
+{
+    if (const auto* representation = parameters.getRepresentation (index))
+        return representation->name;
+
+    return {};
+}
+
+const juce::String VeltraneProcessor::getParameterText (int)
+{
+    return {};
+}
+
+const juce::String VeltraneProcessor::getName() const
+{
+    return pluginName;
+}
+
+void VeltraneProcessor::handleMessage (const Msg&) {}
+
+//==============================================================================
+void VeltraneProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    const juce::MessageManagerLock lock;
+
+    // Objects are serialised into a copy: the live tree keeps them as they are.
+    auto copy = store.getCurrent().getNode().createCopy();
+    serializeObjectsInTree (copy);
+
+    if (const auto xml = copy.createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void VeltraneProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    DebugLog::get().write ("** Host called setStateInformation()",
+                           "virtual void qvf::VeltraneProcessor::setStateInformation");
+
+    // The chunk comes from the host's project file: every size is checked before it is used.
+    if (data == nullptr || sizeInBytes <= stateChunkHeaderSize)
+        return;
+
+    const auto* bytes = static_cast<const char*> (data);
+
+    if (juce::ByteOrder::littleEndianInt (bytes) != stateChunkMagic)
+        return;
+
+    const auto storedLength = (int) juce::ByteOrder::littleEndianInt (bytes + 4);
+
+    if (storedLength <= 0)
+        return;
+
+    const auto* text = bytes + stateChunkHeaderSize;
+    const int textLength = juce::jmin (sizeInBytes - stateChunkHeaderSize, storedLength);
+
+    // JUCE decodes UTF-8 without bounds of its own: only valid text reaches it.
+    if (text[0] == 0 || ! juce::CharPointer_UTF8::isValidString (text, textLength))
+        return;
+
+    const auto xml = juce::parseXML (juce::String::fromUTF8 (text, textLength));
+
+    if (xml == nullptr)
+        return;
+
+    const juce::MessageManagerLock lock;
+
+    // Compared exactly: JUCE's hasTagName ignores case.
+    if (xml->getTagName() != store.getCurrent().getNode().getType().toString())
+        return;
+
+    auto* target = configurationTargets.findByInstanceTag (stateTargetTag);
+
+    if (target == nullptr)
+        return;
+
+    auto tree = juce::ValueTree::fromXml (*xml);
+
+    // When an object cannot be rebuilt the restore goes on with the tree as it was read.
+    if (deserializeObjectsInTree (tree))
+        removeSerializedObjects (tree);
+
+    stateJobs.post (*target, &ConfigurationTarget::applyStateJob, tree);
+    triggerAsyncUpdate();
+}
+
+void VeltraneProcessor::handleAsyncUpdate()
+{
+    stateJobs.runPending();
+}
+} // namespace qvf

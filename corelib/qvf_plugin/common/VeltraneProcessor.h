@@ -1,0 +1,167 @@
+#pragma once
+
+#include "qvf_core/CrashSubmitter.h"
+#include "qvf_plugin/common/VeltraneSubProcessor.h"
+#include "qvf_plugin/interthread/AutomationStatus.h"
+#include "qvf_plugin/interthread/CriticalThreadMessageHandler.h"
+#include "qvf_plugin/interthread/CriticalThreadMessageRouter.h"
+#include "qvf_plugin/interthread/LockFreeCallQueue.h"
+#include "qvf_plugin/interthread/MessageRouter.h"
+#include "qvf_plugin/interthread/PluginJobQueues.h"
+#include "qvf_plugin/interthread/PluginParameterDatabase.h"
+#include "qvf_plugin/presets/ConfigurationTargetList.h"
+#include "qvf_plugin/store/Store.h"
+#include "qvf_plugin/xci/AudioStream.h"
+#include "qvf_plugin/xci/LookAndFeelQV.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace qvf
+{
+/** The framework's plug-in processor: what a VST3 host drives through juce::AudioProcessor, and
+    the owner of everything one plug-in instance keeps outside its editor.
+
+    It declares a stereo input "Input" and output "Output" (inactive until the wrapper applies the
+    product's channel configuration), holds the instance's router, job rings, state store,
+    parameter database and stream registry, shares the process's crash submitter and
+    look-and-feel, and forwards every audio callback to the engine that the product's factory
+    returns at the end of construction. It presents three legacy host parameters (indices 0 to 2,
+    the parameter database's) and one program, and saves and restores the store's "current" tree
+    as a "VC2!" chunk; a restore reaches the store through the preset target ("plugin_presets"),
+    asynchronously on the message thread.
+
+    Abstract: the product derives from it, supplies the definition and the engine factory and
+    answers the remaining juce::AudioProcessor operations.
+
+    Threads. Construction, teardown, getStateInformation and setStateInformation may come from a
+    host thread: each holds JUCE's message-manager lock, so the "message thread only" parts below
+    them hold (a product adds its own steps to construction and teardown under the same lock, see
+    createPluginFilter and holdMessageManagerLockForTeardown). The block functions run on the audio
+    thread and take no lock; the parameter answers may run on any thread and take no lock.
+*/
+class VeltraneProcessor : public juce::AudioProcessor,
+                          private juce::AsyncUpdater,
+                          public CriticalThreadMessageHandler,
+                          public QvfMessageHandler
+{
+public:
+    using EngineFactory = std::function<VeltraneSubProcessor* (VeltraneProcessorInit&)>;
+
+    /** The plug-in's name as the host shows it. */
+    static constexpr const char* pluginName = "PanoWrangler Keystone";
+
+    /** Persisted chunk layout: JUCE's XML-to-binary block, magic "VC2!" then the text length. */
+    static constexpr juce::uint32 stateChunkMagic = 0x21324356;
+    static constexpr int stateChunkHeaderSize = 8;
+    static constexpr const char* stateTargetTag = "plugin_presets";
+    static constexpr const char* debugLogFileName = "VeltraneDebugLog.txt";
+    static constexpr int stateJobsCapacity = 1024;
+
+    /** Builds the instance in the documented order: crash submitter, router, job rings (their timer
+        starts), relay, target list, store (which runs the definition once and deletes it),
+        automation status, parameter database, stream registry, look-and-feel, state-job ring; then
+        calls the factory once with the smoother, the sample rate, isCriticalThread = true and this
+        processor, keeps the engine, and makes the shared look-and-feel JUCE's default. An empty
+        factory throws std::bad_function_call. */
+    VeltraneProcessor (std::unique_ptr<StoreDefinitionInitalizer> definition, const EngineFactory& engineFactory);
+
+    /** Closes the three rings, empties the router's handler lists, runs every record still queued
+        (third ring, then second, then first) on this thread, discards pending state restores
+        without applying them, deletes the engine, then the remaining members in reverse order. */
+    ~VeltraneProcessor() override;
+
+    //==============================================================================
+    /** Stores the sample rate, then prepares the engine. */
+    void prepareToPlay (double sampleRate, int maximumBlockSize) override;
+
+    /** Audio thread: runs the records queued for the audio thread, then the engine's block. */
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+
+    using juce::AudioProcessor::processBlock;
+    using juce::AudioProcessor::processBlockBypassed;
+
+    //==============================================================================
+    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
+
+    /** The three host parameters, through JUCE's legacy index-based operations. Indices outside
+        0..2 are ignored (setParameter) or answered with 0 and an empty name. */
+    int getNumParameters() override;
+    float getParameter (int index) override;
+
+    /** De-normalises the value, clamped to 0..1 first, and makes it the parameter's target. */
+    void setParameter (int index, float normalisedValue) override;
+    float getParameterDefaultValue (int index) override;
+    const juce::String getParameterName (int index) override;
+
+    /** Always empty. */
+    const juce::String getParameterText (int index) override;
+
+    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+
+    //==============================================================================
+    /** Any thread (takes the message-manager lock): the store's "current" tree as a "VC2!" chunk.
+        The live tree is not changed. */
+    void getStateInformation (juce::MemoryBlock& destData) override;
+
+    /** Any thread (takes the message-manager lock): parses a "VC2!" chunk and queues its tree for
+        the "plugin_presets" target, applied on the message thread. A malformed chunk (null, under 9
+        bytes, wrong magic, length 0 or less, text that is not UTF-8 or not XML, a root other than
+        "current") is ignored and queues nothing. */
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    //==============================================================================
+    int getNumPrograms() override                                  { return 1; }
+    int getCurrentProgram() override                               { return 0; }
+    void setCurrentProgram (int) override                          {}
+    const juce::String getProgramName (int) override               { return {}; }
+    void changeProgramName (int, const juce::String&) override     {}
+    const juce::String getName() const override;
+
+    /** Registered for no message; does nothing. */
+    void handleMessage (const Msg& message) override;
+
+    //==============================================================================
+private:
+    // Members are built in this order and destroyed in reverse. The lock comes first so that it
+    // is held while everything else is built, and, once teardown has taken it, until everything
+    // else is gone.
+    std::optional<juce::MessageManagerLock> messageManagerLock;
+    juce::SharedResourcePointer<CrashSubmitter> crashSubmitter;
+
+public:
+    // Reached directly by the editor, the stream listeners and the engine; message thread unless
+    // their class says otherwise.
+    MessageRouter router;
+    PluginJobQueues jobQueues;
+    CriticalThreadMessageRouter criticalThreadRouter;
+    ConfigurationTargetList configurationTargets;
+    Store store;
+    AutomationStatus automationStatus;
+    PluginParameterDatabase parameters;
+    /** The engine's audio taps by name; the engine owns the streams. */
+    std::map<juce::String, AudioStream*> audioStreams;
+
+protected:
+    /** For a product's destructor, as its first statement: takes JUCE's message-manager lock and
+        keeps it until the last member of this base is gone, so the product's own members are
+        destroyed under it too when a host thread releases the instance. */
+    void holdMessageManagerLockForTeardown();
+
+private:
+    void handleAsyncUpdate() override;
+    void drainIncomingMessages() noexcept;
+
+    juce::SharedResourcePointer<LookAndFeelQV> lookAndFeel;
+    std::unique_ptr<VeltraneSubProcessor> subProcessor;
+    double sampleRate = 44100.0;
+    LockFreeCallQueue stateJobs { stateJobsCapacity };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VeltraneProcessor)
+};
+} // namespace qvf

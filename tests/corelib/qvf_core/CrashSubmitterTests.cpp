@@ -1,0 +1,395 @@
+// The crash-report submitter against a loopback HTTP server started by each test: what a post
+// carries, when it is sent, what is refused, and that a stop never hangs.
+#include "qvf_core/CrashSubmitter.h"
+#include "qvf_core/PlatformFolders.h"
+#include "qvf_plugin/store/GlobalConfig.h"
+#include "qvf_plugin/store/GlobalConfigList.h"
+
+#include "corelib/qvf_core/LoopbackHttpServer.h"
+#include "support/MessageLoop.h"
+#include "support/ScopedTemporaryHome.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <set>
+#include <sys/stat.h>
+
+using qvf::CrashSubmitter;
+using qvf::test::LoopbackHttpServer;
+
+namespace
+{
+/** A process as the submitter sees it: a settings object in a temporary home, whose endpoint
+    setting the test chooses, a fresh report allowance, and a loopback server. */
+class CrashSubmitterTest : public ::testing::Test
+{
+protected:
+    CrashSubmitterTest() { CrashSubmitter::resetAcceptedReportCount(); }
+
+    ~CrashSubmitterTest() override
+    {
+        submitter.reset();
+        CrashSubmitter::resetAcceptedReportCount();
+    }
+
+    void setEndpoint (const juce::String& address)
+    {
+        config.getConfigTree().setProperty (CrashSubmitter::endpointSettingName, address, nullptr);
+    }
+
+    CrashSubmitter& getSubmitter()
+    {
+        if (! submitter.has_value())
+            submitter.emplace();
+
+        return submitter->get();
+    }
+
+    /** Waits until the submitter's thread has ended, i.e. its queue is empty. */
+    bool waitUntilIdle()
+    {
+        return qvf::test::pumpUntil ([this] { return ! getSubmitter().isThreadRunning(); }, 10000);
+    }
+
+    qvf::test::ScopedTemporaryHome home;
+    juce::ValueTree root { "store" };
+    qvf::GlobalConfig config { qvf::ValueTreeLocation ("/config", root) };
+    qvf::GlobalConfigList::ScopedEntry entry { config };
+    LoopbackHttpServer server;
+    std::optional<juce::SharedResourcePointer<CrashSubmitter>> submitter;
+};
+
+juce::StringArray getFieldNames (const LoopbackHttpServer::Request& request)
+{
+    return request.getFields().getAllKeys();
+}
+} // namespace
+
+//==============================================================================
+TEST_F (CrashSubmitterTest, postCarriesTheFourFieldsInOrderAsAFormBody)
+{
+    setEndpoint (server.getAddress());
+    getSubmitter().setUserData ("user & data");
+    const auto report = juce::String::fromUTF8 ("Crashed Thread: 0 = main\nline two, 100% \xc3\xbc +");
+    getSubmitter().submitReport (report);
+
+    ASSERT_TRUE (qvf::test::pumpUntil ([this] { return server.getNumRequests() == 1; }));
+
+    const auto request = server.getRequests()[0];
+    EXPECT_EQ (request.method, "POST");
+    EXPECT_EQ (request.path, "/report");
+    EXPECT_EQ (request.headers["Content-Type"], "application/x-www-form-urlencoded");
+    EXPECT_EQ (getFieldNames (request), juce::StringArray ("report", "version", "plugin", "userdata"));
+
+    const auto fields = request.getFields();
+    EXPECT_EQ (fields["report"], report);
+    EXPECT_EQ (fields["version"], "2.0.1");
+    EXPECT_EQ (fields["plugin"], "PanoWrangler Keystone");
+    EXPECT_EQ (fields["userdata"], "user & data");
+}
+
+TEST_F (CrashSubmitterTest, userDataIsReadWhenThePostIsSentNotWhenItIsQueued)
+{
+    setEndpoint (server.getAddress());
+    server.setReply (LoopbackHttpServer::Reply::hold);
+
+    getSubmitter().setUserData ("before");
+    getSubmitter().submitReport ("first");
+    ASSERT_TRUE (qvf::test::pumpUntil ([this] { return server.getNumRequests() == 1; }));
+
+    // The first post waits for its reply; the second is queued behind it.
+    getSubmitter().submitReport ("second");
+    getSubmitter().setUserData ("after");
+    server.release();
+
+    ASSERT_TRUE (qvf::test::pumpUntil ([this] { return server.getNumRequests() == 2; }));
+    const auto requests = server.getRequests();
+    EXPECT_EQ (requests[0].getFields()["report"], "first");
+    EXPECT_EQ (requests[0].getFields()["userdata"], "before");
+    EXPECT_EQ (requests[1].getFields()["report"], "second");
+    EXPECT_EQ (requests[1].getFields()["userdata"], "after");
+}
+
+TEST_F (CrashSubmitterTest, aProcessSendsThirtyOneReportsAndNoMoreEvenWithANewSubmitter)
+{
+    setEndpoint (server.getAddress());
+
+    for (int i = 1; i <= 35; ++i)
+        getSubmitter().submitReport ("report " + juce::String (i));
+
+    ASSERT_TRUE (waitUntilIdle());
+    ASSERT_EQ (server.getNumRequests(), 31);
+
+    const auto requests = server.getRequests();
+    for (int i = 0; i < 31; ++i)
+        EXPECT_EQ (requests[(size_t) i].getFields()["report"], "report " + juce::String (i + 1));
+
+    // The allowance belongs to the process, not to the instance.
+    submitter.reset();
+    getSubmitter().submitReport ("report 36");
+    EXPECT_FALSE (getSubmitter().isThreadRunning());
+    ASSERT_TRUE (waitUntilIdle());
+    EXPECT_EQ (server.getNumRequests(), 31);
+}
+
+TEST_F (CrashSubmitterTest, endpointsOtherThanHttpsOrLoopbackAreRefused)
+{
+    struct Case { const char* address; bool accepted; };
+    const Case cases[] = {
+        { "https://reports.example.com/submit", true },
+        { "HTTPS://Reports.Example.com:8443/submit?key=1", true },
+        { "http://127.0.0.1:8080/report", true },
+        { "http://127.1.2.3/report", true },
+        { "http://localhost/report", true },
+        { "http://[::1]:9000/report", true },
+        { "", false },
+        { "http://reports.example.com/submit", false },
+        { "http://10.0.0.1/report", false },
+        { "http://127.0.0.1.example.com/report", false },
+        { "http://127.0.0.1@example.com/report", false },
+        { "http://example.com#@127.0.0.1/report", false },
+        { "http://127.0.0.256/report", false },
+        { "ftp://127.0.0.1/report", false },
+        { "file:///etc/passwd", false },
+        { "https://", false },
+        { "https:///path", false },
+        { "https://example.com:99999/", false },
+        { "https://example.com:80x/", false },
+        { "http://[::1/report", false },
+        { "https://exa mple.com/", false },
+        { "reports.example.com/submit", false },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (CrashSubmitter::isAcceptedEndpoint (c.address), c.accepted) << c.address;
+}
+
+TEST_F (CrashSubmitterTest, nothingIsQueuedWhenTheEndpointSettingIsEmptyOrRefused)
+{
+    for (const auto* address : { "", "   ", "http://reports.example.com/submit" })
+    {
+        setEndpoint (address);
+        getSubmitter().submitReport ("report");
+        EXPECT_FALSE (getSubmitter().isThreadRunning()) << address;
+    }
+
+    // Without any settings object there is no endpoint either.
+    config.getConfigTree().removeProperty (CrashSubmitter::endpointSettingName, nullptr);
+    getSubmitter().submitReport ("report");
+    EXPECT_FALSE (getSubmitter().isThreadRunning());
+
+    // None of them used up the allowance: the next accepted endpoint gets a report.
+    setEndpoint (server.getAddress());
+    getSubmitter().submitReport ("sent");
+    ASSERT_TRUE (qvf::test::pumpUntil ([this] { return server.getNumRequests() == 1; }));
+    EXPECT_EQ (server.getRequests()[0].getFields()["report"], "sent");
+}
+
+TEST_F (CrashSubmitterTest, redirectsAreFollowedOnlyToTheSameSchemeHostAndPort)
+{
+    struct Case { juce::String location; bool followed; };
+    const auto port = juce::String (server.getPort());
+    const Case cases[] = {
+        { "/second", true },
+        { "http://127.0.0.1:" + port + "/second", true },
+        { "http://localhost:" + port + "/second", false },
+        { "https://127.0.0.1:" + port + "/second", false },
+        { "http://127.0.0.1:1/second", false },
+        { "//example.com/second", false },
+        { "http://example.com/second", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        LoopbackHttpServer redirecting;
+        redirecting.setReply (LoopbackHttpServer::Reply::redirect,
+                              c.location.replace (port, juce::String (redirecting.getPort())));
+        setEndpoint (redirecting.getAddress());
+
+        getSubmitter().submitReport ("report");
+        ASSERT_TRUE (waitUntilIdle());
+
+        const auto requests = redirecting.getRequests();
+        ASSERT_EQ ((int) requests.size(), c.followed ? 2 : 1) << c.location;
+
+        if (c.followed)
+        {
+            EXPECT_EQ (requests[1].path, "/second");
+            EXPECT_EQ (getFieldNames (requests[1]), juce::StringArray ("report", "version", "plugin", "userdata"));
+        }
+    }
+}
+
+TEST_F (CrashSubmitterTest, anUnreachableEndpointDoesNotStopTheNextPost)
+{
+    setEndpoint (LoopbackHttpServer::getRefusingAddress());
+    getSubmitter().submitReport ("lost");
+
+    setEndpoint (server.getAddress());
+    getSubmitter().submitReport ("delivered");
+
+    ASSERT_TRUE (waitUntilIdle());
+    ASSERT_EQ (server.getNumRequests(), 1);
+    EXPECT_EQ (server.getRequests()[0].getFields()["report"], "delivered");
+}
+
+TEST_F (CrashSubmitterTest, aPostSubmittedJustAfterTheQueueRanDryIsStillSent)
+{
+    setEndpoint (server.getAddress());
+
+    // Each report follows the delivery of the one before, when the thread is ending or has ended.
+    for (int i = 1; i <= 20; ++i)
+    {
+        getSubmitter().submitReport ("report " + juce::String (i));
+        ASSERT_TRUE (qvf::test::pumpUntil ([this, i] { return server.getNumRequests() == i; })) << i;
+    }
+}
+
+TEST_F (CrashSubmitterTest, releasingTheLastReferenceDuringAStalledPostEndsTheThreadWithinTheStopTimeOut)
+{
+    server.setReply (LoopbackHttpServer::Reply::stall);
+    setEndpoint (server.getAddress());
+
+    getSubmitter().submitReport ("report");
+    getSubmitter().submitReport ("queued behind it");
+    ASSERT_TRUE (qvf::test::pumpUntil ([this] { return server.getNumRequests() == 1; }));
+
+    // JUCE kills a thread only once the 1500 ms have passed: returning earlier means the post was
+    // cancelled and the thread ended by itself; the queued post is discarded.
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    submitter.reset();
+    const auto elapsed = juce::Time::getMillisecondCounterHiRes() - start;
+
+    EXPECT_LT (elapsed, CrashSubmitter::stopTimeoutMs);
+    EXPECT_EQ (server.getNumRequests(), 1);
+}
+
+//==============================================================================
+namespace
+{
+const juce::String marker = juce::String (" ") + qvf::crashReportBundleIdentifier;
+
+/** A crash-log folder and the time-stamp file, in the temporary home. */
+class CrashLogScanTest : public CrashSubmitterTest
+{
+protected:
+    CrashLogScanTest()
+    {
+        folder.createDirectory();
+        setEndpoint (server.getAddress());
+
+        // As a processor does: the scan's own reference lasts only for its call, and a submitter
+        // whose last reference goes drops what it has not sent.
+        getSubmitter();
+    }
+
+    juce::File writeLog (const juce::String& relativePath, const juce::String& text, juce::int64 modifiedMs)
+    {
+        auto file = folder.getChildFile (relativePath);
+        file.getParentDirectory().createDirectory();
+        file.replaceWithText (text);
+        qvf::setFileModificationTimeMs (file, modifiedMs);
+        return file;
+    }
+
+    void writeTimeStamp (juce::int64 milliseconds, int numBytes = 8)
+    {
+        juce::MemoryOutputStream out;
+        out.writeInt64 (milliseconds);
+        getTimeStampFile().replaceWithData (out.getData(), (size_t) numBytes);
+    }
+
+    juce::File getTimeStampFile() const
+    {
+        return qvf::getUserDataFolder().getChildFile (qvf::crashScanTimeStampFileName);
+    }
+
+    std::set<juce::String> getSentReports()
+    {
+        waitUntilIdle();
+        std::set<juce::String> sent;
+
+        for (const auto& request : server.getRequests())
+            sent.insert (request.getFields()["report"]);
+
+        return sent;
+    }
+
+    juce::File folder = home.getHome().getChildFile ("crashes");
+};
+} // namespace
+
+TEST_F (CrashLogScanTest, reportsNamingThePluginAfterABlankAndNewerThanTheLastScanAreSent)
+{
+    const juce::int64 stamp = juce::Time::currentTimeMillis() - 60000;
+    writeTimeStamp (stamp);
+
+    writeLog ("equal.crash", "equal" + marker, stamp);
+    writeLog ("later.crash", "later" + marker, stamp + 1);
+    writeLog ("older.crash", "older" + marker, stamp - 1000);
+    writeLog ("noblank.crash", "noblank:" + juce::String (qvf::crashReportBundleIdentifier), stamp + 5);
+    writeLog ("other.crash", "another program crashed", stamp + 5);
+    writeLog ("sub/nested.crash", "nested" + marker, stamp + 5);
+    writeLog (".hidden", "hidden" + marker, stamp + 5);
+    writeLog ("report.txt", "any name" + marker, stamp + 5);
+
+    // Something other than a file in a folder others may write to: skipped, never read (a pipe
+    // would block the reader forever).
+    ASSERT_EQ (::mkfifo (folder.getChildFile ("pipe").getFullPathName().toRawUTF8(), 0600), 0);
+
+    qvf::scanCrashLogs (folder.getFullPathName());
+
+    EXPECT_EQ (getSentReports(), (std::set<juce::String> { "later" + marker, "hidden" + marker, "any name" + marker }));
+}
+
+TEST_F (CrashLogScanTest, withoutAFullTimeStampEveryReportNamingThePluginIsSent)
+{
+    struct Case { const char* name; int stampBytes; };
+
+    for (const auto& c : { Case { "missing", -1 }, Case { "short", 7 }, Case { "empty", 0 } })
+    {
+        SCOPED_TRACE (c.name);
+        getTimeStampFile().deleteFile();
+
+        if (c.stampBytes >= 0)
+            writeTimeStamp (juce::Time::currentTimeMillis(), c.stampBytes);
+
+        writeLog ("ancient.crash", juce::String (c.name) + marker, 1);
+        qvf::scanCrashLogs (folder.getFullPathName());
+
+        ASSERT_TRUE (qvf::test::pumpUntil ([this, &c] { return getSentReports().count (juce::String (c.name) + marker) == 1; }));
+    }
+}
+
+TEST_F (CrashLogScanTest, aFolderUnderTheHomeFolderCanBeNamedWithATilde)
+{
+    writeLog ("tilde.crash", "tilde" + marker, juce::Time::currentTimeMillis());
+    qvf::scanCrashLogs ("~/crashes");
+    EXPECT_EQ (getSentReports(), (std::set<juce::String> { "tilde" + marker }));
+}
+
+TEST_F (CrashLogScanTest, submittingRecordsTheScanTimeSoTheNextScanSkipsWhatWasSent)
+{
+    writeLog ("first.crash", "first" + marker, juce::Time::currentTimeMillis() - 1000);
+
+    const auto before = juce::Time::currentTimeMillis();
+    qvf::submitNewCrashReports (juce::StringArray (folder.getFullPathName()));
+    const auto after = juce::Time::currentTimeMillis();
+
+    juce::MemoryBlock stamp;
+    ASSERT_TRUE (getTimeStampFile().loadFileAsData (stamp));
+    ASSERT_EQ (stamp.getSize(), 8u);
+    const auto recorded = (juce::int64) juce::ByteOrder::littleEndianInt64 (stamp.getData());
+    EXPECT_GE (recorded, before);
+    EXPECT_LE (recorded, after);
+
+    ASSERT_EQ (getSentReports(), (std::set<juce::String> { "first" + marker }));
+
+    // The next scan sends only what is newer than the recorded time.
+    writeLog ("second.crash", "second" + marker, recorded + 1);
+    qvf::submitNewCrashReports (juce::StringArray (folder.getFullPathName()));
+
+    EXPECT_EQ (getSentReports(), (std::set<juce::String> { "first" + marker, "second" + marker }));
+    EXPECT_EQ (server.getNumRequests(), 2);
+}

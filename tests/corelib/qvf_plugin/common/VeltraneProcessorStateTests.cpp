@@ -1,0 +1,181 @@
+// The host's state chunk: its exact bytes, the round trip through the preset target on the
+// message thread, restores in order, and every malformed chunk ignored.
+#include "corelib/qvf_plugin/common/ProcessorTestSupport.h"
+
+#include "support/MessageLoop.h"
+
+#include <gtest/gtest.h>
+
+using qvf::test::EventLog;
+using qvf::test::makeChunk;
+using qvf::test::TestProcessor;
+
+namespace
+{
+class VeltraneProcessorStateTest : public ::testing::Test
+{
+protected:
+    std::unique_ptr<TestProcessor> makeProcessor (TestProcessor::Options options = {})
+    {
+        return std::make_unique<TestProcessor> (log, appliedMarks, std::move (options));
+    }
+
+    static juce::ValueTree current (TestProcessor& p) { return p.store.getCurrent().getNode(); }
+
+    static juce::MemoryBlock saveState (TestProcessor& p)
+    {
+        juce::MemoryBlock chunk;
+        p.getStateInformation (chunk);
+        return chunk;
+    }
+
+    static void restore (TestProcessor& p, const juce::MemoryBlock& chunk)
+    {
+        p.setStateInformation (chunk.getData(), (int) chunk.getSize());
+    }
+
+    /** A chunk of the processor's own state with a mark on it. */
+    static juce::MemoryBlock markedChunk (TestProcessor& p, const juce::String& mark)
+    {
+        auto state = current (p).createCopy();
+        state.setProperty ("mark", mark, nullptr);
+        return makeChunk (state.toXmlString (juce::XmlElement::TextFormat().singleLine()));
+    }
+
+    bool waitForRestores (size_t count)
+    {
+        return qvf::test::pumpUntil ([this, count] { return appliedMarks.size() >= count; });
+    }
+
+    qvf::test::ScopedTemporaryHome home;
+    EventLog log;
+    std::vector<juce::String> appliedMarks;
+};
+} // namespace
+
+//==============================================================================
+TEST_F (VeltraneProcessorStateTest, chunkIsMagicLengthXmlTextAndATrailingZero)
+{
+    // No parameters: "current" holds only what the test writes and the parameter list.
+    auto processor = makeProcessor ({ [] (qvf::Store&) {}, true });
+    auto live = current (*processor);
+    live.setProperty ("a", "1 & 2", nullptr);
+    live.getOrCreateChildWithName ("other", nullptr).setProperty ("mode", 3, nullptr);
+
+    const auto chunk = saveState (*processor);
+
+    const juce::String expectedText = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> "
+                                      "<current a=\"1 &amp; 2\"><params/><other mode=\"3\"/></current>";
+    juce::MemoryOutputStream expected;
+    expected.write ("VC2!", 4);
+    expected.writeInt ((int) expectedText.getNumBytesAsUTF8());
+    expected << expectedText;
+    expected.writeByte (0);
+
+    EXPECT_EQ (juce::String::toHexString (chunk.getData(), (int) chunk.getSize()),
+               juce::String::toHexString (expected.getData(), (int) expected.getDataSize()));
+
+    // The length field is the block's size less the 9 bytes around the text.
+    EXPECT_EQ ((int) juce::ByteOrder::littleEndianInt (static_cast<const char*> (chunk.getData()) + 4),
+               (int) chunk.getSize() - 9);
+}
+
+TEST_F (VeltraneProcessorStateTest, aSavedStateRestoredIntoAFreshInstanceGivesTheSameCurrentTree)
+{
+    auto source = makeProcessor();
+    auto live = current (*source);
+    live.getOrCreateChildWithName ("other", nullptr).getOrCreateChildWithName ("input_routing", nullptr)
+        .setProperty ("channel_l_on", false, nullptr);
+    qvf::PluginParameterDatabase::getParameterValue (source->store, 0) = 2.25;
+    qvf::PluginParameterDatabase::getParameterValue (source->store, 2) = -0.5;
+
+    const auto chunk = saveState (*source);
+    const auto liveBefore = current (*source).createCopy();
+    EXPECT_TRUE (current (*source).isEquivalentTo (liveBefore)); // saving changes nothing
+
+    auto destination = makeProcessor();
+    restore (*destination, chunk);
+
+    // The restore runs later, on the message thread.
+    ASSERT_TRUE (qvf::test::pumpUntil ([&] { return current (*destination).isEquivalentTo (current (*source)); }))
+        << current (*destination).toXmlString() << "\nexpected\n" << current (*source).toXmlString();
+
+    // The host parameters follow the restored values.
+    EXPECT_FLOAT_EQ (destination->getParameter (0), 0.75f);
+    EXPECT_FLOAT_EQ (destination->getParameter (2), 0.25f);
+}
+
+TEST_F (VeltraneProcessorStateTest, twoRestoresInQuickSuccessionAreAppliedInOrder)
+{
+    auto processor = makeProcessor();
+    restore (*processor, markedChunk (*processor, "first"));
+    restore (*processor, markedChunk (*processor, "second"));
+
+    ASSERT_TRUE (waitForRestores (2));
+    EXPECT_EQ (appliedMarks, (std::vector<juce::String> { "first", "second" }));
+    EXPECT_EQ (current (*processor)["mark"].toString(), "second");
+}
+
+TEST_F (VeltraneProcessorStateTest, aStoredLengthBeyondTheBlockIsCutToTheBytesPresent)
+{
+    auto processor = makeProcessor();
+    auto state = current (*processor).createCopy();
+    state.setProperty ("mark", "cut", nullptr);
+    const auto text = state.toXmlString (juce::XmlElement::TextFormat().singleLine());
+
+    auto chunk = makeChunk (text, (juce::uint32) text.getNumBytesAsUTF8() + 1000);
+    chunk.setSize (chunk.getSize() - 1); // not even the trailing zero
+
+    restore (*processor, chunk);
+    ASSERT_TRUE (waitForRestores (1));
+    EXPECT_EQ (current (*processor)["mark"].toString(), "cut");
+}
+
+TEST_F (VeltraneProcessorStateTest, everyMalformedChunkIsIgnoredAndQueuesNothing)
+{
+    auto processor = makeProcessor();
+    const auto valid = current (*processor).toXmlString (juce::XmlElement::TextFormat().singleLine());
+
+    const auto bytes = [] (std::initializer_list<int> values)
+    {
+        juce::MemoryBlock block;
+        for (const int v : values)
+        {
+            const auto byte = (char) v;
+            block.append (&byte, 1);
+        }
+        return block;
+    };
+
+    struct Case { const char* what; juce::MemoryBlock chunk; };
+    const Case cases[] = {
+        { "empty", {} },
+        { "eight bytes", bytes ({ 'V', 'C', '2', '!', 0, 0, 0, 0 }) },
+        { "wrong magic", [&] { auto c = makeChunk (valid); static_cast<char*> (c.getData())[3] = '?'; return c; }() },
+        { "length zero", makeChunk (valid, 0u) },
+        { "negative length", makeChunk (valid, 0xffffffffu) },
+        { "a zero text byte", makeChunk (juce::MemoryBlock (1, true)) },
+        { "one text byte", makeChunk ("x") },
+        { "not xml", makeChunk ("this is not a state") },
+        { "truncated xml", makeChunk (valid.dropLastCharacters (9)) },
+        { "invalid utf-8", makeChunk (bytes ({ '<', 'c', 0xc3, 0x28, '/', '>' })) },
+        { "utf-8 cut inside a character", makeChunk (bytes ({ '<', 'c', '/', '>', 0xe2, 0x82 })) },
+        { "another root", makeChunk ("<preset mark=\"wrong\"/>") },
+        { "a root differing in case", makeChunk ("<Current mark=\"wrong\"/>") },
+        { "xml declaration only", makeChunk ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") },
+    };
+
+    processor->setStateInformation (nullptr, 100);
+
+    for (const auto& c : cases)
+        processor->setStateInformation (c.chunk.getData(), (int) c.chunk.getSize());
+
+    // A valid restore after them all is the first and only one applied: nothing else was queued
+    // ahead of it.
+    restore (*processor, markedChunk (*processor, "valid"));
+    ASSERT_TRUE (waitForRestores (1));
+    EXPECT_EQ (appliedMarks, std::vector<juce::String> { "valid" });
+
+    // The debug log is opt-in: restoring never creates it.
+    EXPECT_FALSE (home.getHome().getChildFile (qvf::VeltraneProcessor::debugLogFileName).exists());
+}
