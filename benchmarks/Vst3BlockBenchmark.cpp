@@ -1,0 +1,331 @@
+// The product's block cost as a host sees it: the built VST3 bundle loaded through JUCE's VST3
+// hosting, next to a gain-of-one stereo effect (benchmarks/reference) hosted the same way. The
+// goal is a block at most twice the reference's at 512 and 4096 samples; each PanoWrangler
+// benchmark's "ratio" counter is that quotient, with the reference timed in the same run over the
+// same number of blocks. "per_sample" is the time per stereo sample (one left and one right value).
+//
+// As in a host, the blocks run on an audio thread of their own, in place on one stereo buffer of
+// noise at 48 kHz, while the main thread runs the message loop (prepares, the plug-ins' timers,
+// the host's parameter dispatch). Parameter values are set from the audio thread, as host
+// automation is, so they reach the plug-in inside its process call. The product runs with its
+// parameters at their defaults, held at other values (the engine at rest away from identity), and
+// automated (every target jumps on every block, so the smoothing never comes to rest).
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <chrono>
+#include <functional>
+#include <iostream>
+#include <thread>
+#include <vector>
+
+namespace
+{
+constexpr double sampleRate = 48000.0;
+
+// Blocks run in place, so a width above one grows the signal a little on every pass; refilling the
+// buffer from the noise every so many blocks keeps it in range. Both plug-ins pay the same refill,
+// a thirty-second of a buffer copy per block.
+constexpr int blocksPerRefill = 32;
+
+// Run before timing: a second of audio, long enough for smoothed parameters to come to rest.
+constexpr int warmUpSamples = 48000;
+
+/** A host parameter's setting in plain units, with the range the plug-in declares for it. */
+struct ParameterSetting
+{
+    const char* name;
+    float minimum, maximum, value;
+
+    float normalised() const noexcept { return (value - minimum) / (maximum - minimum); }
+};
+
+using Settings = std::array<ParameterSetting, 3>;
+
+const Settings heldSettings { { { "Stereo Width", 0.0f, 3.0f, 1.5f },
+                                { "Stereo Rotation", -1.0f, 1.0f, 0.3f },
+                                { "Stereo Pan", -1.0f, 1.0f, -0.2f } } };
+
+// The other end of the automation, so that every parameter moves on every jump.
+const Settings automationSettings { { { "Stereo Width", 0.0f, 3.0f, 0.8f },
+                                      { "Stereo Rotation", -1.0f, 1.0f, -0.1f },
+                                      { "Stereo Pan", -1.0f, 1.0f, 0.25f } } };
+
+enum class ParameterMode
+{
+    defaults,
+    held,
+    automated
+};
+
+struct HostedPlugins
+{
+    std::unique_ptr<juce::AudioPluginInstance> product, reference;
+};
+
+/** Message thread: the bundle's only plug-in, instantiated as a DAW does; nullptr, with the reason
+    on stderr, when that fails. */
+std::unique_ptr<juce::AudioPluginInstance> load (const juce::File& bundle)
+{
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> found;
+    format.findAllTypesForFile (found, bundle.getFullPathName());
+
+    if (found.size() != 1)
+    {
+        std::cerr << "expected one plug-in in " << bundle.getFullPathName() << ", found " << found.size() << "\n";
+        return {};
+    }
+
+    juce::AudioPluginFormatManager formats;
+    formats.addFormat (new juce::VST3PluginFormat());
+
+    juce::String error;
+    auto instance = formats.createPluginInstance (*found[0], sampleRate, 512, error);
+
+    if (instance == nullptr)
+        std::cerr << "cannot instantiate " << bundle.getFullPathName() << ": " << error << "\n";
+
+    return instance;
+}
+
+/** Any thread but the message thread: runs the function there and waits for it. */
+void callOnMessageThread (std::function<void()> function)
+{
+    juce::MessageManager::getInstance()->callFunctionOnMessageThread (
+        [] (void* f) -> void*
+        {
+            (*static_cast<std::function<void()>*> (f))();
+            return nullptr;
+        },
+        &function);
+}
+
+/** The VST3 setup calls belong on the message thread; a repeated prepare with the same block
+    size costs nothing. */
+void prepare (juce::AudioPluginInstance& instance, int blockSize)
+{
+    callOnMessageThread ([&] { instance.prepareToPlay (sampleRate, blockSize); });
+}
+
+/** The instance's parameters named in the settings, in the same order; empty, with the missing name
+    in missing, when one is not there (a bundle built before the product's parameters were). */
+std::vector<juce::AudioProcessorParameter*> findParameters (juce::AudioPluginInstance& instance,
+                                                            const Settings& settings, juce::String& missing)
+{
+    std::vector<juce::AudioProcessorParameter*> found;
+
+    for (const auto& setting : settings)
+    {
+        juce::AudioProcessorParameter* match = nullptr;
+
+        for (auto* parameter : instance.getParameters())
+            if (parameter->getName (256) == setting.name)
+                match = parameter;
+
+        if (match == nullptr)
+        {
+            missing = setting.name;
+            return {};
+        }
+
+        found.push_back (match);
+    }
+
+    return found;
+}
+
+void applySettings (const std::vector<juce::AudioProcessorParameter*>& parameters, const Settings& settings) noexcept
+{
+    for (size_t i = 0; i < parameters.size(); ++i)
+        parameters[i]->setValue (settings[i].normalised());
+}
+
+void resetToDefaults (juce::AudioPluginInstance& instance)
+{
+    for (auto* parameter : instance.getParameters())
+        parameter->setValue (parameter->getDefaultValue());
+}
+
+/** One stereo buffer of noise run through a plug-in block after block, in place, as a host runs an
+    insert effect. Audio thread. */
+class BlockRunner
+{
+public:
+    explicit BlockRunner (int numSamples)
+        : noise (2, numSamples), buffer (2, numSamples)
+    {
+        juce::Random random (1);
+
+        for (int channel = 0; channel < 2; ++channel)
+            for (int n = 0; n < numSamples; ++n)
+                noise.setSample (channel, n, random.nextFloat() * 2.0f - 1.0f);
+
+        refill();
+    }
+
+    void run (juce::AudioPluginInstance& instance) noexcept
+    {
+        if (++blocksSinceRefill == blocksPerRefill)
+            refill();
+
+        instance.processBlock (buffer, midi);
+    }
+
+    void warmUp (juce::AudioPluginInstance& instance) noexcept
+    {
+        for (int done = 0; done < warmUpSamples; done += buffer.getNumSamples())
+            run (instance);
+    }
+
+    /** Wall-clock seconds for numBlocks blocks. */
+    double secondsFor (juce::AudioPluginInstance& instance, benchmark::IterationCount numBlocks) noexcept
+    {
+        const auto start = std::chrono::steady_clock::now();
+
+        for (benchmark::IterationCount i = 0; i < numBlocks; ++i)
+            run (instance);
+
+        return std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+    }
+
+private:
+    void refill() noexcept
+    {
+        blocksSinceRefill = 0;
+
+        for (int channel = 0; channel < 2; ++channel)
+            juce::FloatVectorOperations::copy (buffer.getWritePointer (channel), noise.getReadPointer (channel),
+                                               buffer.getNumSamples());
+    }
+
+    juce::AudioBuffer<float> noise, buffer;
+    juce::MidiBuffer midi;
+    int blocksSinceRefill = 0;
+};
+
+void reportPerSample (benchmark::State& state)
+{
+    state.counters["per_sample"] = benchmark::Counter ((double) state.range (0),
+                                                       benchmark::Counter::kIsIterationInvariantRate
+                                                           | benchmark::Counter::kInvert);
+}
+
+void benchmarkReference (benchmark::State& state, HostedPlugins& plugins)
+{
+    juce::ScopedNoDenormals noDenormals;
+    const int numSamples = (int) state.range (0);
+    prepare (*plugins.reference, numSamples);
+    BlockRunner runner (numSamples);
+    runner.warmUp (*plugins.reference);
+
+    for (auto _ : state)
+        runner.run (*plugins.reference);
+
+    reportPerSample (state);
+}
+
+void benchmarkProduct (benchmark::State& state, HostedPlugins& plugins, ParameterMode mode)
+{
+    juce::ScopedNoDenormals noDenormals;
+    auto& product = *plugins.product;
+    std::vector<juce::AudioProcessorParameter*> parameters;
+
+    if (mode != ParameterMode::defaults)
+    {
+        juce::String missing;
+        parameters = findParameters (product, heldSettings, missing);
+
+        if (parameters.empty())
+        {
+            state.SkipWithError (("the plug-in has no parameter \"" + missing + "\"").toRawUTF8());
+            return;
+        }
+    }
+
+    const int numSamples = (int) state.range (0);
+    prepare (product, numSamples);
+    prepare (*plugins.reference, numSamples);
+
+    resetToDefaults (product);
+    applySettings (parameters, heldSettings);
+
+    BlockRunner runner (numSamples);
+    runner.warmUp (product);
+
+    const bool automated = mode == ParameterMode::automated;
+    bool atOtherEnd = false;
+    const auto start = std::chrono::steady_clock::now();
+
+    for (auto _ : state)
+    {
+        if (automated)
+        {
+            atOtherEnd = ! atOtherEnd;
+            applySettings (parameters, atOtherEnd ? automationSettings : heldSettings);
+        }
+
+        runner.run (product);
+    }
+
+    const double productSeconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+
+    runner.warmUp (*plugins.reference);
+    const double referenceSeconds = runner.secondsFor (*plugins.reference, state.iterations());
+
+    reportPerSample (state);
+    state.counters["ratio"] = productSeconds / referenceSeconds;
+}
+
+void registerBenchmarks (HostedPlugins& plugins)
+{
+    // Block sizes common at 48 kHz; the goal is stated for 512 and 4096.
+    const auto withBlockSizes = [] (benchmark::internal::Benchmark* b)
+    { b->Arg (64)->Arg (512)->Arg (4096)->UseRealTime(); };
+
+    withBlockSizes (benchmark::RegisterBenchmark ("BM_UnityGainReference",
+                                                  [&] (benchmark::State& s) { benchmarkReference (s, plugins); }));
+
+    const std::array<std::pair<const char*, ParameterMode>, 3> modes { { { "BM_PanoWranglerDefaults", ParameterMode::defaults },
+                                                                         { "BM_PanoWranglerHeld", ParameterMode::held },
+                                                                         { "BM_PanoWranglerAutomated", ParameterMode::automated } } };
+
+    for (const auto& [name, mode] : modes)
+        withBlockSizes (benchmark::RegisterBenchmark (name, [&plugins, mode = mode] (benchmark::State& s)
+                                                      { benchmarkProduct (s, plugins, mode); }));
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    benchmark::Initialize (&argc, argv);
+
+    if (benchmark::ReportUnrecognizedArguments (argc, argv))
+        return 1;
+
+    juce::ScopedJuceInitialiser_GUI juce;
+    auto& messageManager = *juce::MessageManager::getInstance();
+
+    HostedPlugins plugins { load (juce::File (QVF_BENCH_PRODUCT_BUNDLE)), load (juce::File (QVF_BENCH_REFERENCE_BUNDLE)) };
+
+    if (plugins.product == nullptr || plugins.reference == nullptr)
+        return 1;
+
+    registerBenchmarks (plugins);
+
+    std::thread audioThread ([&messageManager]
+                             {
+                                 benchmark::RunSpecifiedBenchmarks();
+                                 messageManager.stopDispatchLoop();
+                             });
+
+    messageManager.runDispatchLoop();
+    audioThread.join();
+
+    plugins = {};
+    benchmark::Shutdown();
+    juce::DeletedAtShutdown::deleteAll();
+    return 0;
+}
