@@ -8,6 +8,9 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <initializer_list>
+#include <utility>
+
 namespace
 {
 using qvf::UiDefinition;
