@@ -1,33 +1,115 @@
 #include "PanowranglerAudioProcessor.h"
 
-PanowranglerAudioProcessor::PanowranglerAudioProcessor()
-    : juce::AudioProcessor (BusesProperties()
-                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+#include "PanoWranglerDefinition.h"
+
+#include "qvf_plugin/xci/ColourScheme.h"
+
+namespace
 {
+/** Until the product's engine is in place: the block leaves the stereo signal as it is. */
+class PassThroughEngine : public qvf::VeltraneSubProcessor
+{
+public:
+    using VeltraneSubProcessor::VeltraneSubProcessor;
+
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+};
+
+qvf::VeltraneSubProcessor* makeEngine (qvf::VeltraneProcessorInit& init)
+{
+    return new PassThroughEngine (init);
+}
+} // namespace
+
+PanowranglerAudioProcessor::PanowranglerAudioProcessor()
+    : qvf::VeltraneProcessor (std::make_unique<PanoWranglerDefinition>(), makeEngine),
+      presetTarget (router,
+                    store,
+                    presetTargetName,
+                    juce::String (pluginName) + presetTypeTagSuffix,
+                    stateTargetTag,
+                    presetExtension,
+                    configurationTargets,
+                    presetMetadataTag)
+{
+    // What the load reports is of no use here: without a readable "Default" the instance keeps
+    // the state its definition wrote.
+    if (const auto defaultPreset = presetTarget.findDefaultPreset())
+        presetTarget.loadFile (defaultPreset);
+
+    qvf::schemeText = juce::Colour (0xffb2b2b2);
+    qvf::schemeTextBright = juce::Colour (0xffe6e6e6);
+}
+
+PanowranglerAudioProcessor::~PanowranglerAudioProcessor()
+{
+    // A host thread may release the instance: the preset target goes under the same lock as the
+    // rest of the processor.
+    holdMessageManagerLockForTeardown();
+}
+
+void PanowranglerAudioProcessor::releaseResources() {}
+
+juce::AudioProcessorEditor* PanowranglerAudioProcessor::createEditor()
+{
+    return nullptr;
+}
+
+bool PanowranglerAudioProcessor::hasEditor() const
+{
+    return false;
+}
+
+const juce::String PanowranglerAudioProcessor::getInputChannelName (int channelIndex) const
+{
+    return juce::String (channelIndex + 1);
+}
+
+const juce::String PanowranglerAudioProcessor::getOutputChannelName (int channelIndex) const
+{
+    return juce::String (channelIndex + 1);
+}
+
+bool PanowranglerAudioProcessor::isInputChannelStereoPair (int) const
+{
+    return true;
+}
+
+bool PanowranglerAudioProcessor::isOutputChannelStereoPair (int) const
+{
+    return true;
+}
+
+bool PanowranglerAudioProcessor::acceptsMidi() const
+{
+    return false;
+}
+
+bool PanowranglerAudioProcessor::producesMidi() const
+{
+    return false;
+}
+
+bool PanowranglerAudioProcessor::silenceInProducesSilenceOut() const
+{
+    return false;
+}
+
+double PanowranglerAudioProcessor::getTailLengthSeconds() const
+{
+    return 0.0;
 }
 
 const juce::String PanowranglerAudioProcessor::getName() const
 {
-    return "PanoWrangler Keystone";
-}
-
-void PanowranglerAudioProcessor::prepareToPlay (double, int) {}
-
-void PanowranglerAudioProcessor::releaseResources() {}
-
-bool PanowranglerAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
-{
-    return layouts.getMainInputChannelSet() == juce::AudioChannelSet::stereo()
-        && layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
-}
-
-void PanowranglerAudioProcessor::processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&)
-{
-    // Stereo in, stereo out, in place: passing through means leaving the buffer as it is.
+    return qvf::VeltraneProcessor::getName();
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
+    // JUCE's VST3 client builds the instance on the host's thread; what the processor builds runs
+    // on the message thread's terms.
+    const juce::MessageManagerLock lock;
     return new PanowranglerAudioProcessor();
 }

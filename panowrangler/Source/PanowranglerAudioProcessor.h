@@ -1,36 +1,59 @@
 #pragma once
 
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "PanoWranglerPresetConfigurationTarget.h"
 
-/** The product processor. For now a stereo pass-through carrying the plug-in's identity; the
-    framework's processor base replaces it. */
-class PanowranglerAudioProcessor : public juce::AudioProcessor
+#include "qvf_plugin/common/VeltraneProcessor.h"
+
+/** The product's plug-in processor, one per instance, created by JUCE's VST3 client through
+    createPluginFilter (which holds JUCE's message-manager lock while it builds one).
+
+    On the framework's processor base it supplies the product definition (the editor tree and the
+    three host parameters), the engine factory and the preset target "plugin_presets" through which
+    presets and the host's saved state reach the store; a new instance starts from the preset named
+    "Default" when the library holds one. It also writes the product's two text colours into the
+    framework scheme, and gives the remaining juce::AudioProcessor answers.
+
+    The engine is, for now, a stereo pass-through.
+
+    Construction and destruction run on the message thread or with JUCE's message-manager lock held.
+*/
+class PanowranglerAudioProcessor : public qvf::VeltraneProcessor
 {
 public:
+    /** The preset target's names and number. Persisted: preset files carry the type tag. */
+    static constexpr const char* presetTargetName = "Plugin Presets";
+    static constexpr const char* presetTypeTagSuffix = "_plugin_presets";
+    static constexpr const char* presetExtension = "preset";
+    static constexpr int presetMetadataTag = 4;
+
     PanowranglerAudioProcessor();
+    ~PanowranglerAudioProcessor() override;
 
-    const juce::String getName() const override;
-    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
     void releaseResources() override;
-    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
-    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
 
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
+    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
 
-    bool hasEditor() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    /** "1", "2", ...: the channel index plus one. */
+    const juce::String getInputChannelName (int channelIndex) const override;
+    const juce::String getOutputChannelName (int channelIndex) const override;
+    bool isInputChannelStereoPair (int index) const override;
+    bool isOutputChannelStereoPair (int index) const override;
 
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
+    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool silenceInProducesSilenceOut() const override;
+    double getTailLengthSeconds() const override;
+    const juce::String getName() const override;
+
+    /** The instance's preset target; message thread. */
+    PanoWranglerPresetConfigurationTarget& getPresetTarget() noexcept { return presetTarget; }
 
 private:
+    PanoWranglerPresetConfigurationTarget presetTarget;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PanowranglerAudioProcessor)
 };

@@ -9,6 +9,11 @@ juce::File HostedPlugin::bundle()
     return juce::File (QVF_TEST_VST3_BUNDLE);
 }
 
+juce::File HostedPlugin::moduleFile()
+{
+    return bundle().getChildFile ("Contents/x86_64-linux").getChildFile (bundle().getFileNameWithoutExtension() + ".so");
+}
+
 juce::OwnedArray<juce::PluginDescription> HostedPlugin::scan()
 {
     juce::VST3PluginFormat format;
@@ -37,5 +42,20 @@ std::unique_ptr<juce::AudioPluginInstance> HostedPlugin::instantiate (double sam
         ADD_FAILURE() << "instantiation failed: " << error;
 
     return instance;
+}
+
+void HostedPlugin::processSilence (juce::AudioPluginInstance& instance, int blockSize)
+{
+    juce::AudioBuffer<float> buffer (juce::jmax (2, instance.getTotalNumInputChannels()), blockSize);
+    buffer.clear();
+    juce::MidiBuffer midi;
+    instance.processBlock (buffer, midi);
+}
+
+juce::MemoryBlock HostedPlugin::saveState (juce::AudioPluginInstance& instance)
+{
+    juce::MemoryBlock state;
+    instance.getStateInformation (state);
+    return state;
 }
 } // namespace qvf::test

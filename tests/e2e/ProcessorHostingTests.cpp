@@ -1,0 +1,210 @@
+// The processor as a VST3 host drives it: the factory's classes, the three host parameters and
+// the bypass, one program, no latency or tail, and the state saved by one instance and restored
+// into another.
+#include "HostedPlugin.h"
+
+#include "support/MessageLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include <pluginterfaces/base/ipluginbase.h>
+
+using qvf::test::HostedPlugin;
+
+namespace
+{
+/** The module opened as a host opens it, for what JUCE's scan does not report. */
+class RawModule
+{
+public:
+    RawModule()
+    {
+        if (! library.open (HostedPlugin::moduleFile().getFullPathName()))
+            return;
+
+        using Entry = bool (*) (void*);
+        using GetFactory = Steinberg::IPluginFactory* (*)();
+
+        auto* entry = reinterpret_cast<Entry> (library.getFunction ("ModuleEntry"));
+        auto* getFactory = reinterpret_cast<GetFactory> (library.getFunction ("GetPluginFactory"));
+
+        if (entry != nullptr && getFactory != nullptr && entry (library.getNativeHandle()))
+        {
+            entered = true;
+            factory = getFactory();
+        }
+    }
+
+    ~RawModule()
+    {
+        if (factory != nullptr)
+            factory->release();
+
+        using Exit = bool (*)();
+
+        if (entered)
+            if (auto* exit = reinterpret_cast<Exit> (library.getFunction ("ModuleExit")))
+                exit();
+    }
+
+    Steinberg::IPluginFactory* factory = nullptr;
+
+private:
+    juce::DynamicLibrary library;
+    bool entered = false;
+};
+/** The plug-in's own "current" tree inside the state a JUCE host saves for it: the host's XML holds
+    the component state, in which the plug-in's "VC2!" chunk follows the VST3 client's header. */
+juce::ValueTree pluginState (const juce::MemoryBlock& hostState)
+{
+    const auto hostXml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
+
+    if (hostXml == nullptr || hostXml->getChildByName ("IComponent") == nullptr)
+        return {};
+
+    juce::MemoryBlock component;
+    component.fromBase64Encoding (hostXml->getChildByName ("IComponent")->getAllSubText());
+
+    const auto* bytes = static_cast<const char*> (component.getData());
+    const auto size = (int) component.getSize();
+
+    for (int i = 0; i + 4 <= size; ++i)
+        if (std::memcmp (bytes + i, "VC2!", 4) == 0)
+            if (const auto xml = juce::AudioProcessor::getXmlFromBinary (bytes + i, size - i))
+                return juce::ValueTree::fromXml (*xml);
+
+    return {};
+}
+} // namespace
+
+TEST (ProcessorHosting, factoryOffersTheProcessorAndItsControllerUnderTheVendorsName)
+{
+    RawModule module;
+    ASSERT_NE (module.factory, nullptr);
+
+    Steinberg::PFactoryInfo factoryInfo {};
+    ASSERT_EQ (module.factory->getFactoryInfo (&factoryInfo), Steinberg::kResultOk);
+    EXPECT_STREQ (factoryInfo.vendor, "Tonal Bazaar");
+
+    ASSERT_EQ (module.factory->countClasses(), 2);
+    juce::StringArray categories;
+
+    for (int i = 0; i < 2; ++i)
+    {
+        Steinberg::PClassInfo info {};
+        ASSERT_EQ (module.factory->getClassInfo (i, &info), Steinberg::kResultOk);
+        EXPECT_STREQ (info.name, "PanoWrangler Keystone");
+        categories.add (info.category);
+    }
+
+    EXPECT_EQ (categories, juce::StringArray ("Audio Module Class", "Component Controller Class"));
+}
+
+TEST (ProcessorHosting, presentsThreeParametersWithTheirDefaultsPlusTheHostBypass)
+{
+    auto plugin = HostedPlugin::instantiate();
+    ASSERT_NE (plugin, nullptr);
+
+    struct Case { const char* name; float normalisedDefault; };
+    const Case cases[] = { { "Stereo Width", 1.0f / 3.0f }, { "Stereo Rotation", 0.5f }, { "Stereo Pan", 0.5f } };
+
+    const auto& parameters = plugin->getParameters();
+    ASSERT_EQ (parameters.size(), 4);
+
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ (parameters[i]->getName (100), cases[i].name);
+        EXPECT_NEAR (parameters[i]->getDefaultValue(), cases[i].normalisedDefault, 1.0e-6f) << cases[i].name;
+        EXPECT_NEAR (parameters[i]->getValue(), cases[i].normalisedDefault, 1.0e-6f) << cases[i].name;
+    }
+
+    EXPECT_EQ (parameters[3], plugin->getBypassParameter());
+    EXPECT_LE (plugin->getNumPrograms(), 1);
+    EXPECT_EQ (plugin->getLatencySamples(), 0);
+    EXPECT_EQ (plugin->getTailLengthSeconds(), 0.0);
+}
+
+TEST (ProcessorHosting, hostValuesReachTheProcessorAsPlainValuesInTheirRanges)
+{
+    auto plugin = HostedPlugin::instantiate();
+    ASSERT_NE (plugin, nullptr);
+    plugin->prepareToPlay (48000.0, 512);
+
+    struct Case { int index; float normalised; double plain; };
+    const Case cases[] = {
+        { 0, 0.0f, 0.0 }, { 0, 0.5f, 1.5 }, { 0, 1.0f, 3.0 },
+        { 1, 0.0f, -1.0 }, { 1, 0.25f, -0.5 }, { 1, 1.0f, 1.0 },
+        { 2, 0.75f, 0.5 }, { 2, 0.5f, 0.0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        plugin->getParameters()[c.index]->setValue (c.normalised);
+        HostedPlugin::processSilence (*plugin);
+
+        // The processor files what the host set in its state within its 50 ms timer.
+        const auto storedValue = [&]
+        {
+            return (double) pluginState (HostedPlugin::saveState (*plugin))
+                .getChildWithName ("params").getChildWithName (juce::String (c.index))
+                .getChildWithName ("value")["value"];
+        };
+
+        EXPECT_TRUE (qvf::test::pumpUntil ([&] { return std::abs (storedValue() - c.plain) < 1.0e-6; }))
+            << c.index << " <- " << c.normalised << ": " << storedValue();
+        EXPECT_NEAR (plugin->getParameters()[c.index]->getValue(), c.normalised, 1.0e-6f);
+    }
+
+    plugin->releaseResources();
+}
+
+TEST (ProcessorHosting, aSavedStateRestoredIntoASecondInstanceGivesItTheSameParameters)
+{
+    auto source = HostedPlugin::instantiate();
+    ASSERT_NE (source, nullptr);
+    source->prepareToPlay (48000.0, 512);
+
+    const auto initial = HostedPlugin::saveState (*source);
+
+    // The host moves width and pan; the processor takes them in a block and files them in its
+    // state within its 50 ms timer, on its own message thread.
+    source->getParameters()[0]->setValue (0.75f);
+    source->getParameters()[2]->setValue (0.25f);
+    HostedPlugin::processSilence (*source);
+
+    juce::MemoryBlock saved;
+    ASSERT_TRUE (qvf::test::pumpUntil ([&]
+    {
+        saved = HostedPlugin::saveState (*source);
+        return saved != initial;
+    }));
+
+    const auto width = pluginState (saved).getChildWithName ("params").getChildWithName ("0").getChildWithName ("value");
+    EXPECT_EQ ((double) width["value"], 2.25);
+
+    auto destination = HostedPlugin::instantiate();
+    ASSERT_NE (destination, nullptr);
+    destination->prepareToPlay (48000.0, 512);
+    destination->setStateInformation (saved.getData(), (int) saved.getSize());
+
+    // The restore is applied later, on the plug-in's message thread. Its parameter values are the
+    // saved ones (the product brings what else the state lacks up to date as it applies it).
+    const auto savedParameters = pluginState (saved).getChildWithName ("params");
+    ASSERT_TRUE (savedParameters.isValid());
+
+    EXPECT_TRUE (qvf::test::pumpUntil ([&]
+    {
+        return pluginState (HostedPlugin::saveState (*destination)).getChildWithName ("params").isEquivalentTo (savedParameters);
+    }));
+
+    EXPECT_TRUE (qvf::test::pumpUntil ([&]
+    {
+        return std::abs (destination->getParameters()[0]->getValue() - 0.75f) < 1.0e-6f
+            && std::abs (destination->getParameters()[2]->getValue() - 0.25f) < 1.0e-6f;
+    }));
+
+    source->releaseResources();
+    destination->releaseResources();
+}
