@@ -223,8 +223,14 @@ TEST_F (CrashSubmitterTest, redirectsAreFollowedOnlyToTheSameSchemeHostAndPort)
 
 TEST_F (CrashSubmitterTest, anUnreachableEndpointDoesNotStopTheNextPost)
 {
-    setEndpoint (LoopbackHttpServer::getRefusingAddress());
-    getSubmitter().submitReport ("lost");
+    const LoopbackHttpServer::SaturatedListener neverAnswering;
+
+    // Refused at once, or never connected (given up after the connection time-out).
+    for (const auto& unreachable : { LoopbackHttpServer::getRefusingAddress(), neverAnswering.getAddress() })
+    {
+        setEndpoint (unreachable);
+        getSubmitter().submitReport ("lost");
+    }
 
     setEndpoint (server.getAddress());
     getSubmitter().submitReport ("delivered");
@@ -263,6 +269,19 @@ TEST_F (CrashSubmitterTest, releasingTheLastReferenceDuringAStalledPostEndsTheTh
 
     EXPECT_LT (elapsed, CrashSubmitter::stopTimeoutMs);
     EXPECT_EQ (server.getNumRequests(), 1);
+}
+
+TEST_F (CrashSubmitterTest, releasingTheLastReferenceWhileAConnectionHangsEndsTheThreadWithinTheStopTimeOut)
+{
+    const LoopbackHttpServer::SaturatedListener neverAnswering;
+    setEndpoint (neverAnswering.getAddress());
+
+    getSubmitter().submitReport ("report");
+    ASSERT_TRUE (getSubmitter().isThreadRunning());
+
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    submitter.reset();
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, CrashSubmitter::stopTimeoutMs);
 }
 
 //==============================================================================

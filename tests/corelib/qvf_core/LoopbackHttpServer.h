@@ -142,6 +142,43 @@ public:
         return "http://127.0.0.1:" + juce::String (ntohs (address.sin_port)) + "/report";
     }
 
+    /** A loopback listener whose queue of connections is full and never served: new connections
+        hang in their opening handshake until the client gives up. */
+    class SaturatedListener
+    {
+    public:
+        SaturatedListener()
+        {
+            listener = ::socket (AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_in address {};
+            address.sin_family = AF_INET;
+            address.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+            socklen_t length = sizeof (address);
+            ::bind (listener, reinterpret_cast<sockaddr*> (&address), sizeof (address));
+            ::listen (listener, 0);
+            ::getsockname (listener, reinterpret_cast<sockaddr*> (&address), &length);
+            port = ntohs (address.sin_port);
+
+            // With a queue of length 0 one waiting connection fills it; the system then drops the
+            // opening packets of any further one.
+            filler = ::socket (AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            ::connect (filler, reinterpret_cast<sockaddr*> (&address), sizeof (address));
+        }
+
+        ~SaturatedListener()
+        {
+            ::close (filler);
+            ::close (listener);
+        }
+
+        juce::String getAddress() const { return "http://127.0.0.1:" + juce::String (port) + "/report"; }
+
+    private:
+        int listener = -1;
+        int port = 0;
+        int filler = -1;
+    };
+
 private:
     static constexpr const char* okResponse = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
 
