@@ -10,6 +10,8 @@
 #include <cstring>
 
 #include <pluginterfaces/base/ipluginbase.h>
+#include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/ivstunits.h>
 
 using qvf::test::HostedPlugin;
 
@@ -121,7 +123,6 @@ TEST (ProcessorHosting, presentsThreeParametersWithTheirDefaultsPlusTheHostBypas
     }
 
     EXPECT_EQ (parameters[3], plugin->getBypassParameter());
-    EXPECT_LE (plugin->getNumPrograms(), 1);
     EXPECT_EQ (plugin->getLatencySamples(), 0);
     EXPECT_EQ (plugin->getTailLengthSeconds(), 0.0);
 }
@@ -207,4 +208,32 @@ TEST (ProcessorHosting, aSavedStateRestoredIntoASecondInstanceGivesItTheSamePara
 
     source->releaseResources();
     destination->releaseResources();
+}
+
+TEST (ProcessorHosting, offersOneProgramWithAnEmptyName)
+{
+    auto plugin = HostedPlugin::instantiate();
+    ASSERT_NE (plugin, nullptr);
+
+    // JUCE's host lists programs only for plug-ins that switch between several; ask the component.
+    struct ComponentProbe : public juce::ExtensionsVisitor
+    {
+        void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
+        Steinberg::Vst::IComponent* component = nullptr;
+    } probe;
+
+    plugin->getExtensions (probe);
+    ASSERT_NE (probe.component, nullptr);
+
+    Steinberg::FUnknownPtr<Steinberg::Vst::IUnitInfo> units (probe.component);
+    ASSERT_NE (units.get(), nullptr);
+    ASSERT_EQ (units->getProgramListCount(), 1);
+
+    Steinberg::Vst::ProgramListInfo list {};
+    ASSERT_EQ (units->getProgramListInfo (0, list), Steinberg::kResultOk);
+    EXPECT_EQ (list.programCount, 1);
+
+    Steinberg::Vst::String128 name {};
+    ASSERT_EQ (units->getProgramName (list.id, 0, name), Steinberg::kResultOk);
+    EXPECT_EQ (name[0], 0);
 }
