@@ -1,70 +1,16 @@
 // The crash-report submitter against a loopback HTTP server started by each test: what a post
-// carries, when it is sent, what is refused, and that a stop never hangs.
-#include "qvf_core/CrashSubmitter.h"
+// carries, what is refused, the report allowance, and the crash-log scan with its time stamp.
 #include "qvf_core/PlatformFolders.h"
-#include "qvf_plugin/store/GlobalConfig.h"
-#include "qvf_plugin/store/GlobalConfigList.h"
 
-#include "corelib/qvf_core/LoopbackHttpServer.h"
-#include "support/MessageLoop.h"
-#include "support/ScopedTemporaryHome.h"
+#include "corelib/qvf_core/CrashSubmitterTestSupport.h"
 
-#include <gtest/gtest.h>
-
-#include <optional>
 #include <set>
 #include <sys/stat.h>
 
 using qvf::CrashSubmitter;
+using qvf::test::CrashSubmitterTest;
 using qvf::test::LoopbackHttpServer;
-
-namespace
-{
-/** A process as the submitter sees it: a settings object in a temporary home, whose endpoint
-    setting the test chooses, a fresh report allowance, and a loopback server. */
-class CrashSubmitterTest : public ::testing::Test
-{
-protected:
-    CrashSubmitterTest() { CrashSubmitter::resetAcceptedReportCount(); }
-
-    ~CrashSubmitterTest() override
-    {
-        submitter.reset();
-        CrashSubmitter::resetAcceptedReportCount();
-    }
-
-    void setEndpoint (const juce::String& address)
-    {
-        config.getConfigTree().setProperty (CrashSubmitter::endpointSettingName, address, nullptr);
-    }
-
-    CrashSubmitter& getSubmitter()
-    {
-        if (! submitter.has_value())
-            submitter.emplace();
-
-        return submitter->get();
-    }
-
-    /** Waits until the submitter's thread has ended, i.e. its queue is empty. */
-    bool waitUntilIdle()
-    {
-        return qvf::test::pumpUntil ([this] { return ! getSubmitter().isThreadRunning(); }, 10000);
-    }
-
-    qvf::test::ScopedTemporaryHome home;
-    juce::ValueTree root { "store" };
-    qvf::GlobalConfig config { qvf::ValueTreeLocation ("/config", root) };
-    qvf::GlobalConfigList::ScopedEntry entry { config };
-    LoopbackHttpServer server;
-    std::optional<juce::SharedResourcePointer<CrashSubmitter>> submitter;
-};
-
-juce::StringArray getFieldNames (const LoopbackHttpServer::Request& request)
-{
-    return request.getFields().getAllKeys();
-}
-} // namespace
+using qvf::test::getFieldNames;
 
 //==============================================================================
 TEST_F (CrashSubmitterTest, postCarriesTheFourFieldsInOrderAsAFormBody)
@@ -87,28 +33,6 @@ TEST_F (CrashSubmitterTest, postCarriesTheFourFieldsInOrderAsAFormBody)
     EXPECT_EQ (fields["version"], "2.0.1");
     EXPECT_EQ (fields["plugin"], "PanoWrangler Keystone");
     EXPECT_EQ (fields["userdata"], "user & data");
-}
-
-TEST_F (CrashSubmitterTest, userDataIsReadWhenThePostIsSentNotWhenItIsQueued)
-{
-    setEndpoint (server.getAddress());
-    server.setReply (LoopbackHttpServer::Reply::hold);
-
-    getSubmitter().setUserData ("before");
-    getSubmitter().submitReport ("first");
-    ASSERT_TRUE (qvf::test::pumpUntil ([this] { return server.getNumRequests() == 1; }));
-
-    // The first post waits for its reply; the second is queued behind it.
-    getSubmitter().submitReport ("second");
-    getSubmitter().setUserData ("after");
-    server.release();
-
-    ASSERT_TRUE (qvf::test::pumpUntil ([this] { return server.getNumRequests() == 2; }));
-    const auto requests = server.getRequests();
-    EXPECT_EQ (requests[0].getFields()["report"], "first");
-    EXPECT_EQ (requests[0].getFields()["userdata"], "before");
-    EXPECT_EQ (requests[1].getFields()["report"], "second");
-    EXPECT_EQ (requests[1].getFields()["userdata"], "after");
 }
 
 TEST_F (CrashSubmitterTest, aProcessSendsThirtyOneReportsAndNoMoreEvenWithANewSubmitter)
@@ -238,50 +162,6 @@ TEST_F (CrashSubmitterTest, anUnreachableEndpointDoesNotStopTheNextPost)
     ASSERT_TRUE (waitUntilIdle());
     ASSERT_EQ (server.getNumRequests(), 1);
     EXPECT_EQ (server.getRequests()[0].getFields()["report"], "delivered");
-}
-
-TEST_F (CrashSubmitterTest, aPostSubmittedJustAfterTheQueueRanDryIsStillSent)
-{
-    setEndpoint (server.getAddress());
-
-    // Each report follows the delivery of the one before, when the thread is ending or has ended.
-    for (int i = 1; i <= 20; ++i)
-    {
-        getSubmitter().submitReport ("report " + juce::String (i));
-        ASSERT_TRUE (qvf::test::pumpUntil ([this, i] { return server.getNumRequests() == i; })) << i;
-    }
-}
-
-TEST_F (CrashSubmitterTest, releasingTheLastReferenceDuringAStalledPostEndsTheThreadWithinTheStopTimeOut)
-{
-    server.setReply (LoopbackHttpServer::Reply::stall);
-    setEndpoint (server.getAddress());
-
-    getSubmitter().submitReport ("report");
-    getSubmitter().submitReport ("queued behind it");
-    ASSERT_TRUE (qvf::test::pumpUntil ([this] { return server.getNumRequests() == 1; }));
-
-    // JUCE kills a thread only once the 1500 ms have passed: returning earlier means the post was
-    // cancelled and the thread ended by itself; the queued post is discarded.
-    const auto start = juce::Time::getMillisecondCounterHiRes();
-    submitter.reset();
-    const auto elapsed = juce::Time::getMillisecondCounterHiRes() - start;
-
-    EXPECT_LT (elapsed, CrashSubmitter::stopTimeoutMs);
-    EXPECT_EQ (server.getNumRequests(), 1);
-}
-
-TEST_F (CrashSubmitterTest, releasingTheLastReferenceWhileAConnectionHangsEndsTheThreadWithinTheStopTimeOut)
-{
-    const LoopbackHttpServer::SaturatedListener neverAnswering;
-    setEndpoint (neverAnswering.getAddress());
-
-    getSubmitter().submitReport ("report");
-    ASSERT_TRUE (getSubmitter().isThreadRunning());
-
-    const auto start = juce::Time::getMillisecondCounterHiRes();
-    submitter.reset();
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, CrashSubmitter::stopTimeoutMs);
 }
 
 //==============================================================================
