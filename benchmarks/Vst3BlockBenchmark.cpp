@@ -180,6 +180,21 @@ public:
             run (instance);
     }
 
+    /** True when one block from fresh noise comes out exactly as it went in. */
+    bool leavesSignalUnchanged (juce::AudioPluginInstance& instance) noexcept
+    {
+        refill();
+        instance.processBlock (buffer, midi);
+        bool unchanged = true;
+
+        for (int channel = 0; channel < 2; ++channel)
+            for (int n = 0; n < buffer.getNumSamples(); ++n)
+                unchanged = unchanged && buffer.getSample (channel, n) == noise.getSample (channel, n);
+
+        refill();
+        return unchanged;
+    }
+
     /** Wall-clock seconds for numBlocks blocks. */
     double secondsFor (juce::AudioPluginInstance& instance, benchmark::IterationCount numBlocks) noexcept
     {
@@ -254,6 +269,11 @@ void benchmarkProduct (benchmark::State& state, HostedPlugins& plugins, Paramete
 
     BlockRunner runner (numSamples);
     runner.warmUp (product);
+
+    // A figure for settings that never reached the engine (or an engine that ignores them) would
+    // pass for the cost of the real work, so such a run says so.
+    if (mode != ParameterMode::defaults && runner.leavesSignalUnchanged (product))
+        state.SetLabel ("no effect: the output equals the input at these settings");
 
     const bool automated = mode == ParameterMode::automated;
     bool atOtherEnd = false;
