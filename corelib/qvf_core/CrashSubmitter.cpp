@@ -4,6 +4,7 @@
 #include "qvf_core/PlatformFolders.h"
 #include "qvf_plugin/store/GlobalConfigList.h"
 
+#include <atomic>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -202,9 +203,10 @@ void CrashSubmitter::submitReport (const juce::String& report)
     if (endpoint.isEmpty())
         return;
 
+    // The address itself is not logged: it may carry a key.
     if (! isAcceptedEndpoint (endpoint))
     {
-        QVF_LOG_MESSAGE (LogLevel::info, "Crash report endpoint refused (https only): %s", endpoint);
+        QVF_LOG_MESSAGE (LogLevel::info, "Crash report endpoint refused: only https (or a loopback host) is accepted", {});
         return;
     }
 
