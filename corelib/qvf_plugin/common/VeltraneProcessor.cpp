@@ -59,6 +59,8 @@ VeltraneProcessor::VeltraneProcessor (std::unique_ptr<StoreDefinitionInitalizer>
     subProcessor.reset (engineFactory (init));
 
     juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel.get());
+    // Faces resolved before the switch would otherwise stay cached instead of the embedded ones.
+    juce::Typeface::clearTypefaceCache();
 
     messageManagerLock.reset();
 }
