@@ -1,24 +1,15 @@
 #include "PanowranglerAudioProcessor.h"
 
+#include "PanoWrangler.h"
 #include "PanoWranglerDefinition.h"
 
 #include "qvf_plugin/xci/ColourScheme.h"
 
 namespace
 {
-/** Until the product's engine is in place: the block leaves the stereo signal as it is. */
-class PassThroughEngine : public qvf::VeltraneSubProcessor
-{
-public:
-    using VeltraneSubProcessor::VeltraneSubProcessor;
-
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-};
-
 qvf::VeltraneSubProcessor* makeEngine (qvf::VeltraneProcessorInit& init)
 {
-    return new PassThroughEngine (init);
+    return new PanoWrangler (init);
 }
 } // namespace
 

@@ -8,12 +8,13 @@
     createPluginFilter (which holds JUCE's message-manager lock while it builds one).
 
     On the framework's processor base it supplies the product definition (the editor tree and the
-    three host parameters), the engine factory and the preset target "plugin_presets" through which
-    presets and the host's saved state reach the store; a new instance starts from the preset named
-    "Default" when the library holds one. It also writes the product's two text colours into the
+    three host parameters), the factory of the product's engine (PanoWrangler, which does all of
+    the signal processing) and the preset target "plugin_presets" through which presets and the
+    host's saved state reach the store; a new instance starts from the preset named "Default" when
+    the library holds one. It also writes the product's two text colours into the
     framework scheme, and gives the remaining juce::AudioProcessor answers.
 
-    The engine is, for now, a stereo pass-through.
+    There is no editor yet: hasEditor() answers false and createEditor() returns null.
 
     Construction and destruction run on the message thread or with JUCE's message-manager lock held.
 */

@@ -1,6 +1,7 @@
 // The product processor on the framework base: its answers to the host, the scheme colours it
 // writes, the "Default" preset it starts from, and its state going through its preset target.
 #include "PanowranglerAudioProcessor.h"
+#include "StereoChainModel.h"
 
 #include "qvf_plugin/xci/ColourScheme.h"
 
@@ -103,24 +104,41 @@ TEST_F (PanowranglerAudioProcessorTest, aRestoredHostStateGoesThroughTheProductT
     EXPECT_FLOAT_EQ (destination.getParameter (1), 0.75f);
 }
 
-TEST_F (PanowranglerAudioProcessorTest, theEngineLeavesTheSignalAsItIs)
+TEST_F (PanowranglerAudioProcessorTest, theBlockRunsTheProductEngineOnTheHostParameters)
 {
     PanowranglerAudioProcessor processor;
     processor.setPlayConfigDetails (2, 2, 48000.0, 64);
     processor.prepareToPlay (48000.0, 64);
+    ASSERT_EQ (processor.audioStreams.size(), 2u);
+
+    // Width 3 (all side), rotation 0.5, pan -0.5: far from the identity, so a pass-through or a
+    // missing parameter shows at once.
+    processor.setParameter (0, 1.0f);
+    processor.setParameter (1, 0.75f);
+    processor.setParameter (2, 0.25f);
 
     juce::AudioBuffer<float> buffer (2, 64);
-    for (int channel = 0; channel < 2; ++channel)
-        for (int i = 0; i < 64; ++i)
-            buffer.setSample (channel, i, (float) (i + 1) * (channel == 0 ? 0.01f : -0.02f));
+    std::vector<float> left, right;
 
-    const juce::AudioBuffer<float> input (buffer);
+    for (int i = 0; i < 64; ++i)
+    {
+        buffer.setSample (0, i, (float) (i + 1) * 0.01f);
+        buffer.setSample (1, i, (float) (i + 1) * -0.02f);
+        left.push_back (buffer.getSample (0, i));
+        right.push_back (buffer.getSample (1, i));
+    }
+
     juce::MidiBuffer midi;
     processor.processBlock (buffer, midi);
 
-    for (int channel = 0; channel < 2; ++channel)
-        for (int i = 0; i < 64; ++i)
-            ASSERT_EQ (buffer.getSample (channel, i), input.getSample (channel, i));
+    panowrangler::test::StereoChainModel model;
+    model.process (left, right, {}, 2, 0, { 3.0f, 0.5f, -0.5f });
+
+    for (int i = 0; i < 64; ++i)
+    {
+        ASSERT_NEAR (buffer.getSample (0, i), left[(size_t) i], 1.0e-6f) << i;
+        ASSERT_NEAR (buffer.getSample (1, i), right[(size_t) i], 1.0e-6f) << i;
+    }
 }
 
 JUCE_END_IGNORE_WARNINGS_GCC_LIKE
