@@ -2,8 +2,62 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <optional>
+
 namespace qvf::test
 {
+namespace
+{
+constexpr const char* componentStateTag = "IComponent";
+
+/** Where the plug-in's "VC2!" chunk lies inside the component state: offset and size. */
+struct ChunkPlace
+{
+    size_t offset = 0, size = 0;
+};
+
+std::optional<ChunkPlace> findPluginChunk (const juce::MemoryBlock& component)
+{
+    const auto* bytes = static_cast<const char*> (component.getData());
+    const auto size = component.getSize();
+
+    for (size_t i = 0; i + 8 <= size; ++i)
+    {
+        if (std::memcmp (bytes + i, "VC2!", 4) != 0)
+            continue;
+
+        // Magic, text length, text and its terminating zero (JUCE's XML-to-binary layout).
+        const auto textLength = (size_t) juce::ByteOrder::littleEndianInt (bytes + i + 4);
+
+        if (i + 9 + textLength <= size)
+            return ChunkPlace { i, 9 + textLength };
+    }
+
+    return std::nullopt;
+}
+
+/** The component state of a host state; empty when there is none. */
+juce::MemoryBlock readComponentState (const std::unique_ptr<juce::XmlElement>& hostXml)
+{
+    juce::MemoryBlock component;
+
+    if (hostXml != nullptr)
+        if (const auto* element = hostXml->getChildByName (componentStateTag))
+            component.fromBase64Encoding (element->getAllSubText());
+
+    return component;
+}
+
+/** Adds delta to the big-endian 32-bit size at offset. */
+void adjustBigEndianSize (juce::MemoryBlock& block, size_t offset, int delta)
+{
+    auto* bytes = static_cast<char*> (block.getData()) + offset;
+    const auto value = juce::ByteOrder::swapIfLittleEndian ((juce::uint32) ((juce::int32) juce::ByteOrder::bigEndianInt (bytes) + delta));
+    std::memcpy (bytes, &value, sizeof (value));
+}
+} // namespace
+
 juce::File HostedPlugin::bundle()
 {
     return juce::File (QVF_TEST_VST3_BUNDLE);
@@ -57,5 +111,55 @@ juce::MemoryBlock HostedPlugin::saveState (juce::AudioPluginInstance& instance)
     juce::MemoryBlock state;
     instance.getStateInformation (state);
     return state;
+}
+juce::ValueTree HostedPlugin::readPluginState (const juce::MemoryBlock& hostState)
+{
+    const auto component = readComponentState (juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize()));
+    const auto place = findPluginChunk (component);
+
+    if (! place.has_value())
+        return {};
+
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (static_cast<const char*> (component.getData()) + place->offset,
+                                                             (int) place->size);
+    return xml != nullptr ? juce::ValueTree::fromXml (*xml) : juce::ValueTree();
+}
+
+juce::MemoryBlock HostedPlugin::withPluginState (const juce::MemoryBlock& hostState, const juce::ValueTree& pluginState)
+{
+    auto hostXml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
+    const auto component = readComponentState (hostXml);
+    const auto place = findPluginChunk (component);
+    const auto pluginXml = pluginState.createXml();
+
+    if (! place.has_value() || pluginXml == nullptr)
+        return {};
+
+    juce::MemoryBlock chunk;
+    juce::AudioProcessor::copyXmlToBinary (*pluginXml, chunk);
+
+    juce::MemoryBlock edited (component.getData(), place->offset);
+    edited.append (chunk.getData(), chunk.getSize());
+    edited.append (static_cast<const char*> (component.getData()) + place->offset + place->size,
+                   component.getSize() - place->offset - place->size);
+
+    // The VST2-compatible layout: a "VstW" header of 16 bytes, then a "CcnK" bank header whose
+    // total size (at 4) and chunk size (at 156) count the chunk.
+    constexpr size_t bankOffset = 16;
+
+    if (place->offset >= bankOffset + 160 && std::memcmp (edited.getData(), "VstW", 4) == 0
+        && std::memcmp (static_cast<const char*> (edited.getData()) + bankOffset, "CcnK", 4) == 0)
+    {
+        const auto delta = (int) chunk.getSize() - (int) place->size;
+        adjustBigEndianSize (edited, bankOffset + 4, delta);
+        adjustBigEndianSize (edited, bankOffset + 156, delta);
+    }
+
+    hostXml->getChildByName (componentStateTag)->deleteAllTextElements();
+    hostXml->getChildByName (componentStateTag)->addTextElement (edited.toBase64Encoding());
+
+    juce::MemoryBlock result;
+    juce::AudioProcessor::copyXmlToBinary (*hostXml, result);
+    return result;
 }
 } // namespace qvf::test

@@ -29,5 +29,15 @@ public:
 
     /** The instance's state as the host saves it. */
     static juce::MemoryBlock saveState (juce::AudioPluginInstance& instance);
+
+    /** The plug-in's own "current" tree inside a state the host saved; invalid when there is none.
+        The host's XML holds the component state, in which the plug-in's "VC2!" chunk follows the
+        VST3 client's header. */
+    static juce::ValueTree readPluginState (const juce::MemoryBlock& hostState);
+
+    /** The host state with the plug-in's chunk replaced by one holding the given tree, the VST3
+        client's header sizes adjusted, as a host would store an edited project. Empty when the
+        host state holds no plug-in chunk. */
+    static juce::MemoryBlock withPluginState (const juce::MemoryBlock& hostState, const juce::ValueTree& pluginState);
 };
 } // namespace qvf::test

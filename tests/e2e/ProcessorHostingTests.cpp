@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include <pluginterfaces/base/ipluginbase.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
 #include <pluginterfaces/vst/ivstunits.h>
@@ -57,28 +55,6 @@ private:
     juce::DynamicLibrary library;
     bool entered = false;
 };
-/** The plug-in's own "current" tree inside the state a JUCE host saves for it: the host's XML holds
-    the component state, in which the plug-in's "VC2!" chunk follows the VST3 client's header. */
-juce::ValueTree pluginState (const juce::MemoryBlock& hostState)
-{
-    const auto hostXml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
-
-    if (hostXml == nullptr || hostXml->getChildByName ("IComponent") == nullptr)
-        return {};
-
-    juce::MemoryBlock component;
-    component.fromBase64Encoding (hostXml->getChildByName ("IComponent")->getAllSubText());
-
-    const auto* bytes = static_cast<const char*> (component.getData());
-    const auto size = (int) component.getSize();
-
-    for (int i = 0; i + 4 <= size; ++i)
-        if (std::memcmp (bytes + i, "VC2!", 4) == 0)
-            if (const auto xml = juce::AudioProcessor::getXmlFromBinary (bytes + i, size - i))
-                return juce::ValueTree::fromXml (*xml);
-
-    return {};
-}
 } // namespace
 
 TEST (ProcessorHosting, factoryOffersTheProcessorAndItsControllerUnderTheVendorsName)
@@ -148,7 +124,7 @@ TEST (ProcessorHosting, hostValuesReachTheProcessorAsPlainValuesInTheirRanges)
         // The processor files what the host set in its state within its 50 ms timer.
         const auto storedValue = [&]
         {
-            return (double) pluginState (HostedPlugin::saveState (*plugin))
+            return (double) HostedPlugin::readPluginState (HostedPlugin::saveState (*plugin))
                 .getChildWithName ("params").getChildWithName (juce::String (c.index))
                 .getChildWithName ("value")["value"];
         };
@@ -182,7 +158,7 @@ TEST (ProcessorHosting, aSavedStateRestoredIntoASecondInstanceGivesItTheSamePara
         return saved != initial;
     }));
 
-    const auto width = pluginState (saved).getChildWithName ("params").getChildWithName ("0").getChildWithName ("value");
+    const auto width = HostedPlugin::readPluginState (saved).getChildWithName ("params").getChildWithName ("0").getChildWithName ("value");
     EXPECT_EQ ((double) width["value"], 2.25);
 
     auto destination = HostedPlugin::instantiate();
@@ -192,12 +168,12 @@ TEST (ProcessorHosting, aSavedStateRestoredIntoASecondInstanceGivesItTheSamePara
 
     // The restore is applied later, on the plug-in's message thread. Its parameter values are the
     // saved ones (the product brings what else the state lacks up to date as it applies it).
-    const auto savedParameters = pluginState (saved).getChildWithName ("params");
+    const auto savedParameters = HostedPlugin::readPluginState (saved).getChildWithName ("params");
     ASSERT_TRUE (savedParameters.isValid());
 
     EXPECT_TRUE (qvf::test::pumpUntil ([&]
     {
-        return pluginState (HostedPlugin::saveState (*destination)).getChildWithName ("params").isEquivalentTo (savedParameters);
+        return HostedPlugin::readPluginState (HostedPlugin::saveState (*destination)).getChildWithName ("params").isEquivalentTo (savedParameters);
     }));
 
     EXPECT_TRUE (qvf::test::pumpUntil ([&]
