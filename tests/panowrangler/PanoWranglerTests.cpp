@@ -1,13 +1,13 @@
 #include "PanoWrangler.h"
 #include "PanoWranglerDefinition.h"
 
-#include "LockCounter.h"
 #include "StereoChainModel.h"
 
 #include "qvf_plugin/common/VeltraneProcessor.h"
 #include "qvf_plugin/xci/UiDefinition.h"
 
 #include "support/AllocationCounter.h"
+#include "support/LockCounter.h"
 #include "support/ScopedTemporaryHome.h"
 
 #include <gtest/gtest.h>

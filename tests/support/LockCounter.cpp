@@ -1,7 +1,7 @@
 // The hook replaces glibc's pthread lock functions in the test binary (exported, so that JUCE and
 // libstdc++ bind to them too) and forwards to the implementations glibc exports under their
 // internal names. Sanitizers intercept these same functions, so there the hook stays out.
-#include "LockCounter.h"
+#include "support/LockCounter.h"
 
 #include <pthread.h> // before the checks below: it brings glibc's version macros
 
