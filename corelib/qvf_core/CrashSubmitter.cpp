@@ -2,9 +2,9 @@
 
 #include "qvf_core/LogMessage.h"
 #include "qvf_core/PlatformFolders.h"
-#include "qvf_plugin/store/GlobalConfigList.h"
 
 #include <atomic>
+#include <string_view>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +16,45 @@ namespace
 // Reports accepted by this process so far. Outlives every submitter: a new shared instance does
 // not renew the allowance. Changed only under the accepting submitter's lock.
 std::atomic<int> acceptedReportCount { 0 };
+
+std::atomic<CrashSubmitter::EndpointReader> endpointReader { nullptr };
+
+// Crash files mark a field holding encoded binary data (a core dump, a compressed attachment)
+// with this value; its lines follow, indented.
+constexpr std::string_view binaryFieldMarker = "base64";
+constexpr std::string_view coreDumpKey = "CoreDump";
+
+bool isBlank (char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+std::string_view trimmed (std::string_view text)
+{
+    while (! text.empty() && isBlank (text.front()))
+        text.remove_prefix (1);
+
+    while (! text.empty() && isBlank (text.back()))
+        text.remove_suffix (1);
+
+    return text;
+}
+
+/** Whether a line that starts a field ("Key: value") starts a binary one. */
+bool startsBinaryField (std::string_view line)
+{
+    const auto colon = line.find (':');
+
+    if (colon == 0 || colon == std::string_view::npos)
+        return false;
+
+    const auto key = line.substr (0, colon);
+
+    if (key.find_first_of (" \t") != std::string_view::npos)
+        return false;
+
+    return key == coreDumpKey || trimmed (line.substr (colon + 1)) == binaryFieldMarker;
+}
 
 /** Scheme, host and port of an address, as far as the checks below need them. */
 struct Origin
@@ -221,7 +260,7 @@ void CrashSubmitter::submitReport (const juce::String& report)
         acceptedReportCount.store (acceptedReportCount.load() + 1);
 
         queue.add (juce::URL::createWithoutParsing (endpoint)
-                       .withParameter (reportField, report)
+                       .withParameter (reportField, withoutBinarySections (report))
                        .withParameter (versionField, versionText)
                        .withParameter (pluginField, pluginText));
 
@@ -354,10 +393,41 @@ bool CrashSubmitter::isAcceptedEndpoint (const juce::String& address)
     return origin.scheme == "https" || (origin.scheme == "http" && isLoopbackHost (origin.host));
 }
 
+void CrashSubmitter::setEndpointReader (EndpointReader reader) noexcept
+{
+    endpointReader.store (reader);
+}
+
 juce::String CrashSubmitter::getConfiguredEndpoint()
 {
-    const juce::SharedResourcePointer<GlobalConfigList> settings;
-    return settings->getSetting (endpointSettingName).toString().trim();
+    const auto reader = endpointReader.load();
+    return reader != nullptr ? reader().trim() : juce::String();
+}
+
+juce::String CrashSubmitter::withoutBinarySections (const juce::String& report)
+{
+    // Walked in place over the string's own UTF-8: a report with a core dump can be large.
+    const std::string_view text (report.toRawUTF8(), report.getNumBytesAsUTF8());
+    juce::MemoryOutputStream kept (text.size());
+    bool inBinaryField = false;
+
+    for (size_t start = 0; start < text.size();)
+    {
+        const auto newLine = text.find ('\n', start);
+        const auto end = newLine == std::string_view::npos ? text.size() : newLine + 1;
+        const auto line = text.substr (start, end - start);
+
+        // An indented line continues the field above it; any other line starts a new one.
+        if (line.front() != ' ' && line.front() != '\t')
+            inBinaryField = startsBinaryField (line);
+
+        if (! inBinaryField)
+            kept.write (line.data(), line.size());
+
+        start = end;
+    }
+
+    return kept.toUTF8();
 }
 
 void CrashSubmitter::resetAcceptedReportCount() noexcept

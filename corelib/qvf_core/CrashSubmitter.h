@@ -8,15 +8,16 @@ namespace qvf
     another on a background thread, when the user has allowed it.
 
     The endpoint is the setting "crash_report_url" (empty by default: then nothing is queued and
-    nothing is sent). Only an https address is accepted, or an http one on a loopback host
-    (127.0.0.0/8, "localhost", [::1]) for tests; redirects are followed only within the same
-    scheme, host and port. The connection time-out is short and a stop cancels the transfer in
-    progress, so releasing the last reference never waits the full 1500 ms stop time-out nor
-    kills the thread in the middle of a post.
+    nothing is sent), read through the reader the settings layer installs. Only an https address
+    is accepted, or an http one on a loopback host (127.0.0.0/8, "localhost", [::1]) for tests;
+    redirects are followed only within the same scheme, host and port. The connection time-out is
+    short and a stop cancels the transfer in progress, so releasing the last reference never waits
+    the full 1500 ms stop time-out nor kills the thread in the middle of a post.
 
-    Each post carries, in this order, "report", "version", "plugin" and "userdata" (the text set
-    with setUserData, read when the post is sent). A process accepts 31 reports in all; later ones
-    are dropped silently, also by a new instance.
+    Each post carries, in this order, "report" (without its binary sections, see
+    withoutBinarySections), "version", "plugin" and "userdata" (the text set with setUserData, read
+    when the post is sent). A process accepts 31 reports in all; later ones are dropped silently,
+    also by a new instance.
 
     One instance serves the process: hold it through juce::SharedResourcePointer<CrashSubmitter>
     (the processor base for each instance's life; the error display and the crash-log scan for one
@@ -47,9 +48,9 @@ public:
     /** Stops the thread (a post in progress is cancelled) and discards the posts not yet sent. */
     ~CrashSubmitter() override;
 
-    /** Message thread. Queues one post of the report to the configured endpoint and starts the
-        thread; drops it when no acceptable endpoint is configured or the process's allowance of
-        reports is used up. */
+    /** Message thread. Queues one post of the report, without its binary sections, to the
+        configured endpoint and starts the thread; drops it when no acceptable endpoint is
+        configured or the process's allowance of reports is used up. */
     void submitReport (const juce::String& report);
 
     /** Any thread. Posts sent from now on carry this text as "userdata". */
@@ -59,9 +60,24 @@ public:
         password in it. */
     static bool isAcceptedEndpoint (const juce::String& address);
 
-    /** Message thread. The endpoint setting of the process's first settings object; empty when
-        there is none. */
+    /** Reads the endpoint setting of the process. The settings live in a layer above this one,
+        which installs its reader when its first settings list comes into being. */
+    using EndpointReader = juce::String (*)();
+
+    /** Any thread. Installs the reader (null: none, so nothing is ever sent); it stays until
+        replaced, so it must hold no state of its own. */
+    static void setEndpointReader (EndpointReader reader) noexcept;
+
+    /** Message thread. The endpoint setting through the installed reader, trimmed; empty when no
+        reader is installed or the setting is not there. */
     static juce::String getConfiguredEndpoint();
+
+    /** The report as it may leave the machine: without its binary sections, so that no process
+        memory is ever posted. A section is a field line ("Key: value", the key without blanks)
+        whose key is "CoreDump" or whose value is "base64", with the lines indented under it that
+        continue it. Every other line, text fields and their continuations included, is kept
+        byte for byte. */
+    static juce::String withoutBinarySections (const juce::String& report);
 
     /** Renews the process's allowance of reports. For tests only: a process never renews it. */
     static void resetAcceptedReportCount() noexcept;

@@ -1,7 +1,24 @@
 #include "qvf_plugin/store/GlobalConfigList.h"
 
+#include "qvf_core/CrashSubmitter.h"
+
 namespace qvf
 {
+namespace
+{
+/** The crash submitter sits below the settings layer; it reads its endpoint through this. */
+juce::String readCrashReportEndpoint()
+{
+    const juce::SharedResourcePointer<GlobalConfigList> settings;
+    return settings->getSetting (CrashSubmitter::endpointSettingName).toString();
+}
+} // namespace
+
+GlobalConfigList::GlobalConfigList()
+{
+    CrashSubmitter::setEndpointReader (readCrashReportEndpoint);
+}
+
 void GlobalConfigList::add (GlobalConfig* config)
 {
     JUCE_ASSERT_MESSAGE_THREAD

@@ -13,7 +13,8 @@ namespace qvf
 class GlobalConfigList
 {
 public:
-    GlobalConfigList() = default;
+    /** Also hands the crash submitter its endpoint setting, read from the first entry. */
+    GlobalConfigList();
 
     void add (GlobalConfig* config);
     void remove (GlobalConfig* config);

@@ -165,6 +165,49 @@ TEST_F (CrashSubmitterTest, anUnreachableEndpointDoesNotStopTheNextPost)
 }
 
 //==============================================================================
+TEST (CrashReportText, binarySectionsAreLeftOutAndEveryOtherLineKeptAsItIs)
+{
+    struct Case
+    {
+        const char* name;
+        const char* report;
+        const char* expected; // null: unchanged
+    };
+
+    const Case cases[] = {
+        { "a core dump between text fields",
+          "ProblemType: Crash\nCoreDump: base64\n H4sICAAAAAAC/0NvcmVEdW1wAA==\n 7d0HeFRV2v/x\nExecutablePath: /usr/bin/host\n",
+          "ProblemType: Crash\nExecutablePath: /usr/bin/host\n" },
+        { "any field marked base64, blanks and tab-indented lines included",
+          "Title: host crashed\nUserAttachment:  base64 \n AAAA\n\tBBBB\nSignal: 11\n",
+          "Title: host crashed\nSignal: 11\n" },
+        { "a core dump without the marker, last, without a final line end",
+          "Signal: 11\nCoreDump:\n QUJD\n RUZH", "Signal: 11\n" },
+        { "two binary fields in a row",
+          "A: 1\nCoreDump: base64\n QUJD\nAttachment: base64\n REVG\nB: 2\n", "A: 1\nB: 2\n" },
+        { "CRLF line ends", "A: 1\r\nCoreDump: base64\r\n QUJD\r\nB: 2\r\n", "A: 1\r\nB: 2\r\n" },
+        { "indented text fields",
+          "ProcMaps:\n 55d0-55d1 r-xp /usr/bin/host\n 7f00-7f01 r--p /lib/x.so\nSignal: 11\n", nullptr },
+        { "values that only mention base64",
+          "Title: base64 decoder crashed\nStacktrace: base64_decode ()\n", nullptr },
+        { "a key with a blank is no field", "Crashed Thread: base64\n 0 libfoo\n", nullptr },
+        { "plain text", "Crashed Thread: 0 = main\nline two", nullptr },
+        { "nothing", "", nullptr },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto expected = juce::String (c.expected != nullptr ? c.expected : c.report);
+        EXPECT_EQ (CrashSubmitter::withoutBinarySections (c.report), expected);
+    }
+
+    // Text around the sections keeps every character.
+    const auto text = juce::String::fromUTF8 ("Title: \xc3\xbc\xe2\x82\xac crashed\n");
+    EXPECT_EQ (CrashSubmitter::withoutBinarySections (text + "CoreDump: base64\n QUJD\n" + text), text + text);
+}
+
+//==============================================================================
 namespace
 {
 const juce::String marker = juce::String (" ") + qvf::crashReportBundleIdentifier;
@@ -187,7 +230,7 @@ protected:
     {
         auto file = folder.getChildFile (relativePath);
         file.getParentDirectory().createDirectory();
-        file.replaceWithText (text);
+        file.replaceWithText (text, false, false, nullptr); // line ends as the system writes them
         qvf::setFileModificationTimeMs (file, modifiedMs);
         return file;
     }
@@ -240,6 +283,20 @@ TEST_F (CrashLogScanTest, reportsNamingThePluginAfterABlankAndNewerThanTheLastSc
     qvf::scanCrashLogs (folder.getFullPathName());
 
     EXPECT_EQ (getSentReports(), (std::set<juce::String> { "later" + marker, "hidden" + marker, "any name" + marker }));
+}
+
+TEST_F (CrashLogScanTest, aCrashFileIsSentWithoutItsCoreDump)
+{
+    const juce::String text = "ProblemType: Crash\nExecutablePath: /usr/bin/host\n"
+                              "CoreDump: base64\n H4sICAAAAAAC/0NvcmVEdW1wAA==\n 7d0HeFRV2v/x\n"
+                              "ProcMaps:\n 7f00-7f01 r-xp /plugins/libkeystone.so" + marker + "\n";
+    writeLog ("host.crash", text, juce::Time::currentTimeMillis());
+
+    qvf::scanCrashLogs (folder.getFullPathName());
+
+    EXPECT_EQ (getSentReports(), (std::set<juce::String> {
+        "ProblemType: Crash\nExecutablePath: /usr/bin/host\n"
+        "ProcMaps:\n 7f00-7f01 r-xp /plugins/libkeystone.so" + marker + "\n" }));
 }
 
 TEST_F (CrashLogScanTest, withoutAFullTimeStampEveryReportNamingThePluginIsSent)
