@@ -261,6 +261,39 @@ TEST (PanoWranglerStereoChain, AutomationThatMovesEveryBlockFollowsTheModel)
     }
 }
 
+TEST (PanoWranglerStereoChain, LongAutomationJumpingBetweenTheExtremesFollowsTheModel)
+{
+    // Every target jumps between the ends of its range, all three at once, over blocks of host
+    // sizes; a target is sometimes held for several blocks, so the values also come to rest at the
+    // ends, where rotation and pan reach the output through roots of almost nothing and a single
+    // unit in the last place of a smoothed value shows.
+    const int blockLengths[] = { 512, 4096, 64, 1, 1000, 256, 4096, 333 };
+    juce::Random random (19);
+    ChainRig rig;
+    Model::Targets target;
+    int position = 0;
+
+    for (int block = 0; block < 240; ++block)
+    {
+        if (block % 5 != 4)
+            target = { random.nextBool() ? 3.0f : 0.0f, random.nextBool() ? 1.0f : -1.0f,
+                       random.nextBool() ? 1.0f : -1.0f };
+
+        rig.setTargets (target);
+        const int length = blockLengths[(size_t) block % std::size (blockLengths)];
+        const auto input = noise (length, 1000 + block);
+        SCOPED_TRACE ("block " + std::to_string (block) + " at sample " + std::to_string (position) + " towards "
+                      + describe (target));
+
+        ASSERT_TRUE (closeTo (rig.runChain (input), rig.runModel (input)));
+        position += length;
+    }
+
+    EXPECT_NEAR (rig.smoother.getValue (0), rig.model.width, 1.0e-6f);
+    EXPECT_NEAR (rig.smoother.getValue (1), rig.model.rotation, 1.0e-6f);
+    EXPECT_NEAR (rig.smoother.getValue (2), rig.model.pan, 1.0e-6f);
+}
+
 //==============================================================================
 // The design's own reference cases, each with the smoother held at its target.
 TEST (PanoWranglerStereoChain, UnityWidthKeepsALeftImpulseJustBelowUnityAndEachChannelWithinPointZeroThreePercent)
