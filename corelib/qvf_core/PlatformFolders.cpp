@@ -16,17 +16,6 @@ juce::String getEnvironment (const char* name)
     return value != nullptr ? juce::String::fromUTF8 (value) : juce::String();
 }
 
-juce::File getUserDataBase()
-{
-    // XDG's rule: an unset, empty or relative XDG_DATA_HOME is ignored.
-    const auto xdgDataHome = getEnvironment ("XDG_DATA_HOME");
-
-    if (juce::File::isAbsolutePath (xdgDataHome))
-        return juce::File (xdgDataHome);
-
-    return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".local/share");
-}
-
 juce::File appendProductFolders (const juce::File& base)
 {
     return base.getChildFile (makerFolderName).getChildFile (productFolderName);
@@ -39,9 +28,20 @@ bool statFile (const juce::File& file, struct stat& info)
 }
 } // namespace
 
+juce::File getUserDataHome()
+{
+    // XDG's rule: an unset, empty or relative XDG_DATA_HOME is ignored.
+    const auto xdgDataHome = getEnvironment ("XDG_DATA_HOME");
+
+    if (juce::File::isAbsolutePath (xdgDataHome))
+        return juce::File (xdgDataHome);
+
+    return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".local/share");
+}
+
 juce::File getUserDataFolder()
 {
-    const auto folder = appendProductFolders (getUserDataBase());
+    const auto folder = appendProductFolders (getUserDataHome());
     folder.createDirectory();
     return folder;
 }

@@ -13,6 +13,10 @@ namespace qvf
 constexpr const char* makerFolderName = "Veltrane";
 constexpr const char* productFolderName = "PanoWrangler Keystone";
 
+/** The user's data home, ${XDG_DATA_HOME:-$HOME/.local/share} (an unset, empty or relative
+    XDG_DATA_HOME is ignored). Never created. */
+juce::File getUserDataHome();
+
 /** The per-user data folder: ${XDG_DATA_HOME:-$HOME/.local/share}/Veltrane/PanoWrangler Keystone.
     Created, with any missing parents, at every call when missing; the outcome of the creation is
     not checked (whoever writes into the folder reports its own failure). */

@@ -1,5 +1,7 @@
 #include "qvf_plugin/presets/FreedesktopTrash.h"
 
+#include "qvf_core/PlatformFolders.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -20,7 +22,7 @@ bool ensureFolder (const juce::File& folder)
     return false;
 }
 
-/** The original path as the specification wants it: percent-encoded UTF-8, "/" kept. */
+/** The original path as the trash layout records it: percent-encoded UTF-8, "/" kept. */
 juce::String encodePath (const juce::String& path)
 {
     constexpr const char* hexDigits = "0123456789ABCDEF";
@@ -91,15 +93,7 @@ juce::String reserveName (const juce::File& infoFolder, const juce::File& filesF
 
 juce::File FreedesktopTrash::getTrashFolder()
 {
-    const char* dataHome = std::getenv ("XDG_DATA_HOME");
-    const auto dataHomeText = dataHome != nullptr ? juce::String::fromUTF8 (dataHome) : juce::String();
-
-    // The specification ignores an unset, empty or relative XDG_DATA_HOME.
-    const auto base = dataHomeText.startsWithChar ('/')
-                          ? juce::File (dataHomeText)
-                          : juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".local/share");
-
-    return base.getChildFile ("Trash");
+    return getUserDataHome().getChildFile ("Trash");
 }
 
 bool FreedesktopTrash::moveToTrash (const juce::File& item)

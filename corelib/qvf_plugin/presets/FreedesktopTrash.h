@@ -4,7 +4,7 @@
 
 namespace qvf
 {
-/** The user's home trash as the freedesktop.org trash specification lays it out:
+/** The user's home trash in the freedesktop.org trash layout:
     ${XDG_DATA_HOME:-$HOME/.local/share}/Trash, with the item under "files" and a ".trashinfo"
     record under "info" that lets a file manager put it back. Reads the environment at each call.
     Any thread; no locks.
