@@ -94,12 +94,7 @@ UiDefinition::~UiDefinition()
 
 juce::ValueTree UiDefinition::findRoot (const juce::ValueTree& tree)
 {
-    auto node = tree;
-
-    while (node.getParent().isValid())
-        node = node.getParent();
-
-    return node;
+    return tree.getRoot();
 }
 
 void UiDefinition::declareAttribute (const juce::String& name, const juce::var& defaultValue, const juce::String& description)
@@ -185,15 +180,9 @@ void UiDefinition::runAttributeCallbacks()
 
 void UiDefinition::hide()
 {
-    if (! gui.isValid())
-        return;
-
-    const auto& visible = gui.getProperty (ids::visible);
-
-    if (visible.isBool() && ! (bool) visible)
-        return;
-
-    gui.setProperty (ids::visible, false, nullptr);
+    // JUCE skips the notification when "visible" already holds the boolean false.
+    if (gui.isValid())
+        gui.setProperty (ids::visible, false, nullptr);
 }
 
 void UiDefinition::valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&)
