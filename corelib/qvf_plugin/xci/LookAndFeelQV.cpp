@@ -60,9 +60,7 @@ juce::Font LookAndFeelQV::getDefaultFont (float extraHeight)
     const juce::SharedResourcePointer<LookAndFeelQV> sharedInstance;
     juce::ignoreUnused (sharedInstance);
 
-    juce::Font font;
-    font.setHeight (defaultFontHeight);
-    return font.withHeight (defaultFontHeight + extraHeight);
+    return juce::Font (defaultFontHeight + extraHeight);
 }
 
 juce::Typeface::Ptr LookAndFeelQV::getTypefaceForFont (const juce::Font& font)
