@@ -1,5 +1,7 @@
 #include "PanoWranglerStereoChain.h"
 
+#include "PanoWranglerDefinition.h"
+
 #include "qvf_dsp/VectorOps.h"
 #include "qvf_plugin/interthread/ParameterSmoother.h"
 
@@ -252,9 +254,9 @@ void PanoWranglerStereoChain::applyStereoMatrix (const juce::AudioBuffer<float>&
 
     if (done < numSamples)
     {
-        const std::array<float, 3> values { smoother.getValue (widthParameter),
-                                            smoother.getValue (rotationParameter),
-                                            smoother.getValue (panParameter) };
+        const std::array<float, 3> values { smoother.getValue (PanoWranglerDefinition::widthParameter),
+                                            smoother.getValue (PanoWranglerDefinition::rotationParameter),
+                                            smoother.getValue (PanoWranglerDefinition::panParameter) };
 
         if (values != resting.values)
         {

@@ -27,14 +27,6 @@ class ParameterSmoother;
 class PanoWranglerStereoChain
 {
 public:
-    /** Smoother entries, in host-parameter order. */
-    enum ParameterIndex
-    {
-        widthParameter = 0,    // "Stereo Width", 0 to 3, 1 leaves the image unchanged
-        rotationParameter = 1, // "Stereo Rotation", -1 to 1
-        panParameter = 2       // "Stereo Pan", -1 to 1
-    };
-
     /** Values of channel_input_routing; anything else routes as straight. */
     enum RoutingMode
     {
@@ -80,10 +72,10 @@ public:
 
     /** Audio thread. For every sample: advances each smoother entry once, then writes the panned,
         widened and rotated routed signal into the host buffer's channels 0 and 1. The smoother
-        must have exactly the three entries of ParameterIndex; routedInput is what routeInput
-        returned for this block. The result stays within a few units in the last place of the
-        sample-by-sample arithmetic (within 1e-6 for full-scale signals), and is the same to the bit
-        on every processor. */
+        must have exactly the three entries of PanoWranglerDefinition::ParameterIndex (width 0 to
+        3, rotation and pan -1 to 1); routedInput is what routeInput returned for this block. The
+        result stays within a few units in the last place of the sample-by-sample arithmetic
+        (within 1e-6 for full-scale signals), and is the same to the bit on every processor. */
     void applyStereoMatrix (const juce::AudioBuffer<float>& routedInput,
                             juce::AudioBuffer<float>& hostBuffer,
                             qvf::ParameterSmoother& smoother);
