@@ -36,10 +36,10 @@ public:
     static constexpr const char* keyPrefix = "**static**";
 
     explicit AutoMessageHandler (RouterType& routerToUse)
-        : router (routerToUse), messageRouter (getMessageRouter (routerToUse))
+        : messageRouter (getMessageRouter (routerToUse))
     {
         if constexpr (std::is_same_v<RouterType, MessageRouterProxy>)
-            router.registerHandler (this);
+            routerToUse.registerHandler (this);
     }
 
     /** Unsubscribes from the router (the proxy's router in the proxy form); the proxy's own list
@@ -104,16 +104,14 @@ private:
     {
         jassert (function != nullptr); // a subscription always carries something to run
 
-        if constexpr (std::is_same_v<RouterType, MessageRouterProxy>)
-            router.registerHandler (this);
-
         messageRouter.addHandler (id, this);
         entries[keyPrefix + keySuffix] = Entry { std::move (function), id };
     }
 
     std::map<juce::String, Entry> entries;
-    RouterType& router;
-    MessageRouter& messageRouter; // kept apart so that the destructor does not need the proxy
+    // The router itself, also in the proxy form: the proxy is needed only once, to record this
+    // handler (it never forgets one), and may be gone before this handler is.
+    MessageRouter& messageRouter;
 
     JUCE_DECLARE_NON_COPYABLE (AutoMessageHandler)
 };
