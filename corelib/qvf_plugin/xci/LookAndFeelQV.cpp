@@ -22,6 +22,11 @@ LookAndFeelQV::~LookAndFeelQV()
 
 void LookAndFeelQV::setColourScheme()
 {
+    // Fixed colours, deliberately not taken from the scheme: changing the scheme leaves menus,
+    // alerts and text editors alone.
+    const juce::Colour fixedAccent (0xff884c4f);
+    const juce::Colour fixedPanel (0xff2e2e2e);
+
     const std::pair<int, juce::Colour> table[] = {
         { juce::Label::textColourId, schemeText },
         { juce::TextButton::textColourOnId, schemeTextBright },
@@ -36,18 +41,17 @@ void LookAndFeelQV::setColourScheme()
         { juce::ComboBox::textColourId, juce::Colours::grey },
         { juce::PopupMenu::backgroundColourId, juce::Colours::black },
         { juce::PopupMenu::textColourId, juce::Colours::lightgrey },
-        // Fixed accent, deliberately not schemeAccent: changing the scheme leaves menus alone.
-        { juce::PopupMenu::highlightedBackgroundColourId, juce::Colour (0xff884c4f) },
+        { juce::PopupMenu::highlightedBackgroundColourId, fixedAccent },
         { juce::PopupMenu::highlightedTextColourId, juce::Colours::white },
         { juce::PopupMenu::headerTextColourId, juce::Colours::lightgrey },
-        { juce::AlertWindow::backgroundColourId, juce::Colour (0xff2e2e2e) },
+        { juce::AlertWindow::backgroundColourId, fixedPanel },
         { juce::AlertWindow::outlineColourId, schemeTextBright },
         { juce::AlertWindow::textColourId, schemeTextBright },
-        { juce::TextEditor::backgroundColourId, juce::Colour (0xff2e2e2e) },
+        { juce::TextEditor::backgroundColourId, fixedPanel },
         { juce::TextEditor::textColourId, schemeTextBright },
         { juce::TextEditor::highlightedTextColourId, schemeTextBright },
         { juce::TextEditor::focusedOutlineColourId, schemeTextBright },
-        { juce::TextEditor::highlightColourId, juce::Colour (0xff884c4f) },
+        { juce::TextEditor::highlightColourId, fixedAccent },
         { juce::TextEditor::shadowColourId, juce::Colours::black.withAlpha ((juce::uint8) 0x4c) },
     };
 
