@@ -72,6 +72,10 @@ VeltraneProcessor::~VeltraneProcessor()
     jobQueues.closeAll();
     stateJobs.close();
 
+    // A restore's wake-up still queued must be withdrawn while the lock is held: once the last
+    // member has released it, the message thread could deliver it into a half-destroyed instance.
+    cancelPendingUpdate();
+
     // Whatever the leftover records send from here on reaches nobody: the handlers may already be
     // half gone with the product's part of the instance.
     router.removeAllHandlers();

@@ -76,10 +76,12 @@ public:
     ~VeltraneProcessor() override;
 
     //==============================================================================
-    /** Stores the sample rate, then prepares the engine. */
+    /** The host's preparing thread, never during a block: stores the sample rate, then prepares
+        the engine. */
     void prepareToPlay (double sampleRate, int maximumBlockSize) override;
 
-    /** Audio thread: runs the records queued for the audio thread, then the engine's block. */
+    /** Audio thread: runs the records queued for the audio thread, then the engine's block (or
+        its bypassed block), with denormals flushed. */
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
 
@@ -123,7 +125,7 @@ public:
     void changeProgramName (int, const juce::String&) override     {}
     const juce::String getName() const override;
 
-    /** Registered for no message; does nothing. */
+    /** Message thread. Registered for no message; does nothing. */
     void handleMessage (const Msg& message) override;
 
     //==============================================================================
