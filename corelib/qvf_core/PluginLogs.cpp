@@ -28,18 +28,15 @@ bool canWriteOrCreate (const juce::File& file)
 JUCE_IMPLEMENT_SINGLETON (PluginLogs)
 
 PluginLogs::PluginLogs()
-    : logFile (getUserDataFolder().getChildFile (logFileName))
+    : logFile (getUserDataFolder().getChildFile (logFileName)),
+      enabled (logFile.existsAsFile())
 {
-    const juce::ScopedLock sl (lock);
-
     if (! canWriteOrCreate (logFile))
         QVF_LOG_MESSAGE (LogLevel::error,
                          "Warning: No write access to %s. You may want to check that this folder exists"
                          " and the permissions are correct.  The plugin will need to write to this location"
                          " to save presets.",
                          logFile.getFullPathName());
-
-    enabled = logFile.existsAsFile();
 }
 
 PluginLogs::~PluginLogs()

@@ -33,8 +33,8 @@ public:
 
 private:
     const juce::File logFile;
-    bool enabled = false;
-    juce::CriticalSection lock;
+    const bool enabled;
+    juce::CriticalSection lock; // keeps lines from different threads whole
 
     JUCE_DECLARE_NON_COPYABLE (PluginLogs)
 };
