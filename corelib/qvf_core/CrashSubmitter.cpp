@@ -3,6 +3,8 @@
 #include "qvf_core/LogMessage.h"
 #include "qvf_core/PlatformFolders.h"
 
+#include <juce_events/juce_events.h>
+
 #include <atomic>
 #include <string_view>
 #include <fcntl.h>
@@ -237,6 +239,8 @@ CrashSubmitter::~CrashSubmitter()
 
 void CrashSubmitter::submitReport (const juce::String& report)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
+
     const auto endpoint = getConfiguredEndpoint();
 
     if (endpoint.isEmpty())
@@ -438,7 +442,6 @@ void CrashSubmitter::resetAcceptedReportCount() noexcept
 //==============================================================================
 void scanCrashLogs (const juce::String& folderPath)
 {
-    const auto lastScan = readLastScanTime();
     // Absolute, or from the home folder ("~"); JUCE expands the latter.
     if (! juce::File::isAbsolutePath (folderPath))
         return;
@@ -448,6 +451,7 @@ void scanCrashLogs (const juce::String& folderPath)
     if (! folder.isDirectory())
         return;
 
+    const auto lastScan = readLastScanTime();
     const auto marker = juce::String (" ") + crashReportBundleIdentifier;
 
     for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFiles))
