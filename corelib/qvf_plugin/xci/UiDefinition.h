@@ -55,7 +55,7 @@ public:
     UiDefinition (const juce::ValueTree& parent, const juce::String& name, const juce::String& typeName,
                   float x, float y, float w, float h);
 
-    /** Stops the attribute watchers, then listening to "gui". */
+    /** Stops listening to "gui", then ends the attribute watchers. */
     ~UiDefinition() override;
 
     /** The topmost ancestor of tree (tree itself when it has no parent). */
