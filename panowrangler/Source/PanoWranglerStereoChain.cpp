@@ -13,7 +13,7 @@ namespace
 {
 using FVO = juce::FloatVectorOperations;
 
-/** The design's pan and mid gain: 1.414, not sqrt (2), so unity width is a hair below unity gain. */
+/** The pan and mid gain: 1.414, not sqrt (2), so unity width is a hair below unity gain. */
 constexpr float panGain = 1.414f;
 /** Above width 2 the mid gain falls as 4.242 - 1.414 * width, reaching (almost) nothing at 3. */
 constexpr float midGainAtZeroWidth = 4.242f;
@@ -36,8 +36,8 @@ inline float choose (bool condition, float ifTrue, float ifFalse) noexcept
 // On x86 Linux the mixing loops are built for AVX-512, AVX2 and the baseline, and the loader picks
 // the widest the processor has: only with the widest vectors do they cost no more than copying the
 // same samples. Multiplies are kept apart from their adds (AVX-512 brings fused multiply-adds),
-// so every form gives the same result to the bit, and the symmetries the design relies on hold
-// exactly: a mono signal gives equal channels, a mid rotated fully to one side leaves exact zeros.
+// so every form gives the same result to the bit, and the chain's symmetries hold exactly: a mono
+// signal gives equal channels, a mid rotated fully to one side leaves exact zeros.
 #if JUCE_LINUX && JUCE_INTEL && defined(__GNUC__) && ! defined(__clang__)
  #define QVF_WIDEST_VECTORS __attribute__ ((target_clones ("avx512f", "avx2", "default"), optimize ("fp-contract=off")))
 #else

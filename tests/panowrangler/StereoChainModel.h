@@ -5,10 +5,10 @@
 
 namespace panowrangler::test
 {
-/** A model of the engine's audio path for tests to compare against, written straight from the
-    design's own description and sharing no code with the engine: one sample at a time, every
-    step in single precision in the order the design writes it, std::sqrt for the roots. Keep it
-    literal: its worth is that it is obviously the description. */
+/** A model of the engine's audio path for tests to compare against, sharing no code with the
+    engine: one sample at a time, every step in single precision in the order the product defines
+    it (not gathered into a matrix as the engine does), std::sqrt for the roots. Keep it literal:
+    its worth is that it is obviously that arithmetic. */
 struct StereoChainModel
 {
     struct Routing
