@@ -1,6 +1,8 @@
 #include "qvf_plugin/interthread/AutoMessageHandler.h"
 #include "qvf_plugin/interthread/MessageRouterProxy.h"
 
+#include "corelib/qvf_plugin/interthread/RecordingHandler.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,19 +10,8 @@
 
 namespace
 {
-using Log = std::vector<juce::String>;
-
-class RecordingHandler : public qvf::QvfMessageHandler
-{
-public:
-    RecordingHandler (juce::String handlerName, Log& sharedLog) : name (std::move (handlerName)), log (sharedLog) {}
-
-    void handleMessage (const qvf::Msg& message) override { log.push_back (name + ":" + juce::String (message.id)); }
-
-private:
-    juce::String name;
-    Log& log;
-};
+using qvf::test::RecordingHandler;
+using Log = RecordingHandler::Log;
 
 TEST (MessageRouterProxy, SendsThroughItsRouterSynchronously)
 {

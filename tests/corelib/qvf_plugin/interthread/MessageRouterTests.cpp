@@ -1,5 +1,7 @@
 #include "qvf_plugin/interthread/MessageRouter.h"
 
+#include "corelib/qvf_plugin/interthread/RecordingHandler.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,28 +10,8 @@
 
 namespace
 {
-using Log = std::vector<juce::String>;
-
-/** Writes "<name>:<id>" into a shared log for every message, then runs its optional action. */
-class RecordingHandler : public qvf::QvfMessageHandler
-{
-public:
-    RecordingHandler (juce::String handlerName, Log& sharedLog) : name (std::move (handlerName)), log (sharedLog) {}
-
-    void handleMessage (const qvf::Msg& message) override
-    {
-        log.push_back (name + ":" + juce::String (message.id));
-
-        if (onMessage)
-            onMessage (message);
-    }
-
-    std::function<void (const qvf::Msg&)> onMessage;
-
-private:
-    juce::String name;
-    Log& log;
-};
+using qvf::test::RecordingHandler;
+using Log = RecordingHandler::Log;
 
 TEST (MessageRouter, NamesAreNumberedFromZeroPerInstanceAndMapBack)
 {
