@@ -26,8 +26,7 @@ PluginPresetConfigurationTarget::PluginPresetConfigurationTarget (MessageRouter&
                                                                   const juce::String& extension,
                                                                   ConfigurationTargetList& list,
                                                                   int metadataTag)
-    : ConfigurationTarget (router, store, name, typeTag, instanceTag, extension, list, metadataTag),
-      pluginStore (store)
+    : ConfigurationTarget (router, store, name, typeTag, instanceTag, extension, list, metadataTag)
 {
     addLibraryRoot (userRootLocation, userRootName, LibraryRootLocation::userRootFlags);
     addLibraryRoot (factoryRootLocation, factoryRootName, LibraryRootLocation::factoryRootFlags);
@@ -40,7 +39,7 @@ void PluginPresetConfigurationTarget::refresh()
 
 juce::String PluginPresetConfigurationTarget::getDataFromPlugin (juce::ValueTree& out)
 {
-    out = pluginStore.getCurrent().getNode().createCopy();
+    out = getStore().getCurrent().getNode().createCopy();
     return {};
 }
 
@@ -53,7 +52,7 @@ juce::String PluginPresetConfigurationTarget::applyPreset (const juce::ValueTree
     if (! preset.hasType (rootType))
         return juce::String (notAState).replace ("%s", preset.isValid() ? preset.getType().toString() : juce::String ("(none)"));
 
-    auto& current = pluginStore.getCurrent();
+    auto& current = getStore().getCurrent();
     current.replaceWith (preset);
 
     // The values come from the preset; each parameter's range and name are the program's own.
@@ -68,7 +67,7 @@ juce::String PluginPresetConfigurationTarget::applyPreset (const juce::ValueTree
         if (! isParameterIndex (type))
             continue;
 
-        if (auto* info = PluginParameterDatabase::getParameterInfo (pluginStore, type.getIntValue()))
+        if (auto* info = PluginParameterDatabase::getParameterInfo (getStore(), type.getIntValue()))
         {
             auto metadata = parameter.getOrCreateChildWithName (parameterMetadataType, nullptr);
             metadata.setProperty (maxProperty, (double) info->maximum, nullptr);
@@ -83,6 +82,6 @@ juce::String PluginPresetConfigurationTarget::applyPreset (const juce::ValueTree
 
 ValueTreeLocation PluginPresetConfigurationTarget::getLocation() const
 {
-    return ValueTreeLocation (Current::path, pluginStore.getRoot());
+    return ValueTreeLocation (Current::path, getStore().getRoot());
 }
 } // namespace qvf

@@ -42,8 +42,5 @@ public:
     static constexpr const char* userRootName = "User Presets";
     static constexpr const char* factoryRootLocation = "$FACTORY_LIBRARY_DIR/Presets/main";
     static constexpr const char* factoryRootName = "Factory Presets";
-
-private:
-    Store& pluginStore;
 };
 } // namespace qvf
