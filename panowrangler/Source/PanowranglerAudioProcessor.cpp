@@ -92,11 +92,6 @@ double PanowranglerAudioProcessor::getTailLengthSeconds() const
     return 0.0;
 }
 
-const juce::String PanowranglerAudioProcessor::getName() const
-{
-    return qvf::VeltraneProcessor::getName();
-}
-
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
     // JUCE's VST3 client builds the instance on the host's thread; what the processor builds runs

@@ -48,7 +48,6 @@ public:
     bool producesMidi() const override;
     bool silenceInProducesSilenceOut() const override;
     double getTailLengthSeconds() const override;
-    const juce::String getName() const override;
 
     /** The instance's preset target; message thread. */
     PanoWranglerPresetConfigurationTarget& getPresetTarget() noexcept { return presetTarget; }
