@@ -298,6 +298,7 @@ ParameterRepresentation* PluginParameterDatabase::getParameterInfo (const juce::
 
 juce::String PluginParameterDatabase::getValuePath (int index)
 {
-    return juce::String (paramsPath) + "/" + juce::String (index) + "/value[value]";
+    return juce::String (paramsPath) + "/" + juce::String (index) + "/" + valueType.toString() + "["
+           + valueProperty.toString() + "]";
 }
 } // namespace qvf
