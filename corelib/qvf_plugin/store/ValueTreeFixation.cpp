@@ -11,7 +11,7 @@ ValueTreeFixation::ValueTreeFixation (const ValueTreeLocation& locationToFix)
 
 ValueTreeFixation::~ValueTreeFixation()
 {
-    bindTo ({});
+    hub->leave (*this);
 }
 
 void ValueTreeFixation::tryFix()
@@ -21,11 +21,10 @@ void ValueTreeFixation::tryFix()
 
 void ValueTreeFixation::bindTo (const juce::ValueTree& newNode)
 {
-    node.removeListener (this);
-    node = newNode;
+    if (hub != nullptr)
+        hub->leave (*this);
 
-    if (node.isValid())
-        node.addListener (this);
+    hub = ValueTreeFixationHub::join (*this, newNode);
 }
 
 void ValueTreeFixation::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& name)
@@ -39,19 +38,24 @@ void ValueTreeFixation::valueTreeChildAdded (juce::ValueTree& parent, juce::Valu
     childAddedActions.call (parent, child);
 }
 
-void ValueTreeFixation::valueTreeChildRemoved (juce::ValueTree& parent, juce::ValueTree& child, int)
+void ValueTreeFixation::valueTreeChildRemoved (juce::ValueTree& parent, juce::ValueTree& child)
 {
     childRemovedActions.call (parent, child);
 }
 
-void ValueTreeFixation::valueTreeChildOrderChanged (juce::ValueTree& parent, int, int)
+void ValueTreeFixation::valueTreeChildOrderChanged (juce::ValueTree& parent)
 {
     childOrderActions.call (parent);
 }
 
-void ValueTreeFixation::valueTreeParentChanged (juce::ValueTree&)
+void ValueTreeFixation::valueTreeRebound()
 {
-    bindTo (location.resolve());
+    // The hub resolved the shared steps; what resolving this location adds is its own property.
+    auto node = hub->getNode();
+
+    if (node.isValid() && ! propertyName.isNull() && ! node.hasProperty (propertyName))
+        node.setProperty (propertyName, {}, nullptr);
+
     refixActions.call();
 }
 } // namespace qvf

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "qvf_plugin/store/Actions.h"
+#include "qvf_plugin/store/ValueTreeFixationHub.h"
 #include "qvf_plugin/store/ValueTreeLocation.h"
 
 namespace qvf
@@ -15,27 +16,30 @@ namespace qvf
     For the same reason, never clear an observed subtree with removeAllChildren(): each removal
     re-creates the node at the end of the list; swap the subtree instead.
 
-    Built and destroyed on the message thread (its lists register with sharedFlag). Events are
-    heard, and re-binding happens, on the thread that changes the tree: the message thread for the
-    store, the audio thread for the audio thread's copy of the state.
+    Fixations bound to the same node listen through one shared handle (ValueTreeFixationHub), so
+    a change on the audio thread's copy allocates nothing however many fixations watch the node.
+
+    Built and destroyed on the message thread (its lists register with sharedFlag, it joins its
+    hub). Events are heard, and re-binding happens, on the thread that changes the tree: the
+    message thread for the store, the audio thread for the audio thread's copy of the state.
 */
-class ValueTreeFixation : public juce::ValueTree::Listener
+class ValueTreeFixation
 {
 public:
     /** Resolves the location and, when that gives a node, listens to it. */
     explicit ValueTreeFixation (const ValueTreeLocation& location);
 
     /** Drops calls recorded during a hold unrun and stops listening. */
-    ~ValueTreeFixation() override;
+    ~ValueTreeFixation();
 
     /** True while bound to a node. */
-    bool isFixed() const noexcept    { return node.isValid(); }
+    bool isFixed() const noexcept    { return hub->getNode().isValid(); }
 
     /** For a fixation left unbound: binds to the node when every step of an absolute location
         exists, creating nothing. A relative location stays unbound. */
     void tryFix();
 
-    const juce::ValueTree& getNode() const noexcept              { return node; }
+    const juce::ValueTree& getNode() const noexcept              { return hub->getNode(); }
     const ValueTreeLocation& getLocation() const noexcept        { return location; }
 
     // Owners add their callbacks right after construction. Built in this order, which fixes the
@@ -47,17 +51,19 @@ public:
     Actions<void()> refixActions;                                                         // after re-binding
 
 private:
-    void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& name) override;
-    void valueTreeChildAdded (juce::ValueTree& parent, juce::ValueTree& child) override;
-    void valueTreeChildRemoved (juce::ValueTree& parent, juce::ValueTree& child, int index) override;
-    void valueTreeChildOrderChanged (juce::ValueTree& parent, int oldIndex, int newIndex) override;
-    void valueTreeParentChanged (juce::ValueTree& tree) override;
+    // The tree events, passed on by the hub.
+    friend class ValueTreeFixationHub;
+    void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& name);
+    void valueTreeChildAdded (juce::ValueTree& parent, juce::ValueTree& child);
+    void valueTreeChildRemoved (juce::ValueTree& parent, juce::ValueTree& child);
+    void valueTreeChildOrderChanged (juce::ValueTree& parent);
+    void valueTreeRebound();
 
     void bindTo (const juce::ValueTree& newNode);
 
     const ValueTreeLocation location;
     const juce::Identifier propertyName;
-    juce::ValueTree node;
+    ValueTreeFixationHub::Ptr hub;
 
     JUCE_DECLARE_NON_COPYABLE (ValueTreeFixation)
 };

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <thread>
 
 namespace
 {
@@ -240,5 +241,47 @@ TEST_F (CriticalThreadValueTreeTest, BlockSideNeitherAllocatesNorFrees)
     EXPECT_EQ (allocations, 0);
     EXPECT_EQ (frees, 0);
     EXPECT_TRUE (installedEqualsLive());
+}
+
+TEST_F (CriticalThreadValueTreeTest, PropertySetOnANodeWithSeveralBoundPropertiesAllocatesNothing)
+{
+    // As the engine binds them: several cached properties on each of two nodes of the copy, one
+    // node below the other. (Numbers only: replacing a string value frees the old string.)
+    const qvf::ValueTreeLocation copyCurrent ("/current/", copy->getCriticalRoot());
+    qvf::ReadOnlyTreeProperty<int> outputMode, routingChannels;
+    qvf::ReadOnlyTreeProperty<bool> routingEnabled, outputModeAsFlag;
+    outputMode.set (qvf::ValueTreeLocation (copyCurrent, "other[output_mode]"));
+    outputModeAsFlag.set (qvf::ValueTreeLocation (copyCurrent, "other[output_mode]"));
+    routingEnabled.set (qvf::ValueTreeLocation (copyCurrent, "other/input_routing[enabled]"));
+    routingChannels.set (qvf::ValueTreeLocation (copyCurrent, "other/input_routing[channel_input_routing]"));
+    drain();
+    ASSERT_EQ (outputMode.get(), 1);
+    ASSERT_TRUE (routingEnabled.get());
+
+    liveOther().setProperty ("output_mode", 0, nullptr);
+    auto liveRouting = liveOther().getChildWithName ("input_routing");
+    liveRouting.setProperty ("enabled", false, nullptr);
+    liveRouting.setProperty ("channel_input_routing", 3, nullptr);
+    ASSERT_FALSE (copy->isRebuildPending());
+
+    // Run where the audio thread runs the ring. (Counted first, checked afterwards.)
+    int recordsRun = 0;
+    long allocations = -1, frees = -1;
+    std::thread audio ([&]
+    {
+        qvf::test::AllocationCounter counter;
+        recordsRun = drain();
+        allocations = counter.getAllocations();
+        frees = counter.getFrees();
+    });
+    audio.join();
+
+    EXPECT_EQ (recordsRun, 3);
+    EXPECT_EQ (allocations, 0);
+    EXPECT_EQ (frees, 0);
+    EXPECT_EQ (outputMode.get(), 0);
+    EXPECT_FALSE (outputModeAsFlag.get());
+    EXPECT_FALSE (routingEnabled.get());
+    EXPECT_EQ (routingChannels.get(), 3);
 }
 } // namespace

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "qvf_plugin/store/ValueTreeLocation.h"
+
+namespace qvf
+{
+class ValueTreeFixation;
+
+/** The one listening juce::ValueTree handle shared by every fixation bound to the same node.
+
+    JUCE copies a node's list of listening handles, on the heap, for every event when more than
+    one handle listens to it. Fixations bound to one node therefore share a hub: the node has a
+    single listening handle, and a property set on the audio thread's copy of the state allocates
+    nothing however many cached properties read that node.
+
+    Fixations share a hub when their locations take the same steps from the same root (the last
+    step's property aside) and resolve to the same node; such locations keep resolving to one node,
+    so the hub re-binds once for all of them (resolving its first fixation's location) and then
+    tells each in order of joining.
+
+    join() and leave(): message thread (the hubs are found through a list only that thread
+    touches). Events are heard, and re-binding happens, on the thread that changes the tree, as for
+    the fixations; re-binding touches only the hub and its node.
+*/
+class ValueTreeFixationHub : public juce::ReferenceCountedObject,
+                             private juce::ValueTree::Listener
+{
+public:
+    using Ptr = juce::ReferenceCountedObjectPtr<ValueTreeFixationHub>;
+
+    /** Adds the fixation to the hub bound to node, making that hub when there is none. An invalid
+        node is never shared: each unbound fixation gets a hub of its own. */
+    static Ptr join (ValueTreeFixation& fixation, const juce::ValueTree& node);
+
+    /** Removes the fixation; the hub stops listening once its last fixation has left. */
+    void leave (ValueTreeFixation& fixation);
+
+    const juce::ValueTree& getNode() const noexcept    { return node; }
+
+    ~ValueTreeFixationHub() override;
+
+private:
+    explicit ValueTreeFixationHub (const juce::ValueTree& node);
+
+    bool serves (const ValueTreeLocation& location, const juce::ValueTree& node) const;
+
+    void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& name) override;
+    void valueTreeChildAdded (juce::ValueTree& parent, juce::ValueTree& child) override;
+    void valueTreeChildRemoved (juce::ValueTree& parent, juce::ValueTree& child, int index) override;
+    void valueTreeChildOrderChanged (juce::ValueTree& parent, int oldIndex, int newIndex) override;
+    void valueTreeParentChanged (juce::ValueTree& tree) override;
+
+    juce::ValueTree node;
+    juce::ListenerList<ValueTreeFixation> fixations;
+    ValueTreeFixationHub* previous = nullptr;
+    ValueTreeFixationHub* next = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE (ValueTreeFixationHub)
+};
+} // namespace qvf
