@@ -213,3 +213,86 @@ TEST (ProcessorHosting, offersOneProgramWithAnEmptyName)
     ASSERT_EQ (units->getProgramName (list.id, 0, name), Steinberg::kResultOk);
     EXPECT_EQ (name[0], 0);
 }
+
+namespace
+{
+/** Hears what the plug-in reports to the host for one parameter, and tells what came after a mark. */
+class HostSideParameterLog : public juce::AudioProcessorParameter::Listener
+{
+public:
+    void parameterValueChanged (int index, float value) override
+    {
+        (afterMark ? late : early).push_back ({ index, value });
+    }
+
+    void parameterGestureChanged (int, bool) override {}
+
+    std::vector<std::pair<int, float>> early, late;
+    std::atomic<bool> afterMark { false };
+};
+} // namespace
+
+TEST (ProcessorHosting, aRestoredStateIsWhatTheHostReadsRightAfterTheCallAndNoEditFollows)
+{
+    auto plugin = HostedPlugin::instantiate();
+    ASSERT_NE (plugin, nullptr);
+    plugin->prepareToPlay (48000.0, 512);
+
+    const float saved[] = { 0.75f, 0.125f, 0.25f };
+    const float other[] = { 0.25f, 0.875f, 0.5f };
+    auto& parameters = plugin->getParameters();
+
+    // Sets the three parameters as the host does and waits until the plug-in has filed them.
+    const auto setAll = [&] (const float* values)
+    {
+        for (int i = 0; i < 3; ++i)
+            parameters[i]->setValue (values[i]);
+
+        HostedPlugin::processSilence (*plugin);
+
+        return qvf::test::pumpUntil ([&]
+        {
+            const auto params = HostedPlugin::readPluginState (HostedPlugin::saveState (*plugin)).getChildWithName ("params");
+
+            for (int i = 0; i < 3; ++i)
+            {
+                const auto plain = (double) params.getChildWithName (juce::String (i)).getChildWithName ("value")["value"];
+                const auto normalised = i == 0 ? plain / 3.0 : (plain + 1.0) / 2.0;
+
+                if (std::abs (normalised - values[i]) > 1.0e-6)
+                    return false;
+            }
+
+            return true;
+        });
+    };
+
+    ASSERT_TRUE (setAll (saved));
+    const auto state = HostedPlugin::saveState (*plugin);
+    ASSERT_TRUE (setAll (other));
+
+    HostSideParameterLog log;
+
+    for (int i = 0; i < 3; ++i)
+        parameters[i]->addListener (&log);
+
+    plugin->setStateInformation (state.getData(), (int) state.getSize());
+    log.afterMark = true;
+
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR (parameters[i]->getValue(), saved[i], 1.0e-6f) << i;
+
+    // Anything the plug-in still had to say would arrive on its message thread within its timers.
+    qvf::test::pumpMessages (4 * 50);
+
+    for (int i = 0; i < 3; ++i)
+        parameters[i]->removeListener (&log);
+
+    EXPECT_TRUE (log.late.empty()) << log.late.size() << " parameter change(s) reported after the restore, the first to "
+                                   << log.late.front().first << " = " << log.late.front().second;
+
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR (parameters[i]->getValue(), saved[i], 1.0e-6f) << i;
+
+    plugin->releaseResources();
+}

@@ -5,6 +5,7 @@
 #include "qvf_plugin/presets/ConfigurationTarget.h"
 
 #include <cmath>
+#include <utility>
 
 namespace qvf
 {
@@ -70,20 +71,14 @@ VeltraneProcessor::~VeltraneProcessor()
     holdMessageManagerLockForTeardown();
 
     jobQueues.closeAll();
-    stateJobs.close();
-
-    // A restore's wake-up still queued must be withdrawn while the lock is held: once the last
-    // member has released it, the message thread could deliver it into a half-destroyed instance.
-    cancelPendingUpdate();
 
     // Whatever the leftover records send from here on reaches nobody: the handlers may already be
     // half gone with the product's part of the instance.
     router.removeAllHandlers();
     jobQueues.runAllPending();
 
-    // The members go in reverse order: first the state-job ring, whose pending restores are
-    // destroyed without being run (their trees released), then the engine, the look-and-feel
-    // reference, the stream registry, the parameter database and the rest.
+    // The members go in reverse order: first the engine, then the look-and-feel reference, the
+    // stream registry, the parameter database and the rest.
 }
 
 void VeltraneProcessor::holdMessageManagerLockForTeardown()
@@ -228,12 +223,27 @@ void VeltraneProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (deserializeObjectsInTree (tree))
         removeSerializedObjects (tree);
 
-    stateJobs.post (*target, &ConfigurationTarget::applyStateJob, tree);
-    triggerAsyncUpdate();
+    applyRestore (*target, tree);
 }
 
-void VeltraneProcessor::handleAsyncUpdate()
+void VeltraneProcessor::applyRestore (ConfigurationTarget& target, const juce::ValueTree& state)
 {
-    stateJobs.runPending();
+    // The host copies every parameter to its side as soon as the call returns: the state must be
+    // in place by then. An observer of the restored state may ask for another restore while this
+    // one runs; it follows this one, and of several only the last is applied.
+    if (restoreRunning)
+    {
+        restoreAfterRunning = PendingRestore { &target, state };
+        return;
+    }
+
+    const juce::ScopedValueSetter<bool> running (restoreRunning, true);
+    std::optional<PendingRestore> next = PendingRestore { &target, state };
+
+    while (next.has_value())
+    {
+        next->target->applyStateJob (next->state);
+        next = std::exchange (restoreAfterRunning, std::nullopt);
+    }
 }
 } // namespace qvf

@@ -286,19 +286,20 @@ TEST_F (VeltraneProcessorTest, teardownRunsLeftoverRecordsInRingOrderBeforeTheEn
     EXPECT_EQ (handler.calls, 1);
 }
 
-TEST_F (VeltraneProcessorTest, aRestoreStillPendingAtTeardownIsNeverApplied)
+TEST_F (VeltraneProcessorTest, restoresRightBeforeTeardownLeaveNothingToRunAfterIt)
 {
     auto state = processor->store.getCurrent().getNode().createCopy();
-    state.setProperty ("mark", "pending", nullptr);
+    state.setProperty ("mark", "restored", nullptr);
     const auto chunk = qvf::test::makeChunk (state.toXmlString (juce::XmlElement::TextFormat().singleLine()));
 
     processor->setStateInformation (chunk.getData(), (int) chunk.getSize());
     processor->setStateInformation (chunk.getData(), (int) chunk.getSize());
+    EXPECT_EQ (appliedMarks, (std::vector<juce::String> { "restored", "restored" }));
     processor.reset();
 
-    // Had a job run after its target was gone, the sanitizers would say so; none ran at all.
+    // Had anything of a restore run after its target was gone, the sanitizers would say so.
     qvf::test::pumpMessages (20);
-    EXPECT_TRUE (appliedMarks.empty());
+    EXPECT_EQ (appliedMarks.size(), 2u);
 }
 
 TEST (VeltraneProcessorSharing, twoProcessorsShareOneSubmitterAndOneLookAndFeelAndTheLastDeletesBoth)
