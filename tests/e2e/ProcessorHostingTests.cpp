@@ -296,3 +296,66 @@ TEST (ProcessorHosting, aRestoredStateIsWhatTheHostReadsRightAfterTheCallAndNoEd
 
     plugin->releaseResources();
 }
+
+TEST (ProcessorHosting, theHostMayFeedAMonoOrStereoInputIntoAStereoOutputAndNothingElse)
+{
+    using Set = juce::AudioChannelSet;
+
+    struct Case { const char* what; Set input, output; bool accepted; };
+    const Case cases[] = {
+        { "stereo to stereo", Set::stereo(), Set::stereo(), true },
+        { "mono to stereo", Set::mono(), Set::stereo(), true },
+        { "centre and LFE in", Set::channelSetWithChannels ({ Set::centre, Set::LFE }), Set::stereo(), false },
+        { "centre and LFE out", Set::stereo(), Set::channelSetWithChannels ({ Set::centre, Set::LFE }), false },
+        { "stereo to mono", Set::stereo(), Set::mono(), false },
+        { "LCR to stereo", Set::createLCR(), Set::stereo(), false },
+        { "quadraphonic to quadraphonic", Set::quadraphonic(), Set::quadraphonic(), false },
+    };
+
+    auto plugin = HostedPlugin::instantiate();
+    ASSERT_NE (plugin, nullptr);
+
+    for (const auto& c : cases)
+    {
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add (c.input);
+        layout.outputBuses.add (c.output);
+
+        EXPECT_EQ (plugin->checkBusesLayoutSupported (layout), c.accepted) << c.what;
+    }
+}
+
+TEST (ProcessorHosting, aMonoInputComesOutOnBothChannels)
+{
+    auto plugin = HostedPlugin::instantiate();
+    ASSERT_NE (plugin, nullptr);
+
+    juce::AudioProcessor::BusesLayout monoIn;
+    monoIn.inputBuses.add (juce::AudioChannelSet::mono());
+    monoIn.outputBuses.add (juce::AudioChannelSet::stereo());
+    ASSERT_TRUE (plugin->setBusesLayout (monoIn));
+
+    constexpr int blockSize = 256;
+    plugin->prepareToPlay (48000.0, blockSize);
+
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+
+    // A few blocks, so that whatever the chain smooths has settled.
+    for (int block = 0; block < 8; ++block)
+    {
+        buffer.clear();
+
+        for (int i = 0; i < blockSize; ++i)
+            buffer.setSample (0, i, 0.5f * std::sin (0.05f * (float) (block * blockSize + i)));
+
+        plugin->processBlock (buffer, midi);
+    }
+
+    EXPECT_GT (buffer.getMagnitude (0, 0, blockSize), 0.1f);
+
+    for (int i = 0; i < blockSize; ++i)
+        ASSERT_NEAR (buffer.getSample (1, i), buffer.getSample (0, i), 1.0e-6f) << i;
+
+    plugin->releaseResources();
+}

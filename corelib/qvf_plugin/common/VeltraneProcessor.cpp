@@ -98,6 +98,7 @@ void VeltraneProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
 {
     const juce::ScopedNoDenormals noDenormals;
     drainIncomingMessages();
+    spreadMonoInput (buffer);
     subProcessor->processBlock (buffer, midi);
 }
 
@@ -105,7 +106,25 @@ void VeltraneProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, 
 {
     const juce::ScopedNoDenormals noDenormals;
     drainIncomingMessages();
+    spreadMonoInput (buffer);
     subProcessor->processBlockBypassed (buffer, midi);
+}
+
+void VeltraneProcessor::spreadMonoInput (juce::AudioBuffer<float>& buffer) const noexcept
+{
+    // The engine works on left and right: a mono source sits in the middle, on both.
+    if (getMainBusNumInputChannels() == 1 && buffer.getNumChannels() >= 2)
+        buffer.copyFrom (1, 0, buffer, 0, 0, buffer.getNumSamples());
+}
+
+bool VeltraneProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    // Compared as channel sets, not counted: two channels are stereo only as left and right.
+    const auto input = layouts.getMainInputChannelSet();
+
+    return layouts.inputBuses.size() == 1 && layouts.outputBuses.size() == 1
+        && layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo()
+        && (input == juce::AudioChannelSet::mono() || input == juce::AudioChannelSet::stereo());
 }
 
 void VeltraneProcessor::drainIncomingMessages() noexcept

@@ -27,7 +27,7 @@ namespace qvf
     the owner of everything one plug-in instance keeps outside its editor.
 
     It declares a stereo input "Input" and output "Output" (inactive until the wrapper applies the
-    product's channel configuration), holds the instance's router, job rings, state store,
+    product's channel configuration; the input may be mono), holds the instance's router, job rings, state store,
     parameter database and stream registry, shares the process's crash submitter and
     look-and-feel, and forwards every audio callback to the engine that the product's factory
     returns at the end of construction. It presents three legacy host parameters (indices 0 to 2,
@@ -85,6 +85,11 @@ public:
 
     using juce::AudioProcessor::processBlock;
     using juce::AudioProcessor::processBlockBypassed;
+
+    /** Any thread: a stereo output fed by a mono or a stereo input. Every other layout is refused,
+        among them two-channel sets that are not left and right (centre and LFE, say). A mono input
+        reaches the engine on both channels. */
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     //==============================================================================
     JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
@@ -161,6 +166,7 @@ protected:
 
 private:
     void drainIncomingMessages() noexcept;
+    void spreadMonoInput (juce::AudioBuffer<float>& buffer) const noexcept;
     void applyRestore (ConfigurationTarget& target, const juce::ValueTree& state);
 
     juce::SharedResourcePointer<LookAndFeelQV> lookAndFeel;
