@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
+#include <vector>
 
 using qvf::test::HostedPlugin;
 using qvf::test::SelfChildProcess;
@@ -23,6 +24,13 @@ constexpr const char* exitingLine = "exiting with live instances";
 
 // Several ticks of the bundle's 50 ms timers.
 constexpr auto timersFallDue = std::chrono::milliseconds (300);
+
+/** The instances left alive at exit, held where the leak checker sees them held. */
+std::vector<juce::AudioPluginInstance*>& keptAlive()
+{
+    static auto* kept = new std::vector<juce::AudioPluginInstance*>();
+    return *kept;
+}
 
 void waitForTimersToFallDue()
 {
@@ -53,7 +61,7 @@ int exitWithLiveInstances (const juce::StringArray& arguments)
         HostedPlugin::processSilence (*instance);
 
         // Left alive, as a host leaves its instances when it exits.
-        instance.release();
+        keptAlive().push_back (instance.release());
     }
 
     std::printf ("%s\n", exitingLine);

@@ -1,6 +1,8 @@
 #include "SelfChildProcess.h"
 
 #include <map>
+#include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -56,16 +58,24 @@ juce::String SelfChildProcess::Outcome::describe() const
 
 SelfChildProcess::Outcome SelfChildProcess::run (const juce::String& entryName, const juce::StringArray& arguments, int timeoutMs)
 {
-    Outcome outcome;
+    juce::StringArray commandLine { juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
+                                    entryFlag, entryName };
+    commandLine.addArray (arguments);
+    return runProgram (commandLine, timeoutMs);
+}
 
-    juce::StringArray argumentList { juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
-                                     entryFlag, entryName };
-    argumentList.addArray (arguments);
+SelfChildProcess::Outcome SelfChildProcess::runProgram (const juce::StringArray& commandLine, int timeoutMs)
+{
+    Outcome outcome;
+    std::vector<std::string> arguments;
+
+    for (const auto& argument : commandLine)
+        arguments.push_back (argument.toStdString());
 
     std::vector<char*> argv;
 
-    for (auto& argument : argumentList)
-        argv.push_back (const_cast<char*> (argument.toRawUTF8()));
+    for (auto& argument : arguments)
+        argv.push_back (argument.data());
 
     argv.push_back (nullptr);
 

@@ -8,7 +8,7 @@
 namespace qvf::test
 {
 /** Runs a piece of a test binary in a child copy of that binary, for what a test cannot survive
-    itself: a process exit, a crash.
+    itself (a process exit, a crash), and other programs a test drives.
 
     A test file registers an entry under a name (a static SelfChildProcess::Entry); the test main
     hands its command line to runEntryIfAsked, which runs the entry named after "--qvf-child" instead
@@ -42,6 +42,10 @@ public:
     /** Runs this binary with "--qvf-child <entryName>" and the arguments; waits at most
         timeoutMs (then kills it). */
     static Outcome run (const juce::String& entryName, const juce::StringArray& arguments, int timeoutMs);
+
+    /** Runs any program (the first item, a path) with the arguments that follow it, in this
+        process's environment, the same way. */
+    static Outcome runProgram (const juce::StringArray& commandLine, int timeoutMs);
 
     /** When the command line names an entry, runs it and returns its result; otherwise nothing. */
     static std::optional<int> runEntryIfAsked (int argc, char** argv);

@@ -21,10 +21,11 @@ constexpr const char* exitingLine = "exiting";
     thread the message thread waits for (so it never takes the parking message). */
 int exitFromAThread (const juce::StringArray& arguments)
 {
-    const qvf::test::ScopedTemporaryHome home;
-    qvf::test::EventLog log;
-    std::vector<juce::String> marks;
-    new qvf::test::TestProcessor (log, marks); // alive at exit, as a host leaves it
+    // Alive at exit, as a host leaves it, and held where the leak checker sees it held.
+    static qvf::test::EventLog log;
+    static std::vector<juce::String> marks;
+    static auto* processor = new qvf::test::TestProcessor (log, marks);
+    juce::ignoreUnused (processor);
 
     const auto exitNow = []
     {
@@ -46,6 +47,7 @@ const SelfChildProcess::Entry entry (entryName, exitFromAThread);
 
 TEST (ProcessExitGuard, anExitWithAProcessorAliveEndsTheProcessFromEveryThread)
 {
+    const qvf::test::ScopedTemporaryHome home; // the child's, which its exit would not remove
     for (const auto* thread : { "message", "other thread, message thread blocked" })
     {
         const auto outcome = SelfChildProcess::run (entryName, { thread }, 60000);
