@@ -1,8 +1,11 @@
 #include "qvf_plugin/common/ProcessExitGuard.h"
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <mutex>
+#include <thread>
 
 namespace qvf
 {
@@ -10,29 +13,41 @@ namespace
 {
 std::atomic<int> liveGuards { 0 };
 std::once_flag exitHandlerRegistered;
+std::atomic<bool> parkingTried { false };
 
-/** Delivered on the message thread at exit: says it has arrived, then holds the thread for the
-    rest of the process. Never deleted: the parked thread waits on it until the process ends. */
-class ParkingMessage : public juce::MessageManager::MessageBase
-{
-public:
-    void messageCallback() override
-    {
-        arrived.signal();
-        release.wait (-1);
-    }
-
-    juce::WaitableEvent arrived { true };
-
-private:
-    juce::WaitableEvent release;
-};
-
-std::atomic<ParkingMessage*> parkingMessage { nullptr };
+/** The lock the exiting thread keeps for the rest of the process; never released or deleted. */
+std::atomic<juce::MessageManager::Lock*> heldLock { nullptr };
 
 void parkAtExit()
 {
     ProcessExitGuard::parkMessageThread();
+}
+
+/** Takes the lock, giving up after the time-out. */
+bool enterWithin (const juce::MessageManager::Lock& lock, int timeoutMs)
+{
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool entered = false, done = false;
+
+    std::thread watchdog ([&]
+    {
+        std::unique_lock<std::mutex> guard (mutex);
+
+        if (! finished.wait_for (guard, std::chrono::milliseconds (timeoutMs), [&] { return done; }))
+            lock.abort();
+    });
+
+    entered = lock.tryEnter();
+
+    {
+        const std::lock_guard<std::mutex> guard (mutex);
+        done = true;
+    }
+
+    finished.notify_one();
+    watchdog.join();
+    return entered;
 }
 } // namespace
 
@@ -49,8 +64,8 @@ ProcessExitGuard::~ProcessExitGuard()
 
 bool ProcessExitGuard::parkMessageThread()
 {
-    if (auto* parked = parkingMessage.load())
-        return parked->arrived.wait (0);
+    if (parkingTried.exchange (true))
+        return heldLock.load() != nullptr;
 
     // With no instance left, nothing of ours is alive to be delivered to (and the client has
     // stopped its message thread).
@@ -59,21 +74,16 @@ bool ProcessExitGuard::parkMessageThread()
 
     auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
 
-    if (messageManager == nullptr || messageManager->isThisTheMessageThread()
-        || messageManager->currentThreadHasLockedMessageManager())
+    // On the message thread, or holding its lock, this thread is the only one delivering.
+    if (messageManager == nullptr || messageManager->currentThreadHasLockedMessageManager())
         return false;
 
-    auto* message = new ParkingMessage();
-    message->incReferenceCount(); // ours, never given back
+    auto lock = std::make_unique<juce::MessageManager::Lock>();
 
-    ParkingMessage* expected = nullptr;
+    if (! enterWithin (*lock, parkTimeoutMs))
+        return false;
 
-    if (! parkingMessage.compare_exchange_strong (expected, message))
-    {
-        message->decReferenceCount();
-        return expected->arrived.wait (parkTimeoutMs);
-    }
-
-    return message->post() && message->arrived.wait (parkTimeoutMs);
+    heldLock = lock.release();
+    return true;
 }
 } // namespace qvf

@@ -15,12 +15,13 @@ namespace qvf
 
     One guard lives in every processor, as its first member. The first guard of the process
     registers an exit handler; exit handlers registered after a static object was built run before
-    it is destroyed. When instances are alive at exit, the handler parks the message thread: it
-    posts a message whose callback never returns and waits until the thread has taken it, so nothing
-    else is delivered for the rest of the process. The wait is bounded (parkTimeoutMs): an exit from
-    a thread the message thread waits on, or with the message thread stopped, goes on after it. An
-    exit on the message thread itself, or by a thread holding the message-manager lock, needs no
-    parking: the message thread delivers nothing while either runs.
+    it is destroyed. When instances are alive at exit, the handler parks the message thread: the
+    exiting thread takes JUCE's message-manager lock and keeps it for the rest of the process, so
+    the message thread delivers nothing more, while the exiting thread itself may still do what
+    needs the lock (an exit handler of the host saving an instance's state, say). The wait for the
+    lock is bounded (parkTimeoutMs): an exit from a thread the message thread waits on, or with the
+    message thread stopped, goes on without it. An exit on the message thread itself, or by a thread
+    already holding the lock, needs no parking: nothing else is delivered while it runs.
 
     Any thread; construction and destruction only count.
 */
@@ -30,7 +31,7 @@ public:
     ProcessExitGuard();
     ~ProcessExitGuard();
 
-    /** The longest the exit handler waits for the message thread to take its parking message. */
+    /** The longest the exit handler waits for the message-manager lock. */
     static constexpr int parkTimeoutMs = 2000;
 
     /** What the exit handler does; any thread. Parks the message thread when instances are alive,
