@@ -28,8 +28,9 @@ namespace qvf
 class OutsideXml
 {
 public:
-    /** Deeper than any tree this program writes: the state with the interface definition, the
-        deepest, nests about a dozen levels. */
+    /** Deeper than any tree this program writes. The deepest, the store with its interface
+        definition, nests nine levels; each widget nested in another adds two. A test keeps the
+        product's deepest tree within half of this. */
     static constexpr int maximumDepth = 64;
 
     /** More than any element this program writes carries: JUCE stores attributes in a list that

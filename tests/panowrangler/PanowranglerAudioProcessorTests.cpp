@@ -3,6 +3,7 @@
 #include "PanowranglerAudioProcessor.h"
 #include "StereoChainModel.h"
 
+#include "qvf_core/OutsideXml.h"
 #include "qvf_plugin/xci/ColourScheme.h"
 
 #include "support/HostileDocuments.h"
@@ -128,6 +129,35 @@ TEST_F (PanowranglerAudioProcessorTest, aHostileDefaultPresetIsRefusedAtConstruc
     }
 
     defaultPreset.deleteFile();
+}
+
+// The nesting limit on outside documents must never refuse what the product writes: its deepest
+// tree, the whole store with the interface definition, stays well within it.
+TEST_F (PanowranglerAudioProcessorTest, theDeepestTreeTheProductWritesIsFarWithinTheNestingLimit)
+{
+    PanowranglerAudioProcessor processor;
+
+    const std::function<int (const juce::XmlElement&)> depthOf = [&] (const juce::XmlElement& element)
+    {
+        int deepest = 0;
+
+        for (const auto* child : element.getChildIterator())
+            deepest = juce::jmax (deepest, depthOf (*child));
+
+        return deepest + 1;
+    };
+
+    const auto whole = processor.store.getRoot().createXml();
+    ASSERT_NE (whole, nullptr);
+
+    const auto deepest = depthOf (*whole);
+    EXPECT_GT (deepest, 8) << "the definition tree is part of the store";
+    EXPECT_LE (deepest * 2, qvf::OutsideXml::maximumDepth) << "deepest tree: " << deepest;
+
+    juce::MemoryBlock chunk;
+    processor.getStateInformation (chunk);
+    const auto text = juce::String::fromUTF8 (static_cast<const char*> (chunk.getData()) + 8, (int) chunk.getSize() - 9);
+    EXPECT_EQ (qvf::OutsideXml::findRefusal (text), juce::String());
 }
 
 TEST_F (PanowranglerAudioProcessorTest, aRestoredHostStateGoesThroughTheProductTargetAndItsUpgrade)
