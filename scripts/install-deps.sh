@@ -11,6 +11,7 @@ packages=(
     fonts-open-sans fonts-font-awesome
     googletest libgtest-dev libbenchmark-dev
     xvfb xauth
+    clang libfuzzer-14-dev
 )
 
 missing=()

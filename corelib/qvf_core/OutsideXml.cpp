@@ -42,12 +42,9 @@ public:
 
         if (startsWith (p, "<?xml"))
         {
-            const auto end = p.indexOf (juce::CharPointer_ASCII ("?>"));
-
-            if (end < 0)
+            if (! skipPast ("?>"))
                 return {}; // JUCE stops at a header that never ends
 
-            p += end + 2;
             skipWhiteSpace();
         }
 
@@ -117,36 +114,41 @@ private:
                 if (p[1] == '!' && p[2] == '-' && p[3] == '-')
                 {
                     p += 4;
-                    const auto close = p.indexOf (juce::CharPointer_ASCII ("-->"));
 
-                    if (close < 0)
-                    {
-                        outOfData = true;
+                    if (! skipPast ("-->"))
                         return;
-                    }
 
-                    p += close + 3;
                     continue;
                 }
 
                 if (p[1] == '?')
                 {
                     p += 2;
-                    const auto close = p.indexOf (juce::CharPointer_ASCII ("?>"));
 
-                    if (close < 0)
-                    {
-                        outOfData = true;
+                    if (! skipPast ("?>"))
                         return;
-                    }
 
-                    p += close + 2;
                     continue;
                 }
             }
 
             return;
         }
+    }
+
+    /** Moves past the next terminator; without one the text has run out. */
+    bool skipPast (const char* terminator)
+    {
+        const auto close = p.indexOf (juce::CharPointer_ASCII (terminator));
+
+        if (close < 0)
+        {
+            outOfData = true;
+            return false;
+        }
+
+        p += close + (int) std::strlen (terminator);
+        return true;
     }
 
     /** At an ampersand: passes over a reference JUCE turns into one real character; refuses any
@@ -201,37 +203,35 @@ private:
         return refuse ("it refers to an entity");
     }
 
+    /** Passes over one character of an attribute value or of text; false at the end of the
+        text or at a refused reference. */
+    bool skipCharacter()
+    {
+        const auto c = *p;
+
+        if (c == 0)
+        {
+            outOfData = true;
+            return false;
+        }
+
+        if (c == '&')
+            return skipReference();
+
+        ++p;
+        return true;
+    }
+
     void skipQuotedString()
     {
         const auto quote = *p;
         ++p;
 
-        for (;;)
-        {
-            const auto c = *p;
-
-            if (c == quote)
-            {
-                ++p;
+        while (*p != quote)
+            if (! skipCharacter())
                 return;
-            }
 
-            if (c == 0)
-            {
-                outOfData = true;
-                return;
-            }
-
-            if (c == '&')
-            {
-                if (! skipReference())
-                    return;
-
-                continue;
-            }
-
-            ++p;
-        }
+        ++p;
     }
 
     /** JUCE's readNextElement up to the point where it would recurse into the children. */
@@ -335,17 +335,7 @@ private:
             if (p[1] == '!' && juce::CharacterFunctions::compareUpTo (p + 2, juce::CharPointer_ASCII ("[CDATA["), 7) == 0)
             {
                 p += 9;
-                const auto close = p.indexOf (juce::CharPointer_ASCII ("]]>"));
-
-                if (close < 0)
-                {
-                    outOfData = true;
-                    while (! p.isEmpty())
-                        ++p;
-                    return;
-                }
-
-                p += close + 3;
+                skipPast ("]]>");
                 return;
             }
 
@@ -371,38 +361,26 @@ private:
                 if (p[1] == '!' && p[2] == '-' && p[3] == '-')
                 {
                     p += 4;
-                    const auto close = p.indexOf (juce::CharPointer_ASCII ("-->"));
 
-                    if (close < 0)
+                    if (! skipPast ("-->"))
                     {
-                        outOfData = true;
                         --depth;
                         return;
                     }
 
-                    p += close + 3;
                     continue;
                 }
 
                 break;
             }
 
-            if (c == 0)
+            if (! skipCharacter())
             {
-                outOfData = true;
-                --depth;
+                if (outOfData)
+                    --depth;
+
                 return;
             }
-
-            if (c == '&')
-            {
-                if (! skipReference())
-                    return;
-
-                continue;
-            }
-
-            ++p;
         }
 
         // Only a processing instruction before the text gets here: JUCE's white-space skip passes
