@@ -339,10 +339,12 @@ private:
                 return;
             }
 
+            // An element without children is a level of the tree too, though the parser does
+            // not recurse for it.
             switch (readElementStart())
             {
                 case Element::none:     --depth; return;
-                case Element::closed:   return;
+                case Element::closed:   if (enter()) --depth; return;
                 case Element::open:     enter(); return;
             }
 

@@ -21,7 +21,8 @@ int depthOf (const juce::XmlElement& element)
     int deepest = 0;
 
     for (const auto* child : element.getChildIterator())
-        deepest = juce::jmax (deepest, depthOf (*child));
+        if (! child->isTextElement())
+            deepest = juce::jmax (deepest, depthOf (*child));
 
     return deepest + 1;
 }
@@ -72,6 +73,7 @@ TEST (OutsideXmlTest, everyShapeTheParserCannotBearIsRefusedAndLogged)
     struct Case { const char* what; juce::String text; };
     const Case cases[] = {
         { "one level too deep",                  nested (OutsideXml::maximumDepth + 1) },
+        { "one empty element too deep",          nested (OutsideXml::maximumDepth, "<b/>") },
         { "deep below self-closed siblings",     "<r>" + juce::String::repeatedString ("<s/>", 1000) + nested (OutsideXml::maximumDepth) + "</r>" },
         { "deep inside an attribute's quotes?",  "<r x=\"/>\">" + nested (OutsideXml::maximumDepth) + "</r>" },
         { "deep after a broken attribute",       "<r><s x=\"1\" \">" + nested (OutsideXml::maximumDepth) + "</r>" },
@@ -128,4 +130,37 @@ TEST (OutsideXmlTest, textThatIsNotXmlGivesTheParsersReason)
     }
 
     EXPECT_TRUE (qvf::test::takePendingErrors().empty());
+}
+
+// An oracle sweep: documents one level too deep, mangled at random with markup characters. Any
+// the walk lets through must, when JUCE's parser makes a tree of it, be no deeper than the
+// limit: the walk never counts fewer levels than the parser recurses.
+TEST (OutsideXmlTest, noMangledDocumentTheWalkPassesIsDeeperThanTheLimit)
+{
+    const juce::String base = "<?xml version=\"1.0\"?><r a=\"1\" b='2'><!-- c -->"
+                            + juce::String::repeatedString ("<a x=\"&amp;/>\"><![CDATA[<b>]]>t", OutsideXml::maximumDepth)
+                            + "<leaf/>" + juce::String::repeatedString ("</a>", OutsideXml::maximumDepth) + "</r>";
+    const juce::String alphabet = "<>/\"'=!-?[]&;#x a\n";
+    juce::Random random (20261212);
+
+    for (int round = 0; round < 3000; ++round)
+    {
+        auto text = base;
+
+        for (int edit = random.nextInt ({ 1, 6 }); --edit >= 0;)
+        {
+            const int at = random.nextInt (text.length());
+
+            if (random.nextBool())
+                text = text.replaceSection (at, 1, {});
+            else
+                text = text.replaceSection (at, 0, juce::String::charToString (alphabet[random.nextInt (alphabet.length())]));
+        }
+
+        if (OutsideXml::findRefusal (text).isNotEmpty())
+            continue;
+
+        if (const auto xml = juce::parseXML (text))
+            ASSERT_LE (depthOf (*xml), OutsideXml::maximumDepth) << text;
+    }
 }
