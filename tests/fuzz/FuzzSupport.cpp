@@ -21,7 +21,10 @@ juce::File& home()
 
 void initialise()
 {
-    static juce::ScopedJuceInitialiser_GUI juce;
+    // Never shut down: the fuzzer ends the process with exit(), by when JUCE's own statics (the
+    // list of objects deleted at shutdown among them) may already be gone.
+    static auto* const initialiser = new juce::ScopedJuceInitialiser_GUI();
+    juce::ignoreUnused (initialiser);
     juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
 
     home() = juce::File::createTempFile ("fuzz-home");
