@@ -13,6 +13,7 @@ packages=(
     fonts-open-sans fonts-font-awesome
     googletest libgtest-dev libbenchmark-dev
     xvfb xauth
+    clang libfuzzer-14-dev
 )
 
 # The DAW the end-to-end tests run the bundle in: Ardour 7's headless Lua runner (ardour7-lua).

@@ -1,5 +1,6 @@
 #include "qvf_plugin/common/VeltraneProcessor.h"
 
+#include "qvf_core/OutsideXml.h"
 #include "qvf_core/PlatformFolders.h"
 #include "qvf_core/SerializedObjects.h"
 #include "qvf_plugin/presets/ConfigurationTarget.h"
@@ -220,7 +221,7 @@ void VeltraneProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (text[0] == 0 || ! juce::CharPointer_UTF8::isValidString (text, textLength))
         return;
 
-    const auto xml = juce::parseXML (juce::String::fromUTF8 (text, textLength));
+    const auto xml = OutsideXml::parse (juce::String::fromUTF8 (text, textLength), "the state the host restored");
 
     if (xml == nullptr)
         return;

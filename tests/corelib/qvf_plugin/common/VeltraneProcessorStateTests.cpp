@@ -3,7 +3,9 @@
 // ignored.
 #include "corelib/qvf_plugin/common/ProcessorTestSupport.h"
 
+#include "support/HostileDocuments.h"
 #include "support/MessageLoop.h"
+#include "support/PendingErrors.h"
 
 #include <gtest/gtest.h>
 
@@ -288,4 +290,25 @@ TEST_F (VeltraneProcessorStateTest, aRestoreAskedForDuringARestoreFollowsItAndOn
 
     EXPECT_EQ (appliedMarks, (std::vector<juce::String> { "outer", "inner 2" }));
     EXPECT_EQ (current (*processor)["mark"].toString(), "inner 2");
+// A host project is outside input: documents that would crash, hang or leak another file through
+// JUCE's parser are refused before it, each with a log line, and change and queue nothing.
+TEST_F (VeltraneProcessorStateTest, hostileChunksAreRefusedLoggedAndChangeNothing)
+{
+    auto processor = makeProcessor();
+    const auto before = current (*processor).createCopy();
+    const qvf::test::HostileDocuments hostile;
+
+    for (const auto& document : hostile.documents ("current"))
+    {
+        qvf::test::takePendingErrors();
+        restore (*processor, makeChunk (document.text));
+
+        EXPECT_EQ (qvf::test::takePendingErrors().size(), 1u) << document.name;
+        EXPECT_TRUE (current (*processor).isEquivalentTo (before)) << document.name;
+    }
+
+    restore (*processor, markedChunk (*processor, "valid"));
+    ASSERT_TRUE (waitForRestores (1));
+    EXPECT_EQ (appliedMarks, std::vector<juce::String> { "valid" });
+    EXPECT_FALSE (current (*processor).toXmlString().contains (qvf::test::HostileDocuments::secret));
 }
