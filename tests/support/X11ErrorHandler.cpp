@@ -19,8 +19,14 @@ struct XErrorEventView
     unsigned char minorCode;
 };
 
+constexpr unsigned char badAtom = 5;
+
 int reportAndContinue (void*, XErrorEventView* event)
 {
+    // Atoms a window manager would have made: expected without one, not worth a line each.
+    if (event->errorCode == badAtom)
+        return 0;
+
     std::fprintf (stderr, "X error %d on request %d ignored\n", (int) event->errorCode, (int) event->requestCode);
     return 0;
 }
