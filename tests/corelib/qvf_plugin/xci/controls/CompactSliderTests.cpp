@@ -143,11 +143,14 @@ TEST_F (CompactSliderTest, doubleClickEditorCoversTheBarSelectsAllAndAppliesOnRe
     EXPECT_EQ (editor.getHighlightedRegion(), juce::Range<int> (0, 4));
 
     editor.setText ("0.5");
+    // The editor tells its listeners about keys through its own message queue.
     editor.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+    qvf::test::pumpMessages (50);
     EXPECT_TRUE (editor.isVisible()) << "Escape does not leave editing";
+    EXPECT_EQ (slider.getValue(), 0.25);
 
     editor.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-    EXPECT_FALSE (editor.isVisible());
+    EXPECT_TRUE (pumpUntil ([&] { return ! editor.isVisible(); }));
     EXPECT_TRUE (valueSettlesAt (0.5));
 }
 
