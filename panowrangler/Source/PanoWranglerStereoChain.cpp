@@ -45,7 +45,7 @@ inline double choose (bool condition, double ifTrue, double ifFalse) noexcept
 /** sqrt (share) for one of the pan's or rotation's shares 0.5 -+ x/2, which are never below 0 for
     x within -1 to 1: a share a rounding below 0 counts as 0. The root of exactly 0 is 0. */
 template <typename Real>
-Real root (Real share) noexcept
+inline Real root (Real share) noexcept
 {
     return std::sqrt (choose (share > Real (0), share, Real (0)));
 }
@@ -88,7 +88,7 @@ struct MatrixFactors
     hold exactly: a mono signal at rotation and pan 0 gives equal channels, and a mid rotated fully
     to one side leaves exact zeros on the other. */
 template <typename Real>
-MatrixFactors matrixFactors (Real width, Shares<Real> pan, Shares<Real> rotation) noexcept
+inline MatrixFactors matrixFactors (Real width, Shares<Real> pan, Shares<Real> rotation) noexcept
 {
     const Real one (1), two (2), half (0.5), gain (panGain);
     const Real sideFactor = choose (width >= two, Real (3), choose (width > one, two * width - one, width));
@@ -107,8 +107,8 @@ MatrixFactors matrixFactors (Real width, Shares<Real> pan, Shares<Real> rotation
 // the widest the processor has: only with the widest vectors do they cost no more than copying the
 // same samples. The file is compiled without contracting multiplies into fused multiply-adds and
 // without errno for square roots (see panowrangler/CMakeLists.txt), so every form gives the same
-// result to the bit. A build that defines QVF_NO_FUNCTION_MULTIVERSIONING (the sanitizer builds,
-// whose runtimes do not take to the loader's choice) keeps the baseline only.
+// result to the bit. A build that defines QVF_NO_FUNCTION_MULTIVERSIONING (the sanitizer builds:
+// the loader runs the choosing code before a sanitizer's runtime is ready) keeps the baseline only.
 #if JUCE_LINUX && JUCE_INTEL && defined(__GNUC__) && ! defined(__clang__) && ! defined(QVF_NO_FUNCTION_MULTIVERSIONING)
  #define QVF_WIDEST_VECTORS __attribute__ ((target_clones ("avx512f", "avx2", "default")))
 #else
