@@ -48,12 +48,16 @@ TEST (ParameterSmootherThreading, targetsRaisedOnAHostThreadAreSmoothedInOrder)
     // Run until the host has finished and the values have come to rest on the final targets.
     while (blocksAfterHost < 100000)
     {
-        if (hostDone.load (std::memory_order_acquire))
+        // Read before the run, so that a run which finds every value at rest has seen the final
+        // targets (the host stores them before it says it is done).
+        const bool hostWasDone = hostDone.load (std::memory_order_acquire);
+
+        if (hostWasDone)
             ++blocksAfterHost;
 
         const bool moving = smoother.advanceRun (runs.data(), qvf::ParameterSmoother::maxRunLength);
 
-        if (! moving && hostDone.load (std::memory_order_acquire))
+        if (! moving && hostWasDone)
             break;
 
         for (size_t entry = 0; entry < 3 && moving; ++entry)
