@@ -77,10 +77,9 @@ public:
         must have exactly the three entries of PanoWranglerDefinition::ParameterIndex (width 0 to
         3, rotation and pan -1 to 1); routedInput is what routeInput returned for this block.
 
-        With every value at rest the result stays within a few units in the last place of the
-        sample-by-sample arithmetic (within 1e-6 for full-scale signals); while values move, within
-        5e-5 of that arithmetic worked in double precision. It is the same to the bit on every
-        processor. */
+        The result is within 1e-6 of the sample-by-sample arithmetic worked in double precision for
+        full-scale signals once every value is at rest or has settled, and within 5e-5 (in practice
+        about 1e-6) while values move. It is the same to the bit on every processor. */
     void applyStereoMatrix (const juce::AudioBuffer<float>& routedInput,
                             juce::AudioBuffer<float>& hostBuffer,
                             qvf::ParameterSmoother& smoother);
@@ -115,7 +114,7 @@ private:
 
     std::array<Offsets, 3> offsets {};
     std::array<qvf::ParameterSmoother::Run, 3> runs {};
-    RestingFactors resting;
+    RestingFactors resting {};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PanoWranglerStereoChain)
 };
