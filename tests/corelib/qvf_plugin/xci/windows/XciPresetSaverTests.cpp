@@ -6,6 +6,7 @@
 
 #include "corelib/qvf_plugin/presets/PresetTargetFixture.h"
 #include "corelib/qvf_plugin/presets/PresetTestSupport.h"
+#include "corelib/qvf_plugin/interthread/RecordingProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <gtest/gtest.h>
@@ -17,28 +18,7 @@ namespace
 using test::listTree;
 using test::takePendingErrors;
 
-/** The least a processor must be to own an editor. */
-class StubProcessor : public juce::AudioProcessor
-{
-public:
-    const juce::String getName() const override                          { return "stub"; }
-    void prepareToPlay (double, int) override                            {}
-    void releaseResources() override                                     {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override                         { return 0.0; }
-    bool acceptsMidi() const override                                    { return false; }
-    bool producesMidi() const override                                   { return false; }
-    juce::AudioProcessorEditor* createEditor() override                  { return nullptr; }
-    bool hasEditor() const override                                      { return false; }
-    int getNumPrograms() override                                        { return 1; }
-    int getCurrentProgram() override                                     { return 0; }
-    void setCurrentProgram (int) override                                {}
-    const juce::String getProgramName (int) override                     { return {}; }
-    void changeProgramName (int, const juce::String&) override           {}
-    void getStateInformation (juce::MemoryBlock&) override               {}
-    void setStateInformation (const void*, int) override                 {}
-};
-
+/** An editor with nothing of its own, for the dialogs to attach to. */
 class PlainEditor : public juce::AudioProcessorEditor
 {
 public:
@@ -90,7 +70,7 @@ protected:
     AutoMessageHandler<MessageRouter> errorHandler { router };
     juce::StringArray notices;
     ObjConfig config;
-    StubProcessor processor;
+    test::RecordingProcessor processor;
     PlainEditor editor { processor };
     std::unique_ptr<qvf::XciPresetSaver> saver;
 };
