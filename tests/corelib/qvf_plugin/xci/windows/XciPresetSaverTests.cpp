@@ -180,7 +180,7 @@ TEST_F (XciPresetSaverTest, withNoWritableRootNothingIsWrittenAndTheFailureLogge
 {
     test::ScopedReadOnlyFolders readOnly { home.getRoot() };
     makeTarget();
-    const auto before = listTree (home.getRoot());
+    const auto before = listTree (getUserRootFolder());
     takePendingErrors();
 
     request();
@@ -189,7 +189,7 @@ TEST_F (XciPresetSaverTest, withNoWritableRootNothingIsWrittenAndTheFailureLogge
     const auto errors = takePendingErrors();
     ASSERT_EQ (errors.size(), 1u) << notices.joinIntoString ("|");
     EXPECT_EQ (errors[0].message, qvf::XciPresetSaver::noLocationMessage);
-    EXPECT_EQ (listTree (home.getRoot()), before);
+    EXPECT_EQ (listTree (getUserRootFolder()), before);
     EXPECT_FALSE (saver->isBusy());
 }
 
