@@ -3,6 +3,7 @@
 #include "qvf_plugin/xci/dialogs/XmlDialogBox.h"
 #include "qvf_plugin/xci/widgets/XciImage.h"
 #include "qvf_plugin/xci/windows/XciAboutWindow.h"
+#include "qvf_plugin/xci/windows/XciPresetSaver.h"
 #include "qvf_plugin/xci/windows/XciSplashScreen.h"
 
 namespace qvf
@@ -17,6 +18,7 @@ XmlComponentTypeTable getFrameworkXmlComponentTypes()
     return {
         { qvf::XmlDialogBox::typeName, makeXmlComponent<qvf::XmlDialogBox> },
         { qvf::XciAboutWindow::typeName, makeXmlComponent<qvf::XciAboutWindow> },
+        { qvf::XciPresetSaver::typeName, makeXmlComponent<qvf::XciPresetSaver> },
         { qvf::XciImage::typeName, makeXmlComponent<qvf::XciImage> },
         { qvf::XciSplashScreen::typeName, makeXmlComponent<qvf::XciSplashScreen> },
     };
