@@ -2,6 +2,7 @@
 
 #include "PanoWrangler.h"
 #include "PanoWranglerDefinition.h"
+#include "editor/PanoWranglerWidgetTypes.h"
 #include "editor/PanowranglerAudioProcessorEditor.h"
 
 #include "qvf_plugin/xci/ColourScheme.h"
@@ -25,6 +26,9 @@ PanowranglerAudioProcessor::PanowranglerAudioProcessor()
                     configurationTargets,
                     presetMetadataTag)
 {
+    // Before any editor of the process can be built.
+    registerPanoWranglerWidgetTypes();
+
     // What the load reports is of no use here: without a readable "Default" the instance keeps
     // the state its definition wrote.
     if (const auto defaultPreset = presetTarget.findDefaultPreset())
