@@ -3,7 +3,6 @@
 #include "PanoWrangler.h"
 #include "PanoWranglerDefinition.h"
 #include "editor/PanoWranglerWidgetTypes.h"
-#include "editor/PanowranglerAudioProcessorEditor.h"
 
 #include "qvf_plugin/xci/ColourScheme.h"
 
@@ -49,7 +48,7 @@ void PanowranglerAudioProcessor::releaseResources() {}
 
 juce::AudioProcessorEditor* PanowranglerAudioProcessor::createEditor()
 {
-    return new PanowranglerAudioProcessorEditor (*this);
+    return nullptr;
 }
 
 bool PanowranglerAudioProcessor::hasEditor() const

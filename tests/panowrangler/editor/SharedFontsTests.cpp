@@ -10,10 +10,10 @@ TEST (SharedFontsTest, bothFacesAreTheEmbeddedCondensedPair)
 
     ASSERT_NE (fonts->regular, nullptr);
     ASSERT_NE (fonts->bold, nullptr);
-    EXPECT_EQ (fonts->regular->getName(), "DejaVu Sans Condensed");
-    EXPECT_EQ (fonts->bold->getName(), "DejaVu Sans Condensed");
-    EXPECT_EQ (fonts->regular->getStyle(), "Book");
-    EXPECT_EQ (fonts->bold->getStyle(), "Bold");
+    EXPECT_EQ (fonts->regular->getName(), "DejaVu Sans");
+    EXPECT_EQ (fonts->bold->getName(), "DejaVu Sans");
+    EXPECT_EQ (fonts->regular->getStyle(), "Condensed");
+    EXPECT_EQ (fonts->bold->getStyle(), "Condensed Bold");
 
     // The condensed face is narrower than JUCE's default sans-serif, and bold is wider than regular.
     const auto regularWidth = fonts->regularFont (14.0f).getStringWidthFloat ("WIDTH");

@@ -32,12 +32,15 @@ public:
     LabelQV* getLabel() const noexcept               { return label.get(); }
     juce::Component* getTarget() const noexcept      { return target.get(); }
 
+    /** The pointer entered or left the target (or one of its children): sets or clears the
+        label's hover flag and, unless its colour is locked, brightens or restores its text. */
+    void mouseEnter (const juce::MouseEvent& e) override;
+    void mouseExit (const juce::MouseEvent& e) override;
+
 private:
     void componentMovedOrResized (juce::Component& component, bool wasMoved, bool wasResized) override;
     void componentVisibilityChanged (juce::Component& component) override;
     void componentParentHierarchyChanged (juce::Component& component) override;
-    void mouseEnter (const juce::MouseEvent& e) override;
-    void mouseExit (const juce::MouseEvent& e) override;
 
     void setHovered (bool isHovered);
 
