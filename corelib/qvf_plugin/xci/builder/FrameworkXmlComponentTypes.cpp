@@ -1,5 +1,10 @@
 #include "qvf_plugin/xci/builder/FrameworkXmlComponentTypes.h"
 
+#include "qvf_plugin/xci/dialogs/XmlDialogBox.h"
+#include "qvf_plugin/xci/widgets/XciImage.h"
+#include "qvf_plugin/xci/windows/XciAboutWindow.h"
+#include "qvf_plugin/xci/windows/XciSplashScreen.h"
+
 namespace qvf
 {
 XmlComponentTypeTable getFrameworkXmlComponentTypes()
@@ -9,6 +14,11 @@ XmlComponentTypeTable getFrameworkXmlComponentTypes()
     // "file_browser", "slider", "button", "lowkey_menu", "about_window", "plugin_background",
     // "master_panel", "panel", "preset_saver", "top_bar", "image", "splash_screen", "mod_source".
     // A row reads { "panel", makeXmlComponent<XmlPanel> }.
-    return {};
+    return {
+        { qvf::XmlDialogBox::typeName, makeXmlComponent<qvf::XmlDialogBox> },
+        { qvf::XciAboutWindow::typeName, makeXmlComponent<qvf::XciAboutWindow> },
+        { qvf::XciImage::typeName, makeXmlComponent<qvf::XciImage> },
+        { qvf::XciSplashScreen::typeName, makeXmlComponent<qvf::XciSplashScreen> },
+    };
 }
 } // namespace qvf

@@ -1,0 +1,89 @@
+#include "qvf_plugin/xci/dialogs/DialogBox.h"
+
+#include "qvf_plugin/xci/ColourScheme.h"
+
+namespace qvf
+{
+namespace
+{
+constexpr float panelOpacity = 0.8f;
+constexpr float cornerRadius = 6.0f;
+constexpr float frameInset = 5.0f;
+constexpr float frameThickness = 2.0f;
+} // namespace
+
+DialogBox::DialogBox()
+{
+    addAndMakeVisible (okButton, -1);
+    okButton.addListener (this);
+}
+
+DialogBox::~DialogBox() = default;
+
+void DialogBox::showMessage (const juce::String& text)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    if (! showing)
+    {
+        message = text;
+        setVisible (true);
+        toFront (false);
+        setAlwaysOnTop (true);
+        setBoundsRelative (0.0f, 0.33f, 1.0f, 0.33f);
+        showing = true;
+        buttonCount = 1;
+        resized();
+        repaint();
+        return;
+    }
+
+    if (pending.size() < maxPending)
+        pending.add (text);
+}
+
+void DialogBox::paint (juce::Graphics& g)
+{
+    const auto bounds = getLocalBounds().toFloat();
+
+    g.setColour (juce::Colour (0xff000000).withAlpha (panelOpacity));
+    g.fillRoundedRectangle (bounds, cornerRadius);
+
+    g.setColour (schemeTextBright);
+    g.drawRoundedRectangle (bounds.reduced (frameInset), cornerRadius, frameThickness);
+
+    juce::GlyphArrangement text;
+    text.addJustifiedText (g.getCurrentFont(), message, (float) textInset, 0.0f,
+                           (float) (getWidth() - 2 * textInset), juce::Justification::horizontallyCentred);
+
+    const auto textHeight = text.getBoundingBox (0, -1, true).getBottom();
+
+    if (textHeight < (float) getHeight())
+        text.moveRangeOfGlyphs (0, -1, 0.0f, ((float) getHeight() - textHeight) * 0.5f);
+
+    text.draw (g);
+}
+
+void DialogBox::resized()
+{
+    const int groupWidth = buttonCount * (buttonWidth + buttonGap) - buttonGap;
+    okButton.setBounds (getWidth() / 2 - groupWidth / 2, getHeight() - buttonBottomOffset, buttonWidth, buttonHeight);
+}
+
+void DialogBox::buttonClicked (juce::Button*)
+{
+    if (pending.isEmpty())
+    {
+        if (isCurrentlyModal())
+            exitModalState (0);
+
+        setVisible (false);
+        showing = false;
+        return;
+    }
+
+    message = pending[0];
+    pending.remove (0);
+    repaint();
+}
+} // namespace qvf

@@ -1,0 +1,16 @@
+#pragma once
+
+namespace qvf
+{
+/** Facts about this build, fixed when the build was configured. */
+struct BuildInfo
+{
+    /** The product version, e.g. "2.0.1". */
+    static const char* getVersion() noexcept;
+    /** "git describe --always --dirty" of the source tree, or "unknown" outside a checkout. */
+    static const char* getSourceRevision() noexcept;
+    /** The compiler's date ("Mmm dd yyyy") and time ("hh:mm:ss") of the build. */
+    static const char* getBuildDate() noexcept;
+    static const char* getBuildTime() noexcept;
+};
+} // namespace qvf
