@@ -1,0 +1,33 @@
+#include "editor/PanowranglerAudioProcessorEditor.h"
+
+#include "PanowranglerAudioProcessor.h"
+
+#include "qvf_plugin/xci/LookAndFeelQV.h"
+
+PanowranglerAudioProcessorEditor::PanowranglerAudioProcessorEditor (PanowranglerAudioProcessor& p)
+    : qvf::VeltranePluginEditor (p, &constrainer)
+{
+    // Held while the tree is built, so widgets made now see the current scheme colours.
+    juce::SharedResourcePointer<qvf::LookAndFeelQV> lookAndFeel;
+    lookAndFeel->setColourScheme();
+
+    constrainer.setFixedAspectRatio ((double) ((float) designWidth / (float) designHeight));
+    constrainer.setMinimumWidth (minimumWidth);
+    constrainer.setMinimumHeight (minimumHeight);
+    constrainer.setMaximumWidth (maximumWidth);
+
+    restoreWindowSize (designWidth, designHeight);
+    initaliseStageTwo();
+}
+
+PanowranglerAudioProcessorEditor::~PanowranglerAudioProcessorEditor() = default;
+
+void PanowranglerAudioProcessorEditor::resized()
+{
+    qvf::VeltranePluginEditor::resized();
+    saveWindowSize (getVeltraneProcessor().store, getWidth(), getHeight());
+
+    auto& content = getHoldingComponent();
+    content.setSize (designWidth, designHeight);
+    content.setTransform (juce::AffineTransform::scale ((float) getWidth() / (float) designWidth));
+}
