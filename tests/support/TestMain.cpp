@@ -5,6 +5,8 @@
 
 #include <X11/Xlib.h>
 
+#include "X11ErrorHandler.h"
+
 namespace
 {
 // A bare X server (Xvfb without a window manager) lacks the atoms a window manager defines. JUCE
@@ -28,6 +30,7 @@ int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
     auto* atomsDisplay = createWindowManagerAtoms();
+    qvf::test::installTolerantX11ErrorHandler();
 
     juce::ScopedJuceInitialiser_GUI juce;
     juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
