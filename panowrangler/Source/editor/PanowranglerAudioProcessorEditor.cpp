@@ -16,11 +16,19 @@ PanowranglerAudioProcessorEditor::PanowranglerAudioProcessorEditor (Panowrangler
     constrainer.setMinimumHeight (minimumHeight);
     constrainer.setMaximumWidth (maximumWidth);
 
+    // The host asks the editor's constrainer whether and how far it may resize the window; set
+    // once the limits are in, since the host reads them at once.
+    setConstrainer (&constrainer);
+
     restoreWindowSize (designWidth, designHeight);
     initaliseStageTwo();
 }
 
-PanowranglerAudioProcessorEditor::~PanowranglerAudioProcessorEditor() = default;
+PanowranglerAudioProcessorEditor::~PanowranglerAudioProcessorEditor()
+{
+    // The constrainer goes before the editor base and its window.
+    setConstrainer (nullptr);
+}
 
 void PanowranglerAudioProcessorEditor::resized()
 {
