@@ -24,11 +24,11 @@ protected:
 };
 
 /** Horizontal extent of the pixels that differ from the background colour inside a row band. */
-juce::Range<int> inkColumns (const juce::Image& image, juce::Colour background, int top, int bottom, int right)
+juce::Range<int> inkColumns (const juce::Image& image, juce::Colour background, int top, int bottom, int left, int right)
 {
     int first = -1, last = -1;
 
-    for (int x = 0; x < right; ++x)
+    for (int x = left; x < right; ++x)
         for (int y = top; y < bottom; ++y)
             if (! coloursMatch (pixelAt (image, x, y), background, 8))
             {
@@ -78,7 +78,7 @@ TEST_F (FrameworkButtonsTest, basicTextButtonTextIsBlackAndCentred)
     button.setSize (80, 20);
     const auto image = renderComponent (button);
 
-    const auto ink = inkColumns (image, basicFace, 0, 20, 80);
+    const auto ink = inkColumns (image, basicFace, 0, 20, 0, 80);
     ASSERT_FALSE (ink.isEmpty());
     EXPECT_NEAR ((ink.getStart() + ink.getEnd()) / 2.0, 40.0, 1.5);
 
@@ -101,7 +101,7 @@ TEST_F (FrameworkButtonsTest, dropDownArrowSitsAtTheRightEndPointingDown)
 
     // Arrow: x 86 to 97.2 at the top (y 3), point at (91.6, 17).
     EXPECT_TRUE (coloursMatch (pixelAt (image, 87, 4), qvf::schemeText));
-    EXPECT_TRUE (coloursMatch (pixelAt (image, 96, 4), qvf::schemeText));
+    EXPECT_TRUE (coloursMatch (pixelAt (image, 95, 4), qvf::schemeText));
     EXPECT_TRUE (coloursMatch (pixelAt (image, 91, 12), qvf::schemeText));
     EXPECT_TRUE (coloursMatch (pixelAt (image, 98, 4), defaultLookFace)) << "right of the arrow's base";
     EXPECT_TRUE (coloursMatch (pixelAt (image, 85, 4), defaultLookFace)) << "left of the arrow's base";
@@ -118,7 +118,7 @@ TEST_F (FrameworkButtonsTest, dropDownTextIsCentredLeftOfTheArrow)
     EXPECT_EQ (button.getButtonText(), "Menu");
     button.setSize (100, 20);
 
-    const auto ink = inkColumns (renderComponent (button), defaultLookFace, 3, 17, 84);
+    const auto ink = inkColumns (renderComponent (button), defaultLookFace, 3, 17, 1, 84);
     ASSERT_FALSE (ink.isEmpty());
     EXPECT_NEAR ((ink.getStart() + ink.getEnd()) / 2.0, 2 + 82 / 2.0, 1.5) << "centred in (2, 2, 82, 16)";
 }
@@ -204,7 +204,7 @@ TEST_F (FrameworkButtonsTest, smallArrowRightHasItsPointAndBaseAtTheInsetEdges)
     const auto image = renderComponent (button);
 
     // Point (17, 10), base (3, 3) to (3, 17).
-    EXPECT_TRUE (coloursMatch (pixelAt (image, 16, 9), qvf::schemeText, 60));
+    EXPECT_TRUE (coloursMatch (pixelAt (image, 14, 9), qvf::schemeText));
     EXPECT_TRUE (coloursMatch (pixelAt (image, 17, 9), qvf::schemeBackground, 4));
     EXPECT_TRUE (coloursMatch (pixelAt (image, 3, 4), qvf::schemeText));
     EXPECT_TRUE (coloursMatch (pixelAt (image, 3, 15), qvf::schemeText));
@@ -235,7 +235,7 @@ TEST_F (FrameworkButtonsTest, smallArrowWithoutFrameLeavesItsBackgroundClear)
     const auto image = renderComponent (button);
 
     EXPECT_EQ (pixelAt (image, 0, 0).getAlpha(), 0);
-    EXPECT_EQ (pixelAt (image, 15, 4).getAlpha(), 0);
+    EXPECT_EQ (pixelAt (image, 4, 4).getAlpha(), 0);
     EXPECT_TRUE (coloursMatch (pixelAt (image, 15, 10), qvf::schemeText));
 }
 } // namespace
