@@ -1,5 +1,7 @@
 #include "editor/PanoWranglerWidgetTypes.h"
 
+#include "controls/XciKnobPanoWrangler.h"
+#include "displays/XciPanoWranglerDisplay.h"
 #include "displays/XciPhaseMeter.h"
 #include "displays/XciPanoWranglerGoniometer.h"
 #include "displays/XmlMeterFlexMultiChannel.h"
@@ -25,6 +27,8 @@ qvf::XmlComponentTypeTable getPanoWranglerWidgetTypes()
         { "PanoWranglerBackground", makeXmlComponent<PanoWranglerBackground> },
         { "PanoWranglerContainer", makeXmlComponent<PanoWranglerContainer> },
         { "phasemeter", makeXmlComponent<XciPhaseMeter> },
+        { "pano_wrangler_display", makeXmlComponent<XciPanoWranglerDisplay> },
+        { "PanoWranglerKnob", makeXmlComponent<XciKnobPanoWrangler> },
         { "PanoWranglerGoniometer", makeXmlComponent<XciPanoWranglerGoniometer> },
         { "PanoWranglerMeter", makeXmlComponent<XmlMeterFlexMultiChannel> },
         { "PanoWranglerMiniBottomBar", makeXmlComponent<XmlBottomBar> },
