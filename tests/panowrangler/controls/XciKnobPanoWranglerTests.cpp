@@ -3,7 +3,7 @@
 #include "PanowranglerAudioProcessor.h"
 #include "editor/EasyLabel.h"
 
-#include "panowrangler/WidgetElement.h"
+#include "support/WidgetElement.h"
 #include "support/ComponentSnapshot.h"
 #include "support/MessageLoop.h"
 #include "support/ScopedTemporaryHome.h"

@@ -1,6 +1,6 @@
 #include "displays/XciPanoWranglerDisplay.h"
 
-#include "panowrangler/WidgetElement.h"
+#include "support/WidgetElement.h"
 #include "support/ComponentSnapshot.h"
 
 #include "qvf_plugin/xci/controls/SliderBase.h"

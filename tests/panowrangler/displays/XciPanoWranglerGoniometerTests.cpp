@@ -1,6 +1,6 @@
 #include "displays/XciPanoWranglerGoniometer.h"
 
-#include "panowrangler/WidgetElement.h"
+#include "support/WidgetElement.h"
 #include "support/ComponentSnapshot.h"
 
 #include "qvf_plugin/xci/ColourScheme.h"

@@ -1,6 +1,6 @@
 #include "displays/XmlMeterFlexMultiChannel.h"
 
-#include "panowrangler/WidgetElement.h"
+#include "support/WidgetElement.h"
 #include "support/ComponentSnapshot.h"
 
 #include <gtest/gtest.h>

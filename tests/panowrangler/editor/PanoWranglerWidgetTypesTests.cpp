@@ -1,6 +1,6 @@
 #include "editor/PanoWranglerWidgetTypes.h"
 
-#include "panowrangler/WidgetElement.h"
+#include "support/WidgetElement.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "panels/ProductWordmark.h"
 #include "panels/XmlBottomBar.h"
 
-#include "panowrangler/WidgetElement.h"
+#include "support/WidgetElement.h"
 #include "support/ComponentSnapshot.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "panels/PanoWranglerContainer.h"
 #include "panels/PanoWranglerPanel.h"
 
-#include "panowrangler/WidgetElement.h"
+#include "support/WidgetElement.h"
 #include "support/ComponentSnapshot.h"
 
 #include <gtest/gtest.h>
