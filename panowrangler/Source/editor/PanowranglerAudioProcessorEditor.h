@@ -26,8 +26,6 @@ public:
     /** Saves the size, keeps the widget tree at the design size and scales it by width / 285. */
     void resized() override;
 
-    const juce::ComponentBoundsConstrainer& getConstrainer() const noexcept    { return constrainer; }
-
 private:
     juce::ComponentBoundsConstrainer constrainer;
 
