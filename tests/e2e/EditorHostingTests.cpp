@@ -1,4 +1,5 @@
-// The product editor as a host opens it: its size, its limits and the size it remembers.
+// The product editor as a host opens it: its size, its limits, the size it remembers, and the
+// window read back from the X server, still and with audio flowing.
 #include "HostedPlugin.h"
 #include "DesktopAccess.h"
 
@@ -8,10 +9,10 @@
 #include "displays/XciPanoWranglerGoniometer.h"
 #include "panels/PanoWranglerBackground.h"
 #include "panels/XmlBottomBar.h"
+#include "panowrangler/editor/ProductEditorHome.h"
 
 #include "support/ComponentSnapshot.h"
 #include "support/MessageLoop.h"
-#include "support/ScopedTemporaryHome.h"
 
 #include <gtest/gtest.h>
 
@@ -27,17 +28,9 @@ using qvf::test::pixelAt;
 class EditorHosting : public ::testing::Test
 {
 protected:
-    EditorHosting()
-    {
-        // The crash-report question and the tour are already answered, so nothing covers the editor.
-        settingsFile().getParentDirectory().createDirectory();
-        settingsFile().replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                        "<config send_crash_reports=\"0\" RunTourOnOpen=\"2\"/>\n");
-    }
-
     juce::File settingsFile() const
     {
-        return home.getDataHome().getChildFile ("Veltrane/PanoWrangler Keystone/settings.dat");
+        return home.settingsFile();
     }
 
     /** Opens the instance's editor in a window of its own on the (virtual) screen. */
@@ -140,6 +133,9 @@ protected:
 
     void close (juce::AudioPluginInstance& instance)
     {
+        // JUCE's host window answers a resize of the plug-in's window with a call it posts with a
+        // plain pointer to itself: let such calls run before the window goes.
+        qvf::test::pumpMessages (200);
         delete instance.getActiveEditor();
         qvf::test::pumpMessages (50);
     }
@@ -169,7 +165,7 @@ protected:
             destroy (owned.get());
     }
 
-    qvf::test::ScopedTemporaryHome home;
+    qvf::test::ProductEditorHome home;
     std::vector<std::unique_ptr<juce::AudioPluginInstance>> instances;
 };
 

@@ -1,8 +1,7 @@
 // The product editor made in-process from a product processor: the widget tree it builds, its
 // scaling, and widgets rebuilt through the layout designer's path.
-#include "editor/PanowranglerAudioProcessorEditor.h"
+#include "panowrangler/editor/ProductEditorFixture.h"
 
-#include "PanowranglerAudioProcessor.h"
 #include "controls/XciKnobPanoWrangler.h"
 #include "displays/XciPanoWranglerDisplay.h"
 #include "displays/XmlMeterFlexMultiChannel.h"
@@ -10,7 +9,6 @@
 
 #include "support/ComponentSnapshot.h"
 #include "support/MessageLoop.h"
-#include "support/ScopedTemporaryHome.h"
 
 #include <gtest/gtest.h>
 
@@ -34,37 +32,7 @@ juce::Array<Type*> findAll (juce::Component& root)
     return found;
 }
 
-class ProductEditor : public ::testing::Test
-{
-protected:
-    ProductEditor()
-    {
-        // The crash-report question and the tour are answered, so nothing covers the editor.
-        const auto settings = home.getDataHome().getChildFile ("Veltrane/PanoWrangler Keystone/settings.dat");
-        settings.getParentDirectory().createDirectory();
-        settings.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                  "<config send_crash_reports=\"0\" RunTourOnOpen=\"2\"/>\n");
-        processor = std::make_unique<PanowranglerAudioProcessor>();
-        processor->prepareToPlay (48000.0, 512);
-    }
-
-    ~ProductEditor() override
-    {
-        editor.reset();
-        processor->releaseResources();
-        processor.reset();
-    }
-
-    PanowranglerAudioProcessorEditor& open()
-    {
-        editor.reset (dynamic_cast<PanowranglerAudioProcessorEditor*> (processor->createEditor()));
-        return *editor;
-    }
-
-    qvf::test::ScopedTemporaryHome home;
-    std::unique_ptr<PanowranglerAudioProcessor> processor;
-    std::unique_ptr<PanowranglerAudioProcessorEditor> editor;
-};
+using ProductEditor = qvf::test::ProductEditorFixture;
 
 TEST_F (ProductEditor, theEditorBuildsTheProductLayoutAtItsDesignSize)
 {

@@ -1,11 +1,8 @@
 // The product editor closed on the message thread while the audio thread runs blocks that feed
 // its displays.
-#include "editor/PanowranglerAudioProcessorEditor.h"
-
-#include "PanowranglerAudioProcessor.h"
+#include "panowrangler/editor/ProductEditorFixture.h"
 
 #include "support/MessageLoop.h"
-#include "support/ScopedTemporaryHome.h"
 
 #include <gtest/gtest.h>
 
@@ -14,36 +11,7 @@
 
 namespace
 {
-class ProductEditorThreads : public ::testing::Test
-{
-protected:
-    ProductEditorThreads()
-    {
-        // The crash-report question and the tour are answered, so nothing covers the editor.
-        const auto settings = home.getDataHome().getChildFile ("Veltrane/PanoWrangler Keystone/settings.dat");
-        settings.getParentDirectory().createDirectory();
-        settings.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                  "<config send_crash_reports=\"0\" RunTourOnOpen=\"2\"/>\n");
-        processor = std::make_unique<PanowranglerAudioProcessor>();
-        processor->prepareToPlay (48000.0, 512);
-    }
-
-    ~ProductEditorThreads() override
-    {
-        editor.reset();
-        processor->releaseResources();
-        processor.reset();
-    }
-
-    void open()
-    {
-        editor.reset (processor->createEditor());
-    }
-
-    qvf::test::ScopedTemporaryHome home;
-    std::unique_ptr<PanowranglerAudioProcessor> processor;
-    std::unique_ptr<juce::AudioProcessorEditor> editor;
-};
+using ProductEditorThreads = qvf::test::ProductEditorFixture;
 
 TEST_F (ProductEditorThreads, closingTheEditorWhileTheAudioThreadRunsBlocksIsSafe)
 {
