@@ -40,6 +40,8 @@ void ComponentDesigner::toggleEditing()
 {
     if (! editing)
     {
+        mouseIsOver = false; // no exit event reaches an overlay taken off the screen
+
         if (auto* parent = getParentComponent())
             parent->removeChildComponent (this);
 
