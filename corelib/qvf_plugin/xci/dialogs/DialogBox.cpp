@@ -1,17 +1,10 @@
 #include "qvf_plugin/xci/dialogs/DialogBox.h"
 
 #include "qvf_plugin/xci/ColourScheme.h"
+#include "qvf_plugin/xci/dialogs/GenericDialog.h"
 
 namespace qvf
 {
-namespace
-{
-constexpr float panelOpacity = 0.8f;
-constexpr float cornerRadius = 6.0f;
-constexpr float frameInset = 5.0f;
-constexpr float frameThickness = 2.0f;
-} // namespace
-
 DialogBox::DialogBox()
 {
     addAndMakeVisible (okButton, -1);
@@ -44,13 +37,7 @@ void DialogBox::showMessage (const juce::String& text)
 
 void DialogBox::paint (juce::Graphics& g)
 {
-    const auto bounds = getLocalBounds().toFloat();
-
-    g.setColour (juce::Colour (0xff000000).withAlpha (panelOpacity));
-    g.fillRoundedRectangle (bounds, cornerRadius);
-
-    g.setColour (schemeTextBright);
-    g.drawRoundedRectangle (bounds.reduced (frameInset), cornerRadius, frameThickness);
+    GenericDialog::drawPanel (g, getLocalBounds().toFloat());
 
     juce::GlyphArrangement text;
     text.addJustifiedText (g.getCurrentFont(), message, (float) textInset, 0.0f,
@@ -61,6 +48,7 @@ void DialogBox::paint (juce::Graphics& g)
     if (textHeight < (float) getHeight())
         text.moveRangeOfGlyphs (0, -1, 0.0f, ((float) getHeight() - textHeight) * 0.5f);
 
+    g.setColour (schemeTextBright);
     text.draw (g);
 }
 

@@ -86,15 +86,18 @@ void GenericDialog::layoutItems()
         addAndMakeVisible (item);
 }
 
-void GenericDialog::paint (juce::Graphics& g)
+void GenericDialog::drawPanel (juce::Graphics& g, juce::Rectangle<float> bounds)
 {
-    const auto bounds = getLocalBounds().toFloat();
-
     g.setColour (juce::Colour (0xff000000).withAlpha (panelOpacity));
     g.fillRoundedRectangle (bounds, cornerRadius);
 
     g.setColour (schemeTextBright);
     g.drawRoundedRectangle (bounds.reduced (frameInset), cornerRadius, frameThickness);
+}
+
+void GenericDialog::paint (juce::Graphics& g)
+{
+    drawPanel (g, getLocalBounds().toFloat());
 
     // The maker's logo, faint, its right edge 20 from the right and centred on y = 35. An image
     // without size is drawn untransformed, which shows nothing.

@@ -62,6 +62,10 @@ public:
     int getNumButtons() const noexcept                                 { return buttons.size(); }
     juce::TextButton* getButton (int index) const noexcept             { return buttons[index]; }
 
+    /** The panel of the in-editor dialogs: black at 0.8 opacity with rounded corners, framed in
+        the scheme's bright text colour 5 inside its edge. */
+    static void drawPanel (juce::Graphics& g, juce::Rectangle<float> bounds);
+
     void paint (juce::Graphics& g) override;
     void resized() override;
     /** With fillParent set: centres the dialog in its parent at the parent's size less 20 each

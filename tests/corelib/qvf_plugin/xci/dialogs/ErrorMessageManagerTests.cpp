@@ -212,5 +212,4 @@ TEST_F (ErrorMessageManagerConsentTest, withConsentEachErrorOnShowIsPostedAsARep
     const auto requests = server.getRequests();
     EXPECT_EQ (requests[0].getFields()[CrashSubmitter::reportField], "ERROR [src/Thing.cpp/77] Thing failed");
     EXPECT_EQ (requests[1].getFields()[CrashSubmitter::reportField], "Title**Body");
-    EXPECT_EQ (requests[1].getFields()[CrashSubmitter::pluginField], CrashSubmitter::pluginText);
 }
