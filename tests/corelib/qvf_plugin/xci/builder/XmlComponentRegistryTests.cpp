@@ -9,12 +9,26 @@
 
 namespace
 {
+using FactoryFunction = qvf::XmlComponentInterface* (*) (qvf::ObjConfig&);
+
 int productTableRuns = 0;
 
+qvf::XmlComponentInterface* productFactory (qvf::ObjConfig&)
+{
+    return nullptr;
+}
+
+/** A product type of its own, and one that takes the first framework type's name. */
 qvf::XmlComponentTypeTable testProductTable()
 {
     ++productTableRuns;
-    return { { "test_product_widget", [] (qvf::ObjConfig&) -> qvf::XmlComponentInterface* { return nullptr; } } };
+    qvf::XmlComponentTypeTable table { { "test_product_widget", productFactory } };
+    const auto framework = qvf::getFrameworkXmlComponentTypes();
+
+    if (! framework.empty())
+        table.push_back ({ framework.front().typeName, productFactory });
+
+    return table;
 }
 } // namespace
 
@@ -30,6 +44,17 @@ TEST (XmlComponentRegistryTest, aProductTableHandedOverAfterFirstUseRegistersAtO
 
     qvf::setProductXmlComponentTypes (testProductTable);
     EXPECT_EQ (productTableRuns, runsBefore + 1);
+
+    // The framework's registration of a name comes after the product's and wins.
+    const auto framework = qvf::getFrameworkXmlComponentTypes();
+
+    if (! framework.empty())
+    {
+        const auto found = qvf::findXmlComponentFactory (framework.front().typeName);
+        ASSERT_TRUE (found);
+        const auto* target = found.target<FactoryFunction>();
+        EXPECT_TRUE (target == nullptr || *target != productFactory);
+    }
 }
 
 TEST (XmlComponentRegistryTest, everyFrameworkRowIsRegisteredUnderItsName)
