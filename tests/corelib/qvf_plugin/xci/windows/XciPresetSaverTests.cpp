@@ -113,7 +113,18 @@ TEST_F (XciPresetSaverTest, aNewNameIsSavedIntoTheUserRootAndBecomesTheLiveName)
 
 TEST_F (XciPresetSaverTest, cancelAndRefusedNamesWriteNothing)
 {
-    const auto before = listTree (home.getRoot());
+    // The desktop's own caches (dconf under ~/.cache) may appear while windows open: not ours.
+    const auto ownFiles = [this]
+    {
+        juce::StringArray files;
+
+        for (const auto& path : listTree (home.getRoot()))
+            if (! path.startsWith ("home/.cache"))
+                files.add (path);
+
+        return files;
+    };
+    const auto before = ownFiles();
 
     request();
     answerName ("Anything", 1);
@@ -138,7 +149,7 @@ TEST_F (XciPresetSaverTest, cancelAndRefusedNamesWriteNothing)
         EXPECT_FALSE (saver->isBusy());
     }
 
-    EXPECT_EQ (listTree (home.getRoot()), before);
+    EXPECT_EQ (ownFiles(), before);
 }
 
 TEST_F (XciPresetSaverTest, anExistingPresetIsReplacedOnlyAfterYes)
