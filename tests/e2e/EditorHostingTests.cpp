@@ -284,12 +284,15 @@ TEST_F (EditorHosting, atScaleOneTheWindowShowsTheLayout)
     ASSERT_NE (editor, nullptr);
     ASSERT_EQ (editor->getWidth(), 285);
 
-    // The plug-in paints its own window: wait for the bottom bar's top line to appear.
+    // The plug-in paints its own window, part by part on a busy machine: wait until the bottom
+    // bar, the display and the last knob have all reached the X server.
     juce::Image image;
     ASSERT_TRUE (pumpUntilShown (*editor, [&] (const juce::Image& shown)
     {
         image = shown;
-        return image.isValid() && coloursMatch (pixelAt (image, 10, bottomBarTop + 1), XmlBottomBar::gradientTop, 2);
+        return image.isValid() && coloursMatch (pixelAt (image, 10, bottomBarTop + 1), XmlBottomBar::gradientTop, 2)
+               && coloursMatch (pixelAt (image, 5, backgroundTop + 5), XciPanoWranglerDisplay::gradientStart, 2)
+               && pixelAt (image, 190 + 45, knobTop + 35) == juce::Colours::white;
     }));
 
     // Bottom bar: the black top line over the gradient.
