@@ -1,5 +1,6 @@
 #include "PanoWrangler.h"
 #include "PanoWranglerDefinition.h"
+#include "PanoWranglerIdentity.h"
 
 #include "StereoChainModel.h"
 
@@ -24,7 +25,8 @@ class EngineProcessor : public qvf::VeltraneProcessor
 {
 public:
     explicit EngineProcessor (PanoWrangler*& engineSlot)
-        : qvf::VeltraneProcessor (std::make_unique<PanoWranglerDefinition>(),
+        : qvf::VeltraneProcessor (PanoWranglerIdentity::get(),
+                                  std::make_unique<PanoWranglerDefinition>(),
                                   [&engineSlot] (qvf::VeltraneProcessorInit& init)
                                   {
                                       engineSlot = new PanoWrangler (init);
@@ -66,7 +68,7 @@ struct Engine
         layout.outputBuses.add (juce::AudioChannelSet::stereo());
         EXPECT_TRUE (processor.setBusesLayout (layout));
 
-        processor.router.addHandler (qvf::MessageIds::lfoValue, &lfoListener);
+        processor.router.addHandler (PanoWrangler::lfoValueMessageId, &lfoListener);
         processor.prepareToPlay (sampleRate, blockSize);
     }
 
