@@ -496,7 +496,9 @@ TEST (PanoWranglerStereoChain, EveryOutputModeFollowsTheModel)
         EXPECT_TRUE (closeTo (output, rig.runModel (input, settings)));
 
         if (mode == Chain::monoOutput || mode == Chain::sideOutput)
+        {
             EXPECT_EQ (output.left, output.right);
+        }
     }
 }
 

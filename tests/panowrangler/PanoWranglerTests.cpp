@@ -87,7 +87,9 @@ struct Engine
 
         auto& copy = processor.store.getCriticalThreadValueTree();
         if (copy.isRebuildPending())
+        {
             EXPECT_TRUE (copy.rebuild());
+        }
     }
 
     void setRouting (const StereoChainModel::Routing& r)
@@ -500,12 +502,12 @@ TEST (PanoWranglerEngine, BlocksAfterTheFirstOfTheirSizeNeitherAllocateNorLock)
         int outputMode;
         bool bypassed;
     } cases[] = {
-        { "straight", routing (true, true, true, false, false, 0), 0 },
-        { "disabled", routing (false, true, true, false, false, 0), 2 },
-        { "mono with phase", routing (true, true, true, true, false, 1), 3 },
-        { "swap", routing (true, false, true, false, true, 2), 0 },
-        { "mid-side", routing (true, true, true, false, false, 3), 0 },
-        { "side-mid", routing (true, true, true, true, true, 4), 2 },
+        { "straight", routing (true, true, true, false, false, 0), 0, false },
+        { "disabled", routing (false, true, true, false, false, 0), 2, false },
+        { "mono with phase", routing (true, true, true, true, false, 1), 3, false },
+        { "swap", routing (true, false, true, false, true, 2), 0, false },
+        { "mid-side", routing (true, true, true, false, false, 3), 0, false },
+        { "side-mid", routing (true, true, true, true, true, 4), 2, false },
         { "bypassed", routing (true, true, true, false, false, 0), 0, true },
     };
 

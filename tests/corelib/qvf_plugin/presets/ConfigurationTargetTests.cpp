@@ -184,7 +184,9 @@ TEST_F (ConfigurationTargetTest, AFailedSaveChangesNothingAndKeepsTheOldFile)
         ASSERT_TRUE (result.failed());
 
         if (c.message != nullptr)
+        {
             EXPECT_EQ (result.getErrorMessage(), c.message);
+        }
 
         EXPECT_EQ (target->getCurrentFile()->getFileName(), "Kept.preset");
         EXPECT_EQ (shownName(), "Kept");
@@ -251,7 +253,9 @@ TEST_F (ConfigurationTargetTest, AFailedLoadLeavesStateCurrentFileAndNameAsTheyW
         EXPECT_TRUE (result.getErrorMessage().isNotEmpty());
 
         if (c.message != nullptr)
+        {
             EXPECT_EQ (result.getErrorMessage(), c.message);
+        }
 
         EXPECT_TRUE (live().isEquivalentTo (before));
         EXPECT_EQ (target->getCurrentFile()->getFileName(), "Kept.preset");

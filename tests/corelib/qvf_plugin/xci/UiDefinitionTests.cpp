@@ -145,7 +145,9 @@ TEST_F (UiDefinitionTest, getBoundValueRefusesWhatCannotNameAProperty)
         EXPECT_EQ (countIgnoredBindings(), c.logged ? 1 : 0) << c.binding;
 
         if (c.nodeLeftBehind != nullptr)
+        {
             EXPECT_TRUE (node (c.nodeLeftBehind).isValid()) << c.binding;
+        }
     }
 
     EXPECT_FALSE (node ("/current/other").isValid());
