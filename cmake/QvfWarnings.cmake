@@ -11,10 +11,13 @@ target_compile_options(qvf_warnings INTERFACE
     $<$<BOOL:${QVF_WERROR}>:-Werror>
     # GCC reports juce::ListenerList's iterator, inlined into our code, as a dangling pointer: it
     # deregisters itself before it goes out of scope, which the check cannot see.
-    $<$<CXX_COMPILER_ID:GNU>:-Wno-dangling-pointer>
-    # Sanitizer instrumentation defeats GCC's flow analysis: std::regex and std::function then
-    # draw "may be used uninitialized" reports that a plain build does not. Kept as warnings there.
-    $<$<AND:$<BOOL:${QVF_SANITIZE}>,$<CXX_COMPILER_ID:GNU>>:-Wno-error=maybe-uninitialized>)
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-dangling-pointer>)
+
+# Sanitizer instrumentation defeats GCC's flow analysis: std::regex and std::function then draw
+# "may be used uninitialized" reports that a plain build does not. Kept as warnings there.
+if(QVF_SANITIZE)
+    target_compile_options(qvf_warnings INTERFACE $<$<CXX_COMPILER_ID:GNU>:-Wno-error=maybe-uninitialized>)
+endif()
 
 # For targets that mix our sources with JUCE's (the plug-in targets JUCE creates): the standard
 # goes on the given source files only.
