@@ -3,6 +3,7 @@
 #include "PanoWrangler.h"
 #include "PanoWranglerDefinition.h"
 #include "PanoWranglerIdentity.h"
+#include "editor/PanoWranglerWidgetTypes.h"
 
 #include "qvf_plugin/xci/ColourScheme.h"
 
@@ -29,6 +30,9 @@ PanowranglerAudioProcessor::PanowranglerAudioProcessor()
     : qvf::VeltraneProcessor (PanoWranglerIdentity::get(), std::make_unique<PanoWranglerDefinition>(), makeEngine),
       presetTarget (router, store, configurationTargets, makePresetTargetOptions())
 {
+    // Before any editor of the process can be built.
+    registerPanoWranglerWidgetTypes();
+
     // What the load reports is of no use here: without a readable "Default" the instance keeps
     // the state its definition wrote.
     if (const auto defaultPreset = presetTarget.findDefaultPreset())

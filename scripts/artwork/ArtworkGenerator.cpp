@@ -1,5 +1,6 @@
-// Draws the framework's artwork: the product logo and the maker's word mark as SVG, and the two
-// raster images, each drawn as SVG first and rendered to PNG from it. Lettering is turned into
+// Draws the framework's artwork: the product logo and the maker's word mark as SVG, and the three
+// raster images (header, banner, splash screen), each drawn as SVG first and rendered to PNG
+// from it. Lettering is turned into
 // outlines (Open Sans from Debian's fonts-open-sans), so none of the pictures needs a font when
 // it is shown. Usage: ArtworkGenerator <output folder>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -11,6 +12,7 @@ namespace
 const juce::String productName ("PanoWrangler");
 const juce::String productEdition ("KEYSTONE");
 const juce::String makerName ("TONAL BAZAAR");
+const juce::String legalNotice (juce::CharPointer_UTF8 ("\xc2\xa9 Tonal Bazaar. All rights reserved."));
 
 juce::Typeface::Ptr loadFace (const juce::String& fileName)
 {
@@ -289,6 +291,30 @@ int main (int argc, char** argv)
     addMakerWordMark (banner, semiBold, { 150, 120, 213, 16 }, "#c0c0c0");
     write (out.getChildFile ("product_banner.svg"), banner.toString());
     renderToPng (banner, out.getChildFile ("product_banner.png"));
+
+    // The splash screen: the product logo over a dark plate, the maker's word mark under a rule,
+    // and the legal notice along the bottom edge.
+    SvgPicture splash (781, 332);
+    splash.addLinearGradient ("splashPlate", { 0, 0 }, { 0, 332 }, "#3a3937", "#1b1a19");
+    juce::Path splashPlate;
+    splashPlate.addRoundedRectangle (0.0f, 0.0f, 781.0f, 332.0f, 12.0f);
+    splash.addPath (splashPlate, "url(#splashPlate)");
+    juce::Path splashFrameLine, splashFrame;
+    splashFrameLine.addRoundedRectangle (7.0f, 7.0f, 767.0f, 318.0f, 8.0f);
+    juce::PathStrokeType (2.0f).createStrokedPath (splashFrame, splashFrameLine);
+    splash.addPath (splashFrame, "#5a5855");
+    addProductLogo (splash, bold, semiBold, { 140, 40, 500, 151 }, "splash");
+    juce::Path splashRule;
+    splashRule.addRectangle (140.0f, 214.0f, 500.0f, 1.5f);
+    splash.addPath (splashRule, "#5a5855");
+    addMakerWordMark (splash, semiBold, { 250, 232, 280, 22 }, "#c0c0c0");
+
+    for (const auto& glyph : glyphOutlines (semiBold, legalNotice, 0.02f, { 200, 294, 381, 12 },
+                                            juce::Justification::centred))
+        splash.addPath (glyph, "#8a8885");
+
+    write (out.getChildFile ("splash_screen.svg"), splash.toString());
+    renderToPng (splash, out.getChildFile ("splash_screen.png"));
 
     return 0;
 }

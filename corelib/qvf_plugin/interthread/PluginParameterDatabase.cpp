@@ -71,6 +71,7 @@ PluginParameterDatabase::PluginParameterDatabase (AutomationStatus& automationSt
       processor (processorToNotify),
       numParameters (juce::jmax (0, numParametersToHandle)),
       representations (static_cast<size_t> (numParameters)),
+      indexTypes (static_cast<size_t> (numParameters)),
       targets (new std::atomic<float>[static_cast<size_t> (numParameters)]),
       hostValues (new std::atomic<float>[static_cast<size_t> (numParameters)])
 {
@@ -93,6 +94,7 @@ PluginParameterDatabase::PluginParameterDatabase (AutomationStatus& automationSt
 
         const auto i = static_cast<size_t> (index);
         representations[i] = representation;
+        indexTypes[i] = indexType (index);
 
         const float stored = readStoredValue (index);
         hostValues[i].store (stored, std::memory_order_relaxed);
@@ -138,7 +140,7 @@ const ParameterRepresentation* PluginParameterDatabase::getRepresentation (int i
 //==============================================================================
 juce::ValueTree PluginParameterDatabase::findValueNode (int index) const
 {
-    return paramsFixation.getNode().getChildWithName (indexType (index)).getChildWithName (valueType);
+    return paramsFixation.getNode().getChildWithName (indexTypes[static_cast<size_t> (index)]).getChildWithName (valueType);
 }
 
 float PluginParameterDatabase::readStoredValue (int index) const

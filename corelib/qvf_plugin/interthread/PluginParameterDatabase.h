@@ -130,6 +130,8 @@ private:
     ParameterSmoother smoother;
     // Sized once, at construction: the smoother keeps pointers to the targets.
     std::vector<ParameterRepresentation::Ptr> representations;
+    // The parameters' node types under "params", built once: the timer looks them up every tick.
+    std::vector<juce::Identifier> indexTypes;
     std::unique_ptr<std::atomic<float>[]> targets;
     std::unique_ptr<std::atomic<float>[]> hostValues;
 

@@ -1,0 +1,208 @@
+#include "qvf_plugin/common/VeltranePluginEditor.h"
+
+#include "qvf_core/CrashSubmitter.h"
+#include "qvf_core/LogMessage.h"
+#include "qvf_plugin/xci/ColourScheme.h"
+
+#include <cmath>
+
+namespace qvf
+{
+namespace
+{
+constexpr const char* objConfigLabel = "ObjConfig";
+
+/** Missing or void: the setting was never answered. */
+bool isUnset (const juce::var& value)
+{
+    return value.isVoid();
+}
+
+void setDefault (juce::ValueTree settings, const char* name, const juce::var& value)
+{
+    if (isUnset (settings[name]))
+        settings.setProperty (name, value, nullptr);
+}
+} // namespace
+
+VeltranePluginEditor::VeltranePluginEditor (VeltraneProcessor& processorToUse,
+                                            juce::ComponentBoundsConstrainer* constrainerToUse)
+    : juce::AudioProcessorEditor (processorToUse),
+      routerProxy (processorToUse.router),
+      errorMessageManager (holdingComponent, routerProxy),
+      streamListenerManager (&processorToUse.audioStreams),
+      veltraneProcessor (processorToUse),
+      constrainer (constrainerToUse)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    objConfig.label = objConfigLabel;
+    objConfig.routerProxy = &routerProxy;
+    objConfig.store = &processorToUse.store;
+    objConfig.processor = &processorToUse;
+    objConfig.configurationTargets = &processorToUse.configurationTargets;
+    objConfig.streamListenerManager = &streamListenerManager;
+
+    // Consent: asked while unanswered, on every opening; only a stored true is consent.
+    const auto consent = getSettings()[sendCrashReportsSetting];
+
+    if (isUnset (consent))
+        createSendUsageDataDialog();
+
+    const bool consentGiven = ! isUnset (consent) && (bool) consent;
+    errorMessageManager.setSendCrashReports (consentGiven);
+
+    if (consentGiven)
+        submitNewCrashReports();
+
+    addAndMakeVisible (holdingComponent);
+
+    if (constrainer != nullptr)
+    {
+        resizeCorner = std::make_unique<juce::ResizableCornerComponent> (this, constrainer);
+        addAndMakeVisible (*resizeCorner);
+        resized();
+    }
+
+    holdingComponent.setSize (getWidth(), getHeight());
+    setComponentID (editorComponentId);
+}
+
+VeltranePluginEditor::~VeltranePluginEditor()
+{
+    // The look-and-feel outlives this editor (the processor holds it too), but no component of
+    // ours may point at it once our reference is gone.
+    holdingComponent.setLookAndFeel (nullptr);
+}
+
+juce::ValueTree VeltranePluginEditor::getSettings() const
+{
+    return veltraneProcessor.store.getGlobalConfig().getConfigTree();
+}
+
+juce::AttributedString VeltranePluginEditor::makeConsentText()
+{
+    juce::AttributedString text;
+    text.append ("Help improve this plugin?\n\n", LookAndFeelQV::getDefaultFont (10.0f), schemeTextBright);
+    text.append ("Click yes to allow anonymous crash reports to be sent to VeltraneAudio if an error occurs.",
+                 LookAndFeelQV::getDefaultFont (5.0f), schemeText);
+    return text;
+}
+
+void VeltranePluginEditor::createSendUsageDataDialog()
+{
+    sendUsageDataDialog = std::make_unique<GenericDialog>();
+    sendUsageDataDialog->onButton = [this] (int index) { answerConsent (index); };
+    sendUsageDataDialog->addButton ("Yes");
+    sendUsageDataDialog->addButton ("No");
+    sendUsageDataDialog->setText (makeConsentText());
+    sendUsageDataDialog->setAlwaysOnTop (true);
+    addAndMakeVisible (*sendUsageDataDialog);
+}
+
+void VeltranePluginEditor::answerConsent (int buttonIndex)
+{
+    const bool allowed = buttonIndex == 0;
+    getSettings().setProperty (sendCrashReportsSetting, allowed, nullptr);
+    errorMessageManager.setSendCrashReports (allowed);
+
+    if (allowed)
+        submitNewCrashReports();
+}
+
+void VeltranePluginEditor::initaliseStageTwo()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    uiBuilder.buildOnParent (veltraneProcessor.store, objConfig, &holdingComponent);
+
+    holdingComponent.setLookAndFeel (&sharedLookAndFeel.get());
+    sendLookAndFeelChange();
+    repaint();
+
+    tour = std::make_unique<PluginTour> (objConfig, *this);
+    addChildComponent (*tour);
+
+    auto settings = getSettings();
+    setDefault (settings, PluginTour::finishedToursSetting, 0);
+
+    if ((int) settings[PluginTour::finishedToursSetting] < toursRunAtOpening)
+    {
+        if (resizeCorner != nullptr)
+            resizeCorner->toFront (false);
+
+        tour->startTour();
+    }
+}
+
+void VeltranePluginEditor::restoreWindowSize (int defaultWidth, int defaultHeight)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    auto settings = getSettings();
+    setDefault (settings, widthSetting, defaultWidth);
+    setDefault (settings, heightSetting, defaultHeight);
+
+    int width = settings[widthSetting];
+    int height = settings[heightSetting];
+
+    const auto aspect = (double) width / (double) height;
+    const auto defaultAspect = (double) defaultWidth / (double) defaultHeight;
+
+    if (height < minimumRememberedSize || width < minimumRememberedSize
+        || std::abs (aspect - defaultAspect) >= aspectTolerance)
+    {
+        QVF_LOG_MESSAGE (LogLevel::error, "Ignoring unusual saved window values. Possibly corrupt configuration file.", {});
+        width = defaultWidth;
+        height = defaultHeight;
+    }
+
+    // The settings file is shared and editable by hand: never open a size the editor's limits forbid.
+    auto bounds = getBounds().withSize (width, height);
+
+    if (constrainer != nullptr)
+        constrainer->checkBounds (bounds, getBounds(), {}, false, false, true, true);
+
+    setSize (bounds.getWidth(), bounds.getHeight());
+}
+
+void VeltranePluginEditor::saveWindowSize (Store& store, int width, int height)
+{
+    auto settings = store.getGlobalConfig().getConfigTree();
+    settings.setProperty (widthSetting, width, nullptr);
+    settings.setProperty (heightSetting, height, nullptr);
+}
+
+bool VeltranePluginEditor::keyPressed (const juce::KeyPress& key)
+{
+    if (key.getKeyCode() == juce::KeyPress::escapeKey
+        && key.getModifiers().withoutMouseButtons() == juce::ModifierKeys (juce::ModifierKeys::shiftModifier))
+    {
+        routerProxy.sendMessage (Msg (routerProxy.getRouter().getMessageId (toggleEditGuiMessage), {}));
+        return true;
+    }
+
+    return false;
+}
+
+void VeltranePluginEditor::resized()
+{
+    const int w = getWidth(), h = getHeight();
+
+    if (resizeCorner != nullptr)
+        resizeCorner->setBounds (w - resizeCornerSize, h - resizeCornerSize, resizeCornerSize, resizeCornerSize);
+
+    holdingComponent.setSize (w, h);
+
+    if (tour != nullptr)
+        tour->setBounds (0, 0, w, h);
+
+    if (sendUsageDataDialog != nullptr)
+        sendUsageDataDialog->setBounds (0, 0, w, h);
+}
+
+void VeltranePluginEditor::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colours::black);
+}
+} // namespace qvf

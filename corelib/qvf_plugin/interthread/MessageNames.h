@@ -1,0 +1,12 @@
+#pragma once
+
+/** Names of the router messages that more than one part of the framework sends or handles. A
+    product's saved state never holds them, but every sender and handler must spell them the same
+    way, so each is written once, here. */
+namespace qvf::MessageNames
+{
+/** Value: a juce::String for the user; everything before the first "**" is its title. */
+inline constexpr const char* notifyError = "notify/error";
+/** Value ignored: switches every in-place layout designer between editing and not editing. */
+inline constexpr const char* toggleEditGui = "system/toggle_edit_gui";
+} // namespace qvf::MessageNames

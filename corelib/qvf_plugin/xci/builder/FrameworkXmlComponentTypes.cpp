@@ -1,0 +1,24 @@
+#include "qvf_plugin/xci/builder/FrameworkXmlComponentTypes.h"
+
+#include "qvf_plugin/xci/dialogs/XmlDialogBox.h"
+#include "qvf_plugin/xci/widgets/XciImage.h"
+#include "qvf_plugin/xci/windows/XciAboutWindow.h"
+#include "qvf_plugin/xci/windows/XciSplashScreen.h"
+
+namespace qvf
+{
+XmlComponentTypeTable getFrameworkXmlComponentTypes()
+{
+    // One row per framework widget type as it lands, in this order: "configuration_manager_view",
+    // "errordialog", "flex_meter", "flex_meter_multichannel", "goniometer", "stereo_visualiser",
+    // "file_browser", "slider", "button", "lowkey_menu", "about_window", "plugin_background",
+    // "master_panel", "panel", "preset_saver", "top_bar", "image", "splash_screen", "mod_source".
+    // A row reads { "panel", makeXmlComponent<XmlPanel> }.
+    return {
+        { qvf::XmlDialogBox::typeName, makeXmlComponent<qvf::XmlDialogBox> },
+        { qvf::XciAboutWindow::typeName, makeXmlComponent<qvf::XciAboutWindow> },
+        { qvf::XciImage::typeName, makeXmlComponent<qvf::XciImage> },
+        { qvf::XciSplashScreen::typeName, makeXmlComponent<qvf::XciSplashScreen> },
+    };
+}
+} // namespace qvf

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "qvf_plugin/xci/builder/XmlComponentInterface.h"
+
+#include <functional>
+#include <vector>
+
+namespace qvf
+{
+/** The process-wide registry of widget types: type name (exact, case-sensitive) to factory.
+
+    A factory builds one widget from its context with new and returns it as its
+    XmlComponentInterface; the caller owns it. makeXmlComponent<Widget> is such a factory for any
+    widget class constructed from an ObjConfig&.
+
+    Where registrations come from. The framework and the product are static libraries, so a
+    registration may not rely on a static initialiser (the linker drops object files nothing
+    references, and initialisers of different files run in no fixed order). Instead the registry
+    runs two tables, once, the first time it is used (a registration or a lookup):
+      1. the product's table, when the product has handed it over with
+         setProductXmlComponentTypes (the product processor does so in its constructor, before
+         any editor can exist), then
+      2. the framework's table, getFrameworkXmlComponentTypes() in FrameworkXmlComponentTypes.cpp,
+    so that a framework name would win over a product registration of the same name. A product
+    table handed over after that first use is run at once, followed by the framework table again,
+    which keeps the same precedence.
+
+    Adding a type:
+      - framework: add one row to the table in xci/builder/FrameworkXmlComponentTypes.cpp, in the
+        documented registration order, e.g. { "errordialog", makeXmlComponent<XmlDialogBox> };
+      - product: add one row to the product's own table (its registration function in the
+        product's editor folder), which the product hands over as above.
+    Tests register their own widget types directly with registerXmlComponentType.
+
+    Message thread (or a thread holding JUCE's message-manager lock, as a processor constructor
+    on a host thread does).
+*/
+using XmlComponentFactory = std::function<XmlComponentInterface* (ObjConfig&)>;
+
+/** One row of a registration table. */
+struct XmlComponentType
+{
+    juce::String typeName;
+    XmlComponentFactory factory;
+};
+
+using XmlComponentTypeTable = std::vector<XmlComponentType>;
+
+/** A factory for a widget class constructed from an ObjConfig&. */
+template <typename Widget>
+XmlComponentInterface* makeXmlComponent (ObjConfig& context)
+{
+    return new Widget (context);
+}
+
+/** Stores the factory under the name, replacing any factory stored before under that name. */
+void registerXmlComponentType (const juce::String& typeName, XmlComponentFactory factory);
+
+/** The factory registered under the name; empty when none is. */
+XmlComponentFactory findXmlComponentFactory (const juce::String& typeName);
+
+/** Hands over the product's registration table. Calling it again with the same function does
+    nothing; see the class comment for the order of registrations. */
+void setProductXmlComponentTypes (XmlComponentTypeTable (*productTable)());
+
+/** Runs the registrations (product table, then framework table) unless they have run already.
+    Every registration and lookup calls it; an editor or test may call it to run them early. */
+void ensureXmlComponentTypesRegistered();
+} // namespace qvf

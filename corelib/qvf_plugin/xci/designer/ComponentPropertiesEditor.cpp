@@ -1,0 +1,78 @@
+#include "qvf_plugin/xci/designer/ComponentPropertiesEditor.h"
+
+#include "qvf_plugin/xci/builder/XmlComponentInterface.h"
+
+namespace qvf
+{
+namespace
+{
+constexpr int nameMaxChars = 20;
+constexpr int numberMaxChars = 6;
+
+int readSize (const juce::Value& value)
+{
+    // Typed text: anything that is not a number reads as 0, and no size goes below 0.
+    return juce::jmax (0, (int) static_cast<double> (value.getValue()));
+}
+} // namespace
+
+ComponentPropertiesEditor::ComponentPropertiesEditor (XmlComponentInterface& widgetToShow)
+    : widget (&widgetToShow)
+{
+    setSize (defaultWidth, defaultHeight);
+    panel.setBounds (0, 0, defaultWidth, defaultHeight);
+
+    component = widgetToShow.getComponent();
+
+    if (component == nullptr)
+        return;
+
+    nameValue = component->getName();
+    widthValue = component->getWidth();
+    heightValue = component->getHeight();
+    xValue = component->getX();
+    yValue = component->getY();
+
+    juce::Array<juce::PropertyComponent*> rows;
+    rows.add (new juce::TextPropertyComponent (nameValue, "Name", nameMaxChars, false, true));
+    rows.add (new juce::TextPropertyComponent (widthValue, "Width", numberMaxChars, false, true));
+    rows.add (new juce::TextPropertyComponent (heightValue, "Height", numberMaxChars, false, true));
+    rows.add (new juce::TextPropertyComponent (xValue, "X", numberMaxChars, false, true));
+    rows.add (new juce::TextPropertyComponent (yValue, "Y", numberMaxChars, false, true));
+    panel.addProperties (rows, 0);
+    addAndMakeVisible (panel);
+
+    widthValue.addListener (this);
+    heightValue.addListener (this);
+}
+
+ComponentPropertiesEditor::~ComponentPropertiesEditor()
+{
+    widthValue.removeListener (this);
+    heightValue.removeListener (this);
+}
+
+XmlComponentInterface* ComponentPropertiesEditor::getWidget() const noexcept
+{
+    return widget.get();
+}
+
+void ComponentPropertiesEditor::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colours::black);
+}
+
+void ComponentPropertiesEditor::resized()
+{
+    panel.setSize (getWidth(), getHeight());
+}
+
+void ComponentPropertiesEditor::valueChanged (juce::Value&)
+{
+    if (widget == nullptr)
+        return;
+
+    if (auto* shown = component.getComponent())
+        shown->setSize (readSize (widthValue), readSize (heightValue));
+}
+} // namespace qvf

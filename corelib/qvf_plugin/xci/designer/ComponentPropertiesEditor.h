@@ -1,0 +1,50 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace qvf
+{
+class XmlComponentInterface;
+
+/** The content of the "Properties" window: the name, width, height, x and y of one widget's
+    component as editable text rows. Width and height typed in resize the component at its
+    position; name, x and y are shown only.
+
+    It reaches its widget and component only through weak and safe pointers: once either is gone
+    the rows still show their text, and typing into them changes nothing. Owned by the window.
+    Message thread only.
+*/
+class ComponentPropertiesEditor : public juce::Component,
+                                  private juce::Value::Listener
+{
+public:
+    explicit ComponentPropertiesEditor (XmlComponentInterface& widget);
+    ~ComponentPropertiesEditor() override;
+
+    /** The widget shown, or null once it is gone. */
+    XmlComponentInterface* getWidget() const noexcept;
+
+    /** The rows' values, for tests that type into them. */
+    juce::Value& getNameValue() noexcept      { return nameValue; }
+    juce::Value& getWidthValue() noexcept     { return widthValue; }
+    juce::Value& getHeightValue() noexcept    { return heightValue; }
+    juce::Value& getXValue() noexcept         { return xValue; }
+    juce::Value& getYValue() noexcept         { return yValue; }
+
+    static constexpr int defaultWidth = 300;
+    static constexpr int defaultHeight = 200;
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+private:
+    void valueChanged (juce::Value& value) override;
+
+    juce::Value nameValue, widthValue, heightValue, xValue, yValue;
+    juce::PropertyPanel panel;
+    juce::WeakReference<XmlComponentInterface> widget;
+    juce::Component::SafePointer<juce::Component> component;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ComponentPropertiesEditor)
+};
+} // namespace qvf

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace qvf
+{
+class ComponentPropertiesEditor;
+class XmlComponentInterface;
+
+/** The "Properties" desktop window of the in-place layout designer. At most one exists in the
+    process: it is created on first need (getInstance), deletes itself when its close button is
+    pressed, closes when the widget it shows is deleted, and is deleted at library shutdown at
+    the latest, so no window of ours is left on the desktop when the host unloads the bundle.
+
+    Its content is a ComponentPropertiesEditor, replaced on each click of a designer.
+    Message thread only.
+*/
+class ComponentPropertiesWindow : public juce::DocumentWindow,
+                                  private juce::DeletedAtShutdown
+{
+public:
+    static constexpr const char* title = "Properties";
+    static constexpr int titleBarHeight = 15;
+
+    /** The initial bounds on the desktop. */
+    static juce::Rectangle<int> getInitialBounds() noexcept    { return { 200, 200, 400, 300 }; }
+
+    ComponentPropertiesWindow();
+    ~ComponentPropertiesWindow() override;
+
+    /** Makes a new editor for the widget the window's content, deleting the previous content. */
+    void showWidget (XmlComponentInterface& widget);
+
+    /** The current content, or null. */
+    ComponentPropertiesEditor* getEditor() const;
+
+    /** Deletes the window when its content shows the widget; otherwise does nothing. */
+    static void closeIfShowing (const XmlComponentInterface& widget);
+
+    void closeButtonPressed() override;
+
+    JUCE_DECLARE_SINGLETON (ComponentPropertiesWindow, false)
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ComponentPropertiesWindow)
+};
+} // namespace qvf

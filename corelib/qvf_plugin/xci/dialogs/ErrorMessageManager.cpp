@@ -1,0 +1,155 @@
+#include "qvf_plugin/xci/dialogs/ErrorMessageManager.h"
+
+#include "qvf_core/CrashSubmitter.h"
+#include "qvf_core/SystemErrorBuffer.h"
+#include "qvf_plugin/xci/ColourScheme.h"
+#include "qvf_plugin/xci/LookAndFeelQV.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+namespace qvf
+{
+namespace
+{
+constexpr float titleExtraHeight = 10.0f;
+constexpr float bodyExtraHeight = 5.0f;
+constexpr float sourceFontHeight = 11.0f;
+} // namespace
+
+ErrorMessageManager::ErrorMessageManager (juce::Component& parentToUse, MessageRouterProxy& router)
+    : parent (parentToUse),
+      errors (router, errorMessageName)
+{
+    startTimer (timerIntervalMs);
+}
+
+ErrorMessageManager::~ErrorMessageManager()
+{
+    stopTimer();
+    dialog.reset();
+}
+
+ErrorEntry ErrorMessageManager::getFirstPending()
+{
+    if (auto* buffer = SystemErrorBuffer::getInstanceWithoutCreating())
+    {
+        auto head = buffer->getFirst();
+
+        if (! head.isEmpty())
+            return head;
+    }
+
+    return errors.getFirst();
+}
+
+void ErrorMessageManager::timerCallback()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    const auto head = getFirstPending();
+
+    if (head.isEmpty())
+    {
+        shown = ErrorEntry::getEmpty();
+        dialog.reset();
+        return;
+    }
+
+    if (head == shown)
+        return;
+
+    dialog = std::make_unique<GenericDialog>();
+    dialog->setText (makeDialogText (head));
+    dialog->addButton ("Ok");
+    dialog->listener = this;
+    dialog->setAlwaysOnTop (true);
+
+    showInEditor (*dialog);
+    shown = head;
+
+    if (sendCrashReports)
+    {
+        const juce::SharedResourcePointer<CrashSubmitter> submitter;
+        submitter->submitReport (makeReportText (head));
+    }
+}
+
+void ErrorMessageManager::showInEditor (GenericDialog& dialogToShow)
+{
+    auto* candidate = &parent;
+
+    for (int i = 0; candidate != nullptr && i <= maxAncestorsSearched; ++i, candidate = candidate->getParentComponent())
+    {
+        if (auto* editor = dynamic_cast<juce::AudioProcessorEditor*> (candidate))
+        {
+            dialogToShow.setVisible (true);
+            editor->addAndMakeVisible (dialogToShow);
+            dialogToShow.toFront (false);
+            dialogToShow.fillParent = true;
+            dialogToShow.parentSizeChanged();
+            dialogToShow.centreWithSize (juce::jmin (dialogToShow.getWidth(), maxDialogSize),
+                                         juce::jmin (dialogToShow.getHeight(), maxDialogSize));
+            return;
+        }
+    }
+
+    // No editor: the dialog is never shown, so the entry stays at the head of its queue.
+}
+
+void ErrorMessageManager::dialogDismissed (int)
+{
+    if (shown.isEmpty())
+        return;
+
+    removeFromOwner (shown);
+    shown.level = -1;
+}
+
+void ErrorMessageManager::removeFromOwner (const ErrorEntry& entry)
+{
+    if (entry.owner == &errors)
+    {
+        errors.removeEntry (entry);
+        return;
+    }
+
+    // A buffer entry: remove it only from the buffer that exists now (a new buffer made after
+    // library shutdown is another object than the one the entry came from).
+    if (auto* buffer = SystemErrorBuffer::getInstanceWithoutCreating())
+        if (entry.owner == buffer)
+            buffer->removeEntry (entry);
+}
+
+juce::AttributedString ErrorMessageManager::makeDialogText (const ErrorEntry& entry)
+{
+    juce::String title = entry.levelName;
+    juce::String body = entry.message;
+
+    if (entry.message.contains (titleSeparator))
+    {
+        title = entry.message.upToFirstOccurrenceOf (titleSeparator, false, false);
+        body = entry.message.fromFirstOccurrenceOf (titleSeparator, false, false);
+    }
+
+    juce::AttributedString text;
+    text.setWordWrap (juce::AttributedString::byWord);
+    text.append (title + "\n\n", LookAndFeelQV::getDefaultFont (titleExtraHeight).boldened(), schemeTextBright);
+    text.append (body + "\n", LookAndFeelQV::getDefaultFont (bodyExtraHeight), schemeText);
+
+    if (entry.line.isNotEmpty())
+    {
+        const auto fileName = entry.sourcePath.replaceCharacter ('\\', '/').fromLastOccurrenceOf ("/", false, false);
+        text.append ("\n\n" + fileName + " " + entry.line, juce::Font (sourceFontHeight), schemeText);
+    }
+
+    return text;
+}
+
+juce::String ErrorMessageManager::makeReportText (const ErrorEntry& entry)
+{
+    if (entry.sourcePath.isEmpty())
+        return entry.message;
+
+    return entry.levelName + " [" + entry.sourcePath + "/" + entry.line + "] " + entry.message;
+}
+} // namespace qvf

@@ -1,0 +1,184 @@
+#include "qvf_plugin/xci/dialogs/GenericDialog.h"
+
+#include "qvf_plugin/xci/ColourScheme.h"
+
+namespace qvf
+{
+namespace
+{
+const juce::DropShadow dialogShadow { juce::Colour (0xff000000), 4, { 3, 3 } };
+
+constexpr float panelOpacity = 0.8f;
+constexpr float frameInset = 5.0f;
+constexpr float frameThickness = 2.0f;
+constexpr float logoOpacity = 0.3f;
+constexpr float logoMaxHeight = 50.0f;
+constexpr float logoRightInset = 20.0f;
+constexpr float logoCentreY = 35.0f;
+} // namespace
+
+GenericDialog::GenericDialog()
+    : shadower (dialogShadow)
+{
+    shadower.setOwner (this);
+    setVisible (false);
+}
+
+// Buttons go before the component base; OwnedArray deletes them last first.
+GenericDialog::~GenericDialog() = default;
+
+void GenericDialog::setText (const juce::AttributedString& newText)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    auto centred = newText;
+    centred.setJustification (juce::Justification::centred);
+    text.setText (centred);
+
+    layoutItems();
+    resized();
+
+    setVisible (true);
+    setAlwaysOnTop (true);
+    toFront (false);
+
+    if (extraComponent != nullptr)
+        extraComponent->grabKeyboardFocus();
+}
+
+void GenericDialog::addButton (const juce::String& buttonText, const juce::KeyPress& shortcut)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    auto* button = buttons.add (new juce::TextButton (buttonText));
+    button->addListener (this);
+
+    if (shortcut.isValid())
+        button->addShortcut (shortcut);
+
+    buttonRow.removeAllChildren();
+    int x = 0;
+
+    for (auto* b : buttons)
+    {
+        b->setVisible (true);
+        buttonRow.addAndMakeVisible (b);
+        b->setBounds (x, 0, buttonWidth, buttonHeight);
+        x += buttonWidth + margin;
+    }
+
+    const int n = buttons.size();
+    buttonRow.setSize (n * buttonWidth + (n - 1) * margin, buttonHeight);
+    layoutItems();
+}
+
+void GenericDialog::layoutItems()
+{
+    items.clearQuick();
+    items.add (&text);
+
+    if (extraComponent != nullptr)
+        items.add (extraComponent.get());
+
+    items.add (&buttonRow);
+
+    for (auto* item : items)
+        addAndMakeVisible (item);
+}
+
+void GenericDialog::drawPanel (juce::Graphics& g, juce::Rectangle<float> bounds)
+{
+    g.setColour (juce::Colour (0xff000000).withAlpha (panelOpacity));
+    g.fillRoundedRectangle (bounds, cornerRadius);
+
+    g.setColour (schemeTextBright);
+    g.drawRoundedRectangle (bounds.reduced (frameInset), cornerRadius, frameThickness);
+}
+
+void GenericDialog::paint (juce::Graphics& g)
+{
+    drawPanel (g, getLocalBounds().toFloat());
+
+    // The maker's logo, faint, its right edge 20 from the right and centred on y = 35. An image
+    // without size is drawn untransformed, which shows nothing.
+    const auto& logo = sharedResources->headerImage;
+    juce::AffineTransform logoTransform;
+
+    if (logo.getWidth() > 0 && logo.getHeight() > 0)
+    {
+        const auto scale = juce::jmin (logoMaxHeight / (float) logo.getHeight(),
+                                       ((float) (getWidth() / 2) - logoRightInset) / (float) logo.getWidth());
+        logoTransform = juce::AffineTransform::scale (scale)
+                            .translated ((float) getWidth() - logoRightInset - (float) logo.getWidth() * scale,
+                                         logoCentreY - (float) logo.getHeight() * scale * 0.5f);
+    }
+
+    g.beginTransparencyLayer (logoOpacity);
+    g.drawImageTransformed (logo, logoTransform);
+    g.endTransparencyLayer();
+}
+
+void GenericDialog::resized()
+{
+    const int m = margin;
+
+    if (getHeight() <= 2 * m || getWidth() <= 2 * m)
+        return;
+
+    const int availableWidth = juce::jmax (0, getWidth() - 2 * m - 2 * contentInset);
+    const int availableHeight = juce::jmax (0, getHeight() - 2 * m - 2 * contentInset);
+    const int contentWidth = juce::jmin (availableWidth, maxContentSize);
+    const int contentHeight = juce::jmin (availableHeight, maxContentSize);
+    const int x0 = m + contentInset + (availableWidth - contentWidth) / 2;
+    const int y0 = m + contentInset + (availableHeight - contentHeight) / 2;
+
+    const bool hasExtra = extraComponent != nullptr;
+    const int textHeight = contentHeight - itemGap * items.size() - buttonRow.getHeight() + itemGap
+                           - (hasExtra ? extraComponentHeight : 0);
+
+    text.setBounds (x0, y0, contentWidth, juce::jmax (0, textHeight));
+
+    int rowY = y0 + textHeight + itemGap;
+
+    if (hasExtra)
+    {
+        extraComponent->setBounds (x0, y0 + textHeight + itemGap, contentWidth, extraComponentHeight);
+        rowY = y0 + textHeight + extraComponent->getHeight() + 2 * itemGap;
+    }
+
+    buttonRow.setTopLeftPosition (x0 + contentWidth - buttonRow.getWidth(), rowY);
+}
+
+void GenericDialog::parentSizeChanged()
+{
+    auto* parent = getParentComponent();
+
+    if (! fillParent || parent == nullptr)
+        return;
+
+    setBounds (parent->getLocalBounds().withSizeKeepingCentre (parent->getWidth() - fillParentInset,
+                                                                parent->getHeight() - fillParentInset));
+    setAlwaysOnTop (true);
+}
+
+void GenericDialog::buttonClicked (juce::Button* button)
+{
+    if (isCurrentlyModal())
+        exitModalState (0);
+
+    setVisible (false);
+
+    const int index = buttons.indexOf (static_cast<juce::TextButton*> (button));
+    const juce::Component::SafePointer<GenericDialog> self (this);
+
+    if (listener != nullptr)
+        listener->dialogDismissed (index);
+
+    // The listener may have deleted the dialog.
+    if (self != nullptr && onButton != nullptr)
+    {
+        const auto callback = onButton;
+        callback (index);
+    }
+}
+} // namespace qvf

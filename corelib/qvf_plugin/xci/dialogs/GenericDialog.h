@@ -1,0 +1,93 @@
+#pragma once
+
+#include "qvf_plugin/xci/SharedUiResources.h"
+#include "qvf_plugin/xci/dialogs/GenericDialogText.h"
+
+#include <functional>
+#include <memory>
+
+namespace qvf
+{
+/** A dialog drawn inside the editor rather than in a window of its own: a dark framed panel with
+    a centred rich text, an optional extra component (a one-line text editor, say) and a
+    right-aligned row of buttons. Pressing any button hides the dialog and reports the button's
+    index (from 0, in the order they were added) to the listener and then to onButton.
+
+    Nothing here runs a modal loop. The owner creates the dialog, fills it (addButton, setText),
+    places it (add it to the nearest juce::AudioProcessorEditor, set fillParent and call
+    parentSizeChanged once) and deletes it; a dismissed dialog only hides itself.
+
+    Message thread only.
+*/
+class GenericDialog : public juce::Component,
+                      public juce::Button::Listener
+{
+public:
+    /** Told which button closed the dialog. */
+    class Listener
+    {
+    public:
+        virtual ~Listener() = default;
+        virtual void dialogDismissed (int buttonIndex) = 0;
+    };
+
+    /** Geometry of the layout. */
+    static constexpr int defaultMargin = 4;
+    static constexpr int contentInset = 20;     // between the margin and the content box
+    static constexpr int maxContentSize = 400;  // the content box never grows beyond this
+    static constexpr int itemGap = 5;
+    static constexpr int buttonWidth = 60;
+    static constexpr int buttonHeight = 20;
+    static constexpr int extraComponentHeight = 20;
+    static constexpr int fillParentInset = 20;  // a fill-parent dialog is its parent less this
+    static constexpr float cornerRadius = 6.0f;
+
+    /** Hidden, without text or buttons. Takes a reference on the shared UI resources. */
+    GenericDialog();
+    ~GenericDialog() override;
+
+    /** Sets the text (justified to the centre both ways), lays the dialog out and shows it in
+        front of its siblings, always on top; an extra component then gets the keyboard focus. */
+    void setText (const juce::AttributedString& text);
+
+    /** Appends a button; a default KeyPress means no shortcut. */
+    void addButton (const juce::String& text, const juce::KeyPress& shortcut = {});
+
+    /** Rebuilds the laid-out children: text, extra component (when present), button row. Call it
+        after putting a component into extraComponent. */
+    void layoutItems();
+
+    const GenericDialogText& getTextComponent() const noexcept         { return text; }
+    juce::Component& getButtonRow() noexcept                           { return buttonRow; }
+    int getNumButtons() const noexcept                                 { return buttons.size(); }
+    juce::TextButton* getButton (int index) const noexcept             { return buttons[index]; }
+
+    /** The panel of the in-editor dialogs: black at 0.8 opacity with rounded corners, framed in
+        the scheme's bright text colour 5 inside its edge. */
+    static void drawPanel (juce::Graphics& g, juce::Rectangle<float> bounds);
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    /** With fillParent set: centres the dialog in its parent at the parent's size less 20 each
+        way, always on top. */
+    void parentSizeChanged() override;
+    void buttonClicked (juce::Button* button) override;
+
+    // Set by the dialog's owner.
+    int margin = defaultMargin;
+    bool fillParent = false;
+    Listener* listener = nullptr;               // not owned
+    std::function<void (int)> onButton;
+    std::unique_ptr<juce::Component> extraComponent;
+
+private:
+    juce::DropShadower shadower;
+    juce::SharedResourcePointer<SharedUiResources> sharedResources;
+    GenericDialogText text;
+    juce::Component buttonRow;
+    juce::OwnedArray<juce::TextButton> buttons;
+    juce::Array<juce::Component*> items;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GenericDialog)
+};
+} // namespace qvf

@@ -1,0 +1,128 @@
+#include "qvf_plugin/xci/streams/AudioStreamListenerManager.h"
+
+#include <algorithm>
+
+namespace qvf
+{
+AudioStreamListenerManager::StreamListener::~StreamListener()
+{
+    // Moved out first: leaving a manager edits this list.
+    const auto subscribedTo = std::move (managers);
+
+    for (const auto& manager : subscribedTo)
+        if (auto* live = manager.get())
+            live->removeListener (this);
+}
+
+AudioStreamListenerManager::AudioStreamListenerManager (const StreamRegistry* registryToUse)
+    : registry (registryToUse)
+{
+}
+
+AudioStreamListenerManager::~AudioStreamListenerManager()
+{
+    stopTimer();
+}
+
+void AudioStreamListenerManager::addListener (const juce::String& streamName, StreamListener* listener)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    jassert (listener != nullptr); // a display subscribes itself
+
+    if (listener == nullptr)
+        return;
+
+    auto entry = std::find_if (streams.begin(), streams.end(), [&] (const Entry& e) { return e.name == streamName; });
+
+    if (entry == streams.end())
+    {
+        if (registry == nullptr)
+            return;
+
+        const auto found = registry->find (streamName);
+
+        if (found == registry->end() || found->second == nullptr)
+            return;
+
+        streams.push_back ({ found->second, { listener }, streamName });
+        startTimer (deliveryIntervalMs);
+    }
+    else if (std::find (entry->listeners.begin(), entry->listeners.end(), listener) == entry->listeners.end())
+    {
+        entry->listeners.push_back (listener);
+    }
+
+    auto& managers = listener->managers;
+    managers.erase (std::remove_if (managers.begin(), managers.end(), [] (const auto& m) { return m.get() == nullptr; }),
+                    managers.end());
+
+    if (std::none_of (managers.begin(), managers.end(), [this] (const auto& m) { return m.get() == this; }))
+        managers.emplace_back (this);
+}
+
+void AudioStreamListenerManager::removeListener (StreamListener* listener)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    for (auto& entry : streams)
+    {
+        for (auto& subscribed : entry.listeners)
+            if (subscribed == listener)
+                subscribed = nullptr; // dropped once no delivery is running over the list
+    }
+
+    if (listener != nullptr)
+    {
+        auto& managers = listener->managers;
+        managers.erase (std::remove_if (managers.begin(), managers.end(),
+                                        [this] (const auto& m) { return m.get() == this || m.get() == nullptr; }),
+                        managers.end());
+    }
+
+    if (deliveryDepth == 0)
+        dropRemovedListeners();
+}
+
+void AudioStreamListenerManager::timerCallback()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    ++deliveryDepth;
+
+    // By index: a listener may subscribe during a delivery and so grow either list.
+    for (size_t e = 0; e < streams.size(); ++e)
+    {
+        auto* stream = streams[e].stream;
+
+        while (stream->isRecordWaiting())
+        {
+            deliver (e, stream->readRecord());
+            stream->finishRecord();
+        }
+    }
+
+    if (--deliveryDepth == 0)
+        dropRemovedListeners();
+}
+
+void AudioStreamListenerManager::deliver (size_t entryIndex, const AudioStream::Record& record)
+{
+    block.setSize (record.numChannels, record.numSamples, false, false, true);
+
+    for (int channel = 0; channel < record.numChannels; ++channel)
+        block.copyFrom (channel, 0, record.getChannel (channel), record.numSamples);
+
+    const auto name = streams[entryIndex].name;
+    const auto sampleRate = streams[entryIndex].stream->getSampleRate();
+
+    for (size_t i = 0; i < streams[entryIndex].listeners.size(); ++i)
+        if (auto* listener = streams[entryIndex].listeners[i])
+            listener->processStreamBlock (name, block, sampleRate);
+}
+
+void AudioStreamListenerManager::dropRemovedListeners()
+{
+    for (auto& entry : streams)
+        entry.listeners.erase (std::remove (entry.listeners.begin(), entry.listeners.end(), nullptr),
+                               entry.listeners.end());
+}
+} // namespace qvf

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "qvf_plugin/xci/SharedUiResources.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace qvf
+{
+/** The framework's in-editor window: laid over the editor, it dims what lies behind it and draws
+    a framed panel with a title bar, a close button at the title bar's left end and one content
+    component. Showing fades it in (150 ms), hiding fades it out through a proxy image (200 ms).
+
+    Its owner sets title (and optionally a preferred content size), then setContent. The content
+    is not owned. Message thread only.
+*/
+class BasicWindowHolder : public juce::Component,
+                          public juce::Button::Listener
+{
+public:
+    /** The close button: an icon-font cross on a light square. */
+    class CloseButton : public juce::Button
+    {
+    public:
+        CloseButton();
+        void paintButton (juce::Graphics& g, bool highlighted, bool pressed) override;
+
+    private:
+        juce::SharedResourcePointer<SharedUiResources> sharedResources;
+    };
+
+    static constexpr int fadeInMs = 150;
+    static constexpr int fadeOutMs = 200;
+    /** The close button's glyph in the icon font (a cross). */
+    static constexpr juce::juce_wchar closeGlyph = 0xf00d;
+
+    BasicWindowHolder();
+    ~BasicWindowHolder() override;
+
+    /** Makes the component the content (not owned), visible, and lays the holder out. */
+    void setContent (juce::Component* newContent);
+    juce::Component* getContent() const noexcept     { return content; }
+
+    /** Animated: see the class comment. Showing always brings the holder to the front and gives
+        it the keyboard focus, also when it is visible already. */
+    void setVisible (bool shouldBeVisible) override;
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    /** The close button hides the holder. */
+    void buttonClicked (juce::Button* button) override;
+
+    juce::Rectangle<int> getContentArea() const noexcept  { return contentArea; }
+    juce::Rectangle<int> getTitleArea() const noexcept    { return titleArea; }
+    juce::Rectangle<int> getFrameArea() const noexcept    { return frameArea; }
+    CloseButton& getCloseButton() noexcept                { return closeButton; }
+
+    // Set by the owner before setContent (or followed by resized()).
+    int margin = 15;
+    float frameThickness = 1.0f;
+    int contentGap = 10;
+    int titleHeight = 20;
+    juce::String title { "Window" };
+    juce::Colour backgroundColour;
+    int preferredContentWidth = -1;
+    int preferredContentHeight = -1;
+
+private:
+    bool changingVisibility = false;
+    juce::Rectangle<int> contentArea, titleArea, frameArea;
+    juce::Component* content = nullptr;
+    CloseButton closeButton;
+    juce::ComponentAnimator animator;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BasicWindowHolder)
+};
+} // namespace qvf

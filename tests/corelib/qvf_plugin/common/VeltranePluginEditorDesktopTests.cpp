@@ -1,0 +1,110 @@
+#include "corelib/qvf_plugin/common/EditorTestSupport.h"
+
+#include "qvf_plugin/xci/ColourScheme.h"
+#include "qvf_plugin/xci/windows/XciAboutWindow.h"
+
+#include "support/ComponentSnapshot.h"
+#include "support/PinnedColourScheme.h"
+
+#include <gtest/gtest.h>
+
+using ::qvf::qvf::XciAboutWindow;
+using namespace qvf;
+using namespace ::qvf::test;
+
+namespace
+{
+/** The test editor as a host shows it: a window on the desktop, with empty settings. */
+struct EditorOnDesktop
+{
+    explicit EditorOnDesktop (EditorFixture& fixtureToUse) : fixture (fixtureToUse)
+    {
+        auto& editor = fixture.open();
+        editor.setTopLeftPosition (50, 50);
+        editor.addToDesktop (juce::ComponentPeer::windowIsResizable);
+        editor.setVisible (true);
+    }
+
+    ~EditorOnDesktop()
+    {
+        if (fixture.editor != nullptr)
+            fixture.editor->removeFromDesktop();
+
+        fixture.close();
+    }
+
+    TestEditor& editor()    { return *fixture.editor; }
+
+    EditorFixture& fixture;
+};
+
+XciAboutWindow* findAboutWindow (TestEditor& editor)
+{
+    for (auto* widget : editor.getUiBuilder().getComponents())
+        if (auto* about = dynamic_cast<XciAboutWindow*> (widget))
+            return about;
+
+    return nullptr;
+}
+} // namespace
+
+TEST (VeltranePluginEditorOnDesktop, aFirstOpeningAsksThenToursShowsErrorsAndAboutAndASecondRemembersAndAsksNothing)
+{
+    const PinnedColourScheme scheme;
+    EditorFixture fixture (true);
+
+    {
+        EditorOnDesktop window (fixture);
+        auto& editor = window.editor();
+        ASSERT_EQ (editor.getBounds().getWidth(), 285);
+
+        // The consent question covers the whole editor, its frame 5 in from the edge.
+        auto* consent = editor.getConsentDialog();
+        ASSERT_NE (consent, nullptr);
+        auto snapshot = renderComponent (editor);
+        EXPECT_EQ (consent->getBounds(), editor.getLocalBounds());
+        EXPECT_TRUE (coloursMatch (pixelAt (snapshot, 5, 261), schemeTextBright, 40));
+        EXPECT_TRUE (coloursMatch (pixelAt (snapshot, 279, 261), schemeTextBright, 40));
+
+        // "Yes": the tour frames its target.
+        consent->getButton (0)->triggerClick();
+        ASSERT_TRUE (pumpUntil ([&] { return ! consent->isVisible(); }));
+        auto* tour = editor.getTour();
+        ASSERT_TRUE (tour->isRunning());
+        ASSERT_TRUE (pumpUntil ([&] { return tour->getFade() == 1.0f; }));
+        snapshot = renderComponent (editor);
+        EXPECT_EQ (tour->getHighlightArea(), juce::Rectangle<int> (38, 298, 104, 64));
+        EXPECT_TRUE (coloursMatch (pixelAt (snapshot, 39, 330), juce::Colours::yellow, 8));
+        tour->getEndTourButton().triggerClick();
+        ASSERT_TRUE (pumpUntil ([&] { return ! tour->isRunning(); }));
+
+        // A posted error: a dialog of the editor less 20, capped at 400 high, centred.
+        fixture.send (ErrorMessageManager::errorMessageName, "Something went wrong**Details here.");
+        auto& errors = editor.getErrorMessageManager();
+        ASSERT_TRUE (pumpUntil ([&] { return errors.getDialog() != nullptr && errors.getDialog()->isVisible(); }));
+        EXPECT_EQ (errors.getDialog()->getBounds(), juce::Rectangle<int> (10, 61, 265, 400));
+        snapshot = renderComponent (editor);
+        EXPECT_TRUE (coloursMatch (pixelAt (snapshot, 15, 261), schemeTextBright, 40));
+        errors.getDialog()->getButton (0)->triggerClick();
+        ASSERT_TRUE (pumpUntil ([&] { return errors.getDialog() == nullptr; }));
+
+        // "notify/show_about" opens the About window over the editor.
+        auto* about = findAboutWindow (editor);
+        ASSERT_NE (about, nullptr);
+        ASSERT_FALSE (about->getHolder().isVisible());
+        fixture.send (XciAboutWindow::showAboutMessage);
+        ASSERT_TRUE (pumpUntil ([&] { return about->getHolder().isVisible() && about->getHolder().getAlpha() == 1.0f; }));
+        EXPECT_EQ (about->getHolder().getTitleArea(), juce::Rectangle<int> (16, 156, 253, 20));
+        snapshot = renderComponent (editor);
+        EXPECT_TRUE (coloursMatch (pixelAt (snapshot, 140, 157), schemeTextBright, 12)) << "the title bar";
+
+        editor.setSize (342, 626);
+    }
+
+    EXPECT_TRUE ((bool) fixture.settings()[VeltranePluginEditor::sendCrashReportsSetting]);
+
+    EditorOnDesktop again (fixture);
+    EXPECT_EQ (again.editor().getWidth(), 342);
+    EXPECT_EQ (again.editor().getHeight(), 626);
+    EXPECT_EQ (again.editor().getConsentDialog(), nullptr);
+}

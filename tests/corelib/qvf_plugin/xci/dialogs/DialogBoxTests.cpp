@@ -1,0 +1,110 @@
+#include "qvf_plugin/xci/dialogs/XmlDialogBox.h"
+
+#include "corelib/qvf_plugin/common/EditorTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using ::qvf::qvf::XmlDialogBox;
+using namespace qvf;
+using namespace ::qvf::test;
+
+namespace
+{
+class DialogBoxTest : public ::testing::Test
+{
+protected:
+    DialogBoxTest()
+    {
+        parent.setSize (400, 300);
+        parent.addChildComponent (box);
+    }
+
+    void pressOk()    { box.getOkButton().triggerClick(); pumpMessages (10); }
+
+    juce::Component parent;
+    DialogBox box;
+};
+} // namespace
+
+TEST_F (DialogBoxTest, coversTheMiddleThirdOfItsParentWithTheOkButtonCentredNearTheBottom)
+{
+    box.showMessage ("first");
+
+    EXPECT_TRUE (box.isVisible());
+    EXPECT_TRUE (box.isAlwaysOnTop());
+    EXPECT_EQ (box.getBounds(), juce::Rectangle<int> (0, 99, 400, 99));
+    EXPECT_EQ (box.getOkButton().getBounds(), juce::Rectangle<int> (200 - 25, 99 - 45, 50, 20));
+    EXPECT_EQ (box.getOkButton().getButtonText(), "OK");
+}
+
+TEST_F (DialogBoxTest, queuedTextsFollowOneByOneAndTheBoxHidesAfterTheLast)
+{
+    for (auto text : { "one", "two", "three" })
+        box.showMessage (text);
+
+    for (auto expected : { "one", "two", "three" })
+    {
+        ASSERT_TRUE (box.isVisible());
+        EXPECT_EQ (box.getMessage(), expected);
+        pressOk();
+    }
+
+    EXPECT_FALSE (box.isVisible());
+    EXPECT_FALSE (box.isShowingMessage());
+}
+
+TEST_F (DialogBoxTest, atMostEightTextsWaitAndLaterOnesAreDropped)
+{
+    for (int i = 1; i <= 10; ++i)
+        box.showMessage ("text " + juce::String (i));
+
+    EXPECT_EQ (box.getPending().size(), DialogBox::maxPending);
+
+    for (int i = 1; i <= 9; ++i)
+    {
+        ASSERT_TRUE (box.isVisible()) << i;
+        EXPECT_EQ (box.getMessage(), "text " + juce::String (i));
+        pressOk();
+    }
+
+    EXPECT_FALSE (box.isVisible());
+}
+
+TEST_F (DialogBoxTest, aTextAfterTheBoxHidShowsAgainOverTheParentsCurrentSize)
+{
+    box.showMessage ("first");
+    pressOk();
+    parent.setSize (600, 900);
+
+    box.showMessage ("again");
+    EXPECT_TRUE (box.isVisible());
+    EXPECT_EQ (box.getMessage(), "again");
+    EXPECT_EQ (box.getBounds(), juce::Rectangle<int> (0, 297, 600, 297));
+}
+
+//==============================================================================
+TEST (XmlDialogBox, showsTheTextOfEverySystemErrorOnceEvenAfterARepeatedConfigure)
+{
+    WidgetContext context;
+    auto config = context.makeElementConfig ("errors", XmlDialogBox::typeName);
+    auto widget = std::unique_ptr<XmlComponentInterface> (findXmlComponentFactory (XmlDialogBox::typeName) (config));
+    auto& dialogWidget = dynamic_cast<XmlDialogBox&> (*widget);
+
+    juce::Component parent;
+    parent.setSize (300, 300);
+    parent.addChildComponent (widget->getComponent());
+    widget->configure();
+    widget->configure();
+
+    context.send (XmlDialogBox::errorMessage, "broken");
+    context.send (XmlDialogBox::errorMessage, 42);
+
+    auto& box = dialogWidget.getDialogBox();
+    EXPECT_EQ (widget->getComponent(), &box);
+    EXPECT_TRUE (box.isVisible());
+    EXPECT_EQ (box.getMessage(), "broken");
+    EXPECT_EQ (box.getPending(), juce::StringArray ("42"));
+
+    widget.reset();
+    context.send (XmlDialogBox::errorMessage, "after the widget went");
+}

@@ -1,0 +1,215 @@
+#include "qvf_plugin/xci/dialogs/ErrorMessageManager.h"
+
+#include "qvf_core/CrashSubmitter.h"
+#include "qvf_plugin/xci/ColourScheme.h"
+
+#include "corelib/qvf_core/LoopbackHttpServer.h"
+#include "corelib/qvf_plugin/common/EditorTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace qvf;
+using namespace qvf::test;
+
+namespace
+{
+/** An editor whose consent is stored (or not) before it opens, and its error display driven
+    tick by tick. */
+class ErrorMessageManagerTest : public ::testing::Test
+{
+protected:
+    explicit ErrorMessageManagerTest (std::optional<bool> consent = false)
+    {
+        CrashSubmitter::resetAcceptedReportCount();
+        fixture.settings().setProperty (PluginTour::finishedToursSetting, 2, nullptr);
+
+        if (consent.has_value())
+            fixture.settings().setProperty (VeltranePluginEditor::sendCrashReportsSetting, *consent, nullptr);
+
+        fixture.settings().setProperty (CrashSubmitter::endpointSettingName, server.getAddress(), nullptr);
+        fixture.open();
+    }
+
+    ~ErrorMessageManagerTest() override
+    {
+        fixture.close();
+        takePendingErrors();
+        CrashSubmitter::resetAcceptedReportCount();
+    }
+
+    ErrorMessageManager& manager()    { return editor().getErrorMessageManager(); }
+    TestEditor& editor()              { return *fixture.editor; }
+
+    void post (const juce::String& text)    { fixture.send (ErrorMessageManager::errorMessageName, text); }
+
+    juce::String shownText()
+    {
+        auto* dialog = manager().getDialog();
+        return dialog != nullptr && dialog->isVisible() ? dialog->getTextComponent().getText().getText() : juce::String();
+    }
+
+    EditorFixture fixture;
+    LoopbackHttpServer server;
+};
+
+juce::String runText (const juce::AttributedString& text, int index)
+{
+    const auto& attribute = text.getAttribute (index);
+    return text.getText().substring (attribute.range.getStart(), attribute.range.getEnd());
+}
+} // namespace
+
+TEST (ErrorMessageManagerText, aTitleIsWhatComesBeforeTheFirstDoubleStar)
+{
+    struct Row
+    {
+        const char* message;
+        const char* title;
+        const char* body;
+    };
+
+    const Row rows[] = {
+        { "Preset not saved**The folder is read-only.", "Preset not saved\n\n", "The folder is read-only.\n" },
+        { "Something failed", "NOTICE\n\n", "Something failed\n" },
+        { "A**B**C", "A\n\n", "B**C\n" },
+        { "**body only", "\n\n", "body only\n" },
+    };
+
+    for (const auto& row : rows)
+    {
+        ErrorEntry entry;
+        entry.message = row.message;
+        entry.levelName = "NOTICE";
+        entry.level = 2;
+
+        const auto text = ErrorMessageManager::makeDialogText (entry);
+        ASSERT_EQ (text.getNumAttributes(), 2) << row.message;
+        EXPECT_EQ (runText (text, 0), row.title);
+        EXPECT_EQ (runText (text, 1), row.body);
+        EXPECT_TRUE (text.getAttribute (0).font.isBold());
+        EXPECT_FALSE (text.getAttribute (1).font.isBold());
+        EXPECT_EQ (text.getAttribute (0).colour, schemeTextBright);
+        EXPECT_EQ (text.getAttribute (1).colour, schemeText);
+    }
+}
+
+TEST_F (ErrorMessageManagerTest, aLoggedSeriousErrorShowsItsTitleBodyAndSourceFileAndLine)
+{
+    logMessage (LogLevel::serious, "123", "C:\\work\\src/Widget.cpp", "It broke: %s", "badly");
+    manager().timerCallback();
+
+    auto* dialog = manager().getDialog();
+    ASSERT_NE (dialog, nullptr);
+    const auto& text = dialog->getTextComponent().getText();
+    ASSERT_EQ (text.getNumAttributes(), 3);
+    EXPECT_EQ (runText (text, 0), "SERIOUS ERROR\n\n");
+    EXPECT_TRUE (runText (text, 1).startsWith ("It broke: badly"));
+    EXPECT_EQ (runText (text, 2), "\n\nWidget.cpp 123");
+    EXPECT_EQ (text.getAttribute (2).font.getHeight(), 11.0f);
+}
+
+TEST_F (ErrorMessageManagerTest, theDialogIsTheEditorLess20CappedAt400AndCentred)
+{
+    post ("Sized");
+    manager().timerCallback();
+
+    auto* dialog = manager().getDialog();
+    ASSERT_NE (dialog, nullptr);
+    EXPECT_EQ (dialog->getParentComponent(), &editor());
+    EXPECT_EQ (dialog->getBounds(), juce::Rectangle<int> (10, 61, 265, 400));
+    EXPECT_TRUE (dialog->isAlwaysOnTop());
+    EXPECT_EQ (dialog->getNumButtons(), 1);
+    EXPECT_EQ (dialog->getButton (0)->getButtonText(), "Ok");
+}
+
+TEST_F (ErrorMessageManagerTest, aBufferEntryPreemptsANoticeWhichComesBackOnceTheBufferIsEmpty)
+{
+    post ("Notice**first");
+    manager().timerCallback();
+    ASSERT_TRUE (shownText().startsWith ("Notice"));
+
+    QVF_LOG_MESSAGE (LogLevel::error, "Logged problem", {});
+    manager().timerCallback();
+    EXPECT_TRUE (shownText().startsWith ("ERROR")) << shownText();
+    EXPECT_EQ (manager().getMessageQueue().size(), 1) << "the notice stays queued";
+
+    manager().getDialog()->getButton (0)->triggerClick();
+    pumpUntil ([&] { return ! manager().getDialog()->isVisible(); });
+    EXPECT_TRUE (takePendingErrors().empty()) << "dismissing removed it from the buffer";
+
+    manager().timerCallback();
+    EXPECT_TRUE (shownText().startsWith ("Notice")) << shownText();
+}
+
+TEST_F (ErrorMessageManagerTest, anEqualEntryOpensNoSecondDialogAndADismissedOneCanComeAgain)
+{
+    post ("Same");
+    manager().timerCallback();
+    auto* first = manager().getDialog();
+    manager().timerCallback();
+    EXPECT_EQ (manager().getDialog(), first);
+
+    first->getButton (0)->triggerClick();
+    pumpUntil ([&] { return ! first->isVisible(); });
+    EXPECT_EQ (manager().getShownEntry().level, -1);
+    EXPECT_EQ (manager().getMessageQueue().size(), 0);
+
+    manager().timerCallback();
+    EXPECT_EQ (manager().getDialog(), nullptr) << "nothing pending: the hidden dialog goes";
+
+    post ("Same");
+    manager().timerCallback();
+    EXPECT_TRUE (shownText().startsWith ("NOTICE\n\nSame"));
+}
+
+TEST_F (ErrorMessageManagerTest, atMostFiveNoticesWait)
+{
+    for (int i = 0; i < 7; ++i)
+        post ("notice " + juce::String (i));
+
+    EXPECT_EQ (manager().getMessageQueue().size(), 5);
+}
+
+TEST_F (ErrorMessageManagerTest, withoutConsentNothingIsPosted)
+{
+    for (auto stored : { juce::var(), juce::var (false) })
+    {
+        fixture.settings().setProperty (VeltranePluginEditor::sendCrashReportsSetting, stored, nullptr);
+        fixture.open();
+        post ("Private path /home/someone/file");
+        QVF_LOG_MESSAGE (LogLevel::error, "Logged", {});
+        manager().timerCallback();
+        ASSERT_NE (manager().getDialog(), nullptr);
+
+        const juce::SharedResourcePointer<CrashSubmitter> submitter;
+        pumpUntil ([&] { return ! submitter->isThreadRunning(); }, 10000);
+        EXPECT_EQ (server.getRequests().size(), 0u);
+        fixture.close();
+        takePendingErrors();
+    }
+}
+
+namespace
+{
+class ErrorMessageManagerConsentTest : public ErrorMessageManagerTest
+{
+protected:
+    ErrorMessageManagerConsentTest() : ErrorMessageManagerTest (true) {}
+};
+} // namespace
+
+TEST_F (ErrorMessageManagerConsentTest, withConsentEachErrorOnShowIsPostedAsAReport)
+{
+    logMessage (LogLevel::error, "77", "src/Thing.cpp", "Thing failed", {});
+    manager().timerCallback();
+    post ("Title**Body");
+
+    manager().getDialog()->getButton (0)->triggerClick();
+    pumpUntil ([&] { return ! manager().getDialog()->isVisible(); });
+    manager().timerCallback();
+
+    ASSERT_TRUE (pumpUntil ([&] { return server.getRequests().size() >= 2; }, 10000));
+    const auto requests = server.getRequests();
+    EXPECT_EQ (requests[0].getFields()[CrashSubmitter::reportField], "ERROR [src/Thing.cpp/77] Thing failed");
+    EXPECT_EQ (requests[1].getFields()[CrashSubmitter::reportField], "Title**Body");
+}

@@ -1,0 +1,185 @@
+#include "qvf_plugin/xci/dialogs/GenericDialog.h"
+
+#include "support/ComponentSnapshot.h"
+#include "support/MessageLoop.h"
+#include "support/PinnedColourScheme.h"
+
+#include <gtest/gtest.h>
+
+using namespace qvf;
+using namespace qvf::test;
+
+namespace
+{
+struct RecordingListener : GenericDialog::Listener
+{
+    void dialogDismissed (int index) override    { indices.push_back (index); }
+    std::vector<int> indices;
+};
+
+juce::AttributedString someText()
+{
+    juce::AttributedString text;
+    text.append ("Question?", juce::Font (14.0f), juce::Colours::white);
+    return text;
+}
+
+/** A dialog with Yes and No, optionally an extra component, at the given size. */
+std::unique_ptr<GenericDialog> makeDialog (int width, int height, bool withExtra)
+{
+    auto dialog = std::make_unique<GenericDialog>();
+    dialog->addButton ("Yes");
+    dialog->addButton ("No");
+
+    if (withExtra)
+    {
+        dialog->extraComponent = std::make_unique<juce::TextEditor>();
+        dialog->layoutItems();
+    }
+
+    dialog->setText (someText());
+    dialog->setSize (width, height);
+    return dialog;
+}
+} // namespace
+
+TEST (GenericDialog, laysOutTextExtraComponentAndARightAlignedButtonRowInAContentBoxOfAtMost400)
+{
+    struct Row
+    {
+        int width, height;
+        bool withExtra;
+        juce::Rectangle<int> text, extra, buttonRow;
+    };
+
+    const Row rows[] = {
+        // content box 252 x 152 at (24, 24); two items: text 152 - 25 high
+        { 300, 200, false, { 24, 24, 252, 127 }, {}, { 152, 156, 124, 20 } },
+        // three items: text 152 - 50 high, the extra component 5 below it, the row 5 below that
+        { 300, 200, true, { 24, 24, 252, 102 }, { 24, 131, 252, 20 }, { 152, 156, 124, 20 } },
+        // larger than 448 x 448: a centred 400 x 400 box at (100, 50)
+        { 600, 500, false, { 100, 50, 400, 375 }, {}, { 376, 430, 124, 20 } },
+    };
+
+    for (const auto& row : rows)
+    {
+        const auto dialog = makeDialog (row.width, row.height, row.withExtra);
+        const auto where = juce::String (row.width) + " x " + juce::String (row.height);
+
+        EXPECT_EQ (dialog->getTextComponent().getBounds(), row.text) << where;
+        EXPECT_EQ (dialog->getButtonRow().getBounds(), row.buttonRow) << where;
+        EXPECT_EQ (dialog->getButton (0)->getBounds(), juce::Rectangle<int> (0, 0, 60, 20));
+        EXPECT_EQ (dialog->getButton (1)->getBounds(), juce::Rectangle<int> (64, 0, 60, 20));
+
+        if (row.withExtra)
+        {
+            EXPECT_EQ (dialog->extraComponent->getBounds(), row.extra) << where;
+        }
+    }
+}
+
+TEST (GenericDialog, aTooSmallDialogLaysNothingOut)
+{
+    const auto dialog = makeDialog (300, 200, false);
+    const auto before = dialog->getTextComponent().getBounds();
+    dialog->setSize (8, 300);
+    EXPECT_EQ (dialog->getTextComponent().getBounds(), before);
+}
+
+TEST (GenericDialog, aButtonHidesTheDialogAndReportsItsIndexToListenerThenCallback)
+{
+    for (int pressed : { 0, 1 })
+    {
+        const auto dialog = makeDialog (300, 200, false);
+        RecordingListener listener;
+        std::vector<juce::String> order;
+        dialog->listener = &listener;
+        dialog->onButton = [&] (int index)
+        {
+            order.push_back ("callback " + juce::String (index));
+            EXPECT_EQ (listener.indices.size(), 1u) << "the listener hears first";
+        };
+
+        ASSERT_TRUE (dialog->isVisible());
+        dialog->getButton (pressed)->triggerClick();
+        pumpMessages (20);
+
+        EXPECT_FALSE (dialog->isVisible());
+        EXPECT_EQ (listener.indices, std::vector<int> { pressed });
+        EXPECT_EQ (order, std::vector<juce::String> { "callback " + juce::String (pressed) });
+    }
+}
+
+TEST (GenericDialog, aListenerMayDeleteTheDialog)
+{
+    auto dialog = makeDialog (300, 200, false);
+
+    struct Deleting : GenericDialog::Listener
+    {
+        void dialogDismissed (int) override    { owner.reset(); }
+        std::unique_ptr<GenericDialog>& owner;
+        explicit Deleting (std::unique_ptr<GenericDialog>& o) : owner (o) {}
+    } deleting (dialog);
+
+    bool called = false;
+    dialog->listener = &deleting;
+    dialog->onButton = [&] (int) { called = true; };
+    dialog->buttonClicked (dialog->getButton (1));
+
+    EXPECT_EQ (dialog, nullptr);
+    EXPECT_FALSE (called);
+}
+
+TEST (GenericDialog, aFillParentDialogFollowsItsParentLess20WithoutTheCap)
+{
+    juce::Component parent;
+    parent.setSize (300, 400);
+    const auto dialog = makeDialog (100, 100, false);
+    parent.addAndMakeVisible (*dialog);
+    dialog->fillParent = true;
+    dialog->parentSizeChanged();
+
+    EXPECT_EQ (dialog->getBounds(), juce::Rectangle<int> (10, 10, 280, 380));
+    EXPECT_TRUE (dialog->isAlwaysOnTop());
+
+    parent.setSize (900, 700);
+    EXPECT_EQ (dialog->getBounds(), juce::Rectangle<int> (10, 10, 880, 680));
+
+    dialog->fillParent = false;
+    parent.setSize (500, 500);
+    EXPECT_EQ (dialog->getBounds(), juce::Rectangle<int> (10, 10, 880, 680));
+}
+
+TEST (GenericDialog, theExtraComponentHasTheKeyboardFocusOnceShown)
+{
+    juce::Component window;
+    window.setBounds (0, 0, 400, 300);
+    window.addToDesktop (0);
+    window.setVisible (true);
+
+    auto dialog = std::make_unique<GenericDialog>();
+    dialog->addButton ("Ok");
+    dialog->extraComponent = std::make_unique<juce::TextEditor>();
+    dialog->layoutItems();
+    window.addAndMakeVisible (*dialog);
+    dialog->setBounds (window.getLocalBounds());
+    dialog->setText (someText());
+
+    EXPECT_TRUE (dialog->extraComponent->hasKeyboardFocus (false));
+    EXPECT_TRUE (dialog->isAlwaysOnTop());
+
+    dialog.reset();
+    window.removeFromDesktop();
+}
+
+TEST (GenericDialog, drawsADarkPanelWithABrightFrameInsetBy5)
+{
+    const PinnedColourScheme scheme;
+    const auto dialog = makeDialog (300, 200, false);
+    const auto image = renderComponent (*dialog);
+
+    EXPECT_TRUE (coloursMatch (pixelAt (image, 150, 2), juce::Colour (0xcc000000), 3)) << "black at 0.8 opacity";
+    EXPECT_TRUE (coloursMatch (pixelAt (image, 5, 100), schemeTextBright, 40)) << "the frame at x = 5";
+    EXPECT_TRUE (coloursMatch (pixelAt (image, 100, 5), schemeTextBright, 40)) << "the frame at y = 5";
+    EXPECT_TRUE (coloursMatch (pixelAt (image, 1, 100), juce::Colour (0xcc000000), 3)) << "nothing outside the frame";
+}

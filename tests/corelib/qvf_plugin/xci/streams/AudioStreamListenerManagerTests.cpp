@@ -1,0 +1,183 @@
+// Delivery of audio streams to displays: who receives which blocks in which order, what the
+// manager leaves alone, and listeners that go before or after their manager.
+#include "qvf_plugin/xci/streams/AudioStreamListenerManager.h"
+
+#include "support/MessageLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+using Manager = qvf::AudioStreamListenerManager;
+
+/** Writes "<name>:<stream>:<first sample>:<channels>x<samples>@<rate>" per block it receives;
+    optionally runs an action during the call. */
+struct RecordingListener : public Manager::StreamListener
+{
+    RecordingListener (juce::String listenerName, std::vector<juce::String>& sharedLog)
+        : name (std::move (listenerName)), log (sharedLog)
+    {
+    }
+
+    void processStreamBlock (const juce::String& stream, const juce::AudioBuffer<float>& block, double rate) override
+    {
+        log.push_back (name + ":" + stream + ":" + juce::String ((int) block.getSample (0, 0)) + ":"
+                       + juce::String (block.getNumChannels()) + "x" + juce::String (block.getNumSamples())
+                       + "@" + juce::String ((int) rate));
+
+        if (onBlock)
+            onBlock();
+    }
+
+    juce::String name;
+    std::vector<juce::String>& log;
+    std::function<void()> onBlock;
+};
+
+/** The manager over a registry of two streams of its own. */
+struct ManagerFixture : public ::testing::Test
+{
+    ManagerFixture()
+    {
+        registry["input"] = &input;
+        registry["output"] = &output;
+    }
+
+    /** A block whose first sample is its id. */
+    static void push (qvf::AudioStream& stream, float id, int channels = 2, int samples = 16)
+    {
+        juce::AudioBuffer<float> block (channels, samples);
+        block.clear();
+        block.setSample (0, 0, id);
+        ASSERT_TRUE (stream.pushBlock (block));
+    }
+
+    qvf::AudioStream input { "input" }, output { "output" };
+    Manager::StreamRegistry registry;
+    std::vector<juce::String> log;
+    std::unique_ptr<Manager> manager = std::make_unique<Manager> (&registry);
+};
+
+using AudioStreamListenerManagerTest = ManagerFixture;
+} // namespace
+
+TEST_F (AudioStreamListenerManagerTest, listenersReceiveEachBlockOnceInTheOrderTheyWereAdded)
+{
+    RecordingListener first ("first", log), second ("second", log);
+    manager->addListener ("output", &first);
+    manager->addListener ("output", &second);
+    manager->addListener ("output", &first); // not duplicated
+
+    push (output, 1);
+    push (output, 2, 1, 8);
+    manager->timerCallback();
+
+    EXPECT_EQ (log, (std::vector<juce::String> { "first:output:1:2x16@44100", "second:output:1:2x16@44100",
+                                                 "first:output:2:1x8@44100", "second:output:2:1x8@44100" }));
+    EXPECT_FALSE (output.isRecordWaiting());
+}
+
+TEST_F (AudioStreamListenerManagerTest, blocksPushedBetweenTicksArriveAtTheNextTickWithTheRateAtDelivery)
+{
+    RecordingListener display ("d", log);
+    manager->addListener ("input", &display);
+    manager->timerCallback();
+    EXPECT_TRUE (log.empty());
+
+    push (input, 3);
+    push (input, 4);
+    input.setSampleRate (48000.0);
+    manager->timerCallback();
+
+    EXPECT_EQ (log, (std::vector<juce::String> { "d:input:3:2x16@48000", "d:input:4:2x16@48000" }));
+}
+
+TEST_F (AudioStreamListenerManagerTest, aNameNoStreamHasSubscribesNothingAndLeavesTheTimerStopped)
+{
+    RecordingListener display ("d", log);
+    manager->addListener ("sidechain", &display);
+    push (output, 1);
+
+    EXPECT_FALSE (manager->isTimerRunning());
+    manager->timerCallback();
+    EXPECT_TRUE (log.empty());
+    EXPECT_TRUE (output.isRecordWaiting()); // not drained: nobody subscribed to it
+
+    Manager withoutRegistry (nullptr);
+    withoutRegistry.addListener ("output", &display);
+    EXPECT_FALSE (withoutRegistry.isTimerRunning());
+}
+
+TEST_F (AudioStreamListenerManagerTest, theTimerStartsWithTheFirstSubscriptionAndDeliversOnItsOwn)
+{
+    RecordingListener display ("d", log);
+    EXPECT_FALSE (manager->isTimerRunning());
+
+    manager->addListener ("output", &display);
+    EXPECT_TRUE (manager->isTimerRunning());
+
+    push (output, 5);
+    EXPECT_TRUE (qvf::test::pumpUntil ([this] { return ! log.empty(); }));
+    EXPECT_EQ (log.front(), "d:output:5:2x16@44100");
+}
+
+TEST_F (AudioStreamListenerManagerTest, aListenerDeletedBeforeTheManagerReceivesNothingAfterwards)
+{
+    auto doomed = std::make_unique<RecordingListener> ("doomed", log);
+    RecordingListener survivor ("survivor", log);
+    manager->addListener ("output", doomed.get());
+    manager->addListener ("input", doomed.get());
+    manager->addListener ("output", &survivor);
+
+    doomed.reset();
+    push (output, 1);
+    push (input, 2);
+    manager->timerCallback();
+
+    EXPECT_EQ (log, std::vector<juce::String> { "survivor:output:1:2x16@44100" });
+    EXPECT_FALSE (input.isRecordWaiting()); // the stream is still read
+}
+
+TEST_F (AudioStreamListenerManagerTest, aListenerDeletedDuringADeliveryGetsNoMoreOfIt)
+{
+    RecordingListener first ("first", log);
+    auto second = std::make_unique<RecordingListener> ("second", log);
+    first.onBlock = [&second] { second.reset(); };
+    manager->addListener ("output", &first);
+    manager->addListener ("output", second.get());
+
+    push (output, 1);
+    push (output, 2);
+    manager->timerCallback();
+
+    EXPECT_EQ (log, (std::vector<juce::String> { "first:output:1:2x16@44100", "first:output:2:2x16@44100" }));
+}
+
+TEST_F (AudioStreamListenerManagerTest, aListenerDeletedAfterItsManagerTouchesNothing)
+{
+    auto display = std::make_unique<RecordingListener> ("d", log);
+    manager->addListener ("output", display.get());
+
+    manager.reset();
+    display.reset(); // must not reach the deleted manager (AddressSanitizer checks this)
+
+    SUCCEED();
+}
+
+TEST_F (AudioStreamListenerManagerTest, aRemovedListenerReceivesNothingAndCanSubscribeAgain)
+{
+    RecordingListener display ("d", log);
+    manager->addListener ("output", &display);
+    manager->removeListener (&display);
+
+    push (output, 1);
+    manager->timerCallback();
+    EXPECT_TRUE (log.empty());
+
+    manager->addListener ("output", &display);
+    push (output, 2);
+    manager->timerCallback();
+    EXPECT_EQ (log, std::vector<juce::String> { "d:output:2:2x16@44100" });
+}

@@ -1,0 +1,104 @@
+#include "qvf_plugin/xci/windows/BasicWindowHolder.h"
+
+#include "qvf_plugin/xci/ColourScheme.h"
+
+#include "support/ComponentSnapshot.h"
+#include "support/MessageLoop.h"
+#include "support/PinnedColourScheme.h"
+
+#include <gtest/gtest.h>
+
+using namespace qvf;
+using namespace qvf::test;
+
+namespace
+{
+struct HolderOnParent
+{
+    HolderOnParent (int width, int height, int preferredWidth = 400, int preferredHeight = 200)
+    {
+        parent.setSize (width, height);
+        holder.preferredContentWidth = preferredWidth;
+        holder.preferredContentHeight = preferredHeight;
+        holder.setContent (&content);
+        holder.setBounds (parent.getLocalBounds());
+        parent.addChildComponent (holder);
+    }
+
+    juce::Component parent, content;
+    BasicWindowHolder holder;
+};
+} // namespace
+
+TEST (BasicWindowHolder, centresAPanelAroundThePreferredContentSizeWhenThereIsRoom)
+{
+    struct Row
+    {
+        int width, height;
+        juce::Rectangle<int> frame, title, content;
+    };
+
+    const Row rows[] = {
+        { 200, 150, { 15, 15, 170, 120 }, { 16, 16, 168, 20 }, { 25, 45, 150, 80 } },
+        { 600, 400, { 104, 94, 392, 212 }, { 105, 95, 390, 20 }, { 114, 124, 372, 172 } },
+        { 20, 20, { 15, 15, 0, 0 }, { 16, 16, 0, 20 }, { 25, 45, 0, 0 } },
+    };
+
+    for (const auto& row : rows)
+    {
+        HolderOnParent h (row.width, row.height);
+
+        EXPECT_EQ (h.holder.getFrameArea(), row.frame) << row.width;
+        EXPECT_EQ (h.holder.getTitleArea(), row.title) << row.width;
+        EXPECT_EQ (h.holder.getContentArea(), row.content) << row.width;
+        EXPECT_EQ (h.content.getBounds(), row.content);
+        EXPECT_EQ (h.holder.getCloseButton().getBounds(),
+                   juce::Rectangle<int> (row.title.getX() + 2, row.title.getY() + 2, 16, 16));
+    }
+}
+
+TEST (BasicWindowHolder, withoutAPreferredSizeThePanelFillsTheHolderLessItsMargin)
+{
+    HolderOnParent h (600, 400, -1, 200);
+    EXPECT_EQ (h.holder.getFrameArea(), juce::Rectangle<int> (15, 15, 570, 370));
+}
+
+TEST (BasicWindowHolder, showingFadesInAndBringsToFrontEveryTimeAndTheCloseButtonHides)
+{
+    HolderOnParent h (400, 300);
+    juce::Component sibling;
+    h.parent.addAndMakeVisible (sibling);
+
+    h.holder.setVisible (true);
+    EXPECT_TRUE (h.holder.isVisible());
+    EXPECT_EQ (h.parent.getIndexOfChildComponent (&h.holder), 1);
+    EXPECT_TRUE (pumpUntil ([&] { return h.holder.getAlpha() == 1.0f; }));
+
+    sibling.toFront (false);
+    h.holder.setVisible (true);
+    EXPECT_EQ (h.parent.getIndexOfChildComponent (&h.holder), 1) << "a second show only brings it to the front";
+    EXPECT_EQ (h.holder.getAlpha(), 1.0f);
+
+    h.holder.getCloseButton().triggerClick();
+    EXPECT_TRUE (pumpUntil ([&] { return ! h.holder.isVisible(); }));
+
+    h.holder.setVisible (false);
+    EXPECT_FALSE (h.holder.isVisible()) << "hiding a hidden holder only hides it";
+}
+
+TEST (BasicWindowHolder, paintsABackdropAFramedPanelAndABrightTitleBar)
+{
+    const PinnedColourScheme scheme;
+    HolderOnParent h (200, 150);
+    h.holder.setVisible (true);
+    pumpUntil ([&] { return h.holder.getAlpha() == 1.0f; });
+
+    const auto image = renderComponent (h.holder);
+    const auto backdrop = schemeBackground.withMultipliedBrightness (0.5f).withAlpha ((juce::uint8) 0x80);
+
+    EXPECT_TRUE (coloursMatch (pixelAt (image, 5, 5), backdrop, 3));
+    EXPECT_TRUE (coloursMatch (pixelAt (image, 100, 17), schemeTextBright, 12)) << "top of the title bar";
+    EXPECT_TRUE (coloursMatch (pixelAt (image, 100, 40), schemeBackground, 6)) << "top of the panel";
+    EXPECT_TRUE (coloursMatch (pixelAt (image, 21, 26), schemeText, 3)) << "the close button's face, beside the cross";
+    EXPECT_FALSE (coloursMatch (pixelAt (image, 26, 26), schemeText, 12)) << "the cross in the middle";
+}
