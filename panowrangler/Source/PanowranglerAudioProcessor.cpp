@@ -4,6 +4,7 @@
 #include "PanoWranglerDefinition.h"
 #include "PanoWranglerIdentity.h"
 #include "editor/PanoWranglerWidgetTypes.h"
+#include "editor/PanowranglerAudioProcessorEditor.h"
 
 #include "qvf_plugin/xci/ColourScheme.h"
 
@@ -53,12 +54,12 @@ void PanowranglerAudioProcessor::releaseResources() {}
 
 juce::AudioProcessorEditor* PanowranglerAudioProcessor::createEditor()
 {
-    return nullptr;
+    return new PanowranglerAudioProcessorEditor (*this);
 }
 
 bool PanowranglerAudioProcessor::hasEditor() const
 {
-    return false;
+    return true;
 }
 
 const juce::String PanowranglerAudioProcessor::getInputChannelName (int channelIndex) const

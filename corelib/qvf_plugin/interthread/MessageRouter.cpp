@@ -55,6 +55,12 @@ juce::String MessageRouter::getMessageName (int id) const
     return found != idToName.end() ? found->second : juce::String();
 }
 
+bool MessageRouter::hasHandlers (int id) const
+{
+    const auto found = handlers.find (id);
+    return found != handlers.end() && ! found->second.empty();
+}
+
 void MessageRouter::addHandler (int id, QvfMessageHandler* handler)
 {
     JUCE_ASSERT_MESSAGE_THREAD

@@ -36,6 +36,9 @@ public:
         called twice per message. */
     void addHandler (int id, QvfMessageHandler* handler);
 
+    /** True when at least one handler is subscribed to the number (catch-all handlers aside). */
+    bool hasHandlers (int id) const;
+
     /** Appends the handler to the list of handlers that receive every message, before the
         number's own handlers. */
     void addCatchAllHandler (QvfMessageHandler* handler);

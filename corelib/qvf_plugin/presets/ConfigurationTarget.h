@@ -2,6 +2,7 @@
 
 #include "qvf_plugin/interthread/AutoMessageHandler.h"
 #include "qvf_plugin/interthread/MessageRouter.h"
+#include "qvf_plugin/presets/ConfigMetadataLive.h"
 #include "qvf_plugin/presets/LibraryFile.h"
 #include "qvf_plugin/presets/LibrarySuperRoot.h"
 #include "qvf_plugin/store/ValueTreeLocation.h"
@@ -9,6 +10,7 @@
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <functional>
+#include <memory>
 
 namespace qvf
 {
@@ -107,6 +109,28 @@ public:
         changes nothing and leaves an older file of that name intact. */
     juce::Result saveToFile (const LibraryFile::Ptr& file);
 
+    /** Loads the preset after the current file in menu order (a folder's sub-folders before its
+        own presets, the roots in order), wrapping from the last preset of the library to the
+        first. With no current file, or one that is gone, it starts from the first root. A failed
+        load changes nothing and is not reported. */
+    void loadNext();
+
+    /** Loads the preset before the current file in menu order; nothing before the first preset.
+        With no current file it loads the last preset of the library (the one loadNext reaches
+        last). A failed load changes nothing and is not reported. */
+    void loadPrevious();
+
+    /** A watcher of the live state ("getLocation") that the caller owns; the top bars show the
+        name of its metadata from its onChange. */
+    std::unique_ptr<ConfigMetadataLive> createMetadataLive() const;
+
+    /** The metadata of the live state; renaming through it renames the live state. */
+    ConfigMetadata getCurrentMetadata() const;
+
+    /** The presets of a folder's listing in menu and walk order: its sub-folders, then its preset
+        files (sorted). The super root's entries are the roots. */
+    static void listEntries (const LibraryFile::Ptr& node, const juce::String& extension, LibraryFile::List& out);
+
     /** The host-state restore's job: applyPreset, whose message is not shown anywhere. */
     void applyStateJob (const juce::ValueTree& state);
 
@@ -143,8 +167,20 @@ protected:
     void notifyListeners();
 
 private:
+    // The walk through the library in menu order.
+    LibraryFile::Ptr entryAt (const LibraryFile::Ptr& node, int index) const;
+    int entryCount (const LibraryFile::Ptr& node) const;
+    LibraryFile::Ptr siblingOf (const LibraryFile::Ptr& node, int step);
+    LibraryFile::Ptr walkForwardFrom (LibraryFile::Ptr node);
+    LibraryFile::Ptr findLastPreset (const LibraryFile::Ptr& node, int depth) const;
+    void loadQuietly (const LibraryFile::Ptr& file);
+
     juce::ReferenceCountedObjectPtr<LibrarySuperRoot> library;
     Store& store;
+    // The listing of the folder the walk looked at last, and that folder: stepping inside one
+    // folder lists it once.
+    LibraryFile::List walkEntries;
+    LibraryFile::Ptr walkFolder;
     int metadataTag;
     juce::ListenerList<Listener> listeners;
     juce::String name, typeTag, instanceTag;

@@ -19,12 +19,13 @@ struct Registry
     bool tablesHaveRun = false;
 };
 
-// Created on first use and kept until the process ends, so that no order of static destruction
-// can leave a lookup without its map.
+// Created on first use and destroyed with the library's statics. It must not be leaked on
+// purpose: a host unloads the bundle (dlclose), and whatever only the bundle's statics pointed to
+// would stay behind in the host for good. Nothing builds widgets while statics are destroyed.
 Registry& getRegistry()
 {
-    static auto* registry = new Registry();
-    return *registry;
+    static Registry registry;
+    return registry;
 }
 
 void store (Registry& registry, const juce::String& typeName, XmlComponentFactory factory)

@@ -76,24 +76,10 @@ void ErrorMessageManager::timerCallback()
 
 void ErrorMessageManager::showInEditor (GenericDialog& dialogToShow)
 {
-    auto* candidate = &parent;
-
-    for (int i = 0; candidate != nullptr && i <= maxAncestorsSearched; ++i, candidate = candidate->getParentComponent())
-    {
-        if (auto* editor = dynamic_cast<juce::AudioProcessorEditor*> (candidate))
-        {
-            dialogToShow.setVisible (true);
-            editor->addAndMakeVisible (dialogToShow);
-            dialogToShow.toFront (false);
-            dialogToShow.fillParent = true;
-            dialogToShow.parentSizeChanged();
-            dialogToShow.centreWithSize (juce::jmin (dialogToShow.getWidth(), maxDialogSize),
-                                         juce::jmin (dialogToShow.getHeight(), maxDialogSize));
-            return;
-        }
-    }
-
     // No editor: the dialog is never shown, so the entry stays at the head of its queue.
+    if (dialogToShow.attachToEditor (&parent))
+        dialogToShow.centreWithSize (juce::jmin (dialogToShow.getWidth(), maxDialogSize),
+                                     juce::jmin (dialogToShow.getHeight(), maxDialogSize));
 }
 
 void ErrorMessageManager::dialogDismissed (int)

@@ -23,7 +23,6 @@ public:
     /** Texts split into title and body at the first occurrence of this. */
     static constexpr const char* titleSeparator = "**";
     static constexpr int maxDialogSize = 400;
-    static constexpr int maxAncestorsSearched = 100;
 
     /** parent: the component from which the editor is searched (not owned). Starts the timer. */
     ErrorMessageManager (juce::Component& parent, MessageRouterProxy& router);

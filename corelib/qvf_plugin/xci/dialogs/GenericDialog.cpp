@@ -2,6 +2,8 @@
 
 #include "qvf_plugin/xci/ColourScheme.h"
 
+#include <juce_audio_processors/juce_audio_processors.h>
+
 namespace qvf
 {
 namespace
@@ -180,5 +182,30 @@ void GenericDialog::buttonClicked (juce::Button* button)
         const auto callback = onButton;
         callback (index);
     }
+}
+juce::AudioProcessorEditor* GenericDialog::findEditor (juce::Component* start)
+{
+    auto* candidate = start;
+
+    for (int i = 0; candidate != nullptr && i <= maxAncestorsSearched; ++i, candidate = candidate->getParentComponent())
+        if (auto* editor = dynamic_cast<juce::AudioProcessorEditor*> (candidate))
+            return editor;
+
+    return nullptr;
+}
+
+bool GenericDialog::attachToEditor (juce::Component* start)
+{
+    auto* editor = findEditor (start);
+
+    if (editor == nullptr)
+        return false;
+
+    setVisible (true);
+    editor->addAndMakeVisible (*this);
+    toFront (false);
+    fillParent = true;
+    parentSizeChanged();
+    return true;
 }
 } // namespace qvf

@@ -6,6 +6,11 @@
 #include <functional>
 #include <memory>
 
+namespace juce
+{
+class AudioProcessorEditor;
+}
+
 namespace qvf
 {
 /** A dialog drawn inside the editor rather than in a window of its own: a dark framed panel with
@@ -61,6 +66,17 @@ public:
     juce::Component& getButtonRow() noexcept                           { return buttonRow; }
     int getNumButtons() const noexcept                                 { return buttons.size(); }
     juce::TextButton* getButton (int index) const noexcept             { return buttons[index]; }
+
+    /** How far up from the starting component the editor is searched. */
+    static constexpr int maxAncestorsSearched = 100;
+
+    /** The nearest juce::AudioProcessorEditor: the component itself or one of at most 100
+        ancestors; null when there is none. */
+    static juce::AudioProcessorEditor* findEditor (juce::Component* start);
+
+    /** Shows the dialog over the editor found from the component, filling it, in front. False,
+        and the dialog stays unattached and unseen, when no editor is found. */
+    bool attachToEditor (juce::Component* start);
 
     /** The panel of the in-editor dialogs: black at 0.8 opacity with rounded corners, framed in
         the scheme's bright text colour 5 inside its edge. */

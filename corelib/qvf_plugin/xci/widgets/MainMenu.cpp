@@ -1,0 +1,101 @@
+#include "qvf_plugin/xci/widgets/MainMenu.h"
+
+#include "qvf_core/DesktopOpener.h"
+#include "qvf_core/LogMessage.h"
+#include "qvf_core/PlatformFolders.h"
+#include "qvf_core/ProductIdentity.h"
+#include "qvf_plugin/interthread/MessageRouterProxy.h"
+#include "qvf_plugin/store/GlobalConfigList.h"
+#include "qvf_plugin/wizards/PluginTour.h"
+#include "qvf_plugin/xci/windows/XciAboutWindow.h"
+
+namespace qvf
+{
+namespace
+{
+void send (MessageRouterProxy& router, const char* name)
+{
+    router.sendMessage ({ router.getRouter().getMessageId (name), juce::var() });
+}
+
+bool isHandled (MessageRouterProxy& router, const char* name)
+{
+    return router.getRouter().hasHandlers (router.getRouter().getMessageId (name));
+}
+} // namespace
+
+juce::PopupMenu MainMenu::build (MessageRouterProxy& router, juce::ModifierKeys modifiers)
+{
+    juce::PopupMenu menu;
+    menu.addItem (aboutId, "About");
+    menu.addItem (tourId, "Tour");
+    menu.addItem (manualId, "Manual");
+
+    if (isHandled (router, showSettingsMessage))
+        menu.addItem (settingsId, "Settings");
+
+    if (isHandled (router, showAudioSettingsMessage))
+        menu.addItem (audioSetupId, "Audio setup");
+
+    menu.addSeparator();
+    menu.addItem (supportId, "Support");
+
+    if (modifiers.isAltDown())
+    {
+        menu.addSeparator();
+        menu.addItem (sharedFolderId, "Factory Settings Folder...");
+        menu.addItem (userFolderId, "User Settings Folder...");
+    }
+
+    return menu;
+}
+
+void MainMenu::show (juce::Component& attachTo, MessageRouterProxy& router, juce::ModifierKeys modifiers)
+{
+    juce::Component::SafePointer<juce::Component> anchor (&attachTo);
+
+    build (router, modifiers).showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&attachTo),
+                                             [anchor, &router] (int itemId)
+                                             {
+                                                 // The proxy belongs to the editor that holds the anchor.
+                                                 if (anchor != nullptr)
+                                                     handleChoice (itemId, router);
+                                             });
+}
+
+void MainMenu::handleChoice (int itemId, MessageRouterProxy& router)
+{
+    switch (itemId)
+    {
+        case aboutId:        send (router, qvf::XciAboutWindow::showAboutMessage); break;
+        case tourId:         send (router, PluginTour::playTourMessage); break;
+        case settingsId:     send (router, showSettingsMessage); break;
+        case audioSetupId:   send (router, showAudioSettingsMessage); break;
+        case manualId:       DesktopOpener::openWebPage (getPageAddress (manualPath)); break;
+        case supportId:      DesktopOpener::openWebPage (getPageAddress (supportPath)); break;
+        case sharedFolderId: DesktopOpener::showInFileBrowser (getSharedDataFolder()); break;
+        case userFolderId:   DesktopOpener::showInFileBrowser (getUserDataFolder()); break;
+        default:             break;
+    }
+}
+
+juce::String MainMenu::getPageAddress (const juce::String& page)
+{
+    const juce::SharedResourcePointer<GlobalConfigList> settings;
+    auto site = settings->getSetting (siteAddressSetting).toString().trim();
+
+    if (site.isEmpty())
+        return {};
+
+    if (! site.startsWithIgnoreCase ("https://"))
+    {
+        QVF_LOG_MESSAGE (LogLevel::error, "The maker's site address must start with https:// (%s).", site);
+        return {};
+    }
+
+    while (site.endsWithChar ('/'))
+        site = site.dropLastCharacters (1);
+
+    return site + "/plugin/" + juce::URL::addEscapeChars (getProductIdentity().name, false) + "/" + page + "/";
+}
+} // namespace qvf

@@ -1,0 +1,290 @@
+#include "qvf_plugin/presets/ConfigurationTargetMenuView.h"
+
+#include "qvf_plugin/interthread/AutoMessageHandler.h"
+#include "qvf_plugin/interthread/MessageNames.h"
+#include "qvf_plugin/interthread/MessageRouterProxy.h"
+
+#include "corelib/qvf_plugin/presets/PresetTargetFixture.h"
+#include "corelib/qvf_plugin/presets/PresetTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+namespace qvf
+{
+namespace
+{
+using test::takePendingErrors;
+
+/** The example library: a and b in the user root, c in its sub-folder Pads, d in a second root
+    that stands for the factory library. The real factory root is missing on a test machine: it
+    sits between them as an empty root, which every walk must pass over. */
+class PresetWalkTest : public test::PresetTargetFixture<PluginPresetConfigurationTarget>
+{
+protected:
+    void SetUp() override
+    {
+        factoryFolder().createDirectory();
+        rebuild();
+        ASSERT_TRUE (target->saveToFile (node ("a")).wasOk());
+        ASSERT_TRUE (target->saveToFile (node ("b")).wasOk());
+        ASSERT_TRUE (target->saveToFile (node ("c")).wasOk());
+        ASSERT_TRUE (target->saveToFile (node ("d")).wasOk());
+        rebuild();
+        takePendingErrors();
+    }
+
+    juce::File factoryFolder() const { return home.getRoot().getChildFile ("factory"); }
+
+    /** A target with no current file. */
+    void rebuild()
+    {
+        proxy.reset();
+        makeTarget();
+        target->addLibraryRoot (factoryFolder().getFullPathName(), "Factory Library", 0);
+        proxy = std::make_unique<MessageRouterProxy> (router);
+    }
+
+    LibraryFile::Ptr node (const juce::String& name)
+    {
+        if (name == "c")
+        {
+            getUserRoot()->getChild ("Pads")->createFolder();
+            return getUserRoot()->getChild ("Pads")->getChild ("c.preset");
+        }
+
+        if (name == "d")
+            return target->getLibrary()->getChild ("factory")->getChild ("d.preset");
+
+        return getUserRoot()->getChild (name + ".preset");
+    }
+
+    juce::String current() const
+    {
+        return target->getCurrentFile() != nullptr ? target->getCurrentFile()->getName() : juce::String ("none");
+    }
+
+    void makeCurrent (const juce::String& name)
+    {
+        if (name != "none")
+        {
+            ASSERT_TRUE (target->loadFile (node (name)).wasOk());
+        }
+    }
+
+    std::unique_ptr<MessageRouterProxy> proxy;
+};
+
+/** Every item of the menu, sub-menus included, as "id text", in the order shown. */
+std::vector<juce::String> itemsOf (const juce::PopupMenu& menu)
+{
+    std::vector<juce::String> items;
+
+    for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
+    {
+        const auto& item = it.getItem();
+
+        if (item.isSeparator)
+            continue;
+
+        items.push_back (item.subMenu != nullptr ? "[" + item.text + "]" : juce::String (item.itemID) + " " + item.text);
+    }
+
+    return items;
+}
+
+TEST_F (PresetWalkTest, theMenuListsFoldersBeforePresetsWithIdsInWalkOrder)
+{
+    ConfigurationTargetMenuView view (target.get(), *proxy);
+
+    const std::vector<juce::String> expected { "4 Manage...", "2 Refresh",
+                                               "[User Presets]", "[Pads]", "10 c", "11 a", "12 b",
+                                               "[Factory Presets]",
+                                               "[Factory Library]", "13 d" };
+    EXPECT_EQ (itemsOf (view.getMenu()), expected);
+    EXPECT_EQ (test::fileNamesOf (view.getItemPresets()),
+               (std::vector<juce::String> { "c.preset", "a.preset", "b.preset", "d.preset" }));
+}
+
+TEST_F (PresetWalkTest, nextAndPreviousStepInMenuOrderWrapForwardAndStopAtTheFirst)
+{
+    struct Case { const char* from; bool forward; const char* expected; };
+
+    for (const auto& c : { Case { "c", true, "a" }, Case { "a", true, "b" }, Case { "b", true, "d" },
+                           Case { "d", true, "c" },
+                           Case { "a", false, "c" }, Case { "b", false, "a" }, Case { "d", false, "b" },
+                           Case { "c", false, "c" },
+                           Case { "none", true, "c" }, Case { "none", false, "d" } })
+    {
+        SCOPED_TRACE (juce::String (c.from) + (c.forward ? " next" : " previous"));
+        rebuild();
+        makeCurrent (c.from);
+
+        if (c.forward)
+            target->loadNext();
+        else
+            target->loadPrevious();
+
+        EXPECT_EQ (current(), c.expected);
+    }
+}
+
+TEST_F (PresetWalkTest, previousWithNoCurrentFileTakesTheLastPresetEvenWhenTheLastRootsAreEmpty)
+{
+    ASSERT_TRUE (node ("d")->erase().wasOk());
+    rebuild();
+    target->loadPrevious();
+    EXPECT_EQ (current(), "b");
+
+    for (auto name : { "a", "b" })
+        ASSERT_TRUE (node (name)->erase().wasOk());
+
+    rebuild();
+    target->loadPrevious();
+    EXPECT_EQ (current(), "c");
+
+    ASSERT_TRUE (node ("c")->erase().wasOk());
+    rebuild();
+    target->loadPrevious();
+    target->loadNext();
+    EXPECT_EQ (current(), "none");
+}
+
+TEST_F (PresetWalkTest, aDeletedCurrentFileContinuesAroundItsFolder)
+{
+    makeCurrent ("c");
+    getUserRootFolder().getChildFile ("Pads/c.preset").deleteFile();
+    target->loadNext();
+    EXPECT_EQ (current(), "a");
+
+    ASSERT_TRUE (target->saveToFile (node ("c")).wasOk());
+    getUserRootFolder().getChildFile ("Pads/c.preset").deleteFile();
+    target->loadPrevious(); // up to Pads, before which the library has nothing
+    EXPECT_EQ (current(), "c");
+
+    makeCurrent ("d");
+    factoryFolder().getChildFile ("d.preset").deleteFile();
+    target->loadPrevious();
+    EXPECT_EQ (current(), "b");
+}
+
+TEST_F (PresetWalkTest, anEmptySubFolderShowsAsAnEmptyMenuAndIsPassedOver)
+{
+    getUserRootFolder().getChildFile ("Empty").createDirectory();
+    rebuild();
+    ConfigurationTargetMenuView view (target.get(), *proxy);
+
+    const auto items = itemsOf (view.getMenu());
+    EXPECT_NE (std::find (items.begin(), items.end(), "[Empty]"), items.end());
+    EXPECT_EQ (view.getItemPresets().size(), 4);
+
+    for (const auto& step : { std::pair { "c", "a" }, std::pair { "a", "c" } })
+    {
+        makeCurrent (step.first);
+        target->loadNext();
+        target->loadPrevious();
+        EXPECT_EQ (current(), step.first);
+    }
+}
+
+TEST_F (PresetWalkTest, aChoiceLoadsThePresetItsItemShowedEvenAfterARebuild)
+{
+    ConfigurationTargetMenuView view (target.get(), *proxy);
+    const auto shown = view.getItemPresets();
+
+    // A preset saved while the menu is open shifts every id after it.
+    ASSERT_TRUE (target->saveToFile (getUserRoot()->getChild ("0 First")).wasOk());
+    EXPECT_EQ (view.getItemPresets()[1]->getName(), "0 First");
+
+    view.handleChoice (11, shown);
+    EXPECT_EQ (current(), "a");
+
+    view.handleChoice (11);
+    EXPECT_EQ (current(), "0 First");
+}
+
+TEST_F (PresetWalkTest, theFixedItemsPostTheirMessagesAndRefreshRebuilds)
+{
+    ConfigurationTargetMenuView view (target.get(), *proxy);
+    AutoMessageHandler<MessageRouter> handlers (router);
+    std::vector<juce::String> received;
+    handlers.addHandler (MessageNames::openPresetManager, [&] (const Msg& m) { received.push_back ("manage " + m.value.toString()); });
+    handlers.addHandler (MessageNames::refreshPresets, [&] (const Msg& m) { received.push_back ("refresh " + m.value.toString()); });
+
+    ASSERT_TRUE (getUserRootFolder().getChildFile ("a.preset").copyFileTo (getUserRootFolder().getChildFile ("e.preset")));
+    view.handleChoice (ConfigurationTargetMenuView::manageId);
+    EXPECT_EQ (view.getItemPresets().size(), 4);
+    view.handleChoice (ConfigurationTargetMenuView::refreshId);
+    EXPECT_EQ (view.getItemPresets().size(), 5);
+    view.handleChoice (0);
+
+    EXPECT_EQ (received, (std::vector<juce::String> { "manage plugin_presets", "refresh " }));
+    EXPECT_EQ (current(), "none");
+}
+
+TEST_F (PresetWalkTest, aFailedLoadFromTheMenuIsLoggedAndChangesNothing)
+{
+    ConfigurationTargetMenuView view (target.get(), *proxy);
+    makeCurrent ("a");
+    getUserRootFolder().getChildFile ("b.preset").deleteFile();
+    takePendingErrors();
+
+    view.handleChoice (12);
+    view.handleChoice (99); // no such item
+
+    const auto errors = takePendingErrors();
+    ASSERT_EQ (errors.size(), 2u);
+    EXPECT_TRUE (errors[0].message.startsWith ("Error loading (")) << errors[0].message;
+    EXPECT_EQ (errors[1].message, "Error loading (No preset(s)).");
+    EXPECT_EQ (current(), "a");
+}
+
+TEST_F (PresetWalkTest, withoutATargetTheMenuHoldsOnlyTheFixedItemsAndDoesNothing)
+{
+    ConfigurationTargetMenuView view (nullptr, *proxy);
+    EXPECT_EQ (itemsOf (view.getMenu()), (std::vector<juce::String> { "4 Manage...", "2 Refresh" }));
+    view.handleChoice (ConfigurationTargetMenuView::manageId);
+    view.handleChoice (10);
+}
+
+TEST_F (PresetWalkTest, theLiveMetadataFollowsLoadsSavesAndEdits)
+{
+    auto watcher = target->createMetadataLive();
+    int calls = 0;
+    watcher->onChange = [&] { ++calls; };
+
+    makeCurrent ("a");
+    EXPECT_GT (calls, 0);
+    EXPECT_EQ (watcher->getMetadata().getName(), "a");
+
+    calls = 0;
+    ASSERT_TRUE (target->saveToFile (getUserRoot()->getChild ("Bright")).wasOk());
+    EXPECT_GT (calls, 0);
+    EXPECT_EQ (watcher->getMetadata().getName(), "Bright");
+
+    calls = 0;
+    target->getCurrentMetadata().setName ("Edited");
+    EXPECT_EQ (calls, 1);
+    EXPECT_EQ (shownName(), "Edited");
+    target->getCurrentMetadata().setName ("Edited");
+    EXPECT_EQ (calls, 1);
+}
+
+TEST (ConfigMetadataTest, aStateWithoutMetadataIsUntitledAndGetsAnEmptyNode)
+{
+    juce::ValueTree state ("current");
+    ConfigMetadata metadata (state, 4);
+    EXPECT_EQ (metadata.getName(), "Untitled");
+    EXPECT_TRUE (state.getChildWithName ("__metadata").isValid());
+
+    metadata.setName ("");
+    EXPECT_EQ (metadata.getName(), "Untitled");
+
+    ConfigMetadata none ({}, 4);
+    none.setName ("x");
+    EXPECT_EQ (none.getName(), "Untitled");
+}
+} // namespace
+} // namespace qvf
