@@ -43,6 +43,7 @@ target_compile_definitions(qvf_juce
     INTERFACE
         $<TARGET_PROPERTY:qvf_juce,COMPILE_DEFINITIONS>)
 
-target_include_directories(qvf_juce
+# As system headers: the project's warning standard (cmake/QvfWarnings.cmake) is not JUCE's.
+target_include_directories(qvf_juce SYSTEM
     INTERFACE
         $<TARGET_PROPERTY:qvf_juce,INCLUDE_DIRECTORIES>)

@@ -1,6 +1,7 @@
 #include "qvf_core/AudioSampleFile.h"
 
 #include "qvf_core/LogMessage.h"
+#include "qvf_core/ProductIdentity.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -12,9 +13,15 @@ const juce::Identifier sampleDataId ("sample_data");
 const juce::Identifier sampleFileNameId ("sample_filename");
 const juce::Identifier sampleRateId ("sample_rate");
 
-// The BWAV originator field holds 32 characters: this name and " PanoWrangler Keystone" fit.
-constexpr const char* makerTradingName = "Veltrane";
 constexpr int bitsPerWrittenSample = 24;
+
+// The broadcast-wave originator: the maker's trading name and the product's name. The field holds
+// 32 characters; a longer text is cut there by the writer.
+juce::String getOriginator()
+{
+    const auto& identity = getProductIdentity();
+    return identity.makerTradingName + " " + identity.name;
+}
 
 juce::uint32 readLittleEndian32 (const juce::uint8* bytes)
 {
@@ -216,7 +223,7 @@ void AudioSampleFile::serialize (juce::ValueTree& node, int& version, juce::Stri
         auto stream = std::make_unique<juce::MemoryOutputStream> (block, false);
         const auto numChannels = juce::jmin (buffer->getNumChannels(), maxChannels);
         const auto metadata = juce::WavAudioFormat::createBWAVMetadata (fileName,
-                                                                        juce::String (makerTradingName) + " PanoWrangler Keystone",
+                                                                        getOriginator(),
                                                                         "Originator Ref",
                                                                         juce::Time::getCurrentTime(),
                                                                         0,

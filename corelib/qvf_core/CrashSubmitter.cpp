@@ -3,6 +3,7 @@
 #include "qvf_core/BoundedFileReader.h"
 #include "qvf_core/LogMessage.h"
 #include "qvf_core/PlatformFolders.h"
+#include "qvf_core/ProductIdentity.h"
 
 #include <juce_events/juce_events.h>
 
@@ -249,8 +250,8 @@ void CrashSubmitter::submitReport (const juce::String& report)
 
         queue.add (juce::URL::createWithoutParsing (endpoint)
                        .withParameter (reportField, withoutBinarySections (report))
-                       .withParameter (versionField, versionText)
-                       .withParameter (pluginField, pluginText));
+                       .withParameter (versionField, getProductIdentity().version)
+                       .withParameter (pluginField, getProductIdentity().name));
 
         mustStart = ! threadActive;
         threadActive = true;
@@ -436,7 +437,7 @@ void scanCrashLogs (const juce::String& folderPath)
         return;
 
     const auto lastScan = readLastScanTime();
-    const auto marker = juce::String (" ") + crashReportBundleIdentifier;
+    const auto marker = " " + getProductIdentity().bundleIdentifier;
 
     for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFiles))
     {

@@ -15,8 +15,8 @@ namespace qvf
     the full 1500 ms stop time-out nor kills the thread in the middle of a post.
 
     Each post carries, in this order, "report" (without its binary sections, see
-    withoutBinarySections), "version", "plugin" and "userdata" (the text set with setUserData, read
-    when the post is sent). A process accepts 31 reports in all; later ones are dropped silently,
+    withoutBinarySections), "version" and "plugin" (the installed ProductIdentity's version and
+    name) and "userdata" (the text set with setUserData, read when the post is sent). A process accepts 31 reports in all; later ones are dropped silently,
     also by a new instance.
 
     One instance serves the process: hold it through juce::SharedResourcePointer<CrashSubmitter>
@@ -32,8 +32,6 @@ public:
     static constexpr const char* versionField = "version";
     static constexpr const char* pluginField = "plugin";
     static constexpr const char* userDataField = "userdata";
-    static constexpr const char* versionText = "2.0.1";
-    static constexpr const char* pluginText = "PanoWrangler Keystone";
 
     /** Reports are accepted while fewer than this many plus one were accepted before. */
     static constexpr int reportLimit = 30;
@@ -99,10 +97,6 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CrashSubmitter)
 };
 
-/** The identifier that marks a crash report as one of a process that ran the plug-in: a report
-    names it after a blank. */
-constexpr const char* crashReportBundleIdentifier = "com.tonalbazaar.panowrangler";
-
 /** The time of the last crash-log scan, in the per-user data folder: 8 bytes, milliseconds since
     1970 as a little-endian signed 64-bit integer. Persisted. */
 constexpr const char* crashScanTimeStampFileName = "creporter.dat";
@@ -111,9 +105,9 @@ constexpr const char* crashScanTimeStampFileName = "creporter.dat";
 constexpr const char* systemCrashLogFolder = "/var/crash";
 
 /** Message thread. Submits every regular file directly inside the folder ("~" for the home
-    folder at its start) that was modified after the last scan and names the plug-in's identifier
-    after a blank. Files that cannot be read, and anything that is not a regular file, are
-    skipped. */
+    folder at its start) that was modified after the last scan and names the installed
+    ProductIdentity's bundle identifier after a blank. Files that cannot be read, and anything
+    that is not a regular file, are skipped. */
 void scanCrashLogs (const juce::String& folderPath);
 
 /** Message thread. Scans the system's crash-report folder when it exists, then records the scan

@@ -1,5 +1,7 @@
 #include "qvf_core/PlatformFolders.h"
 
+#include "qvf_core/ProductIdentity.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -18,7 +20,8 @@ juce::String getEnvironment (const char* name)
 
 juce::File appendProductFolders (const juce::File& base)
 {
-    return base.getChildFile (makerFolderName).getChildFile (productFolderName);
+    const auto& identity = getProductIdentity();
+    return base.getChildFile (identity.makerTradingName).getChildFile (identity.name);
 }
 
 bool statFile (const juce::File& file, struct stat& info)

@@ -9,20 +9,19 @@ namespace qvf
     environment at each call, so tests can redirect HOME and XDG_DATA_HOME. Any thread; no locks.
 */
 
-/** Folder names shared by the data folders. Persisted: presets and settings live under them. */
-constexpr const char* makerFolderName = "Veltrane";
-constexpr const char* productFolderName = "PanoWrangler Keystone";
-
 /** The user's data home, ${XDG_DATA_HOME:-$HOME/.local/share} (an unset, empty or relative
     XDG_DATA_HOME is ignored). Never created. */
 juce::File getUserDataHome();
 
-/** The per-user data folder: ${XDG_DATA_HOME:-$HOME/.local/share}/Veltrane/PanoWrangler Keystone.
+/** The per-user data folder: ${XDG_DATA_HOME:-$HOME/.local/share}/<maker>/<product>, named after
+    the installed ProductIdentity's makerTradingName and name (persisted: presets and settings
+    live under it).
     Created, with any missing parents, at every call when missing; the outcome of the creation is
     not checked (whoever writes into the folder reports its own failure). */
 juce::File getUserDataFolder();
 
-/** The machine-wide data folder: /usr/local/share/Veltrane/PanoWrangler Keystone. Never created. */
+/** The machine-wide data folder: /usr/local/share/<maker>/<product>, named like the per-user one.
+    Never created. */
 juce::File getSharedDataFolder();
 
 /** The file's modification time in milliseconds since 1970, with the sub-second part (JUCE reads

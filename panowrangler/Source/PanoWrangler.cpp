@@ -30,12 +30,10 @@ PanoWrangler::PanoWrangler (qvf::VeltraneProcessorInit& initToUse)
     bind (fxSelection, otherPath (ids::fxSelection));
     bind (modDestinationA, otherPath (ids::modDestinationA));
     bind (lfoShape, otherPath (ids::lfoShape));
-    bind (routingEnabled, ids::inputRoutingPath (ids::enabled));
-    bind (channelLeftOn, ids::inputRoutingPath (ids::channelLeftOn));
-    bind (channelRightOn, ids::inputRoutingPath (ids::channelRightOn));
-    bind (channelLeftPhase, ids::inputRoutingPath (ids::channelLeftPhase));
-    bind (channelRightPhase, ids::inputRoutingPath (ids::channelRightPhase));
-    bind (routingMode, ids::inputRoutingPath (ids::channelInputRouting));
+#define PANOWRANGLER_BIND_PROPERTY(id, storedName, field, type, initial, upgraded) \
+    bind (inputRouting.field, ids::inputRoutingPath (ids::id));
+    PANOWRANGLER_INPUT_ROUTING_SETTINGS (PANOWRANGLER_BIND_PROPERTY)
+#undef PANOWRANGLER_BIND_PROPERTY
     bind (outputMode, otherPath (ids::outputMode));
     bind (shiftLeftRightSwap, juce::String ("/") + ids::other + "/" + ids::other + "[" + ids::shiftLeftRightSwap + "]");
     bind (isUsingPanBeforeWidth, otherPath (ids::isUsingPanBeforeWidth));
@@ -66,7 +64,7 @@ void PanoWrangler::bindStoreValue (qvf::ValueTreeLocation& location, bool isCrit
     }
     else
     {
-        location = qvf::ValueTreeLocation (qvf::ValueTreeLocation ("/current/", store.getRoot()), path);
+        location = qvf::ValueTreeLocation (qvf::ValueTreeLocation (qvf::Current::path + "/", store.getRoot()), path);
     }
 }
 
@@ -93,12 +91,9 @@ void PanoWrangler::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuf
 PanoWranglerStereoChain::InputRouting PanoWrangler::readInputRouting() const noexcept
 {
     PanoWranglerStereoChain::InputRouting routing;
-    routing.enabled = routingEnabled.get();
-    routing.channelLeftOn = channelLeftOn.get();
-    routing.channelRightOn = channelRightOn.get();
-    routing.channelLeftPhase = channelLeftPhase.get();
-    routing.channelRightPhase = channelRightPhase.get();
-    routing.mode = routingMode.get();
+#define PANOWRANGLER_READ_PROPERTY(id, storedName, field, type, initial, upgraded) routing.field = inputRouting.field.get();
+    PANOWRANGLER_INPUT_ROUTING_SETTINGS (PANOWRANGLER_READ_PROPERTY)
+#undef PANOWRANGLER_READ_PROPERTY
     return routing;
 }
 
@@ -106,7 +101,7 @@ void PanoWrangler::postLfoValue()
 {
     // The ring drops the record when it is full or closed; the panel then misses one value.
     if (init.isCriticalThread)
-        init.processor->criticalThreadRouter.postToMessageThread ({ qvf::MessageIds::lfoValue, lfo.getOutput() });
+        init.processor->criticalThreadRouter.postToMessageThread ({ lfoValueMessageId, lfo.getOutput() });
 }
 
 void PanoWrangler::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)

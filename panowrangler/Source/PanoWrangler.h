@@ -6,6 +6,7 @@
 #include "PanoWranglerShiftLine.h"
 #include "PanoWranglerStereoChain.h"
 #include "PanoWranglerStereoDelay.h"
+#include "PanoWranglerStoreIds.h"
 
 #include "qvf_dsp/LfoShapeList.h"
 #include "qvf_dsp/ModulatorClock.h"
@@ -21,8 +22,8 @@
     It reads its settings from cached properties bound to the audio thread's copy of "/current"
     and the three host parameters through the parameter database's smoother. It also builds a
     tempo-synced LFO and the state of its effect units (two pitch-shift lines, two delay lines, a
-    stereo delay ring, a dimension expander); in this edition the block function runs none of them,
-    and the LFO value it posts after every block stays 0.
+    stereo delay ring, a dimension expander), which the block function does not run: the LFO never
+    advances, so the value it posts after every block is always 0.
 
     Created once per plug-in instance by the product's engine factory, while the processor base is
     being constructed (message thread), and owned and deleted by the processor. The block functions
@@ -35,6 +36,10 @@ public:
     using ShiftLine = PanoWranglerShiftLine;
     using StereoDelay = PanoWranglerStereoDelay;
     using DimensionExpander = PanoWranglerDimensionExpander;
+
+    /** Router message number of the LFO value: a double, the LFO's current output, posted after
+        every block. */
+    static constexpr int lfoValueMessageId = 1249;
     using Biquad = PanoWranglerBiquad;
 
     /** Lengths of the effect units' storage, in samples. */
@@ -98,8 +103,17 @@ private:
     // The settings, followed on the audio thread's copy of "/current". Those not read by the block
     // function are bound all the same, so the state they name exists as the engine has it.
     qvf::ReadOnlyTreeProperty<int> fxSelection, modDestinationA, lfoShape;
-    qvf::ReadOnlyTreeProperty<bool> routingEnabled, channelLeftOn, channelRightOn, channelLeftPhase, channelRightPhase;
-    qvf::ReadOnlyTreeProperty<int> routingMode, outputMode;
+
+    /** One cached property per input-routing setting, named after its InputRouting field. */
+    struct InputRoutingProperties
+    {
+#define PANOWRANGLER_DECLARE_PROPERTY(id, storedName, field, type, initial, upgraded) qvf::ReadOnlyTreeProperty<type> field;
+        PANOWRANGLER_INPUT_ROUTING_SETTINGS (PANOWRANGLER_DECLARE_PROPERTY)
+#undef PANOWRANGLER_DECLARE_PROPERTY
+    };
+
+    InputRoutingProperties inputRouting;
+    qvf::ReadOnlyTreeProperty<int> outputMode;
     qvf::ReadOnlyTreeProperty<bool> shiftLeftRightSwap, isUsingPanBeforeWidth;
 
     juce::SharedResourcePointer<LfoShapeList> shapeList;

@@ -1,5 +1,6 @@
 #include "PanoWranglerDefinition.h"
 
+#include "PanoWranglerIdentity.h"
 #include "PanoWranglerStoreIds.h"
 
 #include "qvf_plugin/interthread/PluginParameterDatabase.h"
@@ -129,24 +130,21 @@ void addInputRouting (UiDefinition& plugin)
                           "0, 0, parent.width, parent.height");
 
     const std::pair<const char*, juce::var> bindings[] = {
-        { ids::channelLeftOn, true },
-        { ids::channelRightOn, true },
-        { ids::channelLeftPhase, false },
-        { ids::channelRightPhase, false },
-        { ids::channelInputRouting, 0 },
-        { ids::enabled, true },
+#define PANOWRANGLER_BINDING(id, storedName, field, type, initial, upgraded) { ids::id, juce::var (initial) },
+        PANOWRANGLER_INPUT_ROUTING_SETTINGS (PANOWRANGLER_BINDING)
+#undef PANOWRANGLER_BINDING
     };
 
     for (const auto& [attribute, defaultValue] : bindings)
-        qvf::PluginParameterDatabase::defineBinding (routing, attribute, "/current" + ids::inputRoutingPath (attribute),
+        qvf::PluginParameterDatabase::defineBinding (routing, attribute, qvf::Current::path + ids::inputRoutingPath (attribute),
                                                      defaultValue);
 }
 } // namespace
 
 const juce::String PanoWranglerDefinition::aboutText {
-    "PanoWrangler Keystone 2.0.1\n"
+    PanoWranglerIdentity::get().name + " " + PanoWranglerIdentity::get().version + "\n"
     "Stereo width, pan and rotation with input routing.\n"
-    "(c) Tonal Bazaar. All rights reserved.\n"
+    "(c) " + PanoWranglerIdentity::get().maker + ". All rights reserved.\n"
     "\n"
     "Embedded typefaces: Open Sans (Apache License 2.0), FontAwesome (SIL Open Font License 1.1) and "
     "DejaVu Sans Condensed (Bitstream Vera licence); "

@@ -6,7 +6,7 @@
 
 /** The product's built-in editor and host parameters, written into each new store.
 
-    The editor of this edition is fixed here, in code: top bar, display (goniometer, two level
+    The editor's layout is fixed here, in code: top bar, display (goniometer, two level
     meters, phase meter), the "STEREO ADJUST" panel with the PAN, WIDTH and ROTATION knobs that
     carry the three host parameters, an input-routing panel placed with zero width (built and
     bound, never seen), the bottom bar, and three windows that stay hidden until a message opens

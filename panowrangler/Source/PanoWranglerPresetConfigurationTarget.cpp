@@ -26,11 +26,12 @@ void PanoWranglerPresetConfigurationTarget::upgradeOldState (juce::ValueTree sta
     if (! routing.isValid() || (int) routing[ids::enabled] != 0)
         return;
 
-    // An empty text reads as false and 0 wherever these values are used.
+    // An empty text reads as false and 0 wherever these values are used. The switch is set first
+    // (the table sets it once more, to the same value), so a preset that lacks it lists it first.
     routing.setProperty (ids::enabled, 1, nullptr);
-    routing.setProperty (ids::channelLeftOn, 1, nullptr);
-    routing.setProperty (ids::channelLeftPhase, juce::String(), nullptr);
-    routing.setProperty (ids::channelRightOn, 1, nullptr);
-    routing.setProperty (ids::channelRightPhase, juce::String(), nullptr);
-    routing.setProperty (ids::channelInputRouting, juce::String(), nullptr);
+
+#define PANOWRANGLER_UPGRADE(id, storedName, field, type, initial, upgraded) \
+    routing.setProperty (ids::id, juce::var (upgraded), nullptr);
+    PANOWRANGLER_INPUT_ROUTING_SETTINGS (PANOWRANGLER_UPGRADE)
+#undef PANOWRANGLER_UPGRADE
 }

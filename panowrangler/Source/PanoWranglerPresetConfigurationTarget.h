@@ -3,7 +3,7 @@
 #include "qvf_plugin/presets/PluginPresetConfigurationTarget.h"
 
 /** The product's preset target: the plug-in target with the upgrade of states written by older
-    editions in front of applying them. Presets loaded from files and the state the host restores
+    versions of the product in front of applying them. Presets loaded from files and the state the host restores
     both pass through it.
 
     A member of the product processor; message thread only.

@@ -10,13 +10,25 @@ namespace PanoWranglerStoreIds
 inline constexpr const char* other = "other";
 inline constexpr const char* inputRouting = "input_routing";
 
-// Properties of "other/input_routing".
-inline constexpr const char* enabled = "enabled";
-inline constexpr const char* channelLeftOn = "channel_l_on";
-inline constexpr const char* channelRightOn = "channel_r_on";
-inline constexpr const char* channelLeftPhase = "channel_l_phase";
-inline constexpr const char* channelRightPhase = "channel_r_phase";
-inline constexpr const char* channelInputRouting = "channel_input_routing";
+/** The input-routing settings, the properties of "other/input_routing": one line each, and every
+    place that handles them (the engine's struct field and cached property, the definition's
+    binding, the upgrade of old presets, the id below) follows this table. The columns: the id's
+    name here, the stored name, the field of PanoWranglerStereoChain::InputRouting, its type, the
+    value a new instance starts with, the value the upgrade of a preset saved without input
+    routing writes. In the order the definition binds them, which is the order a new instance's
+    state lists them in. */
+#define PANOWRANGLER_INPUT_ROUTING_SETTINGS(X)                                            \
+    X (channelLeftOn,       "channel_l_on",          channelLeftOn,     bool, true,  1)              \
+    X (channelRightOn,      "channel_r_on",          channelRightOn,    bool, true,  1)              \
+    X (channelLeftPhase,    "channel_l_phase",       channelLeftPhase,  bool, false, juce::String()) \
+    X (channelRightPhase,   "channel_r_phase",       channelRightPhase, bool, false, juce::String()) \
+    X (channelInputRouting, "channel_input_routing", mode,              int,  0,     juce::String()) \
+    X (enabled,             "enabled",               enabled,           bool, true,  1)
+
+#define PANOWRANGLER_DECLARE_STORE_ID(id, storedName, field, type, initial, upgraded) \
+    inline constexpr const char* id = storedName;
+PANOWRANGLER_INPUT_ROUTING_SETTINGS (PANOWRANGLER_DECLARE_STORE_ID)
+#undef PANOWRANGLER_DECLARE_STORE_ID
 
 // Properties of "other".
 inline constexpr const char* fxSelection = "fxselection";

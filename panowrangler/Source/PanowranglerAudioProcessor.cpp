@@ -2,6 +2,7 @@
 
 #include "PanoWrangler.h"
 #include "PanoWranglerDefinition.h"
+#include "PanoWranglerIdentity.h"
 #include "editor/PanoWranglerWidgetTypes.h"
 #include "editor/PanowranglerAudioProcessorEditor.h"
 
@@ -13,18 +14,22 @@ qvf::VeltraneSubProcessor* makeEngine (qvf::VeltraneProcessorInit& init)
 {
     return new PanoWrangler (init);
 }
+
+qvf::ConfigurationTarget::Options makePresetTargetOptions()
+{
+    qvf::ConfigurationTarget::Options options;
+    options.name = PanowranglerAudioProcessor::presetTargetName;
+    options.typeTag = PanoWranglerIdentity::get().name + PanowranglerAudioProcessor::presetTypeTagSuffix;
+    options.instanceTag = qvf::VeltraneProcessor::stateTargetTag;
+    options.extension = PanowranglerAudioProcessor::presetExtension;
+    options.metadataTag = PanowranglerAudioProcessor::presetMetadataTag;
+    return options;
+}
 } // namespace
 
 PanowranglerAudioProcessor::PanowranglerAudioProcessor()
-    : qvf::VeltraneProcessor (std::make_unique<PanoWranglerDefinition>(), makeEngine),
-      presetTarget (router,
-                    store,
-                    presetTargetName,
-                    juce::String (pluginName) + presetTypeTagSuffix,
-                    stateTargetTag,
-                    presetExtension,
-                    configurationTargets,
-                    presetMetadataTag)
+    : qvf::VeltraneProcessor (PanoWranglerIdentity::get(), std::make_unique<PanoWranglerDefinition>(), makeEngine),
+      presetTarget (router, store, configurationTargets, makePresetTargetOptions())
 {
     // Before any editor of the process can be built.
     registerPanoWranglerWidgetTypes();

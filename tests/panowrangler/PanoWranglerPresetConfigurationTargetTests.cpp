@@ -62,7 +62,9 @@ TEST_F (PanoWranglerPresetTargetTest, OldPresetsAreUpgradedWhenLoaded)
         ASSERT_EQ (routing.isValid(), c.hasRouting);
 
         if (c.hasRouting)
+        {
             EXPECT_EQ (propertiesOf (routing), c.routing);
+        }
     }
 }
 

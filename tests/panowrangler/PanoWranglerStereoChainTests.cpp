@@ -472,7 +472,9 @@ TEST (PanoWranglerStereoChain, theEndsOfTheWidthRangeKeepOnlyTheMidOrOnlyTheSide
             EXPECT_NEAR (output.right[n], c.midFactor * (a + b) * 0.5f - c.sideFactor * (a - b), 1.0e-5f);
 
             if (c.removesTheSide)
+            {
                 EXPECT_EQ (output.left[n], output.right[n]);
+            }
         }
 
         // What the width removes, a side (right = -left) or a mid (right = left), leaves silence.
@@ -629,7 +631,9 @@ TEST (PanoWranglerStereoChain, everyOutputModeFollowsThePreciseModel)
         EXPECT_TRUE (closeTo (output, rig.runPreciseModel (input, settings)));
 
         if (mode == Chain::monoOutput || mode == Chain::sideOutput)
+        {
             EXPECT_EQ (output.left, output.right);
+        }
     }
 }
 

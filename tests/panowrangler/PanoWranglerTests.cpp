@@ -1,5 +1,6 @@
 #include "PanoWrangler.h"
 #include "PanoWranglerDefinition.h"
+#include "PanoWranglerIdentity.h"
 
 #include "StereoChainModel.h"
 
@@ -25,7 +26,8 @@ class EngineProcessor : public qvf::VeltraneProcessor
 {
 public:
     explicit EngineProcessor (PanoWrangler*& engineSlot)
-        : qvf::VeltraneProcessor (std::make_unique<PanoWranglerDefinition>(),
+        : qvf::VeltraneProcessor (PanoWranglerIdentity::get(),
+                                  std::make_unique<PanoWranglerDefinition>(),
                                   [&engineSlot] (qvf::VeltraneProcessorInit& init)
                                   {
                                       engineSlot = new PanoWrangler (init);
@@ -67,7 +69,7 @@ struct Engine
         layout.outputBuses.add (juce::AudioChannelSet::stereo());
         EXPECT_TRUE (processor.setBusesLayout (layout));
 
-        processor.router.addHandler (qvf::MessageIds::lfoValue, &lfoListener);
+        processor.router.addHandler (PanoWrangler::lfoValueMessageId, &lfoListener);
         processor.prepareToPlay (sampleRate, blockSize);
     }
 
@@ -86,7 +88,9 @@ struct Engine
 
         auto& copy = processor.store.getCriticalThreadValueTree();
         if (copy.isRebuildPending())
+        {
             EXPECT_TRUE (copy.rebuild());
+        }
     }
 
     void setRouting (const StereoChainModel::Routing& r)
@@ -513,12 +517,12 @@ TEST (PanoWranglerEngine, noBlockAfterPrepareAllocatesOrLocksEvenTheFirstAtTheMa
         int outputMode;
         bool bypassed;
     } cases[] = {
-        { "straight", routing (true, true, true, false, false, 0), 0 },
-        { "disabled", routing (false, true, true, false, false, 0), 2 },
-        { "mono with phase", routing (true, true, true, true, false, 1), 3 },
-        { "swap", routing (true, false, true, false, true, 2), 0 },
-        { "mid-side", routing (true, true, true, false, false, 3), 0 },
-        { "side-mid", routing (true, true, true, true, true, 4), 2 },
+        { "straight", routing (true, true, true, false, false, 0), 0, false },
+        { "disabled", routing (false, true, true, false, false, 0), 2, false },
+        { "mono with phase", routing (true, true, true, true, false, 1), 3, false },
+        { "swap", routing (true, false, true, false, true, 2), 0, false },
+        { "mid-side", routing (true, true, true, false, false, 3), 0, false },
+        { "side-mid", routing (true, true, true, true, true, 4), 2, false },
         { "bypassed", routing (true, true, true, false, false, 0), 0, true },
     };
 

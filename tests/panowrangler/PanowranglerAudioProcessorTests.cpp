@@ -36,19 +36,13 @@ protected:
 };
 } // namespace
 
-TEST_F (PanowranglerAudioProcessorTest, answersTheHostAsAStereoEffectWithoutMidiLatencyOrTail)
+// The fixed answers to the host (MIDI, tail, buses) are checked through a real host in the
+// end-to-end tests; here, what the instance is built from.
+TEST_F (PanowranglerAudioProcessorTest, anInstanceCarriesTheProductsNameParametersAndPresetTarget)
 {
     PanowranglerAudioProcessor processor;
 
     EXPECT_EQ (processor.getName(), "PanoWrangler Keystone");
-    EXPECT_EQ (processor.getInputChannelName (0), "1");
-    EXPECT_EQ (processor.getOutputChannelName (1), "2");
-    EXPECT_TRUE (processor.isInputChannelStereoPair (0));
-    EXPECT_TRUE (processor.isOutputChannelStereoPair (0));
-    EXPECT_FALSE (processor.acceptsMidi());
-    EXPECT_FALSE (processor.producesMidi());
-    EXPECT_FALSE (processor.silenceInProducesSilenceOut());
-    EXPECT_EQ (processor.getTailLengthSeconds(), 0.0);
 
     EXPECT_EQ (processor.getNumParameters(), 3);
     EXPECT_EQ (processor.getParameterName (0), "Stereo Width");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "qvf_core/ProductIdentity.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cstdlib>
@@ -43,7 +45,7 @@ private:
 /** A fresh, empty temporary folder tree that stands in for the user's home: HOME points to
     getHome() and XDG_DATA_HOME to getDataHome() (both created) for the fixture's lifetime; the
     previous values are restored and the tree deleted afterwards. The per-user data folder is
-    then getDataHome()/Veltrane/PanoWrangler Keystone.
+    then getDataFolder().
 
     Objects that look at the home folder only once (the error buffer, the activity log) must be
     re-created inside the fixture to see it: call deleteInstance() on them first.
@@ -72,6 +74,13 @@ public:
     const juce::File& getRoot() const noexcept { return root; }
     const juce::File& getHome() const noexcept { return home; }
     const juce::File& getDataHome() const noexcept { return dataHome; }
+
+    /** The per-user data folder of the product installed now: getDataHome()/<maker>/<product>. */
+    juce::File getDataFolder() const
+    {
+        const auto& identity = getProductIdentity();
+        return dataHome.getChildFile (identity.makerTradingName).getChildFile (identity.name);
+    }
 
 private:
     static juce::File makeRoot()

@@ -38,19 +38,26 @@ struct DebugLog
                                                 + event.paddedRight (' ', 50) + " --- " + function);
     }
 };
+
+const ProductIdentity& installed (const ProductIdentity& identity)
+{
+    installProductIdentity (identity);
+    return identity;
+}
 } // namespace
 
-//==============================================================================
-VeltraneProcessor::VeltraneProcessor (std::unique_ptr<StoreDefinitionInitalizer> definition,
+VeltraneProcessor::VeltraneProcessor (const ProductIdentity& productIdentity,
+                                      std::unique_ptr<StoreDefinitionInitalizer> definition,
                                       const EngineFactory& engineFactory)
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), false)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), false)),
       messageManagerLock (std::in_place),
+      identity (installed (productIdentity)),
       criticalThreadRouter (router, jobQueues.getToAudioThread(), jobQueues.getToMessageThread()),
       store (std::move (definition), jobQueues.getToAudioThread()),
-      automationStatus (*this, PluginParameterDatabase::numParameters),
-      parameters (automationStatus, store, *this)
+      automationStatus (*this, identity.numHostParameters),
+      parameters (automationStatus, store, *this, identity.numHostParameters)
 {
     VeltraneProcessorInit init;
     init.parameters = &parameters.getSmoother();
@@ -136,7 +143,7 @@ void VeltraneProcessor::drainIncomingMessages() noexcept
 //==============================================================================
 int VeltraneProcessor::getNumParameters()
 {
-    return PluginParameterDatabase::numParameters;
+    return parameters.getNumParameters();
 }
 
 float VeltraneProcessor::getParameter (int index)
@@ -177,7 +184,7 @@ const juce::String VeltraneProcessor::getParameterText (int)
 
 const juce::String VeltraneProcessor::getName() const
 {
-    return pluginName;
+    return identity.name;
 }
 
 void VeltraneProcessor::handleMessage (const Msg&) {}

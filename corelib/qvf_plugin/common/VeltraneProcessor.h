@@ -1,6 +1,7 @@
 #pragma once
 
 #include "qvf_core/CrashSubmitter.h"
+#include "qvf_core/ProductIdentity.h"
 #include "qvf_plugin/common/ProcessExitGuard.h"
 #include "qvf_plugin/common/VeltraneSubProcessor.h"
 #include "qvf_plugin/interthread/AutomationStatus.h"
@@ -30,8 +31,8 @@ namespace qvf
     product's channel configuration; the input may be mono), holds the instance's router, job rings, state store,
     parameter database and stream registry, shares the process's crash submitter and
     look-and-feel, and forwards every audio callback to the engine that the product's factory
-    returns at the end of construction. It presents three legacy host parameters (indices 0 to 2,
-    the parameter database's) and one program, and saves and restores the store's "current" tree
+    returns at the end of construction. It presents the legacy host parameters that the product's
+    identity counts (the parameter database's) and one program, and saves and restores the store's "current" tree
     as a "VC2!" chunk; a restore reaches the store through the preset target ("plugin_presets")
     before setStateInformation returns.
 
@@ -51,22 +52,22 @@ class VeltraneProcessor : public juce::AudioProcessor,
 public:
     using EngineFactory = std::function<VeltraneSubProcessor* (VeltraneProcessorInit&)>;
 
-    /** The plug-in's name as the host shows it. */
-    static constexpr const char* pluginName = "PanoWrangler Keystone";
-
     /** Persisted chunk layout: JUCE's XML-to-binary block, magic "VC2!" then the text length. */
     static constexpr juce::uint32 stateChunkMagic = 0x21324356;
     static constexpr int stateChunkHeaderSize = 8;
     static constexpr const char* stateTargetTag = "plugin_presets";
     static constexpr const char* debugLogFileName = "VeltraneDebugLog.txt";
 
-    /** Builds the instance in the documented order: crash submitter, router, job rings (their timer
+    /** Builds the instance in the documented order: installs the product's identity for the
+        process (it must outlive every instance), then crash submitter, router, job rings (their timer
         starts), relay, target list, store (which runs the definition once and deletes it),
-        automation status, parameter database, stream registry, look-and-feel, state-job ring; then
+        automation status, parameter database, stream registry, look-and-feel; then
         calls the factory once with the smoother, the sample rate, isCriticalThread = true and this
         processor, keeps the engine, and makes the shared look-and-feel JUCE's default. An empty
         factory throws std::bad_function_call. */
-    VeltraneProcessor (std::unique_ptr<StoreDefinitionInitalizer> definition, const EngineFactory& engineFactory);
+    VeltraneProcessor (const ProductIdentity& identity,
+                       std::unique_ptr<StoreDefinitionInitalizer> definition,
+                       const EngineFactory& engineFactory);
 
     /** Closes the three rings, empties the router's handler lists, runs every record still queued
         (third ring, then second, then first) on this thread, deletes the engine, then the remaining
@@ -94,8 +95,8 @@ public:
     //==============================================================================
     JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
 
-    /** The three host parameters, through JUCE's legacy index-based operations. Indices outside
-        0..2 are ignored (setParameter) or answered with 0 and an empty name. */
+    /** The identity's host parameters, through JUCE's legacy index-based operations. Indices
+        outside them are ignored (setParameter) or answered with 0 and an empty name. */
     int getNumParameters() override;
     float getParameter (int index) override;
 
@@ -143,6 +144,7 @@ private:
     // while this instance lives.
     ProcessExitGuard exitGuard;
     std::optional<juce::MessageManagerLock> messageManagerLock;
+    const ProductIdentity& identity;
     juce::SharedResourcePointer<CrashSubmitter> crashSubmitter;
 
 public:

@@ -20,11 +20,9 @@ struct Msg
 };
 
 /** Messages with fixed numbers instead of names. Names are numbered from 0 upward per router, so
-    they stay far below these. */
+    they stay far below these; a product numbers its own messages in the same way. */
 namespace MessageIds
 {
-    /** Value: a double, the LFO's current output; posted by the engine after every block. */
-    constexpr int lfoValue = 1249;
     /** Value: a juce::String naming the configuration target to save, e.g. "plugin_presets". */
     constexpr int savePreset = 8000;
 } // namespace MessageIds

@@ -2,31 +2,38 @@
 
 #include "qvf_core/LogMessage.h"
 #include "qvf_plugin/store/Store.h"
+#include "qvf_plugin/store/StoreIds.h"
 #include "qvf_plugin/xci/DefinitionIds.h"
 #include "qvf_plugin/xci/UiDefinition.h"
+
+#include <algorithm>
 
 namespace qvf
 {
 namespace
 {
 // Names that reach the store, the definition tree and presets.
-const juce::Identifier parameterInfoType ("parameter_info");
-const juce::Identifier infoProperty ("info");
-const juce::Identifier nameDebugProperty ("name_debug");
-const juce::Identifier currentType ("current");
-const juce::Identifier paramsType ("params");
-const juce::Identifier metadataType ("metadata");
-const juce::Identifier valueType ("value");
-const juce::Identifier valueProperty ("value");
-const juce::Identifier nameProperty ("name");
-const auto& maxProperty = DefinitionIds::max;
-const auto& minProperty = DefinitionIds::min;
-const auto& skewProperty = DefinitionIds::skew;
+const auto& parameterInfoType = StoreIds::parameterInfo;
+const auto& infoProperty = StoreIds::info;
+const auto& nameDebugProperty = StoreIds::nameDebug;
+const auto& currentType = StoreIds::current;
+const auto& paramsType = StoreIds::params;
+const auto& metadataType = StoreIds::metadata;
+const auto& valueType = StoreIds::value;
+const auto& valueProperty = StoreIds::value;
+const auto& nameProperty = StoreIds::name;
+const auto& maxProperty = StoreIds::max;
+const auto& minProperty = StoreIds::min;
+const auto& skewProperty = StoreIds::skew;
 const auto& bindingProperty = DefinitionIds::binding;
 const auto& defaultValueProperty = DefinitionIds::defaultValue;
 const auto& paramIdProperty = DefinitionIds::paramId;
 
-constexpr const char* paramsPath = "/current/params";
+juce::String getParamsPath()
+{
+    return StoreIds::pathOf (currentType) + "/" + paramsType.toString();
+}
+
 constexpr const char* unusedParameterName = "Unused Parameter";
 
 juce::Identifier indexType (int index)
@@ -56,11 +63,17 @@ void setIfMissing (juce::ValueTree& node, const juce::Identifier& property, cons
 //==============================================================================
 PluginParameterDatabase::PluginParameterDatabase (AutomationStatus& automationStatusToUse,
                                                   Store& storeToUse,
-                                                  juce::AudioProcessor& processorToNotify)
+                                                  juce::AudioProcessor& processorToNotify,
+                                                  int numParametersToHandle)
     : automationStatus (automationStatusToUse),
       store (storeToUse),
-      paramsFixation (ValueTreeLocation (paramsPath, storeToUse.getRoot())),
-      processor (processorToNotify)
+      paramsFixation (ValueTreeLocation (getParamsPath(), storeToUse.getRoot())),
+      processor (processorToNotify),
+      numParameters (juce::jmax (0, numParametersToHandle)),
+      representations (static_cast<size_t> (numParameters)),
+      indexTypes (static_cast<size_t> (numParameters)),
+      targets (new std::atomic<float>[static_cast<size_t> (numParameters)]),
+      hostValues (new std::atomic<float>[static_cast<size_t> (numParameters)])
 {
     JUCE_ASSERT_MESSAGE_THREAD
 
@@ -297,9 +310,23 @@ ParameterRepresentation* PluginParameterDatabase::getParameterInfo (const juce::
     return dynamic_cast<ParameterRepresentation*> (info.getObject());
 }
 
+void PluginParameterDatabase::ensureDefinedParameterNodes (juce::ValueTree& storeRoot)
+{
+    std::vector<ParameterRepresentation::Ptr> defined;
+
+    for (const auto& info : storeRoot.getChildWithName (parameterInfoType))
+        if (auto* representation = dynamic_cast<ParameterRepresentation*> (info.getProperty (infoProperty).getObject()))
+            defined.emplace_back (representation);
+
+    std::sort (defined.begin(), defined.end(), [] (const auto& a, const auto& b) { return a->index < b->index; });
+
+    for (const auto& representation : defined)
+        ensureParameterNode (storeRoot, *representation);
+}
+
 juce::String PluginParameterDatabase::getValuePath (int index)
 {
-    return juce::String (paramsPath) + "/" + juce::String (index) + "/" + valueType.toString() + "["
+    return getParamsPath() + "/" + juce::String (index) + "/" + valueType.toString() + "["
            + valueProperty.toString() + "]";
 }
 } // namespace qvf

@@ -5,8 +5,9 @@
 #include "qvf_plugin/store/ParameterRepresentation.h"
 #include "qvf_plugin/store/ValueTreeFixation.h"
 
-#include <array>
 #include <atomic>
+#include <memory>
+#include <vector>
 
 namespace qvf
 {
@@ -34,14 +35,16 @@ class UiDefinition;
 class PluginParameterDatabase : private juce::Timer
 {
 public:
-    /** The database handles exactly this many parameters, indices 0 to 2. */
-    static constexpr int numParameters = 3;
     static constexpr int timerIntervalMs = 50;
 
-    /** Reads the parameter definitions and the stored values, sets up targets, host values and
-        the smoother, and starts the timer. A parameter without a definition is logged and gets the
-        placeholder. The processor must answer setParameter by calling setFromHost. */
-    PluginParameterDatabase (AutomationStatus& automationStatus, Store& store, juce::AudioProcessor& processor);
+    /** Reads the definitions and stored values of the parameters 0 to numParameters - 1, sets up
+        targets, host values and the smoother, and starts the timer. A parameter without a
+        definition is logged and gets the placeholder. The processor must answer setParameter by
+        calling setFromHost. */
+    PluginParameterDatabase (AutomationStatus& automationStatus,
+                             Store& store,
+                             juce::AudioProcessor& processor,
+                             int numParameters);
 
     ~PluginParameterDatabase() override;
 
@@ -49,6 +52,9 @@ public:
     /** Any thread (the host's parameter setter): de-normalises the value (no clamp) and makes it
         the parameter's target and host value. Indices outside 0..numParameters-1 are ignored. */
     void setFromHost (int index, float normalisedValue) noexcept;
+
+    /** Any thread: how many parameters the database handles. */
+    int getNumParameters() const noexcept    { return numParameters; }
 
     /** Any thread: the parameter's target, normalised; 0 for an index outside the range. */
     float getNormalisedTarget (int index) const noexcept;
@@ -98,6 +104,10 @@ public:
     static ParameterRepresentation* getParameterInfo (Store& store, int index);
     static ParameterRepresentation* getParameterInfo (const juce::ValueTree& storeRoot, int index);
 
+    /** ensureParameterNode for every parameter defined under the root's "parameter_info", in
+        index order. Message thread. */
+    static void ensureDefinedParameterNodes (juce::ValueTree& storeRoot);
+
     /** The path of a parameter's stored value, as it is bound in the definition. */
     static juce::String getValuePath (int index);
 
@@ -109,19 +119,21 @@ private:
     float readStoredValue (int index) const;
     void notifyHost (int index, float normalisedValue, bool wrapInGesture);
 
-    static bool isValidIndex (int index) noexcept    { return juce::isPositiveAndBelow (index, numParameters); }
+    bool isValidIndex (int index) const noexcept    { return juce::isPositiveAndBelow (index, numParameters); }
 
     AutomationStatus& automationStatus;
     bool forwardStoreChanges = true; // false while the timer writes host values into the store
     Store& store;
     ValueTreeFixation paramsFixation;
     juce::AudioProcessor& processor;
+    const int numParameters;
     ParameterSmoother smoother;
-    std::array<ParameterRepresentation::Ptr, numParameters> representations;
+    // Sized once, at construction: the smoother keeps pointers to the targets.
+    std::vector<ParameterRepresentation::Ptr> representations;
     // The parameters' node types under "params", built once: the timer looks them up every tick.
-    std::array<juce::Identifier, numParameters> indexTypes;
-    std::array<std::atomic<float>, numParameters> targets;
-    std::array<std::atomic<float>, numParameters> hostValues;
+    std::vector<juce::Identifier> indexTypes;
+    std::unique_ptr<std::atomic<float>[]> targets;
+    std::unique_ptr<std::atomic<float>[]> hostValues;
 
     JUCE_DECLARE_NON_COPYABLE (PluginParameterDatabase)
 };

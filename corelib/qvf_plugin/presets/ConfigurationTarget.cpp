@@ -67,19 +67,15 @@ void ConfigurationTarget::RefreshTrigger::libraryChanged()
 //==============================================================================
 ConfigurationTarget::ConfigurationTarget (MessageRouter& router,
                                           Store& storeToUse,
-                                          const juce::String& targetName,
-                                          const juce::String& targetTypeTag,
-                                          const juce::String& targetInstanceTag,
-                                          const juce::String& fileExtension,
                                           ConfigurationTargetList& list,
-                                          int tag)
+                                          const Options& options)
     : library (new LibrarySuperRoot (superRootName)),
       store (storeToUse),
-      metadataTag (tag),
-      name (targetName),
-      typeTag (targetTypeTag),
-      instanceTag (targetInstanceTag),
-      extension (fileExtension),
+      metadataTag (options.metadataTag),
+      name (options.name),
+      typeTag (options.typeTag),
+      instanceTag (options.instanceTag),
+      extension (options.extension),
       targetList (list),
       messageHandler (router)
 {

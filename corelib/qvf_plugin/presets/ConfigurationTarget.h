@@ -57,16 +57,24 @@ public:
         JUCE_DECLARE_NON_COPYABLE (RefreshTrigger)
     };
 
+    /** What a target is called and how its files are marked. The type tag reaches every file it
+        writes, so it never changes once a product has shipped. */
+    struct Options
+    {
+        /** Shown to the user, e.g. "Plugin Presets". */
+        juce::String name;
+        /** Written into each file's "__ident": the product's name, "_" and the instance tag. */
+        juce::String typeTag;
+        /** The target's key in the list, e.g. "plugin_presets". */
+        juce::String instanceTag;
+        /** The preset files' extension, without the dot. */
+        juce::String extension;
+        int metadataTag = 0;
+    };
+
     /** Builds the (still empty) library, adds the target to the list and subscribes it to
         "notify/refresh_presets", which calls refresh. Roots are added with addLibraryRoot. */
-    ConfigurationTarget (MessageRouter& router,
-                         Store& store,
-                         const juce::String& name,
-                         const juce::String& typeTag,
-                         const juce::String& instanceTag,
-                         const juce::String& extension,
-                         ConfigurationTargetList& list,
-                         int metadataTag);
+    ConfigurationTarget (MessageRouter& router, Store& store, ConfigurationTargetList& list, const Options& options);
 
     /** Listeners must have unregistered before. */
     virtual ~ConfigurationTarget();

@@ -20,13 +20,9 @@ bool isParameterIndex (const juce::String& type)
 
 PluginPresetConfigurationTarget::PluginPresetConfigurationTarget (MessageRouter& router,
                                                                   Store& store,
-                                                                  const juce::String& name,
-                                                                  const juce::String& typeTag,
-                                                                  const juce::String& instanceTag,
-                                                                  const juce::String& extension,
                                                                   ConfigurationTargetList& list,
-                                                                  int metadataTag)
-    : ConfigurationTarget (router, store, name, typeTag, instanceTag, extension, list, metadataTag)
+                                                                  const Options& options)
+    : ConfigurationTarget (router, store, list, options)
 {
     addLibraryRoot (userRootLocation, userRootName, LibraryRootLocation::userRootFlags);
     addLibraryRoot (factoryRootLocation, factoryRootName, LibraryRootLocation::factoryRootFlags);

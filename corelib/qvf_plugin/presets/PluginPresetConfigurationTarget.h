@@ -15,12 +15,8 @@ class PluginPresetConfigurationTarget : public ConfigurationTarget
 public:
     PluginPresetConfigurationTarget (MessageRouter& router,
                                      Store& store,
-                                     const juce::String& name,
-                                     const juce::String& typeTag,
-                                     const juce::String& instanceTag,
-                                     const juce::String& extension,
                                      ConfigurationTargetList& list,
-                                     int metadataTag);
+                                     const Options& options);
 
     /** Tells every listener, the last registered first. */
     void refresh() override;

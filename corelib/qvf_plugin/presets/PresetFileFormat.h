@@ -1,26 +1,28 @@
 #pragma once
 
+#include "qvf_plugin/store/StoreIds.h"
+
 /** Names that preset files carry. Persisted: users keep and share these files for years, so
-    none of them may ever change. */
+    none of them may ever change. Names a file shares with the live state are the store's own. */
 namespace qvf::PresetFileFormat
 {
 /** The root element: the store's live state. */
-constexpr const char* rootType = "current";
+inline const juce::Identifier& rootType = StoreIds::current;
 
 /** The preset's name, a child of the root that the live state keeps too. */
-constexpr const char* metadataType = "__metadata";
-constexpr const char* nameProperty = "name";
+inline const juce::Identifier metadataType { "__metadata" };
+inline const juce::Identifier& nameProperty = StoreIds::name;
 
 /** What kind of preset a file holds; the last child of the root, in files only. */
-constexpr const char* identType = "__ident";
-constexpr const char* typeTagProperty = "type_tag";
-constexpr const char* instanceTagProperty = "instance_tag";
-constexpr const char* pluginNameProperty = "plugin_name";
+inline const juce::Identifier identType { "__ident" };
+inline const juce::Identifier typeTagProperty { "type_tag" };
+inline const juce::Identifier instanceTagProperty { "instance_tag" };
+inline const juce::Identifier pluginNameProperty { "plugin_name" };
 
 /** The host parameters' nodes under the root, and each one's metadata. */
-constexpr const char* paramsType = "params";
-constexpr const char* parameterMetadataType = "metadata";
-constexpr const char* maxProperty = "max";
-constexpr const char* minProperty = "min";
-constexpr const char* skewProperty = "skew";
+inline const juce::Identifier& paramsType = StoreIds::params;
+inline const juce::Identifier& parameterMetadataType = StoreIds::metadata;
+inline const juce::Identifier& maxProperty = StoreIds::max;
+inline const juce::Identifier& minProperty = StoreIds::min;
+inline const juce::Identifier& skewProperty = StoreIds::skew;
 } // namespace qvf::PresetFileFormat

@@ -1,14 +1,11 @@
 #include "qvf_plugin/store/CriticalThreadValueTree.h"
 
+#include "qvf_plugin/store/StoreIds.h"
+
 namespace qvf
 {
-namespace
-{
-const juce::Identifier criticalRootType ("critical_thread_tree");
-}
-
 CriticalThreadValueTree::CriticalThreadValueTree (ValueTreeLocation sourceLocation, LockFreeCallQueue& toAudioThread)
-    : criticalRoot (criticalRootType),
+    : criticalRoot (StoreIds::criticalThreadTree),
       queue (toAudioThread),
       sourceFixation (sourceLocation)
 {
@@ -49,8 +46,8 @@ void CriticalThreadValueTree::reserveRootStorage()
 
     placeholder = juce::ValueTree (source.getType());
     criticalRoot.appendChild (placeholder, nullptr);
-    criticalRoot.appendChild (juce::ValueTree (criticalRootType), nullptr);
-    criticalRoot.appendChild (juce::ValueTree (criticalRootType), nullptr);
+    criticalRoot.appendChild (juce::ValueTree (StoreIds::criticalThreadTree), nullptr);
+    criticalRoot.appendChild (juce::ValueTree (StoreIds::criticalThreadTree), nullptr);
     criticalRoot.removeChild (2, nullptr);
     criticalRoot.removeChild (1, nullptr);
 }

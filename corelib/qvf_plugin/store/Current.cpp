@@ -78,10 +78,7 @@ bool Current::replaceWith (juce::ValueTree newCurrent)
     return swapTree (currentFixation, node, newCurrent, [storeRoot]
     {
         auto root = storeRoot;
-
-        for (int index = 0; index < PluginParameterDatabase::numParameters; ++index)
-            if (auto* representation = PluginParameterDatabase::getParameterInfo (root, index))
-                PluginParameterDatabase::ensureParameterNode (root, *representation);
+        PluginParameterDatabase::ensureDefinedParameterNodes (root);
     });
 }
 } // namespace qvf

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "qvf_plugin/store/StoreIds.h"
 #include "qvf_plugin/store/ValueTreeFixation.h"
 
 #include <functional>
@@ -18,7 +19,7 @@ class Current
 {
 public:
     /** The location of the live state under the store's root. */
-    static constexpr const char* path = "/current";
+    static inline const juce::String path = StoreIds::pathOf (StoreIds::current);
 
     /** Binds to "/current" under the store's root, creating the node when it is missing. */
     explicit Current (const juce::ValueTree& storeRoot);

@@ -1,39 +1,30 @@
 #include "qvf_plugin/store/Store.h"
 
 #include "qvf_core/LogMessage.h"
+#include "qvf_plugin/store/StoreIds.h"
 #include "qvf_plugin/store/WalkDefinitionTree.h"
 #include "qvf_plugin/xci/DefinitionIds.h"
 #include "qvf_plugin/xci/UiDefinition.h"
 
 namespace qvf
 {
-namespace
-{
-// Node types of the store's layout; they reach host projects and presets.
-const juce::Identifier storeType ("store");
-const juce::Identifier definitionType ("definition");
-const juce::Identifier statusType ("status");
-const juce::Identifier alternateType ("alternate");
-constexpr const char* configPath = "/config";
-} // namespace
-
 Store::Store (std::unique_ptr<StoreDefinitionInitalizer> initialiser, LockFreeCallQueue& toAudioThread)
-    : storeTree (storeType),
+    : storeTree (StoreIds::store),
       current (storeTree),
-      globalConfig (ValueTreeLocation (configPath, storeTree)),
+      globalConfig (ValueTreeLocation (StoreIds::pathOf (StoreIds::config), storeTree)),
       globalConfigEntry (globalConfig)
 {
     JUCE_ASSERT_MESSAGE_THREAD
     jassert (initialiser != nullptr); // every product defines its editor and parameters
 
-    definitionTree = storeTree.getOrCreateChildWithName (definitionType, nullptr);
-    statusTree = storeTree.getOrCreateChildWithName (statusType, nullptr);
-    alternateTree = storeTree.getOrCreateChildWithName (alternateType, nullptr);
+    definitionTree = storeTree.getOrCreateChildWithName (StoreIds::definition, nullptr);
+    statusTree = storeTree.getOrCreateChildWithName (StoreIds::status, nullptr);
+    alternateTree = storeTree.getOrCreateChildWithName (StoreIds::alternate, nullptr);
 
     if (initialiser != nullptr)
         initialiser->initialise (*this);
 
-    setDefaultAttributeValues (storeTree.getChildWithName (definitionType));
+    setDefaultAttributeValues (storeTree.getChildWithName (StoreIds::definition));
 
     criticalThreadValueTree = std::make_unique<CriticalThreadValueTree> (ValueTreeLocation (Current::path, storeTree),
                                                                          toAudioThread);

@@ -25,7 +25,7 @@ public:
 
     /** The maker's logo, white on transparent, 650 x 70; drawn faintly behind dialogs. */
     const juce::Image headerImage;
-    /** The product banner, 513 x 150. Held for widgets that name it; nothing selects it yet. */
+    /** The product banner, 513 x 150. Held for widgets that name it. */
     const juce::Image bannerImage;
 
     /** FontAwesome: the icons. */

@@ -90,7 +90,7 @@ TEST_F (AudioSampleFileTest, AStereoSampleRoundTripsWithItsMetadata)
     EXPECT_EQ (reader->sampleRate, 44100.0);
     EXPECT_EQ (reader->lengthInSamples, 10);
     EXPECT_EQ (reader->metadataValues[juce::WavAudioFormat::bwavDescription], "kick.wav");
-    EXPECT_EQ (reader->metadataValues[juce::WavAudioFormat::bwavOriginator], "Veltrane PanoWrangler Keystone");
+    EXPECT_EQ (reader->metadataValues[juce::WavAudioFormat::bwavOriginator], "TestMaker Framework Test Product");
     EXPECT_EQ (reader->metadataValues[juce::WavAudioFormat::bwavOriginatorRef], "Originator Ref");
     EXPECT_EQ (reader->metadataValues[juce::WavAudioFormat::bwavCodingHistory], "Coding History");
 

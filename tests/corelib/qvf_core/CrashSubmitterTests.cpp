@@ -31,8 +31,8 @@ TEST_F (CrashSubmitterTest, postCarriesTheFourFieldsInOrderAsAFormBody)
 
     const auto fields = request.getFields();
     EXPECT_EQ (fields["report"], report);
-    EXPECT_EQ (fields["version"], "2.0.1");
-    EXPECT_EQ (fields["plugin"], "PanoWrangler Keystone");
+    EXPECT_EQ (fields["version"], "9.8.7");
+    EXPECT_EQ (fields["plugin"], "Framework Test Product");
     EXPECT_EQ (fields["userdata"], "user & data");
 }
 
@@ -211,7 +211,7 @@ TEST (CrashReportText, binarySectionsAreLeftOutAndEveryOtherLineKeptAsItIs)
 //==============================================================================
 namespace
 {
-const juce::String marker = juce::String (" ") + qvf::crashReportBundleIdentifier;
+const juce::String marker = juce::String (" org.example.frameworktestproduct");
 
 /** A crash-log folder and the time-stamp file, in the temporary home. */
 class CrashLogScanTest : public CrashSubmitterTest
@@ -271,7 +271,7 @@ TEST_F (CrashLogScanTest, reportsNamingThePluginAfterABlankAndNewerThanTheLastSc
     writeLog ("equal.crash", "equal" + marker, stamp);
     writeLog ("later.crash", "later" + marker, stamp + 1);
     writeLog ("older.crash", "older" + marker, stamp - 1000);
-    writeLog ("noblank.crash", "noblank:" + juce::String (qvf::crashReportBundleIdentifier), stamp + 5);
+    writeLog ("noblank.crash", "noblank:org.example.frameworktestproduct", stamp + 5);
     writeLog ("other.crash", "another program crashed", stamp + 5);
     writeLog ("sub/nested.crash", "nested" + marker, stamp + 5);
     writeLog (".hidden", "hidden" + marker, stamp + 5);

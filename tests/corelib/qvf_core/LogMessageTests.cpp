@@ -32,7 +32,9 @@ protected:
     void startBuffer (bool withLogFile)
     {
         if (withLogFile)
+        {
             ASSERT_TRUE (logFile().create().wasOk());
+        }
 
         qvf::SystemErrorBuffer::deleteInstance();
         qvf::resetLogFloodGuard();

@@ -161,6 +161,8 @@ TEST (OutsideXmlTest, noMangledDocumentTheWalkPassesIsDeeperThanTheLimit)
             continue;
 
         if (const auto xml = juce::parseXML (text))
+        {
             ASSERT_LE (depthOf (*xml), OutsideXml::maximumDepth) << text;
+        }
     }
 }

@@ -31,7 +31,7 @@ TEST (PlatformFolders, TheUserFolderFollowsXdgDataHomeElseHomeAndIsCreatedWithIt
     {
         SCOPED_TRACE (row.description);
         const ScopedEnvironmentVariable xdg ("XDG_DATA_HOME", row.xdgDataHome);
-        const auto expected = row.expectedBase.getChildFile ("Veltrane").getChildFile ("PanoWrangler Keystone");
+        const auto expected = row.expectedBase.getChildFile ("TestMaker").getChildFile ("Framework Test Product");
         ASSERT_FALSE (expected.exists());
 
         const auto folder = qvf::getUserDataFolder();
@@ -50,7 +50,7 @@ TEST (PlatformFolders, TheSharedFolderIsNamedButNeverCreated)
     const auto folder = qvf::getSharedDataFolder();
     const bool existedBefore = folder.exists();
 
-    EXPECT_EQ (folder.getFullPathName(), "/usr/local/share/Veltrane/PanoWrangler Keystone");
+    EXPECT_EQ (folder.getFullPathName(), "/usr/local/share/TestMaker/Framework Test Product");
     EXPECT_EQ (qvf::getSharedDataFolder().exists(), existedBefore);
 }
 

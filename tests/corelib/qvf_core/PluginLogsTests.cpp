@@ -23,7 +23,7 @@ protected:
 
     juce::File logFile() const
     {
-        return home.getDataHome().getChildFile ("Veltrane/PanoWrangler Keystone/veltrane.log");
+        return home.getDataFolder().getChildFile ("veltrane.log");
     }
 
     juce::String readLog() const
@@ -87,7 +87,7 @@ TEST_F (PluginLogsTest, AnUnwritableDataFolderWarnsOnceNamingTheLogFile)
     ASSERT_NE (logs, nullptr);
     EXPECT_FALSE (logs->isEnabled());
 
-    const auto path = blocker.getChildFile ("Veltrane/PanoWrangler Keystone/veltrane.log").getFullPathName();
+    const auto path = blocker.getChildFile ("TestMaker/Framework Test Product/veltrane.log").getFullPathName();
     const auto pending = qvf::test::takePendingErrors();
     ASSERT_EQ (pending.size(), 1u);
     EXPECT_EQ (pending[0].level, 2);

@@ -16,7 +16,7 @@ TEST (PluginLogsThreading, EightWritersNeverInterleaveALine)
     constexpr int linesPerThread = 200;
 
     qvf::test::ScopedTemporaryHome home;
-    const auto logFile = home.getDataHome().getChildFile ("Veltrane/PanoWrangler Keystone/veltrane.log");
+    const auto logFile = home.getDataFolder().getChildFile ("veltrane.log");
     ASSERT_TRUE (logFile.create().wasOk());
 
     qvf::PluginLogs::deleteInstance();

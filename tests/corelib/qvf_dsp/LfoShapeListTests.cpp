@@ -143,10 +143,14 @@ TEST_F (LfoShapeListTest, theBandLimitedShapesKeepTheirIdealFormAwayFromCornersA
         const auto distanceToJump = std::min ({ i % 1024, 1024 - i % 1024 });
 
         if (distanceToJump >= settled)
+        {
             ASSERT_NEAR (sq[i], i < 1024 ? 0.8439 : -0.8439, 0.004) << "square " << i;
+        }
 
         if (std::min (i, cycle - i) >= settled)
+        {
             ASSERT_NEAR (sw[i], 0.8446 * (1.0 - i / 1024.0), 0.004) << "saw " << i;
+        }
 
         const auto idealTriangle = i <= 1024 ? -1.0 + i / 512.0 : 3.0 - i / 512.0;
         ASSERT_NEAR (tri[i], idealTriangle, 0.001) << "triangle " << i;

@@ -8,6 +8,7 @@
 #include "support/MessageLoop.h"
 #include "support/ScopedTemporaryHome.h"
 
+#include "qvf_core/PlatformFolders.h"
 #include "qvf_core/PluginLogs.h"
 #include "qvf_plugin/interthread/PluginParameterDatabase.h"
 
@@ -241,7 +242,7 @@ TEST (XciKnobPanoWranglerTest, bothMapFlagsSetMeanTheWidthMap)
 TEST (XciKnobPanoWranglerTest, storeValuesSetTheKnobAndUnusualOnesAreLogged)
 {
     qvf::test::ScopedTemporaryHome home;
-    const auto logFile = home.getDataHome().getChildFile ("Veltrane/PanoWrangler Keystone").getChildFile (qvf::PluginLogs::logFileName);
+    const auto logFile = qvf::getUserDataFolder().getChildFile (qvf::PluginLogs::logFileName);
     ASSERT_TRUE (logFile.create());
     qvf::PluginLogs::deleteInstance();
 

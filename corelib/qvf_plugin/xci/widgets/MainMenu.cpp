@@ -3,6 +3,7 @@
 #include "qvf_core/DesktopOpener.h"
 #include "qvf_core/LogMessage.h"
 #include "qvf_core/PlatformFolders.h"
+#include "qvf_core/ProductIdentity.h"
 #include "qvf_plugin/interthread/MessageRouterProxy.h"
 #include "qvf_plugin/store/GlobalConfigList.h"
 #include "qvf_plugin/wizards/PluginTour.h"
@@ -95,6 +96,6 @@ juce::String MainMenu::getPageAddress (const juce::String& page)
     while (site.endsWithChar ('/'))
         site = site.dropLastCharacters (1);
 
-    return site + "/plugin/" + juce::URL::addEscapeChars (productFolderName, false) + "/" + page + "/";
+    return site + "/plugin/" + juce::URL::addEscapeChars (getProductIdentity().name, false) + "/" + page + "/";
 }
 } // namespace qvf

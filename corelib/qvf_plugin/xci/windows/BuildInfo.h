@@ -2,11 +2,10 @@
 
 namespace qvf
 {
-/** Facts about this build, fixed when the build was configured. */
+/** Facts about this build, fixed when the build was configured. The product's version is the
+    product's own fact (ProductIdentity). */
 struct BuildInfo
 {
-    /** The product version, e.g. "2.0.1". */
-    static const char* getVersion() noexcept;
     /** "git describe --always --dirty" of the source tree, or "unknown" outside a checkout. */
     static const char* getSourceRevision() noexcept;
     /** The compiler's date ("Mmm dd yyyy") and time ("hh:mm:ss") of the build. */

@@ -1,5 +1,6 @@
 #include "qvf_plugin/xci/windows/XciAboutWindow.h"
 
+#include "qvf_core/ProductIdentity.h"
 #include "qvf_plugin/xci/ColourScheme.h"
 #include "qvf_plugin/xci/LookAndFeelQV.h"
 #include "qvf_plugin/xci/SharedUiResources.h"
@@ -60,7 +61,7 @@ XciAboutWindow::~XciAboutWindow()
 
 juce::String XciAboutWindow::makeAboutText (const juce::String& definitionText)
 {
-    return "\nVersion: " + juce::String (BuildInfo::getVersion()) + "\n" + definitionText + "\n\n\n"
+    return "\nVersion: " + getProductIdentity().version + "\n" + definitionText + "\n\n\n"
            + "Build information\n" + BuildInfo::getBuildDate() + "\n" + BuildInfo::getBuildTime() + "\n"
            + BuildInfo::getSourceRevision() + "\n";
 }

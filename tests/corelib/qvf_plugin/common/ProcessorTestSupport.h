@@ -3,7 +3,9 @@
 #include "qvf_plugin/common/VeltraneProcessor.h"
 #include "qvf_plugin/presets/PluginPresetConfigurationTarget.h"
 
+#include "corelib/qvf_plugin/presets/PresetTestSupport.h"
 #include "corelib/qvf_plugin/store/StoreTestSupport.h"
+#include "support/TestProductIdentity.h"
 
 #include <array>
 #include <atomic>
@@ -115,8 +117,7 @@ class CountingPresetTarget : public PluginPresetConfigurationTarget
 public:
     CountingPresetTarget (MessageRouter& router, Store& store, ConfigurationTargetList& list,
                           std::vector<juce::String>& appliedMarksToUse)
-        : PluginPresetConfigurationTarget (router, store, "Plugin Presets", "PanoWrangler Keystone_plugin_presets",
-                                           "plugin_presets", "preset", list, 4),
+        : PluginPresetConfigurationTarget (router, store, list, makeTestPresetTargetOptions()),
           appliedMarks (appliedMarksToUse)
     {
     }
@@ -152,7 +153,8 @@ public:
     };
 
     TestProcessor (EventLog& log, std::vector<juce::String>& appliedMarks, Options options)
-        : VeltraneProcessor (FunctionInitialiser::make (std::move (options.definition)),
+        : VeltraneProcessor (getTestProductIdentity(),
+                             FunctionInitialiser::make (std::move (options.definition)),
                              options.withEngineFactory ? makeEngineFactory (log) : EngineFactory())
     {
         if (options.withPresetTarget)

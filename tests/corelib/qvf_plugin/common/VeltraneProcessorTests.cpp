@@ -61,7 +61,7 @@ TEST_F (VeltraneProcessorTest, declaresStereoInputAndOutputBusesThatStartInactiv
         EXPECT_FALSE (bus->isEnabledByDefault());
     }
 
-    EXPECT_EQ (processor->getName(), "PanoWrangler Keystone");
+    EXPECT_EQ (processor->getName(), "Framework Test Product");
 }
 
 TEST_F (VeltraneProcessorTest, callsTheFactoryOnceWithEverythingTheEngineBindsTo)

@@ -107,18 +107,19 @@ TEST (CriticalThreadMessageRouter, HandlerWhoseRecordDoesNotFitMissesTheMessage)
 
 TEST (CriticalThreadMessageRouter, AudioSidePostsReachTheRouterWhenTheMessageRingRuns)
 {
+    constexpr int numberedMessage = 1249;
     Relay setup;
     MessageSideHandler handler (setup.log);
-    setup.router.addHandler (qvf::MessageIds::lfoValue, &handler);
+    setup.router.addHandler (numberedMessage, &handler);
 
-    EXPECT_TRUE (setup.relay.postToMessageThread ({ qvf::MessageIds::lfoValue, 0.25 }));
+    EXPECT_TRUE (setup.relay.postToMessageThread ({ numberedMessage, 0.25 }));
     EXPECT_TRUE (setup.log.empty());
 
     setup.toMessageThread.runPending();
     EXPECT_EQ (setup.log, (Log { "router:1249=0.25" }));
 
     setup.toMessageThread.close();
-    EXPECT_FALSE (setup.relay.postToMessageThread ({ qvf::MessageIds::lfoValue, 1.0 }));
+    EXPECT_FALSE (setup.relay.postToMessageThread ({ numberedMessage, 1.0 }));
 }
 
 TEST (CriticalThreadMessageRouter, DestroyedRelayIsNoLongerCalledByTheRouter)

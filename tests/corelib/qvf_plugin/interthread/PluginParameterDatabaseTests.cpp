@@ -35,7 +35,7 @@ protected:
         if (beforeDatabase)
             beforeDatabase (harness);
 
-        database = std::make_unique<PluginParameterDatabase> (automation, *harness.store, processor);
+        database = std::make_unique<PluginParameterDatabase> (automation, *harness.store, processor, qvf::test::getTestProductIdentity().numHostParameters);
         processor.attach (database.get());
     }
 
@@ -67,7 +67,7 @@ protected:
 
     RecordingProcessor processor;
     StoreHarness harness;
-    AutomationStatus automation { processor, PluginParameterDatabase::numParameters };
+    AutomationStatus automation { processor, qvf::test::getTestProductIdentity().numHostParameters };
     std::unique_ptr<PluginParameterDatabase> database;
 };
 
@@ -270,8 +270,8 @@ TEST (PluginParameterDatabase, MissingDefinitionIsLoggedAndGetsAPlaceholder)
     qvf::test::takePendingErrors();
 
     {
-        AutomationStatus automation (processor, PluginParameterDatabase::numParameters);
-        PluginParameterDatabase database (automation, *harness.store, processor);
+        AutomationStatus automation (processor, qvf::test::getTestProductIdentity().numHostParameters);
+        PluginParameterDatabase database (automation, *harness.store, processor, qvf::test::getTestProductIdentity().numHostParameters);
 
         const auto* placeholder = database.getRepresentation (1);
         ASSERT_NE (placeholder, nullptr);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "qvf_plugin/interthread/PluginParameterDatabase.h"
+#include "support/TestProductIdentity.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -33,7 +34,7 @@ public:
         return taken;
     }
 
-    int getNumParameters() override    { return PluginParameterDatabase::numParameters; }
+    int getNumParameters() override    { return getTestProductIdentity().numHostParameters; }
 
     void setParameter (int index, float normalisedValue) override
     {

@@ -114,8 +114,8 @@ TEST_F (ConfigurationTargetTest, ASavedPresetHasTheFileFormatByteForByte)
         "                       object_property_name=\"sample\"/>\r\n"
         "  </other>\r\n"
         "  <__metadata name=\"Warm\"/>\r\n"
-        "  <__ident type_tag=\"PanoWrangler Keystone_plugin_presets\" instance_tag=\"plugin_presets\"\r\n"
-        "           plugin_name=\"PanoWrangler Keystone\"/>\r\n"
+        "  <__ident type_tag=\"Framework Test Product_plugin_presets\" instance_tag=\"plugin_presets\"\r\n"
+        "           plugin_name=\"Framework Test Product\"/>\r\n"
         "</current>\r\n";
 
     EXPECT_EQ (bytesOf (getUserRootFolder().getChildFile ("Warm.preset")), expected);
@@ -194,7 +194,9 @@ TEST_F (ConfigurationTargetTest, AFailedSaveChangesNothingAndKeepsTheOldFile)
         ASSERT_TRUE (result.failed());
 
         if (c.message != nullptr)
+        {
             EXPECT_EQ (result.getErrorMessage(), c.message);
+        }
 
         EXPECT_EQ (target->getCurrentFile()->getFileName(), "Kept.preset");
         EXPECT_EQ (shownName(), "Kept");
@@ -261,7 +263,9 @@ TEST_F (ConfigurationTargetTest, AFailedLoadLeavesStateCurrentFileAndNameAsTheyW
         EXPECT_TRUE (result.getErrorMessage().isNotEmpty());
 
         if (c.message != nullptr)
+        {
             EXPECT_EQ (result.getErrorMessage(), c.message);
+        }
 
         EXPECT_TRUE (live().isEquivalentTo (before));
         EXPECT_EQ (target->getCurrentFile()->getFileName(), "Kept.preset");
@@ -313,7 +317,7 @@ TEST_F (ConfigurationTargetTest, APresetOfAnotherKindIsReportedAndLoadedAnyway)
 
     for (auto c : { Case { "", true }, Case { "<__ident type_tag=\"Other Product_plugin_presets\"/>", true },
                     Case { "<__ident/>", true }, Case { "<__ident type_tag=\"panowrangler keystone_plugin_presets\"/>", true },
-                    Case { "<__ident type_tag=\"PanoWrangler Keystone_plugin_presets\"/>", false } })
+                    Case { "<__ident type_tag=\"Framework Test Product_plugin_presets\"/>", false } })
     {
         SCOPED_TRACE (c.ident);
         writePreset ("Kind.preset", juce::String ("<current><params><0><value value=\"2.0\"/></0></params>") + c.ident + "</current>");
@@ -457,7 +461,7 @@ TEST_F (ConfigurationTargetTest, TheTargetListFindsTheTargetByItsInstanceTagWhil
     ASSERT_EQ (targets.size(), 1);
     EXPECT_EQ (targets.findByInstanceTag ("plugin_presets"), target.get());
     EXPECT_EQ (targets.findByInstanceTag ("Plugin_presets"), nullptr);
-    EXPECT_EQ (target->getPluginName(), "PanoWrangler Keystone");
+    EXPECT_EQ (target->getPluginName(), "Framework Test Product");
 
     target.reset();
     EXPECT_EQ (targets.size(), 0);

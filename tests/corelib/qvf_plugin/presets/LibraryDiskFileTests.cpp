@@ -261,7 +261,9 @@ TEST_F (LibraryDiskFileTest, HostileNamesNeverReachOutsideTheRootAndLoseNothing)
     EXPECT_EQ (bytesOf (source), "source");
 
     if (! tmpXExisted)
+    {
         EXPECT_FALSE (juce::File ("/tmp/x").exists() || juce::File ("/tmp/x.preset").exists());
+    }
 }
 
 TEST_F (LibraryDiskFileTest, NamesMadeOfUsablePartsReachSubFolders)

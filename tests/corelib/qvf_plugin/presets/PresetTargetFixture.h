@@ -7,6 +7,7 @@
 #include "qvf_plugin/presets/PluginPresetConfigurationTarget.h"
 #include "qvf_plugin/store/Store.h"
 
+#include "corelib/qvf_plugin/presets/PresetTestSupport.h"
 #include "support/PendingErrors.h"
 #include "support/ScopedTemporaryHome.h"
 
@@ -47,7 +48,7 @@ template <typename TargetType>
 class PresetTargetFixture : public ::testing::Test
 {
 protected:
-    static constexpr const char* typeTag = "PanoWrangler Keystone_plugin_presets";
+    static constexpr const char* typeTag = "Framework Test Product_plugin_presets";
 
     PresetTargetFixture()
     {
@@ -64,13 +65,12 @@ protected:
     void makeTarget()
     {
         target.reset();
-        target = std::make_unique<TargetType> (router, store, "Plugin Presets", typeTag, "plugin_presets",
-                                               "preset", targets, 4);
+        target = std::make_unique<TargetType> (router, store, targets, makeTestPresetTargetOptions());
     }
 
     juce::File getUserRootFolder() const
     {
-        return home.getDataHome().getChildFile ("Veltrane/PanoWrangler Keystone/Library/Presets/main");
+        return home.getDataFolder().getChildFile ("Library/Presets/main");
     }
 
     LibraryFile::Ptr getUserRoot() const { return target->getLibrary()->getChild ("main"); }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "qvf_plugin/presets/ConfigurationTarget.h"
 #include "qvf_plugin/presets/LibraryDiskFile.h"
+#include "support/TestProductIdentity.h"
 
 #include <juce_core/juce_core.h>
 
@@ -11,6 +13,18 @@
 
 namespace qvf::test
 {
+/** The plug-in preset target of the framework's test product, named as a product names its own. */
+inline ConfigurationTarget::Options makeTestPresetTargetOptions()
+{
+    ConfigurationTarget::Options options;
+    options.name = "Plugin Presets";
+    options.typeTag = getTestProductIdentity().name + "_plugin_presets";
+    options.instanceTag = "plugin_presets";
+    options.extension = "preset";
+    options.metadataTag = 4;
+    return options;
+}
+
 /** Makes the library see every place inside the given folders as read-only, for its lifetime.
     Tests run as root, for whom the file system would grant every write. */
 class ScopedReadOnlyFolders

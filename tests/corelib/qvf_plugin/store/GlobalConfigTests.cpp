@@ -32,7 +32,7 @@ protected:
 
     juce::File settingsFile() const
     {
-        return home.getDataHome().getChildFile ("Veltrane/PanoWrangler Keystone/settings.dat");
+        return home.getDataFolder().getChildFile ("settings.dat");
     }
 
     juce::String readSettingsBytes() const

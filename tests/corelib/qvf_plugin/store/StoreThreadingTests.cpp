@@ -70,7 +70,7 @@ class StoreUnderThreads
 public:
     StoreUnderThreads()
     {
-        database = std::make_unique<PluginParameterDatabase> (automation, *harness.store, processor);
+        database = std::make_unique<PluginParameterDatabase> (automation, *harness.store, processor, qvf::test::getTestProductIdentity().numHostParameters);
         processor.attach (database.get());
 
         // Bound like the engine's settings, to the audio thread's copy, before audio runs.
@@ -111,7 +111,7 @@ public:
                 break;
 
             case 3: // a control moves a parameter
-                writeParameter (random.nextInt (PluginParameterDatabase::numParameters), random.nextDouble() * 4.0 - 2.0);
+                writeParameter (random.nextInt (qvf::test::getTestProductIdentity().numHostParameters), random.nextDouble() * 4.0 - 2.0);
                 break;
 
             case 4: // a new property
@@ -158,7 +158,7 @@ public:
 
     bool storeHoldsTheHostValues() const
     {
-        for (int i = 0; i < PluginParameterDatabase::numParameters; ++i)
+        for (int i = 0; i < qvf::test::getTestProductIdentity().numHostParameters; ++i)
         {
             const auto stored = (float) (double) live().getChildWithName ("params").getChildWithName (juce::String (i)).getChildWithName ("value")["value"];
             const auto target = database->getSmoother().getEntry (i).target->load (std::memory_order_relaxed);
@@ -172,7 +172,7 @@ public:
 
     qvf::test::RecordingProcessor processor;
     qvf::test::StoreHarness harness;
-    qvf::AutomationStatus automation { processor, PluginParameterDatabase::numParameters };
+    qvf::AutomationStatus automation { processor, qvf::test::getTestProductIdentity().numHostParameters };
     std::unique_ptr<PluginParameterDatabase> database;
     qvf::ReadOnlyTreeProperty<int> cachedMode;
     qvf::ReadOnlyTreeProperty<bool> cachedFlag;
@@ -221,7 +221,7 @@ TEST (StoreThreading, CopySettlesOnTheLiveStateAndIsOnlyFreedOnTheMessageThread)
 
             for (int i = 0; i < 3000 && hostRunning.load(); ++i)
             {
-                s.processor.setParameter (random.nextInt (PluginParameterDatabase::numParameters), random.nextFloat());
+                s.processor.setParameter (random.nextInt (qvf::test::getTestProductIdentity().numHostParameters), random.nextFloat());
 
                 if (i % 8 == 0)
                     std::this_thread::sleep_for (std::chrono::microseconds (500));

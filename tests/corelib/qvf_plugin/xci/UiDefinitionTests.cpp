@@ -147,7 +147,9 @@ TEST_F (UiDefinitionTest, getBoundValueRefusesWhatCannotNameAPropertyWithoutAnEr
         EXPECT_EQ (countIgnoredBindings(), 0) << c.binding;
 
         if (c.nodeLeftBehind != nullptr)
+        {
             EXPECT_TRUE (node (c.nodeLeftBehind).isValid()) << c.binding;
+        }
     }
 
     EXPECT_FALSE (node ("/current/other").isValid());

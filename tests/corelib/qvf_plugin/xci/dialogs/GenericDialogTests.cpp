@@ -72,7 +72,9 @@ TEST (GenericDialog, laysOutTextExtraComponentAndARightAlignedButtonRowInAConten
         EXPECT_EQ (dialog->getButton (1)->getBounds(), juce::Rectangle<int> (64, 0, 60, 20));
 
         if (row.withExtra)
+        {
             EXPECT_EQ (dialog->extraComponent->getBounds(), row.extra) << where;
+        }
     }
 }
 

@@ -99,8 +99,8 @@ TEST_F (MainMenuTest, manualAndSupportOpenOnlyAnHttpsSiteFromTheSettings)
     for (const auto& c : { Case { "", {} },
                            Case { "http://example.com", {} },
                            Case { "file:///etc/passwd", {} },
-                           Case { "https://example.com/", { "https://example.com/plugin/PanoWrangler%20Keystone/manual/",
-                                                            "https://example.com/plugin/PanoWrangler%20Keystone/support/" } } })
+                           Case { "https://example.com/", { "https://example.com/plugin/Framework%20Test%20Product/manual/",
+                                                            "https://example.com/plugin/Framework%20Test%20Product/support/" } } })
     {
         SCOPED_TRACE (c.site);
         launches.clear();

@@ -2,6 +2,7 @@
 #include "qvf_plugin/xci/windows/BuildInfo.h"
 
 #include "corelib/qvf_plugin/common/EditorTestSupport.h"
+#include "support/TestProductIdentity.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ TEST (XciAboutWindow, showsTheVersionTheDefinitionsTextAndTheBuildInformation)
     AboutWindowOnParent w ("Stereo imaging by a small team");
     const auto text = w.about->getTextEditor().getText();
 
-    EXPECT_EQ (text, juce::String ("\nVersion: 2.0.1\nStereo imaging by a small team\n\n\nBuild information\n")
+    EXPECT_EQ (text, "\nVersion: " + ::qvf::test::getTestProductIdentity().version + "\nStereo imaging by a small team\n\n\nBuild information\n"
                          + BuildInfo::getBuildDate() + "\n" + BuildInfo::getBuildTime() + "\n"
                          + BuildInfo::getSourceRevision() + "\n");
 
@@ -58,7 +59,7 @@ TEST (XciAboutWindow, showsTheVersionTheDefinitionsTextAndTheBuildInformation)
 TEST (XciAboutWindow, withoutATextAttributeTheLineIsEmpty)
 {
     AboutWindowOnParent w;
-    EXPECT_TRUE (w.about->getTextEditor().getText().startsWith ("\nVersion: 2.0.1\n\n\n\nBuild information\n"));
+    EXPECT_TRUE (w.about->getTextEditor().getText().startsWith ("\nVersion: " + ::qvf::test::getTestProductIdentity().version + "\n\n\n\nBuild information\n"));
 }
 
 TEST (XciAboutWindow, showAboutOpensTheWindowAndASecondOnlyBringsItToTheFront)
