@@ -2,6 +2,8 @@
 
 #include "qvf_plugin/xci/dialogs/XmlDialogBox.h"
 #include "qvf_plugin/xci/widgets/XciImage.h"
+#include "qvf_plugin/xci/widgets/XmlMasterPanel.h"
+#include "qvf_plugin/xci/widgets/XmlPanel.h"
 #include "qvf_plugin/xci/windows/XciAboutWindow.h"
 #include "qvf_plugin/xci/windows/XciSplashScreen.h"
 
@@ -17,6 +19,8 @@ XmlComponentTypeTable getFrameworkXmlComponentTypes()
     return {
         { qvf::XmlDialogBox::typeName, makeXmlComponent<qvf::XmlDialogBox> },
         { qvf::XciAboutWindow::typeName, makeXmlComponent<qvf::XciAboutWindow> },
+        { qvf::XmlMasterPanel::typeName, makeXmlComponent<qvf::XmlMasterPanel> },
+        { qvf::XmlPanel::typeName, makeXmlComponent<qvf::XmlPanel> },
         { qvf::XciImage::typeName, makeXmlComponent<qvf::XciImage> },
         { qvf::XciSplashScreen::typeName, makeXmlComponent<qvf::XciSplashScreen> },
     };
