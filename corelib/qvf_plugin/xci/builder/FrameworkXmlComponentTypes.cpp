@@ -1,6 +1,7 @@
 #include "qvf_plugin/xci/builder/FrameworkXmlComponentTypes.h"
 
 #include "qvf_plugin/xci/dialogs/XmlDialogBox.h"
+#include "qvf_plugin/xci/widgets/XciButton.h"
 #include "qvf_plugin/xci/widgets/XciImage.h"
 #include "qvf_plugin/xci/widgets/XmlMasterPanel.h"
 #include "qvf_plugin/xci/widgets/XmlPanel.h"
@@ -17,6 +18,7 @@ XmlComponentTypeTable getFrameworkXmlComponentTypes()
     // "master_panel", "panel", "preset_saver", "top_bar", "image", "splash_screen", "mod_source".
     // A row reads { "panel", makeXmlComponent<XmlPanel> }.
     return {
+        { qvf::XciButton::typeName, makeXmlComponent<qvf::XciButton> },
         { qvf::XmlDialogBox::typeName, makeXmlComponent<qvf::XmlDialogBox> },
         { qvf::XciAboutWindow::typeName, makeXmlComponent<qvf::XciAboutWindow> },
         { qvf::XmlMasterPanel::typeName, makeXmlComponent<qvf::XmlMasterPanel> },
