@@ -3,6 +3,7 @@
 #include "qvf_plugin/xci/dialogs/XmlDialogBox.h"
 #include "qvf_plugin/xci/widgets/XciButton.h"
 #include "qvf_plugin/xci/widgets/XciImage.h"
+#include "qvf_plugin/xci/widgets/XmlLowkeyMenu.h"
 #include "qvf_plugin/xci/widgets/XmlMasterPanel.h"
 #include "qvf_plugin/xci/widgets/XmlPanel.h"
 #include "qvf_plugin/xci/windows/XciAboutWindow.h"
@@ -20,6 +21,7 @@ XmlComponentTypeTable getFrameworkXmlComponentTypes()
     return {
         { qvf::XciButton::typeName, makeXmlComponent<qvf::XciButton> },
         { qvf::XmlDialogBox::typeName, makeXmlComponent<qvf::XmlDialogBox> },
+        { qvf::XmlLowkeyMenu::typeName, makeXmlComponent<qvf::XmlLowkeyMenu> },
         { qvf::XciAboutWindow::typeName, makeXmlComponent<qvf::XciAboutWindow> },
         { qvf::XmlMasterPanel::typeName, makeXmlComponent<qvf::XmlMasterPanel> },
         { qvf::XmlPanel::typeName, makeXmlComponent<qvf::XmlPanel> },
