@@ -6,6 +6,7 @@
 #include "qvf_plugin/xci/widgets/XmlLowkeyMenu.h"
 #include "qvf_plugin/xci/widgets/XmlMasterPanel.h"
 #include "qvf_plugin/xci/widgets/XmlPanel.h"
+#include "qvf_plugin/xci/widgets/XmlSliderQV.h"
 #include "qvf_plugin/xci/windows/XciAboutWindow.h"
 #include "qvf_plugin/xci/windows/XciSplashScreen.h"
 
@@ -19,6 +20,7 @@ XmlComponentTypeTable getFrameworkXmlComponentTypes()
     // "master_panel", "panel", "preset_saver", "top_bar", "image", "splash_screen", "mod_source".
     // A row reads { "panel", makeXmlComponent<XmlPanel> }.
     return {
+        { qvf::XmlSliderQV::typeName, makeXmlComponent<qvf::XmlSliderQV> },
         { qvf::XciButton::typeName, makeXmlComponent<qvf::XciButton> },
         { qvf::XmlDialogBox::typeName, makeXmlComponent<qvf::XmlDialogBox> },
         { qvf::XmlLowkeyMenu::typeName, makeXmlComponent<qvf::XmlLowkeyMenu> },
