@@ -1,8 +1,12 @@
 #include "qvf_plugin/xci/builder/FrameworkXmlComponentTypes.h"
 
 #include "qvf_plugin/xci/dialogs/XmlDialogBox.h"
+#include "qvf_plugin/xci/widgets/XciButton.h"
 #include "qvf_plugin/xci/widgets/XciImage.h"
 #include "qvf_plugin/xci/widgets/XmlPanel.h"
+#include "qvf_plugin/xci/widgets/XmlLowkeyMenu.h"
+#include "qvf_plugin/xci/widgets/XmlMasterPanel.h"
+#include "qvf_plugin/xci/widgets/XmlSliderQV.h"
 #include "qvf_plugin/xci/windows/XciAboutWindow.h"
 #include "qvf_plugin/xci/windows/XciPresetSaver.h"
 #include "qvf_plugin/xci/windows/XciSplashScreen.h"
@@ -16,9 +20,13 @@ XmlComponentTypeTable getFrameworkXmlComponentTypes()
     // "file_browser", "slider", "button", "lowkey_menu", "about_window", "plugin_background",
     // "master_panel", "panel", "preset_saver", "top_bar", "image", "splash_screen", "mod_source".
     return {
+        { qvf::XmlSliderQV::typeName, makeXmlComponent<qvf::XmlSliderQV> },
+        { qvf::XciButton::typeName, makeXmlComponent<qvf::XciButton> },
         { qvf::XmlDialogBox::typeName, makeXmlComponent<qvf::XmlDialogBox> },
+        { qvf::XmlLowkeyMenu::typeName, makeXmlComponent<qvf::XmlLowkeyMenu> },
         { qvf::XciAboutWindow::typeName, makeXmlComponent<qvf::XciAboutWindow> },
         { qvf::XciPresetSaver::typeName, makeXmlComponent<qvf::XciPresetSaver> },
+        { qvf::XmlMasterPanel::typeName, makeXmlComponent<qvf::XmlMasterPanel> },
         { qvf::XmlPanel::typeName, makeXmlComponent<qvf::XmlPanel> },
         { qvf::XciImage::typeName, makeXmlComponent<qvf::XciImage> },
         { qvf::XciSplashScreen::typeName, makeXmlComponent<qvf::XciSplashScreen> },

@@ -1,0 +1,21 @@
+#include "qvf_plugin/xci/controls/MultiSelectionControl.h"
+
+namespace qvf
+{
+void MultiSelectionControl::selectValue (const juce::var& value, bool notify)
+{
+    for (int i = 0; i < values.size(); ++i)
+    {
+        if (values.getReference (i).equals (value))
+        {
+            selectedIndex = i;
+
+            if (notify && onChange)
+                onChange (values.getReference (i));
+
+            selectionChanged();
+            return;
+        }
+    }
+}
+} // namespace qvf
