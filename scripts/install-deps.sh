@@ -7,8 +7,8 @@ packages=(
     cmake ninja-build g++ pkg-config ccache
     juce-modules-source juce-tools
     libcurl4-openssl-dev libpng-dev libjpeg-dev zlib1g-dev libfreetype-dev libfontconfig1-dev
-    libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev
-    fonts-open-sans fonts-font-awesome
+    libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev libxtst-dev
+    fonts-open-sans fonts-font-awesome fonts-dejavu-extra
     googletest libgtest-dev libbenchmark-dev
     xvfb xauth
 )

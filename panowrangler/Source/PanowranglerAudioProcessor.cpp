@@ -3,6 +3,7 @@
 #include "PanoWrangler.h"
 #include "PanoWranglerDefinition.h"
 #include "editor/PanoWranglerWidgetTypes.h"
+#include "editor/PanowranglerAudioProcessorEditor.h"
 
 #include "qvf_plugin/xci/ColourScheme.h"
 
@@ -48,12 +49,12 @@ void PanowranglerAudioProcessor::releaseResources() {}
 
 juce::AudioProcessorEditor* PanowranglerAudioProcessor::createEditor()
 {
-    return nullptr;
+    return new PanowranglerAudioProcessorEditor (*this);
 }
 
 bool PanowranglerAudioProcessor::hasEditor() const
 {
-    return false;
+    return true;
 }
 
 const juce::String PanowranglerAudioProcessor::getInputChannelName (int channelIndex) const

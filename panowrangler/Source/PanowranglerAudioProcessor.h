@@ -14,7 +14,7 @@
     the library holds one. It also writes the product's two text colours into the
     framework scheme, and gives the remaining juce::AudioProcessor answers.
 
-    There is no editor yet: hasEditor() answers false and createEditor() returns null.
+    Its editor is PanowranglerAudioProcessorEditor.
 
     Construction and destruction run on the message thread or with JUCE's message-manager lock held.
 */

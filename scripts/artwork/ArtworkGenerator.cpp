@@ -1,11 +1,13 @@
 // Draws the framework's artwork: the product logo and the maker's word mark as SVG, and the three
 // raster images (header, banner, splash screen), each drawn as SVG first and rendered to PNG
-// from it. Lettering is turned into
-// outlines (Open Sans from Debian's fonts-open-sans), so none of the pictures needs a font when
-// it is shown. Usage: ArtworkGenerator <output folder>
+// from it; and the product's own wordmark for its bars. Lettering is turned into outlines (Open
+// Sans from Debian's fonts-open-sans, DejaVu Sans Condensed from fonts-dejavu-extra), so none of
+// the pictures needs a font when it is shown.
+// Usage: ArtworkGenerator <framework folder> <product folder>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <iostream>
+#include <iterator>
 
 namespace
 {
@@ -14,27 +16,29 @@ const juce::String productEdition ("KEYSTONE");
 const juce::String makerName ("TONAL BAZAAR");
 const juce::String legalNotice (juce::CharPointer_UTF8 ("\xc2\xa9 Tonal Bazaar. All rights reserved."));
 
-juce::Typeface::Ptr loadFace (const juce::String& fileName)
+juce::Typeface::Ptr loadFace (const juce::String& folder, const juce::String& fileName)
 {
-    const auto file = juce::File ("/usr/share/fonts/truetype/open-sans").getChildFile (fileName);
+    const auto file = juce::File (folder).getChildFile (fileName);
     juce::MemoryBlock data;
 
     if (! file.loadFileAsData (data))
     {
-        std::cerr << "cannot read " << file.getFullPathName() << " (install fonts-open-sans)\n";
+        std::cerr << "cannot read " << file.getFullPathName() << " (install fonts-open-sans and fonts-dejavu-extra)\n";
         std::exit (1);
     }
 
     return juce::Typeface::createSystemTypefaceFor (data.getData(), data.getSize());
 }
 
-juce::String number (float value)
+juce::String number (float value, int decimals = 2)
 {
-    return juce::String (value, 2).trimCharactersAtEnd ("0").trimCharactersAtEnd (".");
+    const auto text = juce::String (value, decimals).trimCharactersAtEnd ("0").trimCharactersAtEnd (".");
+    return text == "-0" ? juce::String ("0") : text;
 }
 
-juce::String toSvgPathData (const juce::Path& path)
+juce::String toSvgPathData (const juce::Path& path, int decimals = 2)
 {
+    const auto number = [decimals] (float value) { return ::number (value, decimals); };
     juce::String d;
     juce::Path::Iterator it (path);
 
@@ -224,6 +228,41 @@ void addProductLogo (SvgPicture& svg, const juce::Typeface::Ptr& bold, const juc
         svg.addPath (glyph, "url(#" + idPrefix + "edition)");
 }
 
+/** The product's wordmark: the name in capitals, one outline per letter, black (the bars recolour
+    it). View box 187 x 25; an outer group scales and moves the row of letters, and each letter
+    sits in its own group at its own place along the baseline, its outline in that group's units. */
+juce::String productWordmark (const juce::Typeface::Ptr& face)
+{
+    const juce::AffineTransform outer (2.77985f, 0.0f, -417.659f, 0.0f, 2.77985f, -638.243f);
+    const float letterX[] = { 149.849f, 155.129f, 160.289f, 165.389f, 171.629f, 176.729f,
+                              183.329f, 187.829f, 193.229f, 198.017f, 203.657f, 209.957f };
+    const auto letters = glyphOutlines (face, productName.toUpperCase(), 0.04f, { 1.5f, 2.5f, 184.0f, 20.0f },
+                                        juce::Justification::centred);
+    jassert (letters.size() == (int) std::size (letterX));
+
+    juce::String s;
+    s << "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
+      << "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" \"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\">\n"
+      << "<svg width=\"100%\" height=\"100%\" viewBox=\"0 0 187 25\" version=\"1.1\""
+      << " xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\""
+      << " xml:space=\"preserve\""
+      << " style=\"fill-rule:evenodd;clip-rule:evenodd;stroke-linejoin:round;stroke-miterlimit:2;\">\n"
+      << "    <g transform=\"matrix(2.77985,0,0,2.77985,-417.659,-638.243)\">\n";
+
+    for (int i = 0; i < letters.size(); ++i)
+    {
+        const juce::AffineTransform letterGroup (12.0f, 0.0f, letterX[i], 0.0f, 12.0f, 238.116f);
+        auto outline = letters[i];
+        outline.applyTransform (letterGroup.followedBy (outer).inverted());
+
+        s << "        <g transform=\"matrix(12,0,0,12," << juce::String (letterX[i], 3) << ",238.116)\">\n"
+          << "            <path d=\"" << toSvgPathData (outline, 3) << "\" style=\"fill-rule:nonzero;\"/>\n"
+          << "        </g>\n";
+    }
+
+    return s << "    </g>\n</svg>\n";
+}
+
 void write (const juce::File& file, const juce::String& text)
 {
     if (! file.replaceWithText (text, false, false, "\n"))
@@ -258,16 +297,18 @@ void renderToPng (const SvgPicture& svg, const juce::File& file)
 
 int main (int argc, char** argv)
 {
-    if (argc != 2)
+    if (argc != 3)
     {
-        std::cerr << "usage: ArtworkGenerator <output folder>\n";
+        std::cerr << "usage: ArtworkGenerator <framework folder> <product folder>\n";
         return 2;
     }
 
     juce::ScopedJuceInitialiser_GUI juceInit;
     const juce::File out (juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]));
-    const auto bold = loadFace ("OpenSans-Bold.ttf");
-    const auto semiBold = loadFace ("OpenSans-Semibold.ttf");
+    const juce::File productOut (juce::File::getCurrentWorkingDirectory().getChildFile (argv[2]));
+    const auto bold = loadFace ("/usr/share/fonts/truetype/open-sans", "OpenSans-Bold.ttf");
+    const auto semiBold = loadFace ("/usr/share/fonts/truetype/open-sans", "OpenSans-Semibold.ttf");
+    const auto condensedBold = loadFace ("/usr/share/fonts/truetype/dejavu", "DejaVuSansCondensed-Bold.ttf");
 
     SvgPicture logo (504, 152);
     addProductLogo (logo, bold, semiBold, { 0, 0, 504, 152 }, "");
@@ -315,6 +356,8 @@ int main (int argc, char** argv)
 
     write (out.getChildFile ("splash_screen.svg"), splash.toString());
     renderToPng (splash, out.getChildFile ("splash_screen.png"));
+
+    write (productOut.getChildFile ("product_wordmark.svg"), productWordmark (condensedBold));
 
     return 0;
 }

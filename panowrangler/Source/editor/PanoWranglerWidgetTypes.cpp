@@ -1,15 +1,38 @@
 #include "editor/PanoWranglerWidgetTypes.h"
 
+#include "controls/XciKnobPanoWrangler.h"
+#include "displays/XciPanoWranglerDisplay.h"
+#include "displays/XciPhaseMeter.h"
+#include "displays/XciPanoWranglerGoniometer.h"
+#include "displays/XmlMeterFlexMultiChannel.h"
+#include "panels/OutputPanel.h"
+#include "panels/PanoWranglerBackground.h"
+#include "panels/PanoWranglerContainer.h"
+#include "panels/PanoWranglerPanel.h"
+#include "panels/XmlBottomBar.h"
+
 qvf::XmlComponentTypeTable getPanoWranglerWidgetTypes()
 {
-    // One row per product widget type as it lands, in this order: "OutputPanel", "pwpanel",
-    // "BassBypassPanel", "PanoWranglerBackground", "PanoWranglerContainer",
-    // "PanoWranglerImageButton", "XciPanoWrangler3DButton", "phasemeter",
+    using qvf::makeXmlComponent;
+
+    // In this order: "OutputPanel", "pwpanel", "BassBypassPanel", "PanoWranglerBackground",
+    // "PanoWranglerContainer", "PanoWranglerImageButton", "XciPanoWrangler3DButton", "phasemeter",
     // "PanoWranglerInputRouting", "pano_wrangler_display", "PanoWranglerFxPanel",
     // "PanoWranglerLfoPanel", "PanoWranglerKnob", "PanoWranglerGoniometer", "PanoWranglerMeter",
-    // "PanoWranglerTopBar", "PanoWranglerMiniBottomBar".
-    // A row reads { "pwpanel", qvf::makeXmlComponent<PanoWranglerPanel> }.
-    return {};
+    // "PanoWranglerTopBar", "PanoWranglerMiniBottomBar". Types whose widgets have not landed yet
+    // have no row; the builder treats them as unknown.
+    return {
+        { "OutputPanel", makeXmlComponent<OutputPanel> },
+        { "pwpanel", makeXmlComponent<PanoWranglerPanel> },
+        { "PanoWranglerBackground", makeXmlComponent<PanoWranglerBackground> },
+        { "PanoWranglerContainer", makeXmlComponent<PanoWranglerContainer> },
+        { "phasemeter", makeXmlComponent<XciPhaseMeter> },
+        { "pano_wrangler_display", makeXmlComponent<XciPanoWranglerDisplay> },
+        { "PanoWranglerKnob", makeXmlComponent<XciKnobPanoWrangler> },
+        { "PanoWranglerGoniometer", makeXmlComponent<XciPanoWranglerGoniometer> },
+        { "PanoWranglerMeter", makeXmlComponent<XmlMeterFlexMultiChannel> },
+        { "PanoWranglerMiniBottomBar", makeXmlComponent<XmlBottomBar> },
+    };
 }
 
 void registerPanoWranglerWidgetTypes()

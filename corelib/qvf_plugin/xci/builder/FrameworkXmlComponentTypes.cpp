@@ -2,6 +2,7 @@
 
 #include "qvf_plugin/xci/dialogs/XmlDialogBox.h"
 #include "qvf_plugin/xci/widgets/XciImage.h"
+#include "qvf_plugin/xci/widgets/XmlPanel.h"
 #include "qvf_plugin/xci/windows/XciAboutWindow.h"
 #include "qvf_plugin/xci/windows/XciSplashScreen.h"
 
@@ -13,10 +14,10 @@ XmlComponentTypeTable getFrameworkXmlComponentTypes()
     // "errordialog", "flex_meter", "flex_meter_multichannel", "goniometer", "stereo_visualiser",
     // "file_browser", "slider", "button", "lowkey_menu", "about_window", "plugin_background",
     // "master_panel", "panel", "preset_saver", "top_bar", "image", "splash_screen", "mod_source".
-    // A row reads { "panel", makeXmlComponent<XmlPanel> }.
     return {
         { qvf::XmlDialogBox::typeName, makeXmlComponent<qvf::XmlDialogBox> },
         { qvf::XciAboutWindow::typeName, makeXmlComponent<qvf::XciAboutWindow> },
+        { qvf::XmlPanel::typeName, makeXmlComponent<qvf::XmlPanel> },
         { qvf::XciImage::typeName, makeXmlComponent<qvf::XciImage> },
         { qvf::XciSplashScreen::typeName, makeXmlComponent<qvf::XciSplashScreen> },
     };

@@ -1,0 +1,79 @@
+#include "qvf_plugin/xci/controls/LabelledComponent.h"
+
+#include "qvf_plugin/xci/ColourScheme.h"
+
+namespace qvf
+{
+LabelledComponent::LabelledComponent (juce::Component* targetComponent)
+    : target (targetComponent)
+{
+    jassert (targetComponent != nullptr); // nothing to watch
+
+    if (targetComponent != nullptr)
+    {
+        targetComponent->addComponentListener (this);
+        targetComponent->addMouseListener (this, true);
+    }
+}
+
+LabelledComponent::~LabelledComponent()
+{
+    if (auto* t = target.get())
+    {
+        t->removeComponentListener (this);
+        t->removeMouseListener (this);
+    }
+
+    label.reset();
+}
+
+void LabelledComponent::setLabel (std::unique_ptr<LabelQV> newLabel)
+{
+    label = std::move (newLabel);
+}
+
+void LabelledComponent::componentMovedOrResized (juce::Component& component, bool, bool)
+{
+    if (component.getWidth() >= 1 && label != nullptr)
+        label->setBounds (component.getX(), component.getBottom() + gap, component.getWidth(), juce::jmax (0, labelHeight));
+}
+
+void LabelledComponent::componentVisibilityChanged (juce::Component& component)
+{
+    if (label != nullptr)
+        label->setVisible (component.isVisible());
+}
+
+void LabelledComponent::componentParentHierarchyChanged (juce::Component& component)
+{
+    if (auto* parent = component.getParentComponent(); parent != nullptr && label != nullptr)
+    {
+        parent->addChildComponent (label.get());
+        label->setVisible (component.isVisible());
+    }
+}
+
+void LabelledComponent::mouseEnter (const juce::MouseEvent&)
+{
+    setHovered (true);
+}
+
+void LabelledComponent::mouseExit (const juce::MouseEvent&)
+{
+    setHovered (false);
+}
+
+void LabelledComponent::setHovered (bool isHovered)
+{
+    if (label == nullptr)
+        return;
+
+    label->hovered = isHovered;
+
+    if (! label->colourLocked)
+    {
+        label->setColour (juce::Label::textColourId, isHovered ? schemeTextBright : schemeText);
+        label->repaint();
+    }
+}
+} // namespace qvf

@@ -1,0 +1,183 @@
+#include "controls/XciKnobPanoWrangler.h"
+
+#include "editor/EasyLabel.h"
+
+#include "qvf_core/PluginLogs.h"
+#include "qvf_plugin/common/VeltraneProcessor.h"
+#include "qvf_plugin/xci/DefinitionIds.h"
+
+#include <cmath>
+
+namespace
+{
+namespace attr
+{
+const juce::String leftLabel ("leftLabel");
+const juce::String rightLabel ("rightLabel");
+const juce::String midPointLabel ("midPointLabel");
+const juce::String colour ("colour");
+const juce::String label ("label");
+const juce::String midpoint ("midpoint");
+const juce::String midpointHackForWidth ("midpointHackForWidth");
+const juce::String midpointHackForLevel ("midpointHackForLevel");
+const juce::String db ("db");
+} // namespace attr
+
+// A store text made only of these is a plain number; anything else goes through the slider's
+// own text conversion (units, decibels, percentages, note names).
+const juce::String plainNumberCharacters ("01234567890-. ");
+
+EasyLabel::Options captionOptions (juce::Colour boxColour)
+{
+    EasyLabel::Options options;
+    options.textColour = 0xff000000;
+    options.boxColour = boxColour.getARGB();
+    options.placement = EasyLabel::above;
+    options.style = EasyLabel::boxed;
+    options.gap = 5;
+    options.minimumWidth = 60;
+    options.fontHeight = 14.0f;
+    return options;
+}
+} // namespace
+
+XciKnobPanoWrangler::XciKnobPanoWrangler (qvf::ObjConfig& context)
+    : qvf::XmlComponentInterface (context)
+{
+    definition.bindAttribute (valueAttribute, [this] (const juce::var& value)
+    {
+        if (! setFromStore (value))
+            QVF_DEBUG_LOG ("unusual value for slider");
+    });
+}
+
+XciKnobPanoWrangler::~XciKnobPanoWrangler() = default;
+
+void XciKnobPanoWrangler::configure()
+{
+    leftLabel = definition.getAttribute (attr::leftLabel).toString();
+    rightLabel = definition.getAttribute (attr::rightLabel).toString();
+    midPointLabel = definition.getAttribute (attr::midPointLabel).toString();
+
+    const juce::Colour knobColour ((juce::uint32) (int) definition.getAttribute (attr::colour));
+    const auto caption = definition.getAttribute (attr::label).toString();
+
+    if (caption.isNotEmpty())
+        new EasyLabel (this, caption, captionOptions (knobColour)); // owned by this knob's properties
+
+    colour = knobColour;
+
+    if ((bool) definition.getAttribute (attr::midpoint))
+        midpoint = true;
+
+    midpointHackForWidth = (bool) definition.getAttribute (attr::midpointHackForWidth);
+    midpointHackForLevel = (bool) definition.getAttribute (attr::midpointHackForLevel);
+
+    const auto valueNode = definition.getAttributesTree (valueAttribute);
+    const auto minimum = (double) valueNode[qvf::DefinitionIds::min];
+    const auto maximum = (double) valueNode[qvf::DefinitionIds::max];
+    const auto defaultValue = (double) valueNode[qvf::DefinitionIds::defaultValue];
+    const auto skew = (double) valueNode[qvf::DefinitionIds::skew];
+
+    // An empty or inverted range, or a skew of 0 or below, would give the slider non-finite
+    // proportions that it would then write to the store: keep what the slider had.
+    if (std::isfinite (minimum) && std::isfinite (maximum) && maximum > minimum)
+        setRange (minimum, maximum, 0.0);
+
+    setDoubleClickReturnValue (true, defaultValue, juce::ModifierKeys::altModifier);
+
+    if (std::isfinite (skew) && skew > 0.0)
+        setSkewFactor (skew, false);
+
+    if ((bool) definition.getAttribute (attr::db))
+        decibels = true;
+}
+
+bool XciKnobPanoWrangler::setFromStore (const juce::var& value)
+{
+    auto number = 0.0;
+
+    if (value.isString() && ! value.toString().containsOnly (plainNumberCharacters))
+        number = getValueFromText (value.toString());
+    else
+        number = (double) value;
+
+    if (! std::isfinite (number))
+        return false;
+
+    setValue (number, juce::dontSendNotification);
+    return true;
+}
+
+void XciKnobPanoWrangler::valueChanged()
+{
+    const auto singlePrecision = (float) getValue();
+    juce::Value bound;
+
+    if (definition.getBoundValue (valueAttribute, bound))
+        bound = (double) singlePrecision;
+}
+
+int XciKnobPanoWrangler::gestureIndex()
+{
+    return definition.getParamId (valueAttribute);
+}
+
+void XciKnobPanoWrangler::startedDragging()
+{
+    const auto index = gestureIndex();
+
+    // The gesture table ignores an index outside the host parameters.
+    if (index != -1 && config.processor != nullptr)
+        config.processor->automationStatus.beginGesture (index);
+}
+
+void XciKnobPanoWrangler::stoppedDragging()
+{
+    const auto index = gestureIndex();
+
+    if (index != -1 && config.processor != nullptr)
+        config.processor->automationStatus.endGesture (index);
+}
+
+double XciKnobPanoWrangler::widthProportionToValue (double p)
+{
+    return p >= 0.5 ? 4.0 * p - 1.0 : 2.0 * p;
+}
+
+double XciKnobPanoWrangler::widthValueToProportion (double v)
+{
+    return v >= 1.0 ? v / 4.0 + 0.25 : v / 2.0;
+}
+
+double XciKnobPanoWrangler::levelProportionToValue (double p)
+{
+    return p >= 0.5 ? 8.0 * p - 3.0 : 2.0 * p;
+}
+
+double XciKnobPanoWrangler::levelValueToProportion (double v)
+{
+    return v >= 1.0 ? v / 8.0 + 0.375 : v / 2.0;
+}
+
+double XciKnobPanoWrangler::proportionOfLengthToValue (double proportion)
+{
+    if (midpointHackForWidth)
+        return widthProportionToValue (proportion);
+
+    if (midpointHackForLevel)
+        return levelProportionToValue (proportion);
+
+    return PanoWranglerKnob::proportionOfLengthToValue (proportion);
+}
+
+double XciKnobPanoWrangler::valueToProportionOfLength (double value)
+{
+    if (midpointHackForWidth)
+        return widthValueToProportion (value);
+
+    if (midpointHackForLevel)
+        return levelValueToProportion (value);
+
+    return PanoWranglerKnob::valueToProportionOfLength (value);
+}

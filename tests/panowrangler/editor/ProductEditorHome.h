@@ -1,0 +1,25 @@
+#pragma once
+
+#include "support/ScopedTemporaryHome.h"
+
+namespace qvf::test
+{
+/** A temporary home whose settings already answer the crash-report question (no reports) and
+    the tour (finished), so nothing covers a product editor opened in it. Message thread. */
+class ProductEditorHome : public ScopedTemporaryHome
+{
+public:
+    ProductEditorHome()
+    {
+        settingsFile().getParentDirectory().createDirectory();
+        settingsFile().replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                        "<config send_crash_reports=\"0\" RunTourOnOpen=\"2\"/>\n");
+    }
+
+    /** The product's settings file, shared by every instance in the process. */
+    juce::File settingsFile() const
+    {
+        return getDataHome().getChildFile ("Veltrane/PanoWrangler Keystone/settings.dat");
+    }
+};
+} // namespace qvf::test
