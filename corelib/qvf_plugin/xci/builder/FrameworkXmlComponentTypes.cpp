@@ -1,6 +1,9 @@
 #include "qvf_plugin/xci/builder/FrameworkXmlComponentTypes.h"
 
 #include "qvf_plugin/xci/dialogs/XmlDialogBox.h"
+#include "qvf_plugin/xci/displays/XmlFlexibleMeter.h"
+#include "qvf_plugin/xci/displays/XciGoniometer.h"
+#include "qvf_plugin/xci/displays/XmlMeterFlexMultiChannel.h"
 #include "qvf_plugin/xci/widgets/XciImage.h"
 #include "qvf_plugin/xci/widgets/XmlPanel.h"
 #include "qvf_plugin/xci/windows/XciAboutWindow.h"
@@ -16,6 +19,9 @@ XmlComponentTypeTable getFrameworkXmlComponentTypes()
     // "master_panel", "panel", "preset_saver", "top_bar", "image", "splash_screen", "mod_source".
     return {
         { qvf::XmlDialogBox::typeName, makeXmlComponent<qvf::XmlDialogBox> },
+        { qvf::XmlFlexibleMeter::typeName, makeXmlComponent<qvf::XmlFlexibleMeter> },
+        { qvf::XmlMeterFlexMultiChannel::typeName, makeXmlComponent<qvf::XmlMeterFlexMultiChannel> },
+        { qvf::XciGoniometer::typeName, makeXmlComponent<qvf::XciGoniometer> },
         { qvf::XciAboutWindow::typeName, makeXmlComponent<qvf::XciAboutWindow> },
         { qvf::XmlPanel::typeName, makeXmlComponent<qvf::XmlPanel> },
         { qvf::XciImage::typeName, makeXmlComponent<qvf::XciImage> },
