@@ -4,8 +4,10 @@
 #include "qvf_plugin/xci/displays/XmlFlexibleMeter.h"
 #include "qvf_plugin/xci/displays/XciGoniometer.h"
 #include "qvf_plugin/xci/displays/XmlMeterFlexMultiChannel.h"
+#include "qvf_plugin/xci/displays/XmlStereoVisualiser.h"
 #include "qvf_plugin/xci/widgets/XciImage.h"
 #include "qvf_plugin/xci/widgets/XmlPanel.h"
+#include "qvf_plugin/xci/widgets/XmlPluginBackground.h"
 #include "qvf_plugin/xci/windows/XciAboutWindow.h"
 #include "qvf_plugin/xci/windows/XciSplashScreen.h"
 
@@ -22,7 +24,9 @@ XmlComponentTypeTable getFrameworkXmlComponentTypes()
         { qvf::XmlFlexibleMeter::typeName, makeXmlComponent<qvf::XmlFlexibleMeter> },
         { qvf::XmlMeterFlexMultiChannel::typeName, makeXmlComponent<qvf::XmlMeterFlexMultiChannel> },
         { qvf::XciGoniometer::typeName, makeXmlComponent<qvf::XciGoniometer> },
+        { qvf::XmlStereoVisualiser::typeName, makeXmlComponent<qvf::XmlStereoVisualiser> },
         { qvf::XciAboutWindow::typeName, makeXmlComponent<qvf::XciAboutWindow> },
+        { qvf::XmlPluginBackground::typeName, makeXmlComponent<qvf::XmlPluginBackground> },
         { qvf::XmlPanel::typeName, makeXmlComponent<qvf::XmlPanel> },
         { qvf::XciImage::typeName, makeXmlComponent<qvf::XciImage> },
         { qvf::XciSplashScreen::typeName, makeXmlComponent<qvf::XciSplashScreen> },
