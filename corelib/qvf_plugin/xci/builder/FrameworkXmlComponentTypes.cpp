@@ -5,6 +5,7 @@
 #include "qvf_plugin/xci/displays/XciGoniometer.h"
 #include "qvf_plugin/xci/displays/XmlMeterFlexMultiChannel.h"
 #include "qvf_plugin/xci/displays/XmlStereoVisualiser.h"
+#include "qvf_plugin/xci/widgets/XciFileBrowser.h"
 #include "qvf_plugin/xci/widgets/XciImage.h"
 #include "qvf_plugin/xci/widgets/XmlPanel.h"
 #include "qvf_plugin/xci/widgets/XmlPluginBackground.h"
@@ -25,6 +26,7 @@ XmlComponentTypeTable getFrameworkXmlComponentTypes()
         { qvf::XmlMeterFlexMultiChannel::typeName, makeXmlComponent<qvf::XmlMeterFlexMultiChannel> },
         { qvf::XciGoniometer::typeName, makeXmlComponent<qvf::XciGoniometer> },
         { qvf::XmlStereoVisualiser::typeName, makeXmlComponent<qvf::XmlStereoVisualiser> },
+        { qvf::XciFileBrowser::typeName, makeXmlComponent<qvf::XciFileBrowser> },
         { qvf::XciAboutWindow::typeName, makeXmlComponent<qvf::XciAboutWindow> },
         { qvf::XmlPluginBackground::typeName, makeXmlComponent<qvf::XmlPluginBackground> },
         { qvf::XmlPanel::typeName, makeXmlComponent<qvf::XmlPanel> },
