@@ -14,8 +14,6 @@ namespace
 {
 // 10^(dB/20) as a power of two: log2(10) / 20.
 constexpr double log2TenOverTwenty = 0.166096404;
-// One segment per dB down to here, then one per 3 dB.
-constexpr int lastFineSegmentDb = -9;
 } // namespace
 
 juce::Colour FlexibleMeter::upperSegmentColour()
@@ -35,6 +33,12 @@ FlexibleMeter::FlexibleMeter()
 }
 
 FlexibleMeter::~FlexibleMeter() = default;
+
+void FlexibleMeter::setScale (const Scale& newScale)
+{
+    scale = newScale;
+    resized();
+}
 
 void FlexibleMeter::setReadout (MeterPeakValue* sharedReadout) noexcept
 {
@@ -63,15 +67,13 @@ void FlexibleMeter::rebuildSegments()
     thresholds.clearQuick();
     colours.clearQuick();
 
-    const auto upper = upperSegmentColour();
-    const auto lower = lowerSegmentColour();
     int decibels = 0;
 
     for (int i = 0; i < segmentCount; ++i)
     {
         thresholds.add ((float) std::pow (2.0, decibels * log2TenOverTwenty));
-        colours.add (decibels >= lastFineSegmentDb ? upper : lower);
-        decibels -= decibels > lastFineSegmentDb ? 1 : 3;
+        colours.add (decibels >= scale.lastFineSegmentDb ? scale.upperColour : scale.lowerColour);
+        decibels -= decibels > scale.lastFineSegmentDb ? 1 : scale.coarseStepDb;
     }
 
     if (! colours.isEmpty())

@@ -10,7 +10,8 @@ namespace qvf::qvf
     decibel from 0 dB (red, at the top) to -9 dB in yellow, then one per 3 dB in the scheme's
     gold, as many as fit. The feeder writes the newest linear peak (setLatestPeak); the bar
     repaints every 50 ms, jumps up to a higher peak, falls by 0.8 per paint and feeds its readout.
-    Without a shared readout the bar draws its own in a 14 px strip at its bottom.
+    Without a shared readout the bar draws its own in a 14 px strip at its bottom. A product may
+    give the segments other colours and steps (setScale).
 
     Owned by its widget. Message thread only. */
 class FlexibleMeter : public juce::Component,
@@ -34,8 +35,25 @@ public:
     /** The scheme's gold at 0.7 of its brightness: the segments below -9 dB. */
     static juce::Colour lowerSegmentColour();
 
+    /** How the segments step down and what colour they take. */
+    struct Scale
+    {
+        juce::Colour upperColour = upperSegmentColour();
+        juce::Colour lowerColour = lowerSegmentColour();
+        /** Segments at or above this level take the upper colour and are 1 dB apart. */
+        int lastFineSegmentDb = -9;
+        /** The step between the segments below it. */
+        int coarseStepDb = 3;
+    };
+
     FlexibleMeter();
     ~FlexibleMeter() override;
+
+    /** Replaces the scale; lays the meter out again. */
+    void setScale (const Scale& newScale);
+
+    /** The meter's own readout, used when no shared one is given. */
+    MeterPeakValue& getOwnReadout() noexcept          { return ownReadout; }
 
     /** The magnitude of the newest block; read at the next paint, never cleared by the meter. */
     void setLatestPeak (float peak) noexcept          { latestPeak = peak; }
@@ -49,6 +67,8 @@ public:
 
     float getLevel() const noexcept                   { return level; }
     int getSegmentCount() const noexcept              { return segmentCount; }
+    int getSegmentPitch() const noexcept              { return segmentPitch; }
+    int getSegmentHeight() const noexcept             { return segmentHeight; }
     int getBarX() const noexcept                      { return barX; }
     int getBarWidth() const noexcept                  { return barWidth; }
     int getLabelHeight() const noexcept               { return labelHeight; }
@@ -63,6 +83,7 @@ private:
     void timerCallback() override;
     void rebuildSegments();
 
+    Scale scale;
     float latestPeak = 0.0f;
     bool border = true;
     float level = 0.0f;

@@ -33,12 +33,19 @@ juce::String MeterPeakValue::getText() const
 
 juce::Colour MeterPeakValue::getTextColour() const
 {
-    return heldPeak > clipLevel ? clipColour : textColour;
+    return heldPeak > clipLevel ? clipColour : normalColour;
+}
+
+void MeterPeakValue::setLook (juce::Colour normalTextColour, const juce::Font& textFont)
+{
+    normalColour = normalTextColour;
+    font = textFont;
+    repaint();
 }
 
 void MeterPeakValue::paint (juce::Graphics& g)
 {
-    g.setFont (fontHeight);
+    g.setFont (font);
     g.setColour (getTextColour());
     g.drawText (getText(), getLocalBounds(), juce::Justification::centred, false);
 }

@@ -9,7 +9,8 @@ namespace qvf::qvf
     it at each of its paints (feed) and so counts the shared hold down; the readout repaints
     itself every 250 ms when the held peak changed.
 
-    Owned by a meter (its own readout) or by the widget that shares it between meters.
+    A product may restyle the text (setLook). Owned by a meter (its own readout) or by the widget
+    that shares it between meters.
     Message thread only. */
 class MeterPeakValue : public juce::Component,
                        private juce::Timer
@@ -42,11 +43,17 @@ public:
     /** The text colour for the held peak. */
     juce::Colour getTextColour() const;
 
+    /** The colour below the clip level and the font of the readout. */
+    void setLook (juce::Colour normalTextColour, const juce::Font& textFont);
+    const juce::Font& getFont() const noexcept   { return font; }
+
     void paint (juce::Graphics& g) override;
 
 private:
     void timerCallback() override;
 
+    juce::Colour normalColour = textColour;
+    juce::Font font { fontHeight };
     float heldPeak = 0.0f;
     int remainingHold = 0;
     bool changed = true;
