@@ -116,14 +116,14 @@ void XciGoniometer::paint (juce::Graphics& g)
 
     if (pointMode)
     {
-        plotPoints (pairs);
+        plotPoints (pairs, scatterImage, origin, gain);
 
         if (scatterImage.isValid() && ! g.isClipEmpty())
             g.drawImageAt (scatterImage, 0, 0);
     }
     else
     {
-        countSectors (pairs);
+        countSectors (pairs, bins);
         paintSectors (g);
     }
 
@@ -136,24 +136,8 @@ void XciGoniometer::paint (juce::Graphics& g)
         drawInsetFrame (g, getLocalBounds());
 }
 
-void XciGoniometer::countSectors (const juce::AudioBuffer<float>& pairs)
-{
-    const auto* left = pairs.getReadPointer (0);
-    const auto* right = pairs.getReadPointer (1);
-
-    for (int i = 0; i < pairs.getNumSamples(); ++i)
-    {
-        const auto phi = pairAngle (left[i], right[i]);
-
-        // A pair that is not a number fails this test as well.
-        if (! (phi <= 0.0f))
-            continue;
-
-        bins[(size_t) sectorOf (phi)] += binStep;
-    }
-}
-
-void XciGoniometer::plotPoints (const juce::AudioBuffer<float>& pairs)
+void XciGoniometer::plotPoints (const juce::AudioBuffer<float>& pairs, juce::Image& scatterImage,
+                                juce::Point<float> origin, float& gain)
 {
     if (! scatterImage.isValid())
         return;

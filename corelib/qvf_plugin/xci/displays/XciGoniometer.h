@@ -63,6 +63,31 @@ public:
         a negative radius is not drawn. */
     static float pointRadius (float magnitude);
 
+    /** Counts every shown pair of the history into sectors of binStep each. */
+    template <size_t numBins>
+    static void countSectors (const juce::AudioBuffer<float>& pairs, std::array<float, numBins>& bins)
+    {
+        const auto* left = pairs.getReadPointer (0);
+        const auto* right = pairs.getReadPointer (1);
+
+        for (int i = 0; i < pairs.getNumSamples(); ++i)
+        {
+            const auto phi = pairAngle (left[i], right[i]);
+
+            // A pair that is not a number fails this test as well.
+            if (! (phi <= 0.0f))
+                continue;
+
+            bins[(size_t) sectorOf (phi, (int) numBins)] += binStep;
+        }
+    }
+
+    /** Blends every shown pair of the history into the image as a gold dot, on a logarithmic
+        radius of originX per unit around origin, after the automatic gain that gain carries from
+        call to call. */
+    static void plotPoints (const juce::AudioBuffer<float>& pairs, juce::Image& image,
+                            juce::Point<float> origin, float& gain);
+
     bool isInPointMode() const noexcept                 { return pointMode; }
     float getBin (int sector) const                     { return bins[(size_t) sector]; }
     float getGain() const noexcept                      { return gain; }
@@ -77,8 +102,6 @@ public:
     void mouseUp (const juce::MouseEvent& e) override;
 
 private:
-    void countSectors (const juce::AudioBuffer<float>& pairs);
-    void plotPoints (const juce::AudioBuffer<float>& pairs);
     void paintSectors (juce::Graphics& g);
 
     juce::Rectangle<float> histogramBox;
