@@ -2,6 +2,7 @@
 
 #include "qvf_plugin/xci/ColourScheme.h"
 #include "qvf_plugin/xci/displays/InsetFrame.h"
+#include "qvf_plugin/xci/displays/XciGoniometer.h"
 
 #include <cmath>
 
@@ -46,27 +47,17 @@ void XciPanoWranglerGoniometer::processStreamBlock (const juce::String&, const j
 
 float XciPanoWranglerGoniometer::pairAngle (float left, float right)
 {
-    auto a = std::atan2 (right, left) + pi * 0.25f;
-
-    if (a > pi)
-        a -= 2.0f * pi;
-
-    return a;
+    return qvf::qvf::XciGoniometer::pairAngle (left, right);
 }
 
 int XciPanoWranglerGoniometer::sectorOf (float angle)
 {
-    const auto position = angle / pi + 2.0f;
-    const auto k = (int) std::floor ((position - std::floor (position)) * (float) numSectors);
-    return juce::jmin (k, numSectors - 1);
+    return qvf::qvf::XciGoniometer::sectorOf (angle, numSectors);
 }
 
 float XciPanoWranglerGoniometer::pointRadius (float magnitude)
 {
-    if (std::abs (magnitude) >= pointFloor)
-        return 1.0f + std::log10 (magnitude) * radiusPerDecade;
-
-    return 0.0f;
+    return qvf::qvf::XciGoniometer::pointRadius (magnitude);
 }
 
 void XciPanoWranglerGoniometer::resized()
@@ -106,9 +97,9 @@ void XciPanoWranglerGoniometer::paint (juce::Graphics& g)
     bins.fill (0.0f);
 
     if (pointMode)
-        plotPoints (pairs);
+        qvf::qvf::XciGoniometer::plotPoints (pairs, image, origin, peak);
     else
-        countSectors (pairs);
+        qvf::qvf::XciGoniometer::countSectors (pairs, bins);
 
     paintGrid (g);
 
@@ -119,70 +110,6 @@ void XciPanoWranglerGoniometer::paint (juce::Graphics& g)
 
     if (borders)
         qvf::drawInsetFrame (g, getLocalBounds());
-}
-
-void XciPanoWranglerGoniometer::countSectors (const juce::AudioBuffer<float>& pairs)
-{
-    const auto* left = pairs.getReadPointer (0);
-    const auto* right = pairs.getReadPointer (1);
-
-    for (int i = 0; i < pairs.getNumSamples(); ++i)
-    {
-        const auto a = pairAngle (left[i], right[i]);
-
-        // NaN fails the test as well.
-        if (! (a <= 0.0f))
-            continue;
-
-        bins[(size_t) sectorOf (a)] += binStep;
-    }
-}
-
-void XciPanoWranglerGoniometer::plotPoints (const juce::AudioBuffer<float>& pairs)
-{
-    if (! image.isValid())
-        return;
-
-    const auto* left = pairs.getReadPointer (0);
-    const auto* right = pairs.getReadPointer (1);
-    const auto dot = qvf::schemeGold.withAlpha ((juce::uint8) dotAlpha).getPixelARGB();
-    const auto scale = origin.x;
-    juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readWrite);
-
-    for (int i = 0; i < pairs.getNumSamples(); ++i)
-    {
-        auto l = left[i];
-        auto r = right[i];
-
-        peak = juce::jmax (peak * decay, std::abs (l), std::abs (r));
-        const auto gain = 1.0f / juce::jmax (peak, minimumGain);
-        l *= gain;
-        r *= gain;
-
-        const auto a = pairAngle (l, r);
-
-        if (! (a <= 0.0f))
-            continue;
-
-        const auto radius = pointRadius (std::hypot (l, r));
-
-        if (radius < 0.0f)
-            continue;
-
-        const auto x = origin.x + radius * std::cos (a) * scale;
-        const auto y = origin.y + radius * std::sin (a) * scale;
-
-        if (! (x >= 0.0f && x < (float) image.getWidth() && y >= 0.0f && y < (float) image.getHeight()))
-            continue;
-
-        const auto px = (int) x;
-        const auto py = (int) y;
-        auto blended = pixels.getPixelColour (px, py).getPixelARGB();
-        blended.blend (dot);
-        blended.setARGB (blended.getAlpha(), blended.getRed(), blended.getGreen(),
-                         (juce::uint8) juce::jmin ((int) blended.getBlue(), maximumDotBlue));
-        pixels.setPixelColour (px, py, juce::Colour (blended.getInARGBMaskOrder()));
-    }
 }
 
 void XciPanoWranglerGoniometer::paintGrid (juce::Graphics& g)

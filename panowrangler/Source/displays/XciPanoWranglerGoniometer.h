@@ -24,14 +24,6 @@ public:
     static constexpr int numSectors = 21;
     static constexpr int samplesPerRepaint = 1024;
     static constexpr int inset = 4;
-    static constexpr float binStep = 0.1f;
-    static constexpr float minimumGain = 0.02f;
-    /** -96 dB: quieter points land on the origin. */
-    static constexpr float pointFloor = 1.5848931e-05f;
-    /** 1 / 4.8: a radius of 1 + dB / 96. */
-    static constexpr float radiusPerDecade = 0.2083333f;
-    static constexpr int dotAlpha = 76;
-    static constexpr int maximumDotBlue = 150;
 
     static const juce::Colour gridColour;
     static const juce::Colour sectorColour;
@@ -71,8 +63,6 @@ public:
     void mouseUp (const juce::MouseEvent& e) override;
 
 private:
-    void plotPoints (const juce::AudioBuffer<float>& pairs);
-    void countSectors (const juce::AudioBuffer<float>& pairs);
     void paintGrid (juce::Graphics& g);
     void paintSectors (juce::Graphics& g);
 
@@ -86,8 +76,6 @@ private:
     int samplesSinceRepaint = 0;
     qvf::ScopeHistoryBuffer history;
     float peak = 0.0f;
-    // exp (-1 / (2 * 44100)), per sample.
-    float decay = 0.9999886751174927f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XciPanoWranglerGoniometer)
 };

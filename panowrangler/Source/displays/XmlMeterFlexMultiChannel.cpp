@@ -45,7 +45,7 @@ void XmlMeterFlexMultiChannel::setNumChannels (int count)
     {
         auto* bar = bars.add (std::make_unique<FlexibleMeter>());
         bar->setBorder (border);
-        bar->setPeakHolder (&readout);
+        bar->setReadout (&readout);
         bar->resized();
         addAndMakeVisible (bar);
     }

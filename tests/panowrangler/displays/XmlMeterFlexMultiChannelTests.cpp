@@ -233,6 +233,6 @@ TEST (XmlMeterFlexMultiChannelTest, aBarWithItsOwnPeakDrawsItsReadoutUnderTheSeg
 
     bar.setLatestPeak (0.5f);
     renderComponent (bar);
-    EXPECT_FLOAT_EQ (bar.getPeakHolder().getHeldPeak(), 0.5f);
+    EXPECT_FLOAT_EQ (bar.getReadout().getHeldPeak(), 0.5f);
 }
 } // namespace

@@ -1,5 +1,6 @@
 #include "qvf_plugin/xci/dialogs/DialogBox.h"
 
+#include "qvf_core/LogMessage.h"
 #include "qvf_plugin/xci/ColourScheme.h"
 #include "qvf_plugin/xci/dialogs/GenericDialog.h"
 
@@ -32,7 +33,14 @@ void DialogBox::showMessage (const juce::String& text)
     }
 
     if (pending.size() < maxPending)
+    {
         pending.add (text);
+        return;
+    }
+
+    // The queue stays bounded, but no text goes unrecorded. Logged as information, which never
+    // reaches the error display and so cannot come back here.
+    QVF_LOG_MESSAGE (LogLevel::info, "Message box queue full, text dropped: %s", text);
 }
 
 void DialogBox::paint (juce::Graphics& g)

@@ -1,6 +1,10 @@
 #include "qvf_plugin/xci/dialogs/XmlDialogBox.h"
 
 #include "corelib/qvf_plugin/common/EditorTestSupport.h"
+#include "qvf_core/LogMessage.h"
+#include "qvf_core/SystemErrorBuffer.h"
+#include "support/PendingErrors.h"
+#include "support/ScopedTemporaryHome.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +72,25 @@ TEST_F (DialogBoxTest, atMostEightTextsWaitAndLaterOnesAreDropped)
     }
 
     EXPECT_FALSE (box.isVisible());
+}
+
+TEST_F (DialogBoxTest, aDroppedTextIsLoggedAsInformationAndNeverReachesTheErrorDisplay)
+{
+    ScopedTemporaryHome home;
+    const auto logFile = home.getHome().getChildFile (SystemErrorBuffer::errorLogFileName);
+    ASSERT_TRUE (logFile.create().wasOk());
+    SystemErrorBuffer::deleteInstance();
+    resetLogFloodGuard();
+    takePendingErrors();
+
+    for (int i = 1; i <= 10; ++i)
+        box.showMessage ("text " + juce::String (i));
+
+    const auto log = logFile.loadFileAsString();
+    EXPECT_FALSE (log.contains ("text 9"));
+    EXPECT_TRUE (log.contains ("text dropped: text 10"));
+    EXPECT_TRUE (takePendingErrors().empty());
+    SystemErrorBuffer::deleteInstance();
 }
 
 TEST_F (DialogBoxTest, aTextAfterTheBoxHidShowsAgainOverTheParentsCurrentSize)

@@ -1,0 +1,127 @@
+#include "qvf_plugin/xci/displays/FlexibleMeter.h"
+
+#include "qvf_plugin/xci/ColourScheme.h"
+
+#include <cmath>
+
+namespace qvf::qvf
+{
+const juce::Colour FlexibleMeter::topSegmentColour (0xffff0000);
+const juce::Colour FlexibleMeter::bevelShadowColour (0x99000000);
+const juce::Colour FlexibleMeter::bevelLightColour (0x33ffffff);
+
+namespace
+{
+// 10^(dB/20) as a power of two: log2(10) / 20.
+constexpr double log2TenOverTwenty = 0.166096404;
+} // namespace
+
+juce::Colour FlexibleMeter::upperSegmentColour()
+{
+    return juce::Colour (0xffffff00).withBrightness (0.9f);
+}
+
+juce::Colour FlexibleMeter::lowerSegmentColour()
+{
+    return schemeGold.withMultipliedBrightness (0.7f);
+}
+
+FlexibleMeter::FlexibleMeter()
+{
+    resized();
+    startTimer (repaintMilliseconds);
+}
+
+FlexibleMeter::~FlexibleMeter() = default;
+
+void FlexibleMeter::setScale (const Scale& newScale)
+{
+    scale = newScale;
+    resized();
+}
+
+void FlexibleMeter::setReadout (MeterPeakValue* sharedReadout) noexcept
+{
+    readout = sharedReadout != nullptr ? sharedReadout : &ownReadout;
+}
+
+void FlexibleMeter::resized()
+{
+    height = getHeight();
+    width = getWidth();
+    labelHeight = readout == &ownReadout ? ownLabelHeight : 0;
+    barAreaHeight = height - labelHeight;
+
+    barX = border ? borderInset : 0;
+    barWidth = border ? width - 2 * borderInset : width;
+
+    segmentPitch = segmentHeight + segmentGap;
+    segmentCount = juce::jmax (0, barAreaHeight / segmentPitch);
+    rebuildSegments();
+
+    frame = { 0, 0, width, height };
+}
+
+void FlexibleMeter::rebuildSegments()
+{
+    thresholds.clearQuick();
+    colours.clearQuick();
+
+    int decibels = 0;
+
+    for (int i = 0; i < segmentCount; ++i)
+    {
+        thresholds.add ((float) std::pow (2.0, decibels * log2TenOverTwenty));
+        colours.add (decibels >= scale.lastFineSegmentDb ? scale.upperColour : scale.lowerColour);
+        decibels -= decibels > scale.lastFineSegmentDb ? 1 : scale.coarseStepDb;
+    }
+
+    if (! colours.isEmpty())
+        colours.set (0, topSegmentColour);
+}
+
+void FlexibleMeter::paint (juce::Graphics& g)
+{
+    if (border)
+    {
+        const auto f = frame.toFloat();
+        g.setColour (bevelShadowColour);
+        g.drawLine (f.getX(), f.getY(), f.getRight(), f.getY(), 1.0f);
+        g.drawLine (f.getX(), f.getY(), f.getX(), f.getBottom(), 1.0f);
+        g.setColour (bevelLightColour);
+        g.drawLine (f.getRight(), f.getY(), f.getRight(), f.getBottom() - 0.5f, 1.0f);
+        g.drawLine (f.getX(), f.getBottom(), f.getRight(), f.getBottom(), 1.0f);
+    }
+
+    level = juce::jmax (level, latestPeak);
+
+    for (int i = 0; i < segmentCount; ++i)
+    {
+        if (level >= thresholds[i])
+        {
+            g.setColour (colours[i]);
+            g.fillRect (barX, i * segmentPitch, barWidth, segmentHeight);
+        }
+    }
+
+    g.setFont (ownLabelFontHeight);
+
+    if (level < floorLevel)
+        level = 0.0f;
+
+    readout->feed (level);
+
+    if (readout == &ownReadout)
+    {
+        g.setColour (ownReadout.getTextColour());
+        g.drawText (ownReadout.getText(), 0, barAreaHeight, width, labelHeight, juce::Justification::centred, false);
+    }
+
+    level *= releaseFactor;
+}
+
+void FlexibleMeter::timerCallback()
+{
+    repaint();
+}
+} // namespace qvf::qvf

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "qvf_plugin/xci/displays/MeterPeakValue.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace qvf::qvf
+{
+/** One vertical bar of a level meter: a column of 2 px segments on a 3 px pitch, one per
+    decibel from 0 dB (red, at the top) to -9 dB in yellow, then one per 3 dB in the scheme's
+    gold, as many as fit. The feeder writes the newest linear peak (setLatestPeak); the bar
+    repaints every 50 ms, jumps up to a higher peak, falls by 0.8 per paint and feeds its readout.
+    Without a shared readout the bar draws its own in a 14 px strip at its bottom. A product may
+    give the segments other colours and steps (setScale).
+
+    Owned by its widget. Message thread only. */
+class FlexibleMeter : public juce::Component,
+                      private juce::Timer
+{
+public:
+    static constexpr int repaintMilliseconds = 50;
+    static constexpr float releaseFactor = 0.8f;
+    /** Levels below -96 dB count as silence. */
+    static constexpr float floorLevel = 1.58489293e-05f;
+    static constexpr int ownLabelHeight = 14;
+    static constexpr int borderInset = 5;
+    static constexpr float ownLabelFontHeight = 9.0f;
+
+    static const juce::Colour topSegmentColour;
+    static const juce::Colour bevelShadowColour;
+    static const juce::Colour bevelLightColour;
+
+    /** Yellow at brightness 0.9: the segments from 0 dB to -9 dB. */
+    static juce::Colour upperSegmentColour();
+    /** The scheme's gold at 0.7 of its brightness: the segments below -9 dB. */
+    static juce::Colour lowerSegmentColour();
+
+    /** How the segments step down and what colour they take. */
+    struct Scale
+    {
+        juce::Colour upperColour = upperSegmentColour();
+        juce::Colour lowerColour = lowerSegmentColour();
+        /** Segments at or above this level take the upper colour and are 1 dB apart. */
+        int lastFineSegmentDb = -9;
+        /** The step between the segments below it. */
+        int coarseStepDb = 3;
+    };
+
+    FlexibleMeter();
+    ~FlexibleMeter() override;
+
+    /** Replaces the scale; lays the meter out again. */
+    void setScale (const Scale& newScale);
+
+    /** The meter's own readout, used when no shared one is given. */
+    MeterPeakValue& getOwnReadout() noexcept          { return ownReadout; }
+
+    /** The magnitude of the newest block; read at the next paint, never cleared by the meter. */
+    void setLatestPeak (float peak) noexcept          { latestPeak = peak; }
+    float getLatestPeak() const noexcept              { return latestPeak; }
+    void setBorder (bool shouldHaveBorder) noexcept   { border = shouldHaveBorder; }
+
+    /** The readout holding this bar's peak; null means the bar's own. Lay the meter out again
+        afterwards (the own readout takes a label strip). */
+    void setReadout (MeterPeakValue* sharedReadout) noexcept;
+    MeterPeakValue& getReadout() const noexcept       { return *readout; }
+
+    float getLevel() const noexcept                   { return level; }
+    int getSegmentCount() const noexcept              { return segmentCount; }
+    int getSegmentPitch() const noexcept              { return segmentPitch; }
+    int getSegmentHeight() const noexcept             { return segmentHeight; }
+    int getBarX() const noexcept                      { return barX; }
+    int getBarWidth() const noexcept                  { return barWidth; }
+    int getLabelHeight() const noexcept               { return labelHeight; }
+    int getBarAreaHeight() const noexcept             { return barAreaHeight; }
+    float getThreshold (int segment) const            { return thresholds[segment]; }
+    juce::Colour getSegmentColour (int segment) const { return colours[segment]; }
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+private:
+    void timerCallback() override;
+    void rebuildSegments();
+
+    Scale scale;
+    float latestPeak = 0.0f;
+    bool border = true;
+    float level = 0.0f;
+    juce::Array<float> thresholds;
+    juce::Array<juce::Colour> colours;
+    int segmentPitch = 3, segmentHeight = 2, segmentGap = 1;
+    int height = 0, width = 0, barAreaHeight = 0;
+    int barX = 0, barWidth = 0;
+    int labelHeight = 0;
+    int segmentCount = 0;
+    MeterPeakValue ownReadout;
+    MeterPeakValue* readout = &ownReadout;
+    juce::Rectangle<int> frame;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FlexibleMeter)
+};
+} // namespace qvf::qvf

@@ -1,0 +1,60 @@
+#include "qvf_plugin/xci/displays/MeterPeakValue.h"
+
+#include <cmath>
+
+namespace qvf::qvf
+{
+const juce::Colour MeterPeakValue::textColour (0xffd3d3d3);
+const juce::Colour MeterPeakValue::clipColour (0xffff0000);
+
+MeterPeakValue::MeterPeakValue()
+{
+    startTimer (pollMilliseconds);
+}
+
+MeterPeakValue::~MeterPeakValue() = default;
+
+void MeterPeakValue::feed (float level)
+{
+    const auto count = remainingHold--;
+
+    if (count >= 2 && heldPeak > level)
+        return;
+
+    heldPeak = level;
+    remainingHold = level > clipLevel ? clipHoldCount : holdCount;
+    changed = true;
+}
+
+juce::String MeterPeakValue::getText() const
+{
+    return juce::String (20.0 * std::log10 ((double) heldPeak), 1);
+}
+
+juce::Colour MeterPeakValue::getTextColour() const
+{
+    return heldPeak > clipLevel ? clipColour : normalColour;
+}
+
+void MeterPeakValue::setLook (juce::Colour normalTextColour, const juce::Font& textFont)
+{
+    normalColour = normalTextColour;
+    font = textFont;
+    repaint();
+}
+
+void MeterPeakValue::paint (juce::Graphics& g)
+{
+    g.setFont (font);
+    g.setColour (getTextColour());
+    g.drawText (getText(), getLocalBounds(), juce::Justification::centred, false);
+}
+
+void MeterPeakValue::timerCallback()
+{
+    if (changed)
+        repaint();
+
+    changed = false;
+}
+} // namespace qvf::qvf

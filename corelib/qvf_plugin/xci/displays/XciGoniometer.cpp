@@ -1,0 +1,215 @@
+#include "qvf_plugin/xci/displays/XciGoniometer.h"
+
+#include "qvf_plugin/xci/ColourScheme.h"
+#include "qvf_plugin/xci/displays/InsetFrame.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qvf::qvf
+{
+const juce::Colour XciGoniometer::sectorColour (0xff167bff);
+const juce::Colour XciGoniometer::centreLineColour (0x1affffff);
+
+namespace
+{
+const juce::String sourceAttribute ("source");
+const juce::String bordersAttribute ("borders");
+constexpr float pi = juce::MathConstants<float>::pi;
+} // namespace
+
+XciGoniometer::XciGoniometer (ObjConfig& context)
+    : XmlComponentInterface (context)
+{
+}
+
+XciGoniometer::~XciGoniometer() = default;
+
+void XciGoniometer::configure()
+{
+    if (definition.getGui().hasProperty (sourceAttribute) && config.streamListenerManager != nullptr)
+    {
+        const auto source = definition.getAttribute (sourceAttribute).toString();
+
+        if (source != streamName)
+        {
+            // Two streams in one history would draw neither: leave the old one first.
+            config.streamListenerManager->removeListener (this);
+            config.streamListenerManager->addListener (source, this);
+            streamName = source;
+        }
+    }
+
+    borders = (bool) definition.getAttribute (bordersAttribute);
+}
+
+void XciGoniometer::processStreamBlock (const juce::String&, const juce::AudioBuffer<float>& block, double)
+{
+    history.write (block, block.getNumSamples());
+    samplesSinceRepaint += block.getNumSamples();
+
+    if (samplesSinceRepaint >= samplesPerRepaint)
+    {
+        samplesSinceRepaint -= samplesPerRepaint;
+        repaint();
+    }
+}
+
+float XciGoniometer::pairAngle (float left, float right)
+{
+    const auto theta = std::atan2 (right, left);
+    auto phi = theta + 0.785398185f;
+
+    if (phi > 3.14159274f)
+        phi = theta - 5.49778748f;
+
+    return phi;
+}
+
+int XciGoniometer::sectorOf (float angle, int sectors)
+{
+    const auto position = angle * 0.318309873f + 2.0f;
+    const auto k = (int) std::floor ((float) sectors * (position - std::floor (position)));
+    return juce::jlimit (0, sectors - 1, k);
+}
+
+float XciGoniometer::pointRadius (float magnitude)
+{
+    return magnitude >= pointFloor ? 1.0f + std::log10 (magnitude) * radiusPerDecade : 0.0f;
+}
+
+void XciGoniometer::resized()
+{
+    const auto w = getWidth();
+    const auto h = getHeight();
+    const auto innerWidth = juce::jmax (0, w - 2 * inset);
+    const auto innerHeight = juce::jmax (0, h - 2 * inset);
+
+    innerArea = { inset, inset, innerWidth, innerHeight };
+    origin = { (float) innerWidth * 0.5f + (float) inset, (float) (innerHeight + inset) };
+
+    background = juce::ColourGradient (schemeDeepRed.withMultipliedBrightness (1.3f).withMultipliedSaturation (0.8f),
+                                       (float) w, (float) h,
+                                       schemeDeepRed, (float) w * 0.5f, 0.0f, false);
+
+    scatterImage = w > 0 && h > 0 ? juce::Image (juce::Image::ARGB, w, h, true) : juce::Image();
+}
+
+void XciGoniometer::mouseUp (const juce::MouseEvent&)
+{
+    pointMode = ! pointMode;
+}
+
+void XciGoniometer::paint (juce::Graphics& g)
+{
+    if (borders)
+    {
+        g.setGradientFill (background);
+        g.fillRect (innerArea);
+    }
+
+    if (scatterImage.isValid())
+        scatterImage.clear (scatterImage.getBounds());
+
+    const auto pairs = history.snapshot();
+    bins.fill (0.0f);
+
+    if (pointMode)
+    {
+        plotPoints (pairs, scatterImage, origin, gain);
+
+        if (scatterImage.isValid() && ! g.isClipEmpty())
+            g.drawImageAt (scatterImage, 0, 0);
+    }
+    else
+    {
+        countSectors (pairs, bins);
+        paintSectors (g);
+    }
+
+    g.setColour (centreLineColour);
+
+    if (origin.y > 0.0f)
+        g.fillRect ((float) (int) origin.x, 0.0f, 1.0f, origin.y);
+
+    if (borders)
+        drawInsetFrame (g, getLocalBounds());
+}
+
+void XciGoniometer::plotPoints (const juce::AudioBuffer<float>& pairs, juce::Image& scatterImage,
+                                juce::Point<float> origin, float& gain)
+{
+    if (! scatterImage.isValid())
+        return;
+
+    const auto* left = pairs.getReadPointer (0);
+    const auto* right = pairs.getReadPointer (1);
+    const auto dot = schemeGold.withAlpha ((juce::uint8) dotAlpha).getPixelARGB();
+    const auto scale = origin.x;
+    const auto width = (float) scatterImage.getWidth();
+    const auto height = (float) scatterImage.getHeight();
+    juce::Image::BitmapData pixels (scatterImage, juce::Image::BitmapData::readWrite);
+
+    for (int i = 0; i < pairs.getNumSamples(); ++i)
+    {
+        auto l = left[i];
+        auto r = right[i];
+
+        // Skipped before the gain sees it: a pair that is not a number would stall the follower.
+        if (std::isnan (l) || std::isnan (r))
+            continue;
+
+        gain = juce::jmax (gain * gainDecay, std::abs (l), std::abs (r));
+        const auto makeUp = 1.0f / juce::jmax (gain, minimumGain);
+        l *= makeUp;
+        r *= makeUp;
+
+        const auto phi = pairAngle (l, r);
+
+        if (! (phi <= 0.0f))
+            continue;
+
+        const auto rho = pointRadius (std::hypot (l, r));
+
+        if (rho < 0.0f)
+            continue;
+
+        const auto x = origin.x + rho * std::cos (phi) * scale;
+        const auto y = origin.y + rho * std::sin (phi) * scale;
+
+        if (! (x >= 0.0f && y >= 0.0f && x < width && y < height))
+            continue;
+
+        const auto px = (int) x;
+        const auto py = (int) y;
+        auto blended = pixels.getPixelColour (px, py).getPixelARGB();
+        blended.blend (dot);
+        blended.setARGB (blended.getAlpha(), blended.getRed(), blended.getGreen(),
+                         (juce::uint8) juce::jmin ((int) blended.getBlue(), maximumDotBlue));
+        pixels.setPixelColour (px, py, juce::Colour (blended.getInARGBMaskOrder()));
+    }
+}
+
+void XciGoniometer::paintSectors (juce::Graphics& g)
+{
+    histogramBox = { (float) inset, (float) inset, (float) innerArea.getWidth(),
+                     (float) juce::jmax (0, 2 * innerArea.getHeight()) };
+    histogramDiameter = (float) innerArea.getWidth();
+
+    const auto fullest = juce::jmax (0.01f, *std::max_element (bins.begin(), bins.end()));
+    const auto sectorAngle = 0.209439516f;
+    auto from = -1.57079637f;
+    juce::Path sectors;
+
+    for (int k = 0; k < numSectors; ++k, from += sectorAngle)
+    {
+        const auto d = histogramDiameter * bins[(size_t) k] / fullest;
+        sectors.addPieSegment (histogramBox.getX() + (histogramBox.getWidth() - d) * 0.5f,
+                               histogramBox.getY() + (histogramBox.getHeight() - d) * 0.5f,
+                               d, d, from, from + sectorAngle, sectorInnerProportion);
+    }
+
+    g.setColour (sectorColour);
+    g.fillPath (sectors);
+}
+} // namespace qvf::qvf

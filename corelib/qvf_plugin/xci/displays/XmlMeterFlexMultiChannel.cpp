@@ -1,0 +1,79 @@
+#include "qvf_plugin/xci/displays/XmlMeterFlexMultiChannel.h"
+
+namespace qvf::qvf
+{
+namespace
+{
+const juce::String streamAttribute ("stream");
+const juce::String borderAttribute ("border");
+} // namespace
+
+XmlMeterFlexMultiChannel::XmlMeterFlexMultiChannel (ObjConfig& context)
+    : XmlComponentInterface (context)
+{
+    addAndMakeVisible (readout);
+}
+
+XmlMeterFlexMultiChannel::~XmlMeterFlexMultiChannel()
+{
+    while (! meters.isEmpty())
+        meters.removeLast();
+}
+
+void XmlMeterFlexMultiChannel::configure()
+{
+    const auto newStreamName = definition.getAttribute (streamAttribute).toString();
+
+    if (config.streamListenerManager != nullptr && newStreamName != streamName)
+    {
+        // Two streams feeding one set of meters would show neither: leave the old one first.
+        config.streamListenerManager->removeListener (this);
+        config.streamListenerManager->addListener (newStreamName, this);
+    }
+
+    streamName = newStreamName;
+    border = (bool) definition.getAttribute (borderAttribute);
+}
+
+void XmlMeterFlexMultiChannel::processStreamBlock (const juce::String&, const juce::AudioBuffer<float>& block, double)
+{
+    if (block.getNumChannels() != meters.size())
+        setNumChannels (block.getNumChannels());
+
+    for (int channel = 0; channel < meters.size(); ++channel)
+        meters[channel]->setLatestPeak (block.hasBeenCleared() ? 0.0f
+                                                               : block.getMagnitude (channel, 0, block.getNumSamples()));
+}
+
+void XmlMeterFlexMultiChannel::setNumChannels (int count)
+{
+    while (! meters.isEmpty())
+        meters.removeLast();
+
+    for (int i = 0; i < count; ++i)
+    {
+        auto* meter = meters.add (std::make_unique<FlexibleMeter>());
+        meter->setBorder (border);
+        meter->setReadout (&readout);
+        meter->resized();
+        addAndMakeVisible (meter);
+    }
+
+    resized();
+}
+
+void XmlMeterFlexMultiChannel::resized()
+{
+    if (meters.isEmpty())
+        return;
+
+    const auto w = getWidth();
+    const auto h = getHeight();
+    const auto columnWidth = w / meters.size();
+
+    for (int i = 0; i < meters.size(); ++i)
+        meters[i]->setBounds (1 + i * columnWidth, 0, juce::jmax (0, columnWidth - 1), juce::jmax (0, h - readoutHeight));
+
+    readout.setBounds (0, h - readoutHeight, w, readoutHeight);
+}
+} // namespace qvf::qvf
