@@ -1,6 +1,7 @@
 #include "editor/PanoWranglerWidgetTypes.h"
 
 #include "controls/XciKnobPanoWrangler.h"
+#include "panels/PanoWranglerInputRouting.h"
 #include "displays/XciPanoWranglerDisplay.h"
 #include "displays/XciPhaseMeter.h"
 #include "displays/XciPanoWranglerGoniometer.h"
@@ -27,6 +28,7 @@ qvf::XmlComponentTypeTable getPanoWranglerWidgetTypes()
         { "PanoWranglerBackground", makeXmlComponent<PanoWranglerBackground> },
         { "PanoWranglerContainer", makeXmlComponent<PanoWranglerContainer> },
         { "phasemeter", makeXmlComponent<XciPhaseMeter> },
+        { "PanoWranglerInputRouting", makeXmlComponent<PanoWranglerInputRouting> },
         { "pano_wrangler_display", makeXmlComponent<XciPanoWranglerDisplay> },
         { "PanoWranglerKnob", makeXmlComponent<XciKnobPanoWrangler> },
         { "PanoWranglerGoniometer", makeXmlComponent<XciPanoWranglerGoniometer> },
