@@ -416,7 +416,7 @@ int main (int argc, char** argv)
     renderToPng (splash, out.getChildFile ("splash_screen.png"));
 
     write (productOut.getChildFile ("product_wordmark.svg"), productWordmark (condensedBold));
-    writeSwitchPictures (productOut.getParentDirectory().getChildFile ("controls/resources"));
+    writeSwitchPictures (productOut.getParentDirectory().getParentDirectory().getChildFile ("controls/resources"));
 
     return 0;
 }

@@ -138,6 +138,7 @@ struct ButtonTemplate : public ::testing::Test
     {
         button.triggerClick();
         qvf::test::pumpMessages (20);
+        button.setState (juce::Button::buttonNormal); // ends the click's flash
     }
 
     qvf::test::WidgetElement element { "panel" };

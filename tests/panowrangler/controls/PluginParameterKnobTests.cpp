@@ -86,6 +86,7 @@ protected:
         return qvf::ValueTreeLocation (path, processor.store.getRoot()).resolve();
     }
 
+public:
     juce::MouseEvent event (juce::Component& target, juce::Point<float> position, juce::Point<float> downAt,
                             juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier, int clicks = 1)
     {
@@ -95,6 +96,8 @@ protected:
     }
 
     using Action = std::function<void (KnobTemplate&, juce::Slider&)>;
+
+protected:
 
     qvf::test::ScopedTemporaryHome home;
     PanowranglerAudioProcessor processor;

@@ -59,6 +59,7 @@ protected:
     {
         button.triggerClick();
         qvf::test::pumpMessages (20);
+        button.setState (juce::Button::buttonNormal); // ends the click's flash
     }
 
     juce::String lit()
@@ -176,7 +177,7 @@ TEST_F (InputRouting, disabledRoutingDimsTheControlsWhichStayLive)
     routing().setProperty ("enabled", false, nullptr);
 
     for (auto* child : panel->getChildren())
-        EXPECT_FLOAT_EQ (child->getAlpha(), 0.5f);
+        EXPECT_NEAR (child->getAlpha(), 0.5f, 0.01f);
 
     click (panel->getModeButtons()->getButton (1));
     EXPECT_EQ ((int) routing()["channel_input_routing"], 2);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
 #include "qvf_plugin/xci/UiDefinition.h"
 #include "qvf_plugin/xci/builder/ObjConfig.h"
 
