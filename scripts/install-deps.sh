@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need. Idempotent: does nothing when they are
 # all present. Runs apt-get through sudo when not root.
+#   --with-test-hosts  also installs the hosts only the tests drive (a DAW), which the build and the
+#                      installed plug-in do not need.
 set -euo pipefail
 
 packages=(
@@ -11,7 +13,17 @@ packages=(
     fonts-open-sans fonts-font-awesome fonts-dejavu-extra
     googletest libgtest-dev libbenchmark-dev
     xvfb xauth
+    clang libfuzzer-14-dev
 )
+
+# The DAW the end-to-end tests run the bundle in: Ardour 7's headless Lua runner (ardour7-lua).
+test_host_packages=(
+    ardour
+)
+
+if [ "${1:-}" = "--with-test-hosts" ]; then
+    packages+=("${test_host_packages[@]}")
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -3,11 +3,13 @@
 #   1. Release: every test (unit, threading, end to end through the VST3 host; GUI under Xvfb),
 #      and the benchmarks are built;
 #   2. AddressSanitizer + UndefinedBehaviorSanitizer: every test;
-#   3. ThreadSanitizer: the threading tests.
+#   3. ThreadSanitizer: the threading tests;
+# then runs each libFuzzer target for a fixed time (QVF_FUZZ_SECONDS, 20 by default) from its seed
+# corpus, in a clang build that holds only what the fuzzers need.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh --with-test-hosts
 
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 jobs=$(nproc)
@@ -40,5 +42,23 @@ echo "=== ThreadSanitizer (threading tests) ==="
 configure_and_build build/tsan -DQVF_SANITIZE=thread -DQVF_THREADING_TESTS_ONLY=ON -DQVF_BUILD_BENCHMARKS=OFF
 TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$here/.ci/tsan.supp" \
     run_ctest build/tsan
+
+echo "=== Fuzzing (libFuzzer, AddressSanitizer + UndefinedBehaviorSanitizer) ==="
+# An input that crashes a target is left in build/fuzz as crash-<target>-*: once fixed, add it to
+# tests/fuzz/corpus/<target>/ so it stays a regression case. New inputs the fuzzers find go to
+# build/fuzz/corpus, never into the repository.
+CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DQVF_SANITIZE=address,undefined -DQVF_BUILD_FUZZERS=ON -DQVF_BUILD_TESTS=OFF -DQVF_BUILD_BENCHMARKS=OFF
+cmake --build build/fuzz -j "$jobs" --target fuzzers
+
+for target in state_chunk preset_file settings_file stored_sample value_tree_location; do
+    mkdir -p "build/fuzz/corpus/$target"
+    ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \
+    LSAN_OPTIONS="suppressions=$here/.ci/lsan.supp:print_suppressions=0" \
+    UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$here/.ci/ubsan.supp" \
+        "build/fuzz/tests/fuzz/fuzz_$target" -max_total_time="${QVF_FUZZ_SECONDS:-20}" -timeout=10 \
+            -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="build/fuzz/crash-$target-" \
+            "build/fuzz/corpus/$target" "tests/fuzz/corpus/$target"
+done
 
 echo "All tests passed."

@@ -48,13 +48,22 @@ juce::String decodeWavText (const juce::String& text, juce::MemoryBlock& block)
     return {};
 }
 
+bool isXmlChunk (const juce::uint8* id)
+{
+    const auto name = juce::String::fromUTF8 (reinterpret_cast<const char*> (id), 4);
+    return name.equalsIgnoreCase ("iXML") || name.equalsIgnoreCase ("axml");
+}
+
 /** Checks the RIFF structure before JUCE's reader sees it: a RIFF (not RF64) WAVE file whose every
     chunk fits inside the data, with a format chunk of at most maxChannels channels and a data
-    chunk. JUCE sizes some of its allocations by the lengths a chunk header claims. Returns the
-    reason for a refusal, or an empty text; dataBytes receives the data chunk's size. */
-juce::String checkWavLayout (const juce::MemoryBlock& block, juce::uint64& dataBytes)
+    chunk. JUCE sizes some of its allocations by the lengths a chunk header claims. Every other
+    chunk is renamed "JUNK", which the reader passes over: only the format and the samples are
+    kept, and metadata JUCE would parse (its XML chunks recursively, however deep) is never
+    read; the names of skipped XML chunks go to xmlChunks. Returns the reason for a refusal, or
+    an empty text; dataBytes receives the data chunk's size. */
+juce::String checkWavLayout (juce::MemoryBlock& block, juce::uint64& dataBytes, juce::StringArray& xmlChunks)
 {
-    const auto* bytes = static_cast<const juce::uint8*> (block.getData());
+    auto* bytes = static_cast<juce::uint8*> (block.getData());
     const auto size = (juce::uint64) block.getSize();
 
     if (size < 12 || std::memcmp (bytes, "RIFF", 4) != 0 || std::memcmp (bytes + 8, "WAVE", 4) != 0)
@@ -69,7 +78,7 @@ juce::String checkWavLayout (const juce::MemoryBlock& block, juce::uint64& dataB
 
     for (juce::uint64 position = 12; position + 8 <= riffEnd;)
     {
-        const auto* chunk = bytes + position;
+        auto* chunk = bytes + position;
         const auto length = (juce::uint64) readLittleEndian32 (chunk + 4);
         const auto body = position + 8;
 
@@ -92,6 +101,13 @@ juce::String checkWavLayout (const juce::MemoryBlock& block, juce::uint64& dataB
         {
             dataBytes = length;
             foundData = true;
+        }
+        else
+        {
+            if (isXmlChunk (chunk))
+                xmlChunks.add (juce::String::fromUTF8 (reinterpret_cast<const char*> (chunk), 4));
+
+            std::memcpy (chunk, "JUNK", 4);
         }
 
         position = body + length + (length & 1);
@@ -144,11 +160,17 @@ juce::ReferenceCountedObjectPtr<juce::ReferenceCountedObject> AudioSampleFile::c
         return nullptr;
     }
 
-    if (auto reason = checkWavLayout (block, dataBytes); reason.isNotEmpty())
+    juce::StringArray xmlChunks;
+
+    if (auto reason = checkWavLayout (block, dataBytes, xmlChunks); reason.isNotEmpty())
     {
         refuse (reason);
         return nullptr;
     }
+
+    // Never written here: such a chunk was put into the data by someone else.
+    if (! xmlChunks.isEmpty())
+        QVF_LOG_MESSAGE (LogLevel::error, "An audio sample's XML metadata was skipped: %s.", xmlChunks.joinIntoString (", "));
 
     juce::WavAudioFormat format;
     std::unique_ptr<juce::AudioFormatReader> reader (format.createReaderFor (new juce::MemoryInputStream (block, false), true));

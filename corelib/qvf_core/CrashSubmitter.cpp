@@ -1,5 +1,6 @@
 #include "qvf_core/CrashSubmitter.h"
 
+#include "qvf_core/BoundedFileReader.h"
 #include "qvf_core/LogMessage.h"
 #include "qvf_core/PlatformFolders.h"
 
@@ -7,9 +8,6 @@
 
 #include <atomic>
 #include <string_view>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace qvf
 {
@@ -186,35 +184,21 @@ juce::int64 readLastScanTime()
     return 0;
 }
 
-/** The whole content of a regular file as text; empty for anything else (a pipe or a device in a
-    folder others can write to would block or never end) and for a file that cannot be read. */
-juce::String readRegularFileAsText (const juce::File& file)
+/** The whole content of a crash report as text; empty for anything else. The folder may be
+    writable by everyone: a pipe or a device there would block or never end, a link could lead to
+    any file the user can read, and another user's file is not this user's crash. */
+juce::String readCrashReport (const juce::File& file)
 {
-    const int fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    BoundedFileReader::Options options;
+    options.followLinks = false;
+    options.ownedByCurrentUserOnly = true;
 
-    if (fd < 0)
+    juce::MemoryBlock data;
+
+    if (BoundedFileReader::read (file, data, options) != BoundedFileReader::Outcome::read)
         return {};
 
-    juce::MemoryOutputStream content;
-    struct stat status {};
-
-    if (::fstat (fd, &status) == 0 && S_ISREG (status.st_mode))
-    {
-        char buffer[16384];
-
-        for (;;)
-        {
-            const auto bytesRead = ::read (fd, buffer, sizeof (buffer));
-
-            if (bytesRead <= 0)
-                break;
-
-            content.write (buffer, (size_t) bytesRead);
-        }
-    }
-
-    ::close (fd);
-    return content.toString();
+    return juce::String::createStringFromData (data.getData(), (int) data.getSize());
 }
 } // namespace
 
@@ -461,7 +445,7 @@ void scanCrashLogs (const juce::String& folderPath)
         if (getFileModificationTimeMs (file) <= lastScan)
             continue;
 
-        const auto text = readRegularFileAsText (file);
+        const auto text = readCrashReport (file);
 
         if (text.contains (marker))
         {

@@ -148,7 +148,8 @@ const juce::String PanoWranglerDefinition::aboutText {
     "Stereo width, pan and rotation with input routing.\n"
     "(c) Tonal Bazaar. All rights reserved.\n"
     "\n"
-    "Embedded typefaces: Open Sans (Apache License 2.0) and FontAwesome (SIL Open Font License 1.1); "
+    "Embedded typefaces: Open Sans (Apache License 2.0), FontAwesome (SIL Open Font License 1.1) and "
+    "DejaVu Sans Condensed (Bitstream Vera licence); "
     "their notices are in the plug-in's Resources/licences folder."
 };
 

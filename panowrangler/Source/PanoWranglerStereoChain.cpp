@@ -37,8 +37,10 @@ inline float choose (bool condition, float ifTrue, float ifFalse) noexcept
 // the widest the processor has: only with the widest vectors do they cost no more than copying the
 // same samples. Multiplies are kept apart from their adds (AVX-512 brings fused multiply-adds),
 // so every form gives the same result to the bit, and the chain's symmetries hold exactly: a mono
-// signal gives equal channels, a mid rotated fully to one side leaves exact zeros.
-#if JUCE_LINUX && JUCE_INTEL && defined(__GNUC__) && ! defined(__clang__)
+// signal gives equal channels, a mid rotated fully to one side leaves exact zeros. Sanitizer builds
+// take the baseline alone: the loader runs the resolvers that pick a form before the sanitizer's
+// runtime is ready.
+#if JUCE_LINUX && JUCE_INTEL && defined(__GNUC__) && ! defined(__clang__) && ! defined(QVF_SANITIZED_BUILD)
  #define QVF_WIDEST_VECTORS __attribute__ ((target_clones ("avx512f", "avx2", "default"), optimize ("fp-contract=off")))
 #else
  #define QVF_WIDEST_VECTORS

@@ -86,7 +86,7 @@ protected:
         {
             std::optional<juce::Point<int>> button;
 
-            if (! qvf::test::pumpUntil ([&] { return (button = findDialogButton (readBack (editor))).has_value(); }, 1500))
+            if (! qvf::test::pumpUntil ([&] { return (button = findDialogButton (readBack (editor))).has_value(); }, 3000))
                 return;
 
             if (! qvf::test::clickScreenAt (editor.getScreenPosition() + *button))
@@ -107,6 +107,28 @@ protected:
         return qvf::test::readScreenArea (editor.getScreenBounds());
     }
 
+    /** Pumps the message loop, running step each time, until the window read back satisfies the
+        condition; false when it never does. An error dialog that comes late (on a loaded
+        machine) is clicked away like the others. */
+    static bool pumpUntilShown (juce::Component& editor, std::function<bool (const juce::Image&)> condition,
+                                std::function<void()> step = [] {})
+    {
+        return qvf::test::pumpUntil ([&]
+        {
+            step();
+            qvf::test::pumpMessages (10);
+            const auto image = readBack (editor);
+
+            if (const auto button = findDialogButton (image))
+            {
+                qvf::test::clickScreenAt (editor.getScreenPosition() + *button);
+                return false;
+            }
+
+            return condition (image);
+        }, slowMachineTimeoutMs);
+    }
+
     /** Runs blocks of the given stereo pair through the instance, letting the editor's displays
         take them, until the window read back satisfies the condition; false when it never does. */
     static bool playUntil (juce::AudioPluginInstance& instance, juce::Component& editor,
@@ -117,7 +139,7 @@ protected:
         juce::MidiBuffer midi;
         int sample = 0;
 
-        return qvf::test::pumpUntil ([&]
+        return pumpUntilShown (editor, condition, [&]
         {
             for (int i = 0; i < 512; ++i, ++sample)
             {
@@ -126,10 +148,11 @@ protected:
             }
 
             instance.processBlock (buffer, midi);
-            qvf::test::pumpMessages (10);
-            return condition (readBack (editor));
         });
     }
+
+    /** Long enough for a machine busy with other builds; a passing test never waits for it. */
+    static constexpr int slowMachineTimeoutMs = 20000;
 
     void close (juce::AudioPluginInstance& instance)
     {
@@ -263,9 +286,9 @@ TEST_F (EditorHosting, atScaleOneTheWindowShowsTheLayout)
 
     // The plug-in paints its own window: wait for the bottom bar's top line to appear.
     juce::Image image;
-    ASSERT_TRUE (qvf::test::pumpUntil ([&]
+    ASSERT_TRUE (pumpUntilShown (*editor, [&] (const juce::Image& shown)
     {
-        image = readBack (*editor);
+        image = shown;
         return image.isValid() && coloursMatch (pixelAt (image, 10, bottomBarTop + 1), XmlBottomBar::gradientTop, 2);
     }));
 

@@ -213,3 +213,149 @@ TEST (ProcessorHosting, offersOneProgramWithAnEmptyName)
     ASSERT_EQ (units->getProgramName (list.id, 0, name), Steinberg::kResultOk);
     EXPECT_EQ (name[0], 0);
 }
+
+namespace
+{
+/** Hears what the plug-in reports to the host for one parameter, and tells what came after a mark. */
+class HostSideParameterLog : public juce::AudioProcessorParameter::Listener
+{
+public:
+    void parameterValueChanged (int index, float value) override
+    {
+        (afterMark ? late : early).push_back ({ index, value });
+    }
+
+    void parameterGestureChanged (int, bool) override {}
+
+    std::vector<std::pair<int, float>> early, late;
+    std::atomic<bool> afterMark { false };
+};
+} // namespace
+
+TEST (ProcessorHosting, aRestoredStateIsWhatTheHostReadsRightAfterTheCallAndNoEditFollows)
+{
+    auto plugin = HostedPlugin::instantiate();
+    ASSERT_NE (plugin, nullptr);
+    plugin->prepareToPlay (48000.0, 512);
+
+    const float saved[] = { 0.75f, 0.125f, 0.25f };
+    const float other[] = { 0.25f, 0.875f, 0.5f };
+    auto& parameters = plugin->getParameters();
+
+    // Sets the three parameters as the host does and waits until the plug-in has filed them.
+    const auto setAll = [&] (const float* values)
+    {
+        for (int i = 0; i < 3; ++i)
+            parameters[i]->setValue (values[i]);
+
+        HostedPlugin::processSilence (*plugin);
+
+        return qvf::test::pumpUntil ([&]
+        {
+            const auto params = HostedPlugin::readPluginState (HostedPlugin::saveState (*plugin)).getChildWithName ("params");
+
+            for (int i = 0; i < 3; ++i)
+            {
+                const auto plain = (double) params.getChildWithName (juce::String (i)).getChildWithName ("value")["value"];
+                const auto normalised = i == 0 ? plain / 3.0 : (plain + 1.0) / 2.0;
+
+                if (std::abs (normalised - values[i]) > 1.0e-6)
+                    return false;
+            }
+
+            return true;
+        });
+    };
+
+    ASSERT_TRUE (setAll (saved));
+    const auto state = HostedPlugin::saveState (*plugin);
+    ASSERT_TRUE (setAll (other));
+
+    HostSideParameterLog log;
+
+    for (int i = 0; i < 3; ++i)
+        parameters[i]->addListener (&log);
+
+    plugin->setStateInformation (state.getData(), (int) state.getSize());
+    log.afterMark = true;
+
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR (parameters[i]->getValue(), saved[i], 1.0e-6f) << i;
+
+    // Anything the plug-in still had to say would arrive on its message thread within its timers.
+    qvf::test::pumpMessages (4 * 50);
+
+    for (int i = 0; i < 3; ++i)
+        parameters[i]->removeListener (&log);
+
+    EXPECT_TRUE (log.late.empty()) << log.late.size() << " parameter change(s) reported after the restore, the first to "
+                                   << log.late.front().first << " = " << log.late.front().second;
+
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR (parameters[i]->getValue(), saved[i], 1.0e-6f) << i;
+
+    plugin->releaseResources();
+}
+
+TEST (ProcessorHosting, theHostMayFeedAMonoOrStereoInputIntoAStereoOutputAndNothingElse)
+{
+    using Set = juce::AudioChannelSet;
+
+    struct Case { const char* what; Set input, output; bool accepted; };
+    const Case cases[] = {
+        { "stereo to stereo", Set::stereo(), Set::stereo(), true },
+        { "mono to stereo", Set::mono(), Set::stereo(), true },
+        { "centre and LFE in", Set::channelSetWithChannels ({ Set::centre, Set::LFE }), Set::stereo(), false },
+        { "centre and LFE out", Set::stereo(), Set::channelSetWithChannels ({ Set::centre, Set::LFE }), false },
+        { "stereo to mono", Set::stereo(), Set::mono(), false },
+        { "LCR to stereo", Set::createLCR(), Set::stereo(), false },
+        { "quadraphonic to quadraphonic", Set::quadraphonic(), Set::quadraphonic(), false },
+    };
+
+    auto plugin = HostedPlugin::instantiate();
+    ASSERT_NE (plugin, nullptr);
+
+    for (const auto& c : cases)
+    {
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add (c.input);
+        layout.outputBuses.add (c.output);
+
+        EXPECT_EQ (plugin->checkBusesLayoutSupported (layout), c.accepted) << c.what;
+    }
+}
+
+TEST (ProcessorHosting, aMonoInputComesOutOnBothChannels)
+{
+    auto plugin = HostedPlugin::instantiate();
+    ASSERT_NE (plugin, nullptr);
+
+    juce::AudioProcessor::BusesLayout monoIn;
+    monoIn.inputBuses.add (juce::AudioChannelSet::mono());
+    monoIn.outputBuses.add (juce::AudioChannelSet::stereo());
+    ASSERT_TRUE (plugin->setBusesLayout (monoIn));
+
+    constexpr int blockSize = 256;
+    plugin->prepareToPlay (48000.0, blockSize);
+
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+
+    // A few blocks, so that whatever the chain smooths has settled.
+    for (int block = 0; block < 8; ++block)
+    {
+        buffer.clear();
+
+        for (int i = 0; i < blockSize; ++i)
+            buffer.setSample (0, i, 0.5f * std::sin (0.05f * (float) (block * blockSize + i)));
+
+        plugin->processBlock (buffer, midi);
+    }
+
+    EXPECT_GT (buffer.getMagnitude (0, 0, blockSize), 0.1f);
+
+    for (int i = 0; i < blockSize; ++i)
+        ASSERT_NEAR (buffer.getSample (1, i), buffer.getSample (0, i), 1.0e-6f) << i;
+
+    plugin->releaseResources();
+}

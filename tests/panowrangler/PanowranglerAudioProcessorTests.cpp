@@ -3,9 +3,12 @@
 #include "PanowranglerAudioProcessor.h"
 #include "StereoChainModel.h"
 
+#include "qvf_core/OutsideXml.h"
 #include "qvf_plugin/xci/ColourScheme.h"
 
+#include "support/HostileDocuments.h"
 #include "support/MessageLoop.h"
+#include "support/PendingErrors.h"
 #include "support/ScopedTemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +87,77 @@ TEST_F (PanowranglerAudioProcessorTest, aNewInstanceStartsFromTheDefaultPresetWh
     PanowranglerAudioProcessor processor;
     EXPECT_EQ (storedValue (processor, 0), 2.5);
     EXPECT_FLOAT_EQ (processor.getParameter (0), 2.5f / 3.0f);
+}
+
+// The "Default" preset is read at every construction, so a hostile one would take down every
+// instance in every project: it is refused and logged, the instance starts from the built-in
+// state, and the file is left as it was.
+TEST_F (PanowranglerAudioProcessorTest, aHostileDefaultPresetIsRefusedAtConstructionAndLeftAlone)
+{
+    const qvf::test::HostileDocuments hostile;
+    const auto defaultPreset = getUserPresetFolder().getChildFile ("Default.preset");
+    getUserPresetFolder().createDirectory();
+
+    for (const auto& document : hostile.documents ("current"))
+    {
+        SCOPED_TRACE (document.name);
+        ASSERT_TRUE (defaultPreset.replaceWithText (document.text));
+        const auto bytes = defaultPreset.loadFileAsString();
+        qvf::test::takePendingErrors();
+
+        PanowranglerAudioProcessor processor;
+
+        EXPECT_EQ (storedValue (processor, 0), 1.0);
+        EXPECT_FALSE (current (processor).toXmlString().contains (qvf::test::HostileDocuments::secret));
+        EXPECT_FALSE (qvf::test::takePendingErrors().empty());
+        EXPECT_EQ (defaultPreset.loadFileAsString(), bytes);
+    }
+
+    // Names that stand for no preset file: a FIFO would block its reader, /dev/zero never ends.
+    const std::function<bool()> makers[] = {
+        [&] { return ::mkfifo (defaultPreset.getFullPathName().toRawUTF8(), 0600) == 0; },
+        [&] { return juce::File ("/dev/zero").createSymbolicLink (defaultPreset, true); },
+    };
+
+    for (const auto& make : makers)
+    {
+        defaultPreset.deleteFile();
+        ASSERT_TRUE (make());
+
+        PanowranglerAudioProcessor processor;
+        EXPECT_EQ (storedValue (processor, 0), 1.0);
+    }
+
+    defaultPreset.deleteFile();
+}
+
+// The nesting limit on outside documents must never refuse what the product writes: its deepest
+// tree, the whole store with the interface definition, stays well within it.
+TEST_F (PanowranglerAudioProcessorTest, theDeepestTreeTheProductWritesIsFarWithinTheNestingLimit)
+{
+    PanowranglerAudioProcessor processor;
+
+    const std::function<int (const juce::XmlElement&)> depthOf = [&] (const juce::XmlElement& element)
+    {
+        int deepest = 0;
+
+        for (const auto* child : element.getChildIterator())
+            deepest = juce::jmax (deepest, depthOf (*child));
+
+        return deepest + 1;
+    };
+
+    const auto whole = processor.store.getRoot().createXml();
+    ASSERT_NE (whole, nullptr);
+
+    const auto deepest = depthOf (*whole);
+    EXPECT_GT (deepest, 8) << "the definition tree is part of the store";
+    EXPECT_LE (deepest * 2, qvf::OutsideXml::maximumDepth) << "deepest tree: " << deepest;
+
+    juce::MemoryBlock chunk;
+    processor.getStateInformation (chunk);
+    const auto text = juce::String::fromUTF8 (static_cast<const char*> (chunk.getData()) + 8, (int) chunk.getSize() - 9);
+    EXPECT_EQ (qvf::OutsideXml::findRefusal (text), juce::String());
 }
 
 TEST_F (PanowranglerAudioProcessorTest, aRestoredHostStateGoesThroughTheProductTargetAndItsUpgrade)

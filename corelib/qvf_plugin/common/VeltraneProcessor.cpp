@@ -1,10 +1,12 @@
 #include "qvf_plugin/common/VeltraneProcessor.h"
 
+#include "qvf_core/OutsideXml.h"
 #include "qvf_core/PlatformFolders.h"
 #include "qvf_core/SerializedObjects.h"
 #include "qvf_plugin/presets/ConfigurationTarget.h"
 
 #include <cmath>
+#include <utility>
 
 namespace qvf
 {
@@ -70,20 +72,14 @@ VeltraneProcessor::~VeltraneProcessor()
     holdMessageManagerLockForTeardown();
 
     jobQueues.closeAll();
-    stateJobs.close();
-
-    // A restore's wake-up still queued must be withdrawn while the lock is held: once the last
-    // member has released it, the message thread could deliver it into a half-destroyed instance.
-    cancelPendingUpdate();
 
     // Whatever the leftover records send from here on reaches nobody: the handlers may already be
     // half gone with the product's part of the instance.
     router.removeAllHandlers();
     jobQueues.runAllPending();
 
-    // The members go in reverse order: first the state-job ring, whose pending restores are
-    // destroyed without being run (their trees released), then the engine, the look-and-feel
-    // reference, the stream registry, the parameter database and the rest.
+    // The members go in reverse order: first the engine, then the look-and-feel reference, the
+    // stream registry, the parameter database and the rest.
 }
 
 void VeltraneProcessor::holdMessageManagerLockForTeardown()
@@ -103,6 +99,7 @@ void VeltraneProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
 {
     const juce::ScopedNoDenormals noDenormals;
     drainIncomingMessages();
+    spreadMonoInput (buffer);
     subProcessor->processBlock (buffer, midi);
 }
 
@@ -110,7 +107,25 @@ void VeltraneProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, 
 {
     const juce::ScopedNoDenormals noDenormals;
     drainIncomingMessages();
+    spreadMonoInput (buffer);
     subProcessor->processBlockBypassed (buffer, midi);
+}
+
+void VeltraneProcessor::spreadMonoInput (juce::AudioBuffer<float>& buffer) const noexcept
+{
+    // The engine works on left and right: a mono source sits in the middle, on both.
+    if (getMainBusNumInputChannels() == 1 && buffer.getNumChannels() >= 2)
+        buffer.copyFrom (1, 0, buffer, 0, 0, buffer.getNumSamples());
+}
+
+bool VeltraneProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    // Compared as channel sets, not counted: two channels are stereo only as left and right.
+    const auto input = layouts.getMainInputChannelSet();
+
+    return layouts.inputBuses.size() == 1 && layouts.outputBuses.size() == 1
+        && layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo()
+        && (input == juce::AudioChannelSet::mono() || input == juce::AudioChannelSet::stereo());
 }
 
 void VeltraneProcessor::drainIncomingMessages() noexcept
@@ -206,7 +221,7 @@ void VeltraneProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (text[0] == 0 || ! juce::CharPointer_UTF8::isValidString (text, textLength))
         return;
 
-    const auto xml = juce::parseXML (juce::String::fromUTF8 (text, textLength));
+    const auto xml = OutsideXml::parse (juce::String::fromUTF8 (text, textLength), "the state the host restored");
 
     if (xml == nullptr)
         return;
@@ -228,12 +243,27 @@ void VeltraneProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (deserializeObjectsInTree (tree))
         removeSerializedObjects (tree);
 
-    stateJobs.post (*target, &ConfigurationTarget::applyStateJob, tree);
-    triggerAsyncUpdate();
+    applyRestore (*target, tree);
 }
 
-void VeltraneProcessor::handleAsyncUpdate()
+void VeltraneProcessor::applyRestore (ConfigurationTarget& target, const juce::ValueTree& state)
 {
-    stateJobs.runPending();
+    // The host copies every parameter to its side as soon as the call returns: the state must be
+    // in place by then. An observer of the restored state may ask for another restore while this
+    // one runs; it follows this one, and of several only the last is applied.
+    if (restoreRunning)
+    {
+        restoreAfterRunning = PendingRestore { &target, state };
+        return;
+    }
+
+    const juce::ScopedValueSetter<bool> running (restoreRunning, true);
+    std::optional<PendingRestore> next = PendingRestore { &target, state };
+
+    while (next.has_value())
+    {
+        next->target->applyStateJob (next->state);
+        next = std::exchange (restoreAfterRunning, std::nullopt);
+    }
 }
 } // namespace qvf

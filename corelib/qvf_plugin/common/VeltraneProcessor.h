@@ -1,11 +1,11 @@
 #pragma once
 
 #include "qvf_core/CrashSubmitter.h"
+#include "qvf_plugin/common/ProcessExitGuard.h"
 #include "qvf_plugin/common/VeltraneSubProcessor.h"
 #include "qvf_plugin/interthread/AutomationStatus.h"
 #include "qvf_plugin/interthread/CriticalThreadMessageHandler.h"
 #include "qvf_plugin/interthread/CriticalThreadMessageRouter.h"
-#include "qvf_plugin/interthread/LockFreeCallQueue.h"
 #include "qvf_plugin/interthread/MessageRouter.h"
 #include "qvf_plugin/interthread/PluginJobQueues.h"
 #include "qvf_plugin/interthread/PluginParameterDatabase.h"
@@ -27,13 +27,13 @@ namespace qvf
     the owner of everything one plug-in instance keeps outside its editor.
 
     It declares a stereo input "Input" and output "Output" (inactive until the wrapper applies the
-    product's channel configuration), holds the instance's router, job rings, state store,
+    product's channel configuration; the input may be mono), holds the instance's router, job rings, state store,
     parameter database and stream registry, shares the process's crash submitter and
     look-and-feel, and forwards every audio callback to the engine that the product's factory
     returns at the end of construction. It presents three legacy host parameters (indices 0 to 2,
     the parameter database's) and one program, and saves and restores the store's "current" tree
-    as a "VC2!" chunk; a restore reaches the store through the preset target ("plugin_presets"),
-    asynchronously on the message thread.
+    as a "VC2!" chunk; a restore reaches the store through the preset target ("plugin_presets")
+    before setStateInformation returns.
 
     Abstract: the product derives from it, supplies the definition and the engine factory and
     answers the remaining juce::AudioProcessor operations.
@@ -45,7 +45,6 @@ namespace qvf
     thread and take no lock; the parameter answers may run on any thread and take no lock.
 */
 class VeltraneProcessor : public juce::AudioProcessor,
-                          private juce::AsyncUpdater,
                           public CriticalThreadMessageHandler,
                           public QvfMessageHandler
 {
@@ -60,7 +59,6 @@ public:
     static constexpr int stateChunkHeaderSize = 8;
     static constexpr const char* stateTargetTag = "plugin_presets";
     static constexpr const char* debugLogFileName = "VeltraneDebugLog.txt";
-    static constexpr int stateJobsCapacity = 1024;
 
     /** Builds the instance in the documented order: crash submitter, router, job rings (their timer
         starts), relay, target list, store (which runs the definition once and deletes it),
@@ -71,8 +69,8 @@ public:
     VeltraneProcessor (std::unique_ptr<StoreDefinitionInitalizer> definition, const EngineFactory& engineFactory);
 
     /** Closes the three rings, empties the router's handler lists, runs every record still queued
-        (third ring, then second, then first) on this thread, discards pending state restores
-        without applying them, deletes the engine, then the remaining members in reverse order. */
+        (third ring, then second, then first) on this thread, deletes the engine, then the remaining
+        members in reverse order. */
     ~VeltraneProcessor() override;
 
     //==============================================================================
@@ -87,6 +85,11 @@ public:
 
     using juce::AudioProcessor::processBlock;
     using juce::AudioProcessor::processBlockBypassed;
+
+    /** Any thread: a stereo output fed by a mono or a stereo input. Every other layout is refused,
+        among them two-channel sets that are not left and right (centre and LFE, say). A mono input
+        reaches the engine on both channels. */
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     //==============================================================================
     JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
@@ -111,10 +114,14 @@ public:
         The live tree is not changed. */
     void getStateInformation (juce::MemoryBlock& destData) override;
 
-    /** Any thread (takes the message-manager lock): parses a "VC2!" chunk and queues its tree for
-        the "plugin_presets" target, applied on the message thread. A malformed chunk (null, under 9
-        bytes, wrong magic, length 0 or less, text that is not UTF-8 or not XML, a root other than
-        "current") is ignored and queues nothing. */
+    /** Any thread (takes the message-manager lock): parses a "VC2!" chunk and applies its tree
+        through the "plugin_presets" target before returning, so the host reads the restored
+        parameters right after the call, and the parameter changes reach it inside the call, where
+        the host takes them for the restore rather than for edits. A restore asked for while one
+        runs (by an observer of the restored state) is applied when that one ends, still inside the
+        outer call; of several such, only the last. A malformed chunk (null, under 9 bytes, wrong
+        magic, length 0 or less, text that is not UTF-8 or not XML, a root other than "current") is
+        ignored and changes nothing. */
     void setStateInformation (const void* data, int sizeInBytes) override;
 
     //==============================================================================
@@ -132,7 +139,9 @@ public:
 private:
     // Members are built in this order and destroyed in reverse. The lock comes first so that it
     // is held while everything else is built, and, once teardown has taken it, until everything
-    // else is gone.
+    // else is gone. Before it, the guard that parks the message thread if the host exits the process
+    // while this instance lives.
+    ProcessExitGuard exitGuard;
     std::optional<juce::MessageManagerLock> messageManagerLock;
     juce::SharedResourcePointer<CrashSubmitter> crashSubmitter;
 
@@ -156,13 +165,23 @@ protected:
     void holdMessageManagerLockForTeardown();
 
 private:
-    void handleAsyncUpdate() override;
     void drainIncomingMessages() noexcept;
+    void spreadMonoInput (juce::AudioBuffer<float>& buffer) const noexcept;
+    void applyRestore (ConfigurationTarget& target, const juce::ValueTree& state);
 
     juce::SharedResourcePointer<LookAndFeelQV> lookAndFeel;
     std::unique_ptr<VeltraneSubProcessor> subProcessor;
     double sampleRate = 44100.0;
-    LockFreeCallQueue stateJobs { stateJobsCapacity };
+
+    /** A restore waiting for the running one to end; message thread (or the lock's holder). */
+    struct PendingRestore
+    {
+        ConfigurationTarget* target = nullptr;
+        juce::ValueTree state;
+    };
+
+    bool restoreRunning = false;
+    std::optional<PendingRestore> restoreAfterRunning;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VeltraneProcessor)
 };

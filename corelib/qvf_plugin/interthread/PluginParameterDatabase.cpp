@@ -81,6 +81,7 @@ PluginParameterDatabase::PluginParameterDatabase (AutomationStatus& automationSt
 
         const auto i = static_cast<size_t> (index);
         representations[i] = representation;
+        indexTypes[i] = indexType (index);
 
         const float stored = readStoredValue (index);
         hostValues[i].store (stored, std::memory_order_relaxed);
@@ -126,7 +127,7 @@ const ParameterRepresentation* PluginParameterDatabase::getRepresentation (int i
 //==============================================================================
 juce::ValueTree PluginParameterDatabase::findValueNode (int index) const
 {
-    return paramsFixation.getNode().getChildWithName (indexType (index)).getChildWithName (valueType);
+    return paramsFixation.getNode().getChildWithName (indexTypes[static_cast<size_t> (index)]).getChildWithName (valueType);
 }
 
 float PluginParameterDatabase::readStoredValue (int index) const

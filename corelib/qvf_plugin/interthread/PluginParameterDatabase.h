@@ -118,6 +118,8 @@ private:
     juce::AudioProcessor& processor;
     ParameterSmoother smoother;
     std::array<ParameterRepresentation::Ptr, numParameters> representations;
+    // The parameters' node types under "params", built once: the timer looks them up every tick.
+    std::array<juce::Identifier, numParameters> indexTypes;
     std::array<std::atomic<float>, numParameters> targets;
     std::array<std::atomic<float>, numParameters> hostValues;
 

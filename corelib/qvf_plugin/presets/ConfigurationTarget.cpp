@@ -1,6 +1,7 @@
 #include "qvf_plugin/presets/ConfigurationTarget.h"
 
 #include "qvf_core/LogMessage.h"
+#include "qvf_core/OutsideXml.h"
 #include "qvf_core/SerializedObjects.h"
 #include "qvf_plugin/presets/ConfigurationTargetList.h"
 #include "qvf_plugin/presets/LibraryDiskFile.h"
@@ -20,27 +21,20 @@ constexpr const char* defaultPresetName = "Default";
 constexpr const char* noData = "getDataFromPlugin()";
 constexpr const char* cannotDecode = "Could not decode data (deserializeValueTree).";
 constexpr const char* notXml = "This preset file could not be read: ";
-constexpr const char* hasDoctype = "This file is not a preset: it carries a document type declaration.";
 constexpr const char* wrongRoot = "This file is not a preset: its outermost element is \"%s\", not \"current\".";
 
 /** The node to write for a save: the given node with the target's extension. A name without that
-    extension keeps all of its own text ("Vol. 2" becomes "Vol. 2.preset", not "Vol.preset"). */
+    extension keeps all of its own text ("Vol. 2" becomes "Vol. 2.preset", not "Vol.preset"; ".hidden"
+    becomes ".hidden.preset": a leading dot starts no extension). */
 LibraryFile::Ptr withPresetExtension (const LibraryFile::Ptr& file, const juce::String& extension)
 {
     const auto fileName = file->getFileName();
     const int dot = fileName.lastIndexOfChar ('.');
 
-    if (dot <= 0 || fileName.substring (dot + 1).equalsIgnoreCase (extension))
+    if (dot < 0 || (dot > 0 && fileName.substring (dot + 1).equalsIgnoreCase (extension)))
         return file->withExtension (extension);
 
     return file->withExtension (fileName.substring (dot + 1) + "." + extension);
-}
-
-/** JUCE's parser expands entities declared in a document type declaration, without bounds.
-    Preset files never carry one, so a file that does is refused before it is parsed. */
-bool hasDocumentTypeDeclaration (const juce::String& text)
-{
-    return text.containsIgnoreCase ("<!DOCTYPE");
 }
 
 void removeAllChildrenOfType (juce::ValueTree& tree, const juce::Identifier& type)
@@ -160,14 +154,11 @@ juce::Result ConfigurationTarget::loadFile (const LibraryFile::Ptr& file)
     if (readResult.failed())
         return readResult;
 
-    if (hasDocumentTypeDeclaration (text))
-        return juce::Result::fail (hasDoctype);
-
-    juce::XmlDocument document (text);
-    const auto xml = document.getDocumentElement();
+    juce::String reason;
+    const auto xml = OutsideXml::parse (text, "the preset file " + file->getDescription(), &reason);
 
     if (xml == nullptr)
-        return juce::Result::fail (notXml + document.getLastParseError());
+        return juce::Result::fail (notXml + reason);
 
     auto tree = juce::ValueTree::fromXml (*xml);
 

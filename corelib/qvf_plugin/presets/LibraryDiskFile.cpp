@@ -1,9 +1,12 @@
 #include "qvf_plugin/presets/LibraryDiskFile.h"
 
+#include "qvf_core/BoundedFileReader.h"
 #include "qvf_plugin/presets/FreedesktopTrash.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace qvf
@@ -37,6 +40,58 @@ LibraryDiskFile::WriteAccessCheck& writeAccessCheck()
 bool isHexDigits (const juce::String& text)
 {
     return text.isNotEmpty() && text.containsOnly ("0123456789abcdef");
+}
+
+/** The place a path names once every symbolic link in the part of it that exists is followed;
+    the part that does not exist yet is appended as written. Empty when nothing of it exists. */
+juce::File resolveLinks (const juce::File& place)
+{
+    juce::StringArray missing;
+
+    for (auto existing = place;; existing = existing.getParentDirectory())
+    {
+        if (char* real = ::realpath (existing.getFullPathName().toRawUTF8(), nullptr))
+        {
+            auto resolved = juce::File (juce::String::fromUTF8 (real));
+            std::free (real);
+
+            for (int i = missing.size(); --i >= 0;)
+                resolved = resolved.getChildFile (missing[i]);
+
+            return resolved;
+        }
+
+        if (existing == existing.getParentDirectory())
+            return {};
+
+        missing.add (existing.getFileName());
+    }
+}
+
+/** Whether a change of the entry itself (a write, move, trash or new folder acts on the entry,
+    never on what a link there points to) stays inside the root, whatever links lie on the way. */
+bool entryLiesInside (const juce::File& entry, const juce::File& root)
+{
+    const auto realRoot = resolveLinks (root);
+    const auto realFolder = resolveLinks (entry.getParentDirectory());
+
+    return entry.isAChildOf (root)
+        && realRoot != juce::File() && realFolder != juce::File()
+        && (realFolder == realRoot || realFolder.isAChildOf (realRoot));
+}
+
+/** Whether what the path leads to, all links followed, lies inside the root. */
+bool targetLiesInside (const juce::File& place, const juce::File& root)
+{
+    char* real = ::realpath (place.getFullPathName().toRawUTF8(), nullptr);
+
+    if (real == nullptr)
+        return false;
+
+    const juce::File target (juce::String::fromUTF8 (real));
+    std::free (real);
+
+    return target.isAChildOf (resolveLinks (root));
 }
 
 /** rename(2): replaces an existing destination file in one step, and fails (changing nothing)
@@ -136,8 +191,11 @@ void LibraryDiskFile::getSubFolders (List& out)
     if (! isFolder())
         return;
 
+    const auto root = findRootFolder();
+
     for (const auto& folder : file.findChildFiles (juce::File::findDirectories, false, "*"))
-        out.add (new LibraryDiskFile (folder, Ptr (this)));
+        if (isListable (folder, root))
+            out.add (new LibraryDiskFile (folder, Ptr (this)));
 }
 
 void LibraryDiskFile::getFiles (List& out, const juce::String& extension)
@@ -148,13 +206,14 @@ void LibraryDiskFile::getFiles (List& out, const juce::String& extension)
     // JUCE's wildcards follow the file system's case rules; the library matches the extension
     // without regard to case on every system, so it filters itself.
     const auto suffix = "." + extension;
+    const auto root = findRootFolder();
     juce::Array<juce::File> matches;
 
     for (const auto& candidate : file.findChildFiles (juce::File::findFiles, false, "*"))
     {
         const auto name = candidate.getFileName();
 
-        if (name.endsWithIgnoreCase (suffix) && ! isTemporaryFileName (name))
+        if (name.endsWithIgnoreCase (suffix) && ! isTemporaryFileName (name) && isListable (candidate, root))
             matches.add (candidate);
     }
 
@@ -192,25 +251,27 @@ juce::Result LibraryDiskFile::read (juce::String& out) const
     if (refusal.isNotEmpty())
         return juce::Result::fail (refusal);
 
-    if (! exists() || file.isDirectory())
-        return juce::Result::fail (fileNotFound);
-
-    if (file.getSize() > maximumReadSize)
-        return juce::Result::fail (fileTooLarge);
+    BoundedFileReader::Options options;
+    options.maximumBytes = maximumReadSize;
 
     juce::MemoryBlock data;
 
-    if (! file.loadFileAsData (data) || (juce::int64) data.getSize() > maximumReadSize)
-        return juce::Result::fail (fileUnreadable);
+    switch (BoundedFileReader::read (file, data, options))
+    {
+        case BoundedFileReader::Outcome::read:          break;
+        case BoundedFileReader::Outcome::missing:
+        case BoundedFileReader::Outcome::notRegular:    return juce::Result::fail (fileNotFound);
+        case BoundedFileReader::Outcome::tooLarge:      return juce::Result::fail (fileTooLarge);
+        case BoundedFileReader::Outcome::notOwned:
+        case BoundedFileReader::Outcome::unreadable:    return juce::Result::fail (fileUnreadable);
+    }
 
-    const auto* bytes = static_cast<const juce::uint8*> (data.getData());
-    const auto size = data.getSize();
-    const bool utf16 = size >= 2 && ((bytes[0] == 0xff && bytes[1] == 0xfe) || (bytes[0] == 0xfe && bytes[1] == 0xff));
+    juce::String text;
 
-    if (! utf16 && ! juce::CharPointer_UTF8::isValidString (static_cast<const char*> (data.getData()), (int) size))
+    if (! BoundedFileReader::decodeText (data, text))
         return juce::Result::fail (fileNotText);
 
-    out = juce::String::createStringFromData (data.getData(), (int) size);
+    out = text;
     return juce::Result::ok();
 }
 
@@ -310,7 +371,8 @@ juce::Result LibraryDiskFile::erase()
     if (inside.failed())
         return inside;
 
-    if (! exists())
+    // A dangling link does not "exist", but it is there to be removed.
+    if (! exists() && ! file.isSymbolicLink())
         return juce::Result::ok();
 
     return FreedesktopTrash::moveToTrash (file) ? juce::Result::ok() : juce::Result::fail (trashFailed);
@@ -401,12 +463,33 @@ juce::Result LibraryDiskFile::checkInsideLibrary() const
         if (disk->refusal.isNotEmpty())
             return juce::Result::fail (disk->refusal);
 
+        // Real paths, not path text: a link inside the library (a preset pack may hold one) must
+        // not carry a change outside it.
         if (disk->topLevel)
-            return file.isAChildOf (disk->file) ? juce::Result::ok() : juce::Result::fail (outsideLibrary);
+            return entryLiesInside (file, disk->file) ? juce::Result::ok() : juce::Result::fail (outsideLibrary);
     }
 
     // A node that no library root holds has no root to stay inside.
     return juce::Result::ok();
+}
+
+juce::File LibraryDiskFile::findRootFolder() const
+{
+    if (topLevel)
+        return file;
+
+    for (auto node = parent; node != nullptr; node = node->getParent())
+        if (const auto* disk = dynamic_cast<const LibraryDiskFile*> (node.get()); disk != nullptr && disk->topLevel)
+            return disk->file;
+
+    return {};
+}
+
+bool LibraryDiskFile::isListable (const juce::File& entry, const juce::File& root)
+{
+    // Without a root there is nothing to leave. A link is listed only when what it leads to lies
+    // inside the library; a dangling one leads nowhere.
+    return root == juce::File() || targetLiesInside (entry, root);
 }
 
 bool LibraryDiskFile::canWrite (const juce::File& place)

@@ -17,6 +17,11 @@ namespace qvf
     atomically or fail, so a failed move loses nothing. Names are compared case-sensitively: on
     Linux two names that differ in letter case are two files.
 
+    Symbolic links are judged by where they lead: a change is refused when the folder it happens
+    in lies outside the root once every link is followed, a listing leaves out every entry that
+    leads outside the root (or nowhere), and a change of a link changes the link itself, never
+    what it points to.
+
     Message thread only.
 */
 class LibraryDiskFile : public LibraryFile
@@ -86,6 +91,14 @@ private:
     juce::Result checkInsideLibrary() const;
 
     static bool canWrite (const juce::File& place);
+
+    /** The folder of the library root above this node (this node's own when it is a root); none
+        when no root holds it. */
+    juce::File findRootFolder() const;
+
+    /** Whether a listing shows the entry: what it leads to, all links followed, lies inside the
+        root. */
+    static bool isListable (const juce::File& entry, const juce::File& root);
 
     juce::File file;
     juce::String displayName;

@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <tuple>
 
 namespace qvf
@@ -23,6 +24,9 @@ class Actions;
     thread that changes the observed tree; on any thread other than the holder it allocates
     nothing and touches no shared state beyond one atomic load, so lists observing the audio
     thread's copy of the state are safe to call there.
+
+    A callback may destroy the list it was called from (a widget ending its own subscription);
+    the call then ends after that callback.
 */
 template <typename... Args>
 class Actions<void (Args...)>
@@ -31,6 +35,26 @@ public:
     using Function = std::function<void (Args...)>;
 
     Actions() = default;
+
+    /** May run inside one of its own callbacks (a callback ending its own subscription): the
+        callbacks then still running are kept until their calls return, and no further callback
+        of this list runs. Message thread. */
+    ~Actions()
+    {
+        if (running == nullptr)
+            return;
+
+        for (auto* frame = running; frame != nullptr; frame = frame->outer)
+            frame->listDestroyed = true;
+
+        // Moving a deque keeps its elements where they are: the running functions stay valid.
+        auto* outermost = running;
+
+        while (outermost->outer != nullptr)
+            outermost = outermost->outer;
+
+        outermost->orphans.emplace (std::move (functions));
+    }
 
     /** Appends a callback. There is no removal: callbacks live as long as the list. */
     void add (Function function)
@@ -51,12 +75,33 @@ public:
         }
 
         // By index over a deque: a callback may append to this list without invalidating the
-        // function that is running.
+        // function that is running. The frame notices a callback destroying the list.
+        RunningCall frame;
+        frame.outer = running;
+        running = &frame;
+
         for (size_t i = 0; i < functions.size(); ++i)
+        {
             functions[i] (args...);
+
+            if (frame.listDestroyed)
+                return;
+        }
+
+        running = frame.outer;
     }
 
 private:
+    /** One call in progress, on the stack of the thread making it; calls nest when a callback
+        causes another event of the same list. */
+    struct RunningCall
+    {
+        RunningCall* outer = nullptr;
+        bool listDestroyed = false;
+        std::optional<std::deque<Function>> orphans; // the outermost call keeps the functions of a destroyed list
+    };
+
+    RunningCall* running = nullptr;
     ActionsQueue::SharedFlag& flag = sharedFlag;
     std::deque<Function> functions;
     ActionsQueue queue;

@@ -33,10 +33,18 @@ ActionsQueue::ActionsQueue()
 ActionsQueue::~ActionsQueue()
 {
     flag->removeChangeListener (this);
+
+    if (draining != nullptr)
+        *draining = true;
 }
 
 void ActionsQueue::changeListenerCallback (juce::ChangeBroadcaster*)
 {
+    // A replayed call may destroy this queue (its list's owner ending its subscription).
+    bool destroyed = false;
+    auto* const outerDrain = draining;
+    draining = &destroyed;
+
     while (! items.empty())
     {
         // Off the queue before it runs: a release inside the call drains the rest of this queue,
@@ -44,6 +52,16 @@ void ActionsQueue::changeListenerCallback (juce::ChangeBroadcaster*)
         auto item = std::move (items.front());
         items.pop_front();
         item->execute();
+
+        if (destroyed)
+        {
+            if (outerDrain != nullptr)
+                *outerDrain = true;
+
+            return;
+        }
     }
+
+    draining = outerDrain;
 }
 } // namespace qvf

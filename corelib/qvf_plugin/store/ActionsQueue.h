@@ -69,7 +69,8 @@ public:
     /** Registers with sharedFlag. Message thread. */
     ActionsQueue();
 
-    /** Unregisters and drops every recorded call unrun. Message thread. */
+    /** Unregisters and drops every recorded call unrun. May run inside one of its own replayed
+        calls; the replay then stops. Message thread. */
     ~ActionsQueue() override;
 
     /** Appends a call to replay at the release. Only on the thread holding sharedFlag. */
@@ -88,6 +89,7 @@ public:
 private:
     SharedFlag* const flag;
     std::deque<std::unique_ptr<QueueItemType>> items;
+    bool* draining = nullptr; // set by the destructor while a replay runs
 
     JUCE_DECLARE_NON_COPYABLE (ActionsQueue)
 };

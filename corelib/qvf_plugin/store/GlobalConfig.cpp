@@ -1,6 +1,8 @@
 #include "qvf_plugin/store/GlobalConfig.h"
 
+#include "qvf_core/BoundedFileReader.h"
 #include "qvf_core/LogMessage.h"
+#include "qvf_core/OutsideXml.h"
 #include "qvf_core/PlatformFolders.h"
 #include "qvf_core/SerializedObjects.h"
 #include "qvf_plugin/store/Current.h"
@@ -73,7 +75,19 @@ void GlobalConfig::loadFromFile()
         lastInode = inodeBeforeRead;
     };
 
-    const auto xml = juce::XmlDocument::parse (settingsFile);
+    // Read from its text, never through juce::File: the parser would open any file a document
+    // type names. Only a regular file of sensible size is read, without blocking.
+    juce::MemoryBlock data;
+    juce::String text;
+
+    if (BoundedFileReader::read (settingsFile, data, {}) != BoundedFileReader::Outcome::read
+        || ! BoundedFileReader::decodeText (data, text))
+    {
+        rejectFile();
+        return;
+    }
+
+    const auto xml = OutsideXml::parse (text, "the settings file " + settingsFile.getFullPathName());
     const auto node = configFixation.getNode();
 
     // A root of another type would be grafted into the store beside the settings node.

@@ -1,5 +1,6 @@
 #include "qvf_plugin/store/Store.h"
 
+#include "qvf_core/LogMessage.h"
 #include "qvf_plugin/store/WalkDefinitionTree.h"
 #include "qvf_plugin/xci/DefinitionIds.h"
 #include "qvf_plugin/xci/UiDefinition.h"
@@ -58,10 +59,15 @@ void Store::setDefaultAttributeValues (const juce::ValueTree& definition)
             for (int i = 0; i < attributes.getNumChildren(); ++i)
             {
                 const auto attribute = attributes.getChild (i);
+                const auto name = attribute.getType().toString();
                 juce::Value bound;
 
-                if (ui.getBoundValue (attribute.getType().toString(), bound))
+                if (ui.getBoundValue (name, bound))
                     bound = attribute.getProperty (DefinitionIds::defaultValue);
+                else if (const auto binding = ui.getAttributeBinding (name); binding.isNotEmpty())
+                    // The definition is the program's own, read once here: a binding in it that
+                    // cannot bind is a mistake worth showing (a widget asking later only notes it).
+                    QVF_LOG_MESSAGE (LogLevel::error, "Attribute binding ignored: %s", name + " -> \"" + binding + "\"");
             }
         },
         [] (const juce::String&, juce::ValueTree&) {});

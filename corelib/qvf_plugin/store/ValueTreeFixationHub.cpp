@@ -2,6 +2,8 @@
 
 #include "qvf_plugin/store/ValueTreeFixation.h"
 
+#include <algorithm>
+
 namespace qvf
 {
 namespace
@@ -57,7 +59,7 @@ ValueTreeFixationHub::Ptr ValueTreeFixationHub::join (ValueTreeFixation& fixatio
         firstHub = hub.get();
     }
 
-    hub->fixations.add (&fixation);
+    hub->fixations.push_back (&fixation);
     return hub;
 }
 
@@ -83,59 +85,84 @@ ValueTreeFixationHub::~ValueTreeFixationHub()
 
 void ValueTreeFixationHub::leave (ValueTreeFixation& fixation)
 {
-    fixations.remove (&fixation);
+    const auto found = std::find (fixations.begin(), fixations.end(), &fixation);
+
+    if (found == fixations.end())
+        return;
+
+    const auto index = (size_t) std::distance (fixations.begin(), found);
+    fixations.erase (found);
+
+    // Deliveries in progress skip it if it is still to come, and keep their place otherwise.
+    for (auto* delivery = deliveries; delivery != nullptr; delivery = delivery->outer)
+    {
+        if (index < delivery->end)
+            --delivery->end;
+
+        if (index < delivery->next)
+            --delivery->next;
+    }
+}
+
+template <typename Function>
+void ValueTreeFixationHub::callEach (Function&& function)
+{
+    // Kept alive while it runs: a callback on the message thread may destroy the last fixation
+    // of this hub. By index, touching no heap: this runs on the audio thread too.
+    const Ptr keepAlive (this);
+    Delivery delivery { 0, fixations.size(), deliveries };
+    deliveries = &delivery;
+
+    while (delivery.next < delivery.end)
+        function (*fixations[delivery.next++]);
+
+    deliveries = delivery.outer;
 }
 
 bool ValueTreeFixationHub::serves (const ValueTreeLocation& location, const juce::ValueTree& nodeToBind) const
 {
     // The path first: it is fixed at construction, while the node of a hub on the audio thread's
     // copy changes there, so this reads it only for a binding made on that same copy.
-    return ! fixations.isEmpty()
-        && sameNodePath (fixations.getListeners().getFirst()->getLocation(), location)
+    return ! fixations.empty()
+        && sameNodePath (fixations.front()->getLocation(), location)
         && node == nodeToBind;
 }
 
-// Each handler keeps the hub alive while it runs: a callback on the message thread may destroy
-// the last fixation of this hub.
 void ValueTreeFixationHub::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& name)
 {
-    const Ptr keepAlive (this);
-    fixations.call ([&] (ValueTreeFixation& f) { f.valueTreePropertyChanged (tree, name); });
+    callEach ([&] (ValueTreeFixation& f) { f.valueTreePropertyChanged (tree, name); });
 }
 
 void ValueTreeFixationHub::valueTreeChildAdded (juce::ValueTree& parent, juce::ValueTree& child)
 {
-    const Ptr keepAlive (this);
-    fixations.call ([&] (ValueTreeFixation& f) { f.valueTreeChildAdded (parent, child); });
+    callEach ([&] (ValueTreeFixation& f) { f.valueTreeChildAdded (parent, child); });
 }
 
 void ValueTreeFixationHub::valueTreeChildRemoved (juce::ValueTree& parent, juce::ValueTree& child, int)
 {
-    const Ptr keepAlive (this);
-    fixations.call ([&] (ValueTreeFixation& f) { f.valueTreeChildRemoved (parent, child); });
+    callEach ([&] (ValueTreeFixation& f) { f.valueTreeChildRemoved (parent, child); });
 }
 
 void ValueTreeFixationHub::valueTreeChildOrderChanged (juce::ValueTree& parent, int, int)
 {
-    const Ptr keepAlive (this);
-    fixations.call ([&] (ValueTreeFixation& f) { f.valueTreeChildOrderChanged (parent); });
+    callEach ([&] (ValueTreeFixation& f) { f.valueTreeChildOrderChanged (parent); });
 }
 
 void ValueTreeFixationHub::valueTreeParentChanged (juce::ValueTree&)
 {
-    if (fixations.isEmpty())
+    if (fixations.empty())
         return;
 
     const Ptr keepAlive (this);
 
     // Every fixation here names the same steps, so one resolution serves them all.
-    const auto newNode = fixations.getListeners().getFirst()->getLocation().resolve();
+    const auto newNode = fixations.front()->getLocation().resolve();
     node.removeListener (this);
     node = newNode;
 
     if (node.isValid())
         node.addListener (this);
 
-    fixations.call ([] (ValueTreeFixation& f) { f.valueTreeRebound(); });
+    callEach ([] (ValueTreeFixation& f) { f.valueTreeRebound(); });
 }
 } // namespace qvf

@@ -2,6 +2,8 @@
 
 #include "qvf_plugin/store/ValueTreeLocation.h"
 
+#include <vector>
+
 namespace qvf
 {
 class ValueTreeFixation;
@@ -16,7 +18,8 @@ class ValueTreeFixation;
     Fixations share a hub when their locations take the same steps from the same root (the last
     step's property aside) and resolve to the same node; such locations keep resolving to one node,
     so the hub re-binds once for all of them (resolving its first fixation's location) and then
-    tells each in order of joining.
+    tells each in order of joining. Every event reaches each fixation once, in order of joining,
+    also when a callback destroys the fixation it was called for or another one of the hub.
 
     join() and leave(): message thread (the hubs are found through a list only that thread
     touches). Events are heard, and re-binding happens, on the thread that changes the tree, as for
@@ -50,8 +53,22 @@ private:
     void valueTreeChildOrderChanged (juce::ValueTree& parent, int oldIndex, int newIndex) override;
     void valueTreeParentChanged (juce::ValueTree& tree) override;
 
+    /** Tells every fixation of the hub, in order of joining, each once. A fixation that leaves
+        meanwhile is not told any more, one that joins meanwhile waits for the next event. */
+    template <typename Function>
+    void callEach (Function&& function);
+
+    /** A callEach in progress (they nest when a callback changes the tree again). */
+    struct Delivery
+    {
+        size_t next = 0;
+        size_t end = 0;
+        Delivery* outer = nullptr;
+    };
+
     juce::ValueTree node;
-    juce::ListenerList<ValueTreeFixation> fixations;
+    std::vector<ValueTreeFixation*> fixations;
+    Delivery* deliveries = nullptr;
     ValueTreeFixationHub* previous = nullptr;
     ValueTreeFixationHub* next = nullptr;
 

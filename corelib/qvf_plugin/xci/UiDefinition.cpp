@@ -11,10 +11,12 @@ namespace ids = DefinitionIds;
 
 namespace
 {
-// Bindings come from definitions and presets, so a bad one is reported and skipped, never trusted.
+// Bindings come from definitions and presets, so a bad one is skipped, never trusted. Only noted:
+// a path that simply does not bind is no error to put in front of the user (callers ask again at
+// every write).
 void logIgnoredBinding (const juce::String& attribute, const juce::String& binding)
 {
-    QVF_LOG_MESSAGE (LogLevel::error, "Attribute binding ignored: %s", attribute + " -> \"" + binding + "\"");
+    QVF_LOG_MESSAGE (LogLevel::info, "Attribute binding ignored: %s", attribute + " -> \"" + binding + "\"");
 }
 
 // The element in the order a reader of the tree expects it: the named "object" in its parent,

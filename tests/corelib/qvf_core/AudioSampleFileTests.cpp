@@ -1,6 +1,7 @@
 #include "qvf_core/AudioSampleFile.h"
 #include "qvf_core/SerializedObjects.h"
 
+#include "support/HostileDocuments.h"
 #include "support/PendingErrors.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -272,3 +273,45 @@ TEST_F (AudioSampleFileTest, ASampleInATreeTravelsAsASerializedObject)
     EXPECT_EQ (reread.getNumChildren(), 1);
 }
 } // namespace
+
+/** The WAV file with one more chunk at its end, the RIFF size grown to hold it. */
+juce::MemoryBlock withChunk (juce::MemoryBlock wav, const char* id, const juce::String& text)
+{
+    const auto size = (juce::uint32) text.getNumBytesAsUTF8();
+    wav.append (id, 4);
+    const auto sizeBytes = juce::ByteOrder::swapIfBigEndian (size);
+    wav.append (&sizeBytes, 4);
+    wav.append (text.toRawUTF8(), size);
+
+    if ((size & 1) != 0)
+        wav.append ("", 1);
+
+    setLittleEndian32 (wav, 4, (juce::uint32) wav.getSize() - 8);
+    return wav;
+}
+
+// A stored sample's WAV file is parsed by JUCE's reader, which reads its XML metadata chunks with
+// its recursive XML parser. Those chunks are skipped, with a log line, and the samples kept.
+TEST_F (AudioSampleFileTest, XmlMetadataInAStoredSampleIsSkippedLoggedAndTheSamplesKept)
+{
+    const auto ramp = makeRamp (2, 4);
+    const qvf::test::HostileDocuments hostile;
+
+    for (const auto* id : { "iXML", "axml" })
+    {
+        for (const auto& document : hostile.documents ("BWFXML"))
+        {
+            SCOPED_TRACE (juce::String (id) + ": " + document.name);
+            const auto sample = readNode (makeNode (withChunk (writeWav (ramp, 44100.0), id, document.text).toBase64Encoding()));
+
+            ASSERT_NE (sample, nullptr);
+            ASSERT_NE (sample->getBuffer(), nullptr);
+            EXPECT_EQ (sample->getBuffer()->getNumSamples(), 4);
+            EXPECT_NEAR (sample->getBuffer()->getSample (1, 3), ramp.getSample (1, 3), tolerance24Bit);
+
+            const auto pending = qvf::test::takePendingErrors();
+            ASSERT_EQ (pending.size(), 1u);
+            EXPECT_TRUE (pending[0].message.contains (id)) << pending[0].message;
+        }
+    }
+}

@@ -6,6 +6,7 @@
 
 #include <set>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using qvf::CrashSubmitter;
 using qvf::test::CrashSubmitterTest;
@@ -348,4 +349,29 @@ TEST_F (CrashLogScanTest, submittingRecordsTheScanTimeSoTheNextScanSkipsWhatWasS
 
     EXPECT_EQ (getSentReports(), (std::set<juce::String> { "first" + marker, "second" + marker }));
     EXPECT_EQ (server.getNumRequests(), 2);
+}
+
+// The crash folder may be writable by everyone: only the user's own regular files are read, never
+// what a link there leads to (another user could plant one to any file this user can read).
+TEST_F (CrashLogScanTest, onlyTheUsersOwnRegularFilesAreReadNotThroughLinks)
+{
+    const auto now = juce::Time::currentTimeMillis();
+    writeTimeStamp (now - 60000);
+
+    const auto elsewhere = home.getHome().getChildFile ("private.txt");
+    ASSERT_TRUE (elsewhere.replaceWithText ("private" + marker));
+    ASSERT_TRUE (elsewhere.createSymbolicLink (folder.getChildFile ("link.crash"), true));
+    ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (folder.getChildFile ("zero.crash"), true));
+
+    const auto foreign = writeLog ("foreign.crash", "foreign" + marker, now);
+    const bool canGiveAway = ::geteuid() == 0 && ::chown (foreign.getFullPathName().toRawUTF8(), 65534, 65534) == 0;
+
+    writeLog ("own.crash", "own" + marker, now);
+
+    qvf::scanCrashLogs (folder.getFullPathName());
+
+    if (canGiveAway)
+        EXPECT_EQ (getSentReports(), (std::set<juce::String> { "own" + marker }));
+    else
+        EXPECT_EQ (getSentReports(), (std::set<juce::String> { "own" + marker, "foreign" + marker }));
 }

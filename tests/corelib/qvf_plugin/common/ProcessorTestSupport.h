@@ -124,8 +124,16 @@ public:
     juce::String applyPreset (const juce::ValueTree& preset) override
     {
         appliedMarks.push_back (preset["mark"].toString());
-        return PluginPresetConfigurationTarget::applyPreset (preset);
+        auto result = PluginPresetConfigurationTarget::applyPreset (preset);
+
+        if (onApplied)
+            onApplied (preset["mark"].toString());
+
+        return result;
     }
+
+    /** Called with the mark of each tree once it is applied. */
+    std::function<void (const juce::String& mark)> onApplied;
 
 private:
     std::vector<juce::String>& appliedMarks;

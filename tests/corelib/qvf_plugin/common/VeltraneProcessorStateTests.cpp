@@ -1,8 +1,11 @@
-// The host's state chunk: its exact bytes, the round trip through the preset target on the
-// message thread, restores in order, and every malformed chunk ignored.
+// The host's state chunk: its exact bytes, the round trip through the preset target, in place
+// when the restore returns, restores in order with the last one winning, and every malformed chunk
+// ignored.
 #include "corelib/qvf_plugin/common/ProcessorTestSupport.h"
 
+#include "support/HostileDocuments.h"
 #include "support/MessageLoop.h"
+#include "support/PendingErrors.h"
 
 #include <gtest/gtest.h>
 
@@ -40,11 +43,6 @@ protected:
         auto state = current (p).createCopy();
         state.setProperty ("mark", mark, nullptr);
         return makeChunk (state.toXmlString (juce::XmlElement::TextFormat().singleLine()));
-    }
-
-    bool waitForRestores (size_t count)
-    {
-        return qvf::test::pumpUntil ([this, count] { return appliedMarks.size() >= count; });
     }
 
     qvf::test::ScopedTemporaryHome home;
@@ -96,8 +94,7 @@ TEST_F (VeltraneProcessorStateTest, aSavedStateRestoredIntoAFreshInstanceGivesTh
     auto destination = makeProcessor();
     restore (*destination, chunk);
 
-    // The restore runs later, on the message thread.
-    ASSERT_TRUE (qvf::test::pumpUntil ([&] { return current (*destination).isEquivalentTo (current (*source)); }))
+    ASSERT_TRUE (current (*destination).isEquivalentTo (current (*source)))
         << current (*destination).toXmlString() << "\nexpected\n" << current (*source).toXmlString();
 
     // The host parameters follow the restored values.
@@ -111,7 +108,6 @@ TEST_F (VeltraneProcessorStateTest, twoRestoresInQuickSuccessionAreAppliedInOrde
     restore (*processor, markedChunk (*processor, "first"));
     restore (*processor, markedChunk (*processor, "second"));
 
-    ASSERT_TRUE (waitForRestores (2));
     EXPECT_EQ (appliedMarks, (std::vector<juce::String> { "first", "second" }));
     EXPECT_EQ (current (*processor)["mark"].toString(), "second");
 }
@@ -127,11 +123,10 @@ TEST_F (VeltraneProcessorStateTest, aStoredLengthBeyondTheBlockIsCutToTheBytesPr
     chunk.setSize (chunk.getSize() - 1); // not even the trailing zero
 
     restore (*processor, chunk);
-    ASSERT_TRUE (waitForRestores (1));
     EXPECT_EQ (current (*processor)["mark"].toString(), "cut");
 }
 
-TEST_F (VeltraneProcessorStateTest, everyMalformedChunkIsIgnoredAndQueuesNothing)
+TEST_F (VeltraneProcessorStateTest, everyMalformedChunkIsIgnoredAndChangesNothing)
 {
     auto processor = makeProcessor();
     const auto valid = current (*processor).toXmlString (juce::XmlElement::TextFormat().singleLine());
@@ -170,12 +165,150 @@ TEST_F (VeltraneProcessorStateTest, everyMalformedChunkIsIgnoredAndQueuesNothing
     for (const auto& c : cases)
         processor->setStateInformation (c.chunk.getData(), (int) c.chunk.getSize());
 
+    EXPECT_TRUE (appliedMarks.empty());
+
     // A valid restore after them all is the first and only one applied: nothing else was queued
     // ahead of it.
     restore (*processor, markedChunk (*processor, "valid"));
-    ASSERT_TRUE (waitForRestores (1));
+    qvf::test::pumpMessages (2 * qvf::PluginParameterDatabase::timerIntervalMs);
     EXPECT_EQ (appliedMarks, std::vector<juce::String> { "valid" });
 
     // The debug log is opt-in: restoring never creates it.
     EXPECT_FALSE (home.getHome().getChildFile (qvf::VeltraneProcessor::debugLogFileName).exists());
+}
+
+//==============================================================================
+namespace
+{
+/** Hears the parameter changes a processor sends to its host, and tells those heard after a mark. */
+class ParameterChangeLog : public juce::AudioProcessorListener
+{
+public:
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
+    {
+        (afterMark ? late : early).push_back ({ index, value });
+    }
+
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+    std::vector<std::pair<int, float>> early, late;
+    bool afterMark = false;
+};
+} // namespace
+
+TEST_F (VeltraneProcessorStateTest, aRestoreIsInPlaceWhenTheCallReturnsAndNoParameterChangeFollowsIt)
+{
+    auto processor = makeProcessor();
+    const float saved[] = { 0.75f, 0.125f, 0.25f };
+    const float other[] = { 0.25f, 0.875f, 0.5f };
+
+    const auto setAll = [&] (const float* values)
+    {
+        for (int i = 0; i < 3; ++i)
+            processor->setParameter (i, values[i]);
+
+        // The processor files what the host set in its store on its timer.
+        ASSERT_TRUE (qvf::test::pumpUntil ([&]
+        {
+            for (int i = 0; i < 3; ++i)
+                if (std::abs (processor->parameters.getRepresentation (i)->normalise (
+                                  (float) qvf::PluginParameterDatabase::getParameterValue (processor->store, i).getValue())
+                              - values[i]) > 1.0e-6f)
+                    return false;
+
+            return true;
+        }));
+    };
+
+    setAll (saved);
+    const auto chunk = saveState (*processor);
+    setAll (other);
+
+    ParameterChangeLog changes;
+    processor->addListener (&changes);
+    restore (*processor, chunk);
+    changes.afterMark = true;
+
+    // Read at once, without running the message loop: the host does the same.
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_FLOAT_EQ (processor->getParameter (i), saved[i]) << i;
+        EXPECT_FLOAT_EQ (processor->parameters.getRepresentation (i)->normalise (
+                             (float) qvf::PluginParameterDatabase::getParameterValue (processor->store, i).getValue()),
+                         saved[i]) << i;
+    }
+
+    EXPECT_FALSE (changes.early.empty()); // the host heard the restore inside the call
+
+    qvf::test::pumpMessages (4 * qvf::PluginParameterDatabase::timerIntervalMs);
+    processor->removeListener (&changes);
+
+    EXPECT_TRUE (changes.late.empty()) << changes.late.size() << " change(s) after the restore returned, the first to "
+                                       << changes.late.front().first;
+
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FLOAT_EQ (processor->getParameter (i), saved[i]) << i;
+}
+
+TEST_F (VeltraneProcessorStateTest, theLastOfABurstOfRestoresOnTheMessageThreadWins)
+{
+    auto processor = makeProcessor();
+    constexpr int burst = 64;
+    std::vector<juce::String> expected;
+
+    for (int i = 0; i < burst; ++i)
+    {
+        expected.push_back (juce::String (i));
+        restore (*processor, markedChunk (*processor, expected.back()));
+    }
+
+    EXPECT_EQ (current (*processor)["mark"].toString(), expected.back());
+    qvf::test::pumpMessages (2 * qvf::PluginParameterDatabase::timerIntervalMs);
+    EXPECT_EQ (appliedMarks, expected);
+    EXPECT_EQ (current (*processor)["mark"].toString(), expected.back());
+}
+
+TEST_F (VeltraneProcessorStateTest, aRestoreAskedForDuringARestoreFollowsItAndOnlyTheLastOfSeveralIsApplied)
+{
+    auto processor = makeProcessor();
+    const auto inner1 = markedChunk (*processor, "inner 1");
+    const auto inner2 = markedChunk (*processor, "inner 2");
+
+    processor->presetTarget->onApplied = [&] (const juce::String& mark)
+    {
+        if (mark != "outer")
+            return;
+
+        restore (*processor, inner1);
+        restore (*processor, inner2);
+
+        // Not yet: the running restore ends first.
+        EXPECT_EQ (appliedMarks, std::vector<juce::String> { "outer" });
+    };
+
+    restore (*processor, markedChunk (*processor, "outer"));
+
+    EXPECT_EQ (appliedMarks, (std::vector<juce::String> { "outer", "inner 2" }));
+    EXPECT_EQ (current (*processor)["mark"].toString(), "inner 2");
+// A host project is outside input: documents that would crash, hang or leak another file through
+// JUCE's parser are refused before it, each with a log line, and change and queue nothing.
+TEST_F (VeltraneProcessorStateTest, hostileChunksAreRefusedLoggedAndChangeNothing)
+{
+    auto processor = makeProcessor();
+    const auto before = current (*processor).createCopy();
+    const qvf::test::HostileDocuments hostile;
+
+    for (const auto& document : hostile.documents ("current"))
+    {
+        qvf::test::takePendingErrors();
+        restore (*processor, makeChunk (document.text));
+
+        EXPECT_EQ (qvf::test::takePendingErrors().size(), 1u) << document.name;
+        EXPECT_TRUE (current (*processor).isEquivalentTo (before)) << document.name;
+    }
+
+    restore (*processor, markedChunk (*processor, "valid"));
+    ASSERT_TRUE (waitForRestores (1));
+    EXPECT_EQ (appliedMarks, std::vector<juce::String> { "valid" });
+    EXPECT_FALSE (current (*processor).toXmlString().contains (qvf::test::HostileDocuments::secret));
 }

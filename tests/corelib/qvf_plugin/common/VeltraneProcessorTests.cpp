@@ -286,19 +286,20 @@ TEST_F (VeltraneProcessorTest, teardownRunsLeftoverRecordsInRingOrderBeforeTheEn
     EXPECT_EQ (handler.calls, 1);
 }
 
-TEST_F (VeltraneProcessorTest, aRestoreStillPendingAtTeardownIsNeverApplied)
+TEST_F (VeltraneProcessorTest, restoresRightBeforeTeardownLeaveNothingToRunAfterIt)
 {
     auto state = processor->store.getCurrent().getNode().createCopy();
-    state.setProperty ("mark", "pending", nullptr);
+    state.setProperty ("mark", "restored", nullptr);
     const auto chunk = qvf::test::makeChunk (state.toXmlString (juce::XmlElement::TextFormat().singleLine()));
 
     processor->setStateInformation (chunk.getData(), (int) chunk.getSize());
     processor->setStateInformation (chunk.getData(), (int) chunk.getSize());
+    EXPECT_EQ (appliedMarks, (std::vector<juce::String> { "restored", "restored" }));
     processor.reset();
 
-    // Had a job run after its target was gone, the sanitizers would say so; none ran at all.
+    // Had anything of a restore run after its target was gone, the sanitizers would say so.
     qvf::test::pumpMessages (20);
-    EXPECT_TRUE (appliedMarks.empty());
+    EXPECT_EQ (appliedMarks.size(), 2u);
 }
 
 TEST (VeltraneProcessorSharing, twoProcessorsShareOneSubmitterAndOneLookAndFeelAndTheLastDeletesBoth)
@@ -341,3 +342,73 @@ TEST (VeltraneProcessorSharing, twoProcessorsShareOneSubmitterAndOneLookAndFeelA
 }
 
 JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+
+//==============================================================================
+namespace
+{
+/** The bus layouts a host may offer, and whether the processor takes them. */
+struct LayoutCase
+{
+    const char* what;
+    juce::AudioChannelSet input, output;
+    bool accepted;
+};
+
+const juce::AudioChannelSet centreAndLfe = juce::AudioChannelSet::channelSetWithChannels (
+    { juce::AudioChannelSet::centre, juce::AudioChannelSet::LFE });
+
+std::vector<LayoutCase> layoutCases()
+{
+    using Set = juce::AudioChannelSet;
+
+    return {
+        { "stereo to stereo", Set::stereo(), Set::stereo(), true },
+        { "mono to stereo", Set::mono(), Set::stereo(), true },
+        { "centre and LFE in", centreAndLfe, Set::stereo(), false },
+        { "centre and LFE out", Set::stereo(), centreAndLfe, false },
+        { "two discrete channels in", Set::discreteChannels (2), Set::stereo(), false },
+        { "stereo to mono", Set::stereo(), Set::mono(), false },
+        { "mono to mono", Set::mono(), Set::mono(), false },
+        { "no input", Set::disabled(), Set::stereo(), false },
+        { "no output", Set::stereo(), Set::disabled(), false },
+        { "LCR in", Set::createLCR(), Set::stereo(), false },
+        { "5.1 to 5.1", Set::create5point1(), Set::create5point1(), false },
+    };
+}
+} // namespace
+
+TEST_F (VeltraneProcessorTest, takesAMonoOrStereoInputWithAStereoOutputAndRefusesEveryOtherLayout)
+{
+    for (const auto& c : layoutCases())
+    {
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add (c.input);
+        layout.outputBuses.add (c.output);
+
+        EXPECT_EQ (processor->checkBusesLayoutSupported (layout), c.accepted) << c.what;
+    }
+}
+
+TEST_F (VeltraneProcessorTest, aMonoInputReachesTheEngineOnBothChannels)
+{
+    juce::AudioProcessor::BusesLayout monoIn;
+    monoIn.inputBuses.add (juce::AudioChannelSet::mono());
+    monoIn.outputBuses.add (juce::AudioChannelSet::stereo());
+    ASSERT_TRUE (processor->setBusesLayout (monoIn));
+
+    // The recording engine leaves the signal as it finds it.
+    juce::AudioBuffer<float> buffer (2, 64);
+    buffer.clear();
+
+    for (int i = 0; i < buffer.getNumSamples(); ++i)
+        buffer.setSample (0, i, (float) (i + 1) / 64.0f);
+
+    juce::MidiBuffer midi;
+    processor->processBlock (buffer, midi);
+
+    for (int i = 0; i < buffer.getNumSamples(); ++i)
+    {
+        EXPECT_EQ (buffer.getSample (0, i), (float) (i + 1) / 64.0f) << i;
+        EXPECT_EQ (buffer.getSample (1, i), buffer.getSample (0, i)) << i;
+    }
+}

@@ -68,12 +68,11 @@ TEST (VeltraneProcessorHostThread, buildsRestoresAndReleasesAnInstanceOffTheMess
         const auto marked = qvf::test::makeChunk (state.toXmlString (juce::XmlElement::TextFormat().singleLine()));
         processor->setStateInformation (marked.getData(), (int) marked.getSize());
 
-        // The restore runs on the message thread; wait for it without holding that thread.
-        for (int attempt = 0; attempt < 5000 && ! restored; ++attempt)
+        // The restore is in place when the call returns, on the host's thread too.
+        restored = underMessageManagerLock ([&]
         {
-            restored = underMessageManagerLock ([&] { return appliedMarks.size() == 1; });
-            juce::Thread::sleep (1);
-        }
+            return appliedMarks.size() == 1 && processor->store.getCurrent().getNode()["mark"] == "from host";
+        });
 
         processor.reset();
         releasedWithoutPendingWork = log.take().back() == EventLog::engineDeleted;

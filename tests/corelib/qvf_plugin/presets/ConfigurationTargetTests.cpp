@@ -9,8 +9,11 @@
 
 #include "corelib/qvf_plugin/presets/PresetTargetFixture.h"
 #include "corelib/qvf_plugin/presets/PresetTestSupport.h"
+#include "support/HostileDocuments.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace qvf
 {
@@ -150,7 +153,8 @@ TEST_F (ConfigurationTargetTest, APresetNameKeepsAllOfItsText)
 
     for (auto c : { Case { "Warm", "Warm.preset", "Warm" }, Case { "Warm.preset", "Warm.preset", "Warm" },
                     Case { "Vol. 2 Pad", "Vol. 2 Pad.preset", "Vol. 2 Pad" }, Case { "v1.5", "v1.5.preset", "v1.5" },
-                    Case { "Bright.PRESET", "Bright.preset", "Bright" } })
+                    Case { "Bright.PRESET", "Bright.preset", "Bright" }, Case { ".hidden", ".hidden.preset", ".hidden" },
+                    Case { ".preset", ".preset.preset", ".preset" } })
     {
         SCOPED_TRACE (c.typed);
         ASSERT_TRUE (save (c.typed).wasOk());
@@ -158,6 +162,12 @@ TEST_F (ConfigurationTargetTest, APresetNameKeepsAllOfItsText)
         EXPECT_EQ (target->getCurrentFile()->getFileName(), c.fileName);
         EXPECT_EQ (shownName(), c.shown);
     }
+
+    // Names beginning with a dot are names, not extensions: each save made a preset of its own.
+    for (auto fileName : { ".hidden.preset", ".preset.preset" })
+        EXPECT_TRUE (getUserRootFolder().getChildFile (fileName).existsAsFile()) << fileName;
+
+    EXPECT_FALSE (getUserRootFolder().getChildFile (".preset").exists());
 }
 
 TEST_F (ConfigurationTargetTest, AFailedSaveChangesNothingAndKeepsTheOldFile)
@@ -260,6 +270,41 @@ TEST_F (ConfigurationTargetTest, AFailedLoadLeavesStateCurrentFileAndNameAsTheyW
 
     EXPECT_EQ (listener.calls, 0);
     target->removeListener (&listener);
+}
+
+// Preset packs come from anywhere: a document that would crash, hang or read another file through
+// JUCE's parser is refused before it, logged, and neither the state nor the file changes. So are
+// names that stand for no preset file at all.
+TEST_F (ConfigurationTargetTest, AHostilePresetIsRefusedLoggedAndChangesNothing)
+{
+    ASSERT_TRUE (save ("Kept").wasOk());
+    const auto before = live().createCopy();
+    const test::HostileDocuments hostile;
+
+    for (const auto& document : hostile.documents ("current"))
+    {
+        SCOPED_TRACE (document.name);
+        const auto file = writePreset ("Hostile.preset", document.text);
+        const auto bytes = bytesOf (file);
+        takePendingErrors();
+
+        EXPECT_TRUE (load ("Hostile.preset").failed());
+        EXPECT_EQ (takePendingErrors().size(), 1u);
+        EXPECT_TRUE (live().isEquivalentTo (before));
+        EXPECT_EQ (shownName(), "Kept");
+        EXPECT_EQ (bytesOf (file), bytes);
+    }
+
+    const auto fifo = getUserRootFolder().getChildFile ("Fifo.preset");
+    ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
+    ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (getUserRootFolder().getChildFile ("Zero.preset"), true));
+
+    for (auto name : { "Fifo.preset", "Zero.preset" })
+    {
+        SCOPED_TRACE (name);
+        EXPECT_TRUE (load (name).failed());
+        EXPECT_TRUE (live().isEquivalentTo (before));
+    }
 }
 
 TEST_F (ConfigurationTargetTest, APresetOfAnotherKindIsReportedAndLoadedAnyway)

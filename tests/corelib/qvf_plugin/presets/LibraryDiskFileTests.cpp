@@ -418,4 +418,61 @@ TEST (LibraryDiskFileNames, OnlyTheLibrarysOwnTemporaryFilesCountAsTemporary)
         EXPECT_EQ (LibraryDiskFile::isTemporaryFileName (c.name), c.temporary) << c.name;
 }
 } // namespace
+//==============================================================================
+// A preset pack may hold symbolic links. Whatever they lead to, nothing outside the root is
+// written, moved or removed through them, listings leave out what leads outside (or nowhere),
+// and a change of a link changes the link itself.
+TEST_F (LibraryDiskFileTest, linksNeverCarryAChangeOutsideTheRoot)
+{
+    const auto outside = home.getRoot().getChildFile ("outside");
+    const auto victim = outside.getChildFile ("victim.preset");
+    ASSERT_TRUE (outside.createDirectory());
+    ASSERT_TRUE (victim.replaceWithText ("victim"));
+    ASSERT_TRUE (outside.createSymbolicLink (rootFolder.getChildFile ("FolderLink"), true));
+    ASSERT_TRUE (victim.createSymbolicLink (rootFolder.getChildFile ("FileLink.preset"), true));
+    ASSERT_TRUE (outside.getChildFile ("gone.preset").createSymbolicLink (rootFolder.getChildFile ("Dangling.preset"), true));
+    makeFile ("Inside.preset", "inside");
+    makeFile ("Pack/Pad.preset", "pad");
+    ASSERT_TRUE (rootFolder.getChildFile ("Pack/Pad.preset").createSymbolicLink (rootFolder.getChildFile ("PadLink.preset"), true));
+    const auto outsideBefore = listTree (outside);
+
+    LibraryFile::List files, folders;
+    root->getFiles (files, "preset");
+    root->getSubFolders (folders);
+    EXPECT_EQ (fileNamesOf (files), (std::vector<juce::String> { "Inside.preset", "PadLink.preset" }));
+    EXPECT_EQ (fileNamesOf (folders), (std::vector<juce::String> { "Pack" }));
+
+    struct Case { const char* what; std::function<juce::Result()> change; };
+    const Case refused[] = {
+        { "a new file in a linked folder",      [&] { return nodeFor ("FolderLink/New.preset")->write ("x"); } },
+        { "a file over one in a linked folder", [&] { return nodeFor ("FolderLink/victim.preset")->write ("x"); } },
+        { "a new folder in a linked folder",    [&] { return nodeFor ("FolderLink/Sub")->createFolder(); } },
+        { "a move into a linked folder",        [&] { return nodeFor ("Inside.preset")->moveTo (nodeFor ("FolderLink/Moved.preset")); } },
+        { "a move out of a linked folder",      [&] { return nodeFor ("FolderLink/victim.preset")->moveTo (nodeFor ("Stolen.preset")); } },
+        { "trash in a linked folder",           [&] { return nodeFor ("FolderLink/victim.preset")->erase(); } },
+    };
+
+    for (const auto& c : refused)
+    {
+        EXPECT_TRUE (c.change().failed()) << c.what;
+        EXPECT_EQ (listTree (outside), outsideBefore) << c.what;
+        EXPECT_EQ (bytesOf (victim), "victim") << c.what;
+        EXPECT_TRUE (rootFolder.getChildFile ("Inside.preset").existsAsFile()) << c.what;
+    }
+
+    // Changes of the links themselves stay inside the root.
+    ASSERT_TRUE (nodeFor ("FileLink.preset")->write ("mine").wasOk());
+    EXPECT_FALSE (rootFolder.getChildFile ("FileLink.preset").isSymbolicLink());
+    EXPECT_EQ (bytesOf (rootFolder.getChildFile ("FileLink.preset")), "mine");
+
+    ASSERT_TRUE (nodeFor ("FolderLink")->erase().wasOk());
+    EXPECT_FALSE (rootFolder.getChildFile ("FolderLink").isSymbolicLink());
+
+    // A dangling link is really removed, not reported removed and left behind.
+    ASSERT_TRUE (nodeFor ("Dangling.preset")->erase().wasOk());
+    EXPECT_FALSE (rootFolder.getChildFile ("Dangling.preset").isSymbolicLink());
+
+    EXPECT_EQ (listTree (outside), outsideBefore);
+    EXPECT_EQ (bytesOf (victim), "victim");
+}
 } // namespace qvf

@@ -3,11 +3,14 @@
 #include "qvf_core/AudioSampleFile.h"
 #include "qvf_core/PlatformFolders.h"
 
+#include "support/HostileDocuments.h"
 #include "support/MessageLoop.h"
 #include "support/PendingErrors.h"
 #include "support/ScopedTemporaryHome.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace
 {
@@ -271,3 +274,48 @@ TEST_F (GlobalConfigTest, TwoInstancesConvergeOnTheirOwnTimers)
     EXPECT_TRUE (qvf::test::pumpUntil ([&] { return b.node()["library_directory"] == juce::var ("/data/presets"); }));
 }
 } // namespace
+
+// The settings file is read at every construction and whenever it changes: a hostile document is
+// refused and logged, nothing of it (nor of a file it names) reaches the settings, and the file is
+// not written over. Neither is a settings file that is a FIFO or leads to /dev/zero read at all.
+TEST_F (GlobalConfigTest, AHostileSettingsFileIsRefusedLoggedAndLeftAlone)
+{
+    const qvf::test::HostileDocuments hostile;
+
+    for (const auto& document : hostile.documents ("config"))
+    {
+        SCOPED_TRACE (document.name);
+        writeSettings (document.text);
+        const auto bytes = readSettingsBytes();
+        qvf::test::takePendingErrors();
+
+        Instance a;
+        a.config->timerCallback();
+
+        EXPECT_EQ (a.node().getNumProperties(), 0);
+        EXPECT_EQ (a.node().getNumChildren(), 0);
+        EXPECT_FALSE (a.node().toXmlString().contains (qvf::test::HostileDocuments::secret));
+        EXPECT_FALSE (qvf::test::takePendingErrors().empty());
+        EXPECT_EQ (readSettingsBytes(), bytes);
+    }
+
+    const std::function<bool()> makers[] = {
+        [&] { return ::mkfifo (settingsFile().getFullPathName().toRawUTF8(), 0600) == 0; },
+        [&] { return juce::File ("/dev/zero").createSymbolicLink (settingsFile(), true); },
+    };
+
+    for (const auto& make : makers)
+    {
+        settingsFile().deleteFile();
+        ASSERT_TRUE (make());
+        qvf::test::takePendingErrors();
+
+        Instance a;
+        a.config->timerCallback();
+
+        EXPECT_EQ (a.node().getNumProperties(), 0);
+        EXPECT_FALSE (qvf::test::takePendingErrors().empty());
+    }
+
+    settingsFile().deleteFile();
+}

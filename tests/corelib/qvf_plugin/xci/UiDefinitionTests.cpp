@@ -123,16 +123,18 @@ TEST_F (UiDefinitionTest, getBoundValueCreatesMissingNodesAndWritesThrough)
     EXPECT_EQ (value.getValue(), juce::var (0));
 }
 
-TEST_F (UiDefinitionTest, getBoundValueRefusesWhatCannotNameAProperty)
+// A path that does not bind is answered with false, never with an error in front of the user: a
+// control asks again at every write.
+TEST_F (UiDefinitionTest, getBoundValueRefusesWhatCannotNameAPropertyWithoutAnError)
 {
-    struct Case { const char* binding; bool logged; const char* nodeLeftBehind; };
+    struct Case { const char* binding; const char* nodeLeftBehind; };
 
     const Case cases[] = {
-        { "",                          false, nullptr },              // unbound
-        { "/current/params/",          true,  "/current/params" },    // names no property; its nodes stay
-        { "current/other[x]",          true,  nullptr },              // no leading "/"
-        { "/current/{4}[x]",           true,  nullptr },              // a step that cannot be taken
-        { "/current/item[id='']/v[x]", true,  nullptr },
+        { "",                          nullptr },              // unbound
+        { "/current/params/",          "/current/params" },    // names no property; its nodes stay
+        { "current/other[x]",          nullptr },              // no leading "/"
+        { "/current/{4}[x]",           nullptr },              // a step that cannot be taken
+        { "/current/item[id='']/v[x]", nullptr },
     };
 
     for (const auto& c : cases)
@@ -142,7 +144,7 @@ TEST_F (UiDefinitionTest, getBoundValueRefusesWhatCannotNameAProperty)
 
         EXPECT_FALSE (UiDefinition (element).getBoundValue ("value", value)) << c.binding;
         EXPECT_EQ (value.getValue(), juce::var ("untouched")) << c.binding;
-        EXPECT_EQ (countIgnoredBindings(), c.logged ? 1 : 0) << c.binding;
+        EXPECT_EQ (countIgnoredBindings(), 0) << c.binding;
 
         if (c.nodeLeftBehind != nullptr)
             EXPECT_TRUE (node (c.nodeLeftBehind).isValid()) << c.binding;
@@ -152,7 +154,7 @@ TEST_F (UiDefinitionTest, getBoundValueRefusesWhatCannotNameAProperty)
     EXPECT_EQ (node ("/current").getNumChildren(), 1);
 }
 
-TEST_F (UiDefinitionTest, hostileBindingsAreLoggedAndIgnored)
+TEST_F (UiDefinitionTest, hostileBindingsAreIgnoredWithoutAnError)
 {
     const char* const bindings[] = {
         "/current/{99999999999}[v]", "/current/{-1}[v]", "/current/{}[v]", "{", "/[=]", "///",
@@ -169,7 +171,7 @@ TEST_F (UiDefinitionTest, hostileBindingsAreLoggedAndIgnored)
         def.bindAttribute ("value", [] (const juce::var&) {});
         def.runAttributeCallbacks();
 
-        EXPECT_GE (countIgnoredBindings(), 1) << binding;
+        EXPECT_EQ (countIgnoredBindings(), 0) << binding;
     }
 }
 

@@ -1,0 +1,101 @@
+#include "qvf_core/BoundedFileReader.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qvf
+{
+BoundedFileReader::Outcome BoundedFileReader::read (const juce::File& file, juce::MemoryBlock& data, const Options& options)
+{
+    data.reset();
+
+    if (file.getFullPathName().isEmpty())
+        return Outcome::missing;
+
+    // Without blocking: opening a FIFO for reading would otherwise wait for a writer.
+    int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+
+    if (! options.followLinks)
+        flags |= O_NOFOLLOW;
+
+    const int fd = ::open (file.getFullPathName().toRawUTF8(), flags);
+
+    if (fd < 0)
+    {
+        if (errno == ENOENT)
+            return Outcome::missing;
+
+        return errno == ELOOP ? Outcome::notRegular : Outcome::unreadable;
+    }
+
+    const auto outcome = [&]
+    {
+        struct stat status {};
+
+        if (::fstat (fd, &status) != 0)
+            return Outcome::unreadable;
+
+        if (! S_ISREG (status.st_mode))
+            return Outcome::notRegular;
+
+        if (options.ownedByCurrentUserOnly && status.st_uid != ::geteuid())
+            return Outcome::notOwned;
+
+        if ((juce::int64) status.st_size > options.maximumBytes)
+            return Outcome::tooLarge;
+
+        // The size may change while we read: never take in more than the cap.
+        juce::MemoryOutputStream content (data, false);
+        char buffer[16384];
+
+        for (;;)
+        {
+            const auto bytesRead = ::read (fd, buffer, sizeof (buffer));
+
+            if (bytesRead == 0)
+                return Outcome::read;
+
+            if (bytesRead < 0)
+            {
+                if (errno == EINTR)
+                    continue;
+
+                return Outcome::unreadable;
+            }
+
+            if ((juce::int64) content.getDataSize() + bytesRead > options.maximumBytes)
+                return Outcome::tooLarge;
+
+            content.write (buffer, (size_t) bytesRead);
+        }
+    }();
+
+    ::close (fd);
+
+    if (outcome != Outcome::read)
+        data.reset();
+
+    return outcome;
+}
+
+bool BoundedFileReader::decodeText (const juce::MemoryBlock& data, juce::String& text)
+{
+    text.clear();
+
+    const auto* bytes = static_cast<const juce::uint8*> (data.getData());
+    const auto size = data.getSize();
+
+    if (size > (size_t) std::numeric_limits<int>::max())
+        return false;
+
+    const bool utf16 = size >= 2 && ((bytes[0] == 0xff && bytes[1] == 0xfe) || (bytes[0] == 0xfe && bytes[1] == 0xff));
+
+    if (! utf16 && size > 0 && ! juce::CharPointer_UTF8::isValidString (static_cast<const char*> (data.getData()), (int) size))
+        return false;
+
+    text = juce::String::createStringFromData (data.getData(), (int) size);
+    return true;
+}
+} // namespace qvf

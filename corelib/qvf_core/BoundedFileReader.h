@@ -1,0 +1,46 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace qvf
+{
+/** Reads a whole file that came from outside (a preset, the settings file, a crash report)
+    without trusting what its name stands for: only a regular file is read, opened without
+    blocking (a FIFO or a device in its place would hang the reader or never end), and never more
+    than a cap, however much the file grows while it is read.
+
+    Any thread but the audio thread; no locks.
+*/
+class BoundedFileReader
+{
+public:
+    struct Options
+    {
+        /** Files larger than this are refused. */
+        juce::int64 maximumBytes = 64 * 1024 * 1024;
+
+        /** When false, a symbolic link is refused rather than followed. */
+        bool followLinks = true;
+
+        /** When true, a file that another user owns is refused. */
+        bool ownedByCurrentUserOnly = false;
+    };
+
+    enum class Outcome
+    {
+        read,
+        missing,       // nothing at that path, or an empty path
+        notRegular,    // a folder, FIFO, device, socket, or a link when links are not followed
+        notOwned,      // another user's file, when only the user's own are read
+        tooLarge,
+        unreadable
+    };
+
+    /** Replaces data with the file's bytes when the outcome is read; leaves it empty otherwise. */
+    static Outcome read (const juce::File& file, juce::MemoryBlock& data, const Options& options);
+
+    /** The bytes as text: UTF-16 with a byte-order mark, or valid UTF-8 (a byte-order mark is
+        dropped). False, leaving text empty, for anything else. */
+    static bool decodeText (const juce::MemoryBlock& data, juce::String& text);
+};
+} // namespace qvf

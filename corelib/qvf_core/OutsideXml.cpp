@@ -1,0 +1,430 @@
+#include "qvf_core/OutsideXml.h"
+
+#include "qvf_core/LogMessage.h"
+
+namespace qvf
+{
+namespace
+{
+using Pointer = juce::String::CharPointerType;
+
+bool isIdentifierChar (juce::juce_wchar c) noexcept
+{
+    return juce::CharacterFunctions::isLetterOrDigit (c) || c == '_' || c == '-' || c == ':' || c == '.';
+}
+
+Pointer findEndOfToken (Pointer p) noexcept
+{
+    while (isIdentifierChar (*p))
+        ++p;
+
+    return p;
+}
+
+bool startsWith (Pointer p, const char* prefix) noexcept
+{
+    return juce::CharacterFunctions::compareUpTo (p, juce::CharPointer_ASCII (prefix), (int) std::strlen (prefix)) == 0;
+}
+
+/** Walks a document as JUCE's XmlDocument reads it, step for step (the same whitespace, comment,
+    processing-instruction, tag, attribute, CDATA and text rules, and the same recovery after an
+    error), keeping only a count of the elements open where JUCE would be recursing. Nothing is
+    built, so the walk needs no stack however deep the document. */
+class DocumentWalk
+{
+public:
+    explicit DocumentWalk (const juce::String& text) : p (text.getCharPointer()) {}
+
+    juce::String run()
+    {
+        // The XML declaration, then the document element.
+        skipWhiteSpace();
+
+        if (startsWith (p, "<?xml"))
+        {
+            if (! skipPast ("?>"))
+                return {}; // JUCE stops at a header that never ends
+
+            skipWhiteSpace();
+        }
+
+        if (readElementStart() != Element::open)
+            return refusal;
+
+        if (! enter())
+            return refusal;
+
+        while (depth > 0 && refusal.isEmpty())
+            readNextChild();
+
+        return refusal;
+    }
+
+private:
+    enum class Element { none, closed, open };
+
+    Pointer p;
+    bool outOfData = false;
+    int depth = 0;
+    juce::String refusal;
+
+    bool refuse (const juce::String& reason)
+    {
+        if (refusal.isEmpty())
+            refusal = reason;
+
+        return false;
+    }
+
+    bool enter()
+    {
+        if (++depth > OutsideXml::maximumDepth)
+            return refuse ("it is nested deeper than " + juce::String (OutsideXml::maximumDepth) + " elements");
+
+        return true;
+    }
+
+    juce::juce_wchar readNextChar() noexcept
+    {
+        const auto c = p.getAndAdvance();
+
+        if (c == 0)
+        {
+            outOfData = true;
+            --p;
+        }
+
+        return c;
+    }
+
+    void skipWhiteSpace()
+    {
+        for (;;)
+        {
+            p.incrementToEndOfWhitespace();
+
+            if (p.isEmpty())
+            {
+                outOfData = true;
+                return;
+            }
+
+            if (*p == '<')
+            {
+                if (p[1] == '!' && p[2] == '-' && p[3] == '-')
+                {
+                    p += 4;
+
+                    if (! skipPast ("-->"))
+                        return;
+
+                    continue;
+                }
+
+                if (p[1] == '?')
+                {
+                    p += 2;
+
+                    if (! skipPast ("?>"))
+                        return;
+
+                    continue;
+                }
+            }
+
+            return;
+        }
+    }
+
+    /** Moves past the next terminator; without one the text has run out. */
+    bool skipPast (const char* terminator)
+    {
+        const auto close = p.indexOf (juce::CharPointer_ASCII (terminator));
+
+        if (close < 0)
+        {
+            outOfData = true;
+            return false;
+        }
+
+        p += close + (int) std::strlen (terminator);
+        return true;
+    }
+
+    /** At an ampersand: passes over a reference JUCE turns into one real character; refuses any
+        other (named entities come from a document type, and JUCE parses an unknown one's name
+        as markup; a character reference to no character corrupts its text). */
+    bool skipReference()
+    {
+        ++p;
+
+        for (const auto* name : { "amp;", "quot;", "apos;", "lt;", "gt;" })
+        {
+            const auto length = (int) std::strlen (name);
+
+            if (p.compareIgnoreCaseUpTo (juce::CharPointer_ASCII (name), length) == 0)
+            {
+                p += length;
+                return true;
+            }
+        }
+
+        if (*p == '#')
+        {
+            ++p;
+            const bool hex = *p == 'x' || *p == 'X';
+
+            if (hex)
+                ++p;
+
+            juce::int64 code = 0;
+            int digits = 0;
+
+            for (; *p != ';'; ++p)
+            {
+                const auto c = *p;
+                const int value = hex ? juce::CharacterFunctions::getHexDigitValue (c)
+                                      : (c >= '0' && c <= '9' ? (int) (c - '0') : -1);
+
+                if (value < 0 || ++digits > (hex ? 8 : 12))
+                    return refuse ("it holds a malformed character reference");
+
+                code = code * (hex ? 16 : 10) + value;
+            }
+
+            ++p;
+
+            if (digits == 0 || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff) || code == 0)
+                return refuse ("it holds a reference to no character");
+
+            return true;
+        }
+
+        return refuse ("it refers to an entity");
+    }
+
+    /** Passes over one character of an attribute value or of text; false at the end of the
+        text or at a refused reference. */
+    bool skipCharacter()
+    {
+        const auto c = *p;
+
+        if (c == 0)
+        {
+            outOfData = true;
+            return false;
+        }
+
+        if (c == '&')
+            return skipReference();
+
+        ++p;
+        return true;
+    }
+
+    void skipQuotedString()
+    {
+        const auto quote = *p;
+        ++p;
+
+        while (*p != quote)
+            if (! skipCharacter())
+                return;
+
+        ++p;
+    }
+
+    /** JUCE's readNextElement up to the point where it would recurse into the children. */
+    Element readElementStart()
+    {
+        skipWhiteSpace();
+
+        if (outOfData || *p != '<')
+            return Element::none;
+
+        ++p;
+        auto endOfToken = findEndOfToken (p);
+
+        if (endOfToken == p)
+        {
+            skipWhiteSpace();
+            endOfToken = findEndOfToken (p);
+
+            if (endOfToken == p)
+                return Element::none;
+        }
+
+        p = endOfToken;
+        int attributes = 0;
+
+        for (;;)
+        {
+            skipWhiteSpace();
+            const auto c = *p;
+
+            if (c == '/' && p[1] == '>')
+            {
+                p += 2;
+                return Element::closed;
+            }
+
+            if (c == '>')
+            {
+                ++p;
+                return Element::open;
+            }
+
+            if (! isIdentifierChar (c))
+                return Element::closed;
+
+            p = findEndOfToken (p);
+            skipWhiteSpace();
+
+            if (readNextChar() != '=')
+                return Element::closed;
+
+            skipWhiteSpace();
+
+            if (*p != '"' && *p != '\'')
+                return Element::closed;
+
+            if (++attributes > OutsideXml::maximumAttributes)
+            {
+                refuse ("an element has more than " + juce::String (OutsideXml::maximumAttributes) + " attributes");
+                return Element::closed;
+            }
+
+            skipQuotedString();
+
+            if (refusal.isNotEmpty())
+                return Element::closed;
+        }
+    }
+
+    /** One pass of JUCE's readChildElements loop for the innermost open element; leaving that
+        loop closes the element. */
+    void readNextChild()
+    {
+        const auto beforeWhiteSpace = p;
+        skipWhiteSpace();
+
+        if (outOfData)
+        {
+            --depth;
+            return;
+        }
+
+        if (*p == '<')
+        {
+            if (p[1] == '/')
+            {
+                const auto close = p.indexOf ((juce::juce_wchar) '>');
+
+                // JUCE would search the rest of the text again at every level it closes.
+                if (close < 0)
+                {
+                    refuse ("an end tag never closes");
+                    return;
+                }
+
+                p += close + 1;
+                --depth;
+                return;
+            }
+
+            if (p[1] == '!' && juce::CharacterFunctions::compareUpTo (p + 2, juce::CharPointer_ASCII ("[CDATA["), 7) == 0)
+            {
+                p += 9;
+                skipPast ("]]>");
+                return;
+            }
+
+            // An element without children is a level of the tree too, though the parser does
+            // not recurse for it.
+            switch (readElementStart())
+            {
+                case Element::none:     --depth; return;
+                case Element::closed:   if (enter()) --depth; return;
+                case Element::open:     enter(); return;
+            }
+
+            return;
+        }
+
+        // A block of text, read from before the white space JUCE skipped.
+        p = beforeWhiteSpace;
+
+        for (;;)
+        {
+            const auto c = *p;
+
+            if (c == '<')
+            {
+                if (p[1] == '!' && p[2] == '-' && p[3] == '-')
+                {
+                    p += 4;
+
+                    if (! skipPast ("-->"))
+                    {
+                        --depth;
+                        return;
+                    }
+
+                    continue;
+                }
+
+                break;
+            }
+
+            if (! skipCharacter())
+            {
+                if (outOfData)
+                    --depth;
+
+                return;
+            }
+        }
+
+        // Only a processing instruction before the text gets here: JUCE's white-space skip passes
+        // over it, its text reader stops at it, and neither ever moves on.
+        if (p == beforeWhiteSpace)
+            refuse ("it holds text after a processing instruction");
+    }
+};
+} // namespace
+
+juce::String OutsideXml::findRefusal (const juce::String& text)
+{
+    // JUCE reads a document type (and the files and entities it names) before the document.
+    if (text.containsIgnoreCase ("<!DOCTYPE") || text.containsIgnoreCase ("<!ENTITY"))
+        return "it declares a document type or entities";
+
+    return DocumentWalk (text).run();
+}
+
+std::unique_ptr<juce::XmlElement> OutsideXml::parse (const juce::String& text, const juce::String& source, juce::String* reason)
+{
+    const auto refusal = findRefusal (text);
+
+    if (refusal.isNotEmpty())
+    {
+        QVF_LOG_MESSAGE (LogLevel::error, "Refused to read %s.", source + ": " + refusal);
+
+        if (reason != nullptr)
+            *reason = refusal;
+
+        return nullptr;
+    }
+
+    juce::XmlDocument document (text);
+    auto xml = document.getDocumentElement();
+
+    if (xml == nullptr && reason != nullptr)
+    {
+        const auto& parseError = document.getLastParseError();
+        *reason = parseError.isNotEmpty() ? parseError : juce::String ("it holds no element");
+    }
+
+    return xml;
+}
+} // namespace qvf

@@ -1,0 +1,166 @@
+#include "qvf_core/OutsideXml.h"
+
+#include "support/HostileDocuments.h"
+#include "support/PendingErrors.h"
+
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <gtest/gtest.h>
+
+using qvf::OutsideXml;
+
+namespace
+{
+juce::String nested (int depth, const juce::String& inner = {})
+{
+    return juce::String::repeatedString ("<a>", depth) + inner + juce::String::repeatedString ("</a>", depth);
+}
+
+int depthOf (const juce::XmlElement& element)
+{
+    int deepest = 0;
+
+    for (const auto* child : element.getChildIterator())
+        if (! child->isTextElement())
+            deepest = juce::jmax (deepest, depthOf (*child));
+
+    return deepest + 1;
+}
+} // namespace
+
+TEST (OutsideXmlTest, documentsThisProgramWritesAreTakenAsTheyAre)
+{
+    juce::ValueTree tree ("current");
+    tree.setProperty ("name", "Quotes \" ' & <angles> \r\n\t and ~ unicode \xc3\xa9", nullptr);
+    juce::ValueTree child ("params");
+    child.setProperty ("value", 0.25, nullptr);
+    tree.appendChild (child, nullptr);
+
+    juce::XmlElement::TextFormat format;
+    format.lineWrapLength = 60;
+    format.newLineChars = "\r\n";
+
+    const juce::String texts[] = {
+        tree.createXml()->toString (format),
+        tree.createXml()->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()),
+        "<a><!-- a comment --><b>text &amp; &lt;more&gt; &#65;&#x42;</b><![CDATA[<raw>]]></a>",
+        "<?xml version=\"1.0\"?>\n<?pi data?>\n<a x='1'/>",
+        nested (OutsideXml::maximumDepth),
+    };
+
+    for (const auto& text : texts)
+    {
+        EXPECT_EQ (OutsideXml::findRefusal (text), juce::String()) << text;
+        EXPECT_NE (OutsideXml::parse (text, "a test document"), nullptr) << text;
+    }
+
+    const auto deepest = OutsideXml::parse (nested (OutsideXml::maximumDepth), "a test document");
+    ASSERT_NE (deepest, nullptr);
+    EXPECT_EQ (depthOf (*deepest), OutsideXml::maximumDepth);
+}
+
+// Each shape is refused before JUCE's parser sees it, with a line naming the document and why.
+TEST (OutsideXmlTest, everyShapeTheParserCannotBearIsRefusedAndLogged)
+{
+    const auto attributes = [] (int count)
+    {
+        juce::String text ("<a");
+        for (int i = 0; i < count; ++i)
+            text << " x" << i << "=\"1\"";
+        return text + "/>";
+    };
+
+    struct Case { const char* what; juce::String text; };
+    const Case cases[] = {
+        { "one level too deep",                  nested (OutsideXml::maximumDepth + 1) },
+        { "one empty element too deep",          nested (OutsideXml::maximumDepth, "<b/>") },
+        { "deep below self-closed siblings",     "<r>" + juce::String::repeatedString ("<s/>", 1000) + nested (OutsideXml::maximumDepth) + "</r>" },
+        { "deep inside an attribute's quotes?",  "<r x=\"/>\">" + nested (OutsideXml::maximumDepth) + "</r>" },
+        { "deep after a broken attribute",       "<r><s x=\"1\" \">" + nested (OutsideXml::maximumDepth) + "</r>" },
+        { "a document type",                     "<!DOCTYPE r><r/>" },
+        { "a document type in lower case",       "<!doctype r><r/>" },
+        { "an entity declaration",               "<r><!ENTITY x \"y\"></r>" },
+        { "an undeclared entity",                "<r>&e;</r>" },
+        { "markup in an undeclared entity",      "<r>&<b/>;</r>" },
+        { "an entity in an attribute",           "<r x=\"&e;\"/>" },
+        { "an unterminated character reference", "<r>&#x</r>" },
+        { "a character reference to nothing",    "<r>&#0;</r>" },
+        { "a reference beyond unicode",          "<r x=\"&#xFFFFFFFF;\"/>" },
+        { "a surrogate",                         "<r>&#xD800;</r>" },
+        { "an end tag that never closes",        "<r><s></s" },
+        { "text after a processing instruction", "<r><?pi?>text</r>" },
+        { "too many attributes",                 attributes (OutsideXml::maximumAttributes + 1) },
+    };
+
+    for (const auto& c : cases)
+    {
+        qvf::test::takePendingErrors();
+        juce::String reason;
+
+        EXPECT_NE (OutsideXml::findRefusal (c.text), juce::String()) << c.what;
+        EXPECT_EQ (OutsideXml::parse (c.text, "a test document", &reason), nullptr) << c.what;
+        EXPECT_TRUE (reason.isNotEmpty()) << c.what;
+
+        const auto errors = qvf::test::takePendingErrors();
+        ASSERT_EQ (errors.size(), 1u) << c.what;
+        EXPECT_TRUE (errors[0].message.contains ("Refused to read a test document")) << c.what << ": " << errors[0].message;
+    }
+
+    EXPECT_EQ (OutsideXml::findRefusal (attributes (OutsideXml::maximumAttributes)), juce::String());
+}
+
+TEST (OutsideXmlTest, theHostileDocumentsOfEveryReaderAreRefused)
+{
+    const qvf::test::HostileDocuments hostile;
+
+    for (const auto& document : hostile.documents ("current"))
+        EXPECT_EQ (OutsideXml::parse (document.text, "a test document"), nullptr) << document.name;
+
+    qvf::test::takePendingErrors();
+}
+
+// Malformed text that is not hostile still reaches the parser, which answers with its own reason.
+TEST (OutsideXmlTest, textThatIsNotXmlGivesTheParsersReason)
+{
+    for (const juce::String text : { "", "not xml", "<a><b>", "<a x=\"1\" y></a>" })
+    {
+        juce::String reason;
+        EXPECT_EQ (OutsideXml::parse (text, "a test document", &reason), nullptr) << text;
+        EXPECT_TRUE (reason.isNotEmpty()) << text;
+    }
+
+    EXPECT_TRUE (qvf::test::takePendingErrors().empty());
+}
+
+// An oracle sweep: documents one level too deep, mangled at random with markup characters. Any
+// the walk lets through must, when JUCE's parser makes a tree of it, be no deeper than the
+// limit: the walk never counts fewer levels than the parser recurses.
+TEST (OutsideXmlTest, noMangledDocumentTheWalkPassesIsDeeperThanTheLimit)
+{
+    const juce::String base = "<?xml version=\"1.0\"?><r a=\"1\" b='2'><!-- c -->"
+                            + juce::String::repeatedString ("<a x=\"&amp;/>\"><![CDATA[<b>]]>t", OutsideXml::maximumDepth)
+                            + "<leaf/>" + juce::String::repeatedString ("</a>", OutsideXml::maximumDepth) + "</r>";
+    const juce::String alphabet = "<>/\"'=!-?[]&;#x a\n";
+    juce::Random random (20261212);
+
+    for (int round = 0; round < 3000; ++round)
+    {
+        auto text = base;
+
+        for (int edit = random.nextInt ({ 1, 6 }); --edit >= 0;)
+        {
+            const int at = random.nextInt (text.length());
+
+            if (random.nextBool())
+                text = text.replaceSection (at, 1, {});
+            else
+                text = text.replaceSection (at, 0, juce::String::charToString (alphabet[random.nextInt (alphabet.length())]));
+        }
+
+        if (OutsideXml::findRefusal (text).isNotEmpty())
+            continue;
+
+        if (const auto xml = juce::parseXML (text))
+            ASSERT_LE (depthOf (*xml), OutsideXml::maximumDepth) << text;
+    }
+}

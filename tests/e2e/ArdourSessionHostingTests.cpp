@@ -1,0 +1,133 @@
+// The built bundle in a real DAW: Ardour 7's headless Lua runner, on its dummy audio backend,
+// scans it, puts it on a stereo track, sets and automates parameters, rolls, saves, closes,
+// reopens, reads the parameters back and rolls again, three times over. The script prints a line
+// per step; those lines are the verdict, not the runner's exit status.
+#include "HostedPlugin.h"
+
+#include "support/ScopedTemporaryHome.h"
+#include "support/SelfChildProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using qvf::test::HostedPlugin;
+using qvf::test::ScopedEnvironmentVariable;
+using qvf::test::SelfChildProcess;
+
+namespace
+{
+constexpr const char* luaRunner = "ardour7-lua";
+constexpr const char* ardourLibraries = "/usr/lib/ardour7";
+constexpr const char* vst3Scanner = "ardour-vst3-scanner";
+constexpr int runs = 3;
+constexpr int runTimeoutMs = 180000;
+
+juce::File findOnPath (const juce::String& program)
+{
+    for (const auto& folder : juce::StringArray::fromTokens (juce::SystemStats::getEnvironmentVariable ("PATH", {}), ":", {}))
+        if (const auto candidate = juce::File::getCurrentWorkingDirectory().getChildFile (folder).getChildFile (program);
+            candidate.existsAsFile())
+            return candidate;
+
+    return {};
+}
+
+/** The script's step lines: "QVF <step> <values...>", by step. */
+std::map<juce::String, juce::StringArray> readSteps (const juce::String& output)
+{
+    std::map<juce::String, juce::StringArray> steps;
+
+    for (const auto& line : juce::StringArray::fromLines (output))
+    {
+        auto words = juce::StringArray::fromTokens (line, "\t ", {});
+
+        if (words.size() >= 2 && words[0] == "QVF")
+            steps[words[1]] = juce::StringArray (words.begin() + 2, words.size() - 2);
+    }
+
+    return steps;
+}
+
+::testing::AssertionResult valueNear (const juce::StringArray& values, int position, double expected)
+{
+    if (position >= values.size())
+        return ::testing::AssertionFailure() << "no value at " << position << " in \"" << values.joinIntoString (" ") << "\"";
+
+    if (std::abs (values[position].getDoubleValue() - expected) > 1.0e-3)
+        return ::testing::AssertionFailure() << values[position] << " where " << expected << " was expected";
+
+    return ::testing::AssertionSuccess();
+}
+
+/** The rotation an automation ramp from 0.2 to 0.8 can give. */
+bool isOnTheRamp (const juce::String& text)
+{
+    const auto v = text.getDoubleValue();
+    return v > 0.2 && v < 0.8;
+}
+} // namespace
+
+TEST (ArdourSessionHosting, aSessionWithThePluginSurvivesSaveCloseReopenAndRollsThreeRunsInARow)
+{
+   #if defined(QVF_SANITIZED_BUILD)
+    GTEST_SKIP() << "Ardour cannot load a bundle built with a sanitizer (its runtime must come first in the host)";
+   #endif
+
+    const auto runner = findOnPath (luaRunner);
+    const auto scanner = juce::File (ardourLibraries).getChildFile (vst3Scanner);
+
+    if (! runner.existsAsFile() || ! scanner.existsAsFile())
+        GTEST_SKIP() << "Ardour 7 is not installed (Debian package \"ardour\": " << luaRunner << " and " << vst3Scanner
+                     << "); the DAW session test needs it";
+
+    // Ardour keeps its configuration, plug-in cache and sessions in the temporary home.
+    const qvf::test::ScopedTemporaryHome home;
+    const ScopedEnvironmentVariable config ("XDG_CONFIG_HOME", home.getRoot().getChildFile ("config").getFullPathName());
+    const ScopedEnvironmentVariable cache ("XDG_CACHE_HOME", home.getRoot().getChildFile ("cache").getFullPathName());
+    const ScopedEnvironmentVariable pluginPath ("VST3_PATH", HostedPlugin::bundle().getParentDirectory().getFullPathName());
+    const ScopedEnvironmentVariable libraries ("LD_LIBRARY_PATH", juce::String (ardourLibraries));
+
+    const auto scan = SelfChildProcess::runProgram ({ scanner.getFullPathName(), "--force", HostedPlugin::bundle().getFullPathName() },
+                                                    runTimeoutMs);
+    ASSERT_TRUE (scan.isCleanExit()) << "Ardour's scanner: " << scan.describe();
+
+    for (int run = 1; run <= runs; ++run)
+    {
+        SCOPED_TRACE ("run " + std::to_string (run));
+
+        const auto session = home.getRoot().getChildFile ("session" + juce::String (run));
+        const auto outcome = SelfChildProcess::runProgram ({ runner.getFullPathName(), QVF_TEST_ARDOUR_SCRIPT, session.getFullPathName() },
+                                                           runTimeoutMs);
+        auto steps = readSteps (outcome.output);
+        const auto context = outcome.describe();
+
+        if (run == 1 && steps["engine"] != juce::StringArray ("true"))
+            GTEST_SKIP() << "Ardour's dummy audio backend did not start: " << context;
+
+        ASSERT_EQ (steps["engine"], juce::StringArray ("true")) << context;
+        EXPECT_EQ (steps["scanned"], juce::StringArray ("true")) << context;
+        ASSERT_EQ (steps["created"], juce::StringArray ("true")) << context;
+        EXPECT_EQ (steps["added"], juce::StringArray ("0")) << context;
+        EXPECT_EQ (steps["channels"], juce::StringArray ("2", "2")) << context;
+        EXPECT_EQ (steps["automated"], juce::StringArray ("2")) << context;
+        EXPECT_GT (steps["rolled"][0].getIntValue(), 0) << context;
+
+        EXPECT_TRUE (valueNear (steps["played"], 0, 0.75)) << context;
+        EXPECT_TRUE (isOnTheRamp (steps["played"][1])) << context;
+        EXPECT_TRUE (valueNear (steps["played"], 2, 0.25)) << context;
+        EXPECT_EQ (steps["saved"], juce::StringArray ("0")) << context;
+        EXPECT_EQ (steps.count ("closed"), 1u) << context;
+
+        EXPECT_EQ (steps["reopened"].joinIntoString (" "), HostedPlugin::bundle().getFileNameWithoutExtension()) << context;
+        EXPECT_TRUE (valueNear (steps["restored"], 0, 0.75)) << context;
+        EXPECT_TRUE (valueNear (steps["restored"], 1, 0.25)) << context;
+        EXPECT_EQ (steps["automation"], juce::StringArray ("true", "2")) << context;
+
+        EXPECT_GT (steps["rolled-again"][0].getIntValue(), 0) << context;
+        EXPECT_TRUE (valueNear (steps["played-again"], 0, 0.75)) << context;
+        EXPECT_TRUE (isOnTheRamp (steps["played-again"][1])) << context;
+        EXPECT_TRUE (valueNear (steps["played-again"], 2, 0.25)) << context;
+        EXPECT_EQ (steps.count ("done"), 1u) << context;
+    }
+}

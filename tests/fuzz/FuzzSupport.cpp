@@ -1,0 +1,58 @@
+#include "FuzzSupport.h"
+
+#include <cstdlib>
+
+namespace juce
+{
+// JUCE's own dispatch step (its Linux event loop); modal loops are not compiled in this build.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
+namespace qvf::fuzz
+{
+namespace
+{
+juce::File& home()
+{
+    static juce::File folder;
+    return folder;
+}
+} // namespace
+
+void initialise()
+{
+    // Never shut down: the fuzzer ends the process with exit(), by when JUCE's own statics (the
+    // list of objects deleted at shutdown among them) may already be gone.
+    static auto* const initialiser = new juce::ScopedJuceInitialiser_GUI();
+    juce::ignoreUnused (initialiser);
+    juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
+
+    home() = juce::File::createTempFile ("fuzz-home");
+    home().createDirectory();
+    ::setenv ("HOME", home().getFullPathName().toRawUTF8(), 1);
+    ::setenv ("XDG_DATA_HOME", home().getChildFile ("data").getFullPathName().toRawUTF8(), 1);
+}
+
+void dispatchPendingMessages()
+{
+    for (int i = 0; i < 1000 && juce::dispatchNextMessageOnSystemQueue (true); ++i) {}
+}
+
+juce::File writeInput (const juce::String& relativePath, const uint8_t* data, size_t size)
+{
+    auto file = home().getChildFile (relativePath);
+    file.getParentDirectory().createDirectory();
+    file.replaceWithData (data, size);
+    return file;
+}
+
+bool toText (const uint8_t* data, size_t size, juce::String& text)
+{
+    if (size > (size_t) std::numeric_limits<int>::max()
+        || ! juce::CharPointer_UTF8::isValidString (reinterpret_cast<const char*> (data), (int) size))
+        return false;
+
+    text = juce::String::fromUTF8 (reinterpret_cast<const char*> (data), (int) size);
+    return true;
+}
+} // namespace qvf::fuzz

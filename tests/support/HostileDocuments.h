@@ -1,0 +1,70 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <sys/stat.h>
+
+#include <vector>
+
+namespace qvf::test
+{
+/** XML documents no reader of outside input may take in, each with the root element a reader
+    expects, so that only what makes it hostile can refuse it. The files they name are made in a
+    folder of their own: a FIFO (a reader that opens it waits for a writer for ever) and a file
+    whose secret text must never turn up anywhere. /dev/zero is named as it is. */
+class HostileDocuments
+{
+public:
+    struct Document
+    {
+        juce::String name;
+        juce::String text;
+    };
+
+    static constexpr const char* secret = "SECRET-TEXT-FROM-OUTSIDE";
+
+    /** Deep enough to overflow the stack of a parser that recurses per element. */
+    static constexpr int deepNesting = 50000;
+
+    HostileDocuments()
+    {
+        folder.createDirectory();
+        secretFile.replaceWithText (secret);
+        ::mkfifo (fifo.getFullPathName().toRawUTF8(), 0600);
+    }
+
+    ~HostileDocuments() { folder.deleteRecursively(); }
+
+    const juce::File& getFifo() const noexcept          { return fifo; }
+    const juce::File& getSecretFile() const noexcept    { return secretFile; }
+
+    /** Every hostile document with the given root element. */
+    std::vector<Document> documents (const juce::String& root) const
+    {
+        const auto header = juce::String ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+        const auto quoted = [] (const juce::File& f) { return "\"" + f.getFullPathName() + "\""; };
+
+        return {
+            { "deep nesting", header + "<" + root + ">" + juce::String::repeatedString ("<a>", deepNesting)
+                                 + juce::String::repeatedString ("</a>", deepNesting) + "</" + root + ">" },
+            { "deep markup in an undeclared entity", header + "<" + root + ">&" + juce::String::repeatedString ("<a>", deepNesting)
+                                 + ";</" + root + ">" },
+            { "entities in a document type", header + "<!DOCTYPE " + root + " [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;\">"
+                                 "<!ENTITY c \"&b;&b;&b;&b;&b;\">]><" + root + " x=\"&c;\"/>" },
+            { "an external entity", header + "<!DOCTYPE " + root + " [<!ENTITY e SYSTEM " + quoted (secretFile) + ">]><"
+                                 + root + " x=\"&e;\"/>" },
+            { "a document type naming a file", header + "<!DOCTYPE " + root + " SYSTEM " + quoted (secretFile) + "><"
+                                 + root + " x=\"&e;\"/>" },
+            { "a document type naming a FIFO", header + "<!DOCTYPE " + root + " SYSTEM " + quoted (fifo) + "><"
+                                 + root + " x=\"&e;\"/>" },
+            { "a document type naming /dev/zero", header + "<!DOCTYPE " + root + " SYSTEM \"/dev/zero\"><"
+                                 + root + " x=\"&e;\"/>" },
+        };
+    }
+
+private:
+    juce::File folder { juce::File::createTempFile ("hostile") };
+    juce::File secretFile { folder.getChildFile ("secret.txt") };
+    juce::File fifo { folder.getChildFile ("fifo") };
+};
+} // namespace qvf::test
