@@ -39,6 +39,8 @@ public:
 
         for (size_t i = 0; i < 3; ++i)
             smoother.addEntry (nullptr, &targets[i], targets[i].load());
+
+        chain.prepare (numSamples);
     }
 
     void setTargets (Targets t)

@@ -1,15 +1,18 @@
 // The product's block cost as a host sees it: the built VST3 bundle loaded through JUCE's VST3
-// hosting, next to a gain-of-one stereo effect (benchmarks/reference) hosted the same way. The
-// goal is a block at most twice the reference's at 512 and 4096 samples; each PanoWrangler
-// benchmark's "ratio" counter is that quotient, with the reference timed in the same run over the
-// same number of blocks. "per_sample" is the time per stereo sample (one left and one right value).
+// hosting, next to a stereo gain effect (benchmarks/reference) hosted the same way. The goal is a
+// block at most twice the reference's at 512 and 4096 samples, at rest and with every parameter
+// automated; each PanoWrangler benchmark's "ratio" counter is that quotient, with the reference
+// timed in the same run over the same number of blocks, automated when the product is. "per_sample"
+// is the time per stereo sample (one left and one right value).
 //
 // As in a host, the blocks run on an audio thread of their own, in place on one stereo buffer of
 // noise at 48 kHz, while the main thread runs the message loop (prepares, the plug-ins' timers,
 // the host's parameter dispatch). Parameter values are set from the audio thread, as host
 // automation is, so they reach the plug-in inside its process call. The product runs with its
 // parameters at their defaults, held at other values (the engine at rest away from identity), and
-// automated (every target jumps on every block, so the smoothing never comes to rest).
+// automated: the host sets every parameter of the plug-in before every block, each to the other
+// end of its automation, so the smoothing never comes to rest. The reference's gain then jumps
+// the same way, and it ramps across every block.
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <benchmark/benchmark.h>
@@ -42,16 +45,20 @@ struct ParameterSetting
     float normalised() const noexcept { return (value - minimum) / (maximum - minimum); }
 };
 
-using Settings = std::array<ParameterSetting, 3>;
+using Settings = std::vector<ParameterSetting>;
 
-const Settings heldSettings { { { "Stereo Width", 0.0f, 3.0f, 1.5f },
-                                { "Stereo Rotation", -1.0f, 1.0f, 0.3f },
-                                { "Stereo Pan", -1.0f, 1.0f, -0.2f } } };
+const Settings heldSettings { { "Stereo Width", 0.0f, 3.0f, 1.5f },
+                              { "Stereo Rotation", -1.0f, 1.0f, 0.3f },
+                              { "Stereo Pan", -1.0f, 1.0f, -0.2f } };
 
 // The other end of the automation, so that every parameter moves on every jump.
-const Settings automationSettings { { { "Stereo Width", 0.0f, 3.0f, 0.8f },
-                                      { "Stereo Rotation", -1.0f, 1.0f, -0.1f },
-                                      { "Stereo Pan", -1.0f, 1.0f, 0.25f } } };
+const Settings automationSettings { { "Stereo Width", 0.0f, 3.0f, 0.8f },
+                                    { "Stereo Rotation", -1.0f, 1.0f, -0.1f },
+                                    { "Stereo Pan", -1.0f, 1.0f, 0.25f } };
+
+// The reference's gain, held and automated the same way.
+const Settings referenceHeldSettings { { { "Gain", 0.0f, 2.0f, 1.0f } } };
+const Settings referenceAutomationSettings { { { "Gain", 0.0f, 2.0f, 0.8f } } };
 
 enum class ParameterMode
 {
@@ -143,6 +150,29 @@ void applySettings (const std::vector<juce::AudioProcessorParameter*>& parameter
         parameters[i]->setValue (settings[i].normalised());
 }
 
+/** A plug-in's parameters as a host automates them: before every block, every one is set to the
+    other end of its automation. */
+class Automation
+{
+public:
+    Automation (std::vector<juce::AudioProcessorParameter*> parametersToMove, const Settings& oneEnd,
+                const Settings& otherEnd)
+        : parameters (std::move (parametersToMove)), ends { &oneEnd, &otherEnd }
+    {
+    }
+
+    void beforeBlock() noexcept
+    {
+        atOtherEnd = ! atOtherEnd;
+        applySettings (parameters, *ends[atOtherEnd ? 1 : 0]);
+    }
+
+private:
+    std::vector<juce::AudioProcessorParameter*> parameters;
+    std::array<const Settings*, 2> ends;
+    bool atOtherEnd = false;
+};
+
 void resetToDefaults (juce::AudioPluginInstance& instance)
 {
     for (auto* parameter : instance.getParameters())
@@ -195,13 +225,19 @@ public:
         return unchanged;
     }
 
-    /** Wall-clock seconds for numBlocks blocks. */
-    double secondsFor (juce::AudioPluginInstance& instance, benchmark::IterationCount numBlocks) noexcept
+    /** Wall-clock seconds for numBlocks blocks, each after the automation's move when there is one. */
+    double secondsFor (juce::AudioPluginInstance& instance, benchmark::IterationCount numBlocks,
+                       Automation* automation) noexcept
     {
         const auto start = std::chrono::steady_clock::now();
 
         for (benchmark::IterationCount i = 0; i < numBlocks; ++i)
+        {
+            if (automation != nullptr)
+                automation->beforeBlock();
+
             run (instance);
+        }
 
         return std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
     }
@@ -228,16 +264,44 @@ void reportPerSample (benchmark::State& state)
                                                            | benchmark::Counter::kInvert);
 }
 
-void benchmarkReference (benchmark::State& state, HostedPlugins& plugins)
+/** The instance's parameters named in the settings, or a skipped benchmark saying which is missing. */
+std::vector<juce::AudioProcessorParameter*> parametersOrSkip (benchmark::State& state, juce::AudioPluginInstance& instance,
+                                                              const Settings& settings)
+{
+    juce::String missing;
+    auto parameters = findParameters (instance, settings, missing);
+
+    if (parameters.empty())
+        state.SkipWithError (("the plug-in has no parameter \"" + missing + "\"").toRawUTF8());
+
+    return parameters;
+}
+
+void benchmarkReference (benchmark::State& state, HostedPlugins& plugins, ParameterMode mode)
 {
     juce::ScopedNoDenormals noDenormals;
+    auto& reference = *plugins.reference;
+    const auto parameters = parametersOrSkip (state, reference, referenceHeldSettings);
+
+    if (parameters.empty())
+        return;
+
     const int numSamples = (int) state.range (0);
-    prepare (*plugins.reference, numSamples);
+    prepare (reference, numSamples);
+    applySettings (parameters, referenceHeldSettings);
+    Automation automation (parameters, referenceHeldSettings, referenceAutomationSettings);
+    const bool automated = mode == ParameterMode::automated;
+
     BlockRunner runner (numSamples);
-    runner.warmUp (*plugins.reference);
+    runner.warmUp (reference);
 
     for (auto _ : state)
-        runner.run (*plugins.reference);
+    {
+        if (automated)
+            automation.beforeBlock();
+
+        runner.run (reference);
+    }
 
     reportPerSample (state);
 }
@@ -246,26 +310,23 @@ void benchmarkProduct (benchmark::State& state, HostedPlugins& plugins, Paramete
 {
     juce::ScopedNoDenormals noDenormals;
     auto& product = *plugins.product;
-    std::vector<juce::AudioProcessorParameter*> parameters;
+    auto& reference = *plugins.reference;
+    const auto parameters = parametersOrSkip (state, product, heldSettings);
+    const auto referenceParameters = parametersOrSkip (state, reference, referenceHeldSettings);
 
-    if (mode != ParameterMode::defaults)
-    {
-        juce::String missing;
-        parameters = findParameters (product, heldSettings, missing);
-
-        if (parameters.empty())
-        {
-            state.SkipWithError (("the plug-in has no parameter \"" + missing + "\"").toRawUTF8());
-            return;
-        }
-    }
+    if (parameters.empty() || referenceParameters.empty())
+        return;
 
     const int numSamples = (int) state.range (0);
     prepare (product, numSamples);
-    prepare (*plugins.reference, numSamples);
+    prepare (reference, numSamples);
 
     resetToDefaults (product);
-    applySettings (parameters, heldSettings);
+
+    if (mode != ParameterMode::defaults)
+        applySettings (parameters, heldSettings);
+
+    applySettings (referenceParameters, referenceHeldSettings);
 
     BlockRunner runner (numSamples);
     runner.warmUp (product);
@@ -276,24 +337,23 @@ void benchmarkProduct (benchmark::State& state, HostedPlugins& plugins, Paramete
         state.SetLabel ("no effect: the output equals the input at these settings");
 
     const bool automated = mode == ParameterMode::automated;
-    bool atOtherEnd = false;
+    Automation productAutomation (parameters, heldSettings, automationSettings);
+    Automation referenceAutomation (referenceParameters, referenceHeldSettings, referenceAutomationSettings);
     const auto start = std::chrono::steady_clock::now();
 
     for (auto _ : state)
     {
         if (automated)
-        {
-            atOtherEnd = ! atOtherEnd;
-            applySettings (parameters, atOtherEnd ? automationSettings : heldSettings);
-        }
+            productAutomation.beforeBlock();
 
         runner.run (product);
     }
 
     const double productSeconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
 
-    runner.warmUp (*plugins.reference);
-    const double referenceSeconds = runner.secondsFor (*plugins.reference, state.iterations());
+    runner.warmUp (reference);
+    const double referenceSeconds = runner.secondsFor (reference, state.iterations(),
+                                                       automated ? &referenceAutomation : nullptr);
 
     reportPerSample (state);
     state.counters["ratio"] = productSeconds / referenceSeconds;
@@ -305,8 +365,10 @@ void registerBenchmarks (HostedPlugins& plugins)
     const auto withBlockSizes = [] (benchmark::internal::Benchmark* b)
     { b->Arg (64)->Arg (512)->Arg (4096)->UseRealTime(); };
 
-    withBlockSizes (benchmark::RegisterBenchmark ("BM_UnityGainReference",
-                                                  [&] (benchmark::State& s) { benchmarkReference (s, plugins); }));
+    withBlockSizes (benchmark::RegisterBenchmark ("BM_GainReferenceHeld", [&] (benchmark::State& s)
+                                                  { benchmarkReference (s, plugins, ParameterMode::held); }));
+    withBlockSizes (benchmark::RegisterBenchmark ("BM_GainReferenceAutomated", [&] (benchmark::State& s)
+                                                  { benchmarkReference (s, plugins, ParameterMode::automated); }));
 
     const std::array<std::pair<const char*, ParameterMode>, 3> modes { { { "BM_PanoWranglerDefaults", ParameterMode::defaults },
                                                                          { "BM_PanoWranglerHeld", ParameterMode::held },

@@ -117,9 +117,11 @@ void PanoWrangler::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce:
         buffer.copyFrom (1, 0, buffer, 0, 0, numSamples);
 }
 
-void PanoWrangler::prepareToPlay (double, int)
+void PanoWrangler::prepareToPlay (double, int maximumBlockSize)
 {
     const double sampleRate = *init.sampleRate;
+
+    chain.prepare (maximumBlockSize);
 
     shiftLineA.prepare (sampleRate);
     shiftLineB.prepare (sampleRate);

@@ -26,8 +26,8 @@
 
     Created once per plug-in instance by the product's engine factory, while the processor base is
     being constructed (message thread), and owned and deleted by the processor. The block functions
-    run on the audio thread: no lock, no wait, and no allocation except when a block is longer than
-    any before (the routed buffer grows, freeing its old storage there). */
+    run on the audio thread: no lock, no wait, and no allocation except when a host sends a block
+    longer than it promised in prepare (the routed buffer grows, freeing its old storage there). */
 class PanoWrangler : public qvf::VeltraneSubProcessor
 {
 public:
@@ -63,8 +63,8 @@ public:
     void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
 
     /** The host's preparing thread, never during a block: passes the processor's sample rate (not
-        the argument) to the pitch-shift lines and the streams. Resizes no buffer and resets no
-        smoothed value. */
+        the argument) to the pitch-shift lines and the streams, and sizes the work buffers for
+        blocks of up to maximumBlockSize samples (they never shrink). Resets no smoothed value. */
     void prepareToPlay (double sampleRate, int maximumBlockSize) override;
 
     /** The location a settings binding follows: path (e.g. "/other[output_mode]") under
@@ -84,7 +84,7 @@ public:
     const qvf::TempoSyncLfo& getLfo() const noexcept { return lfo; }
     const LfoShapeList& getShapeList() const noexcept { return *shapeList; }
 
-    /** The longest block seen so far (0 before the first). */
+    /** The longest block prepared for or seen so far (0 before either). */
     int getRoutedBufferLength() const noexcept { return chain.getRoutedBufferLength(); }
 
 private:

@@ -3,20 +3,23 @@
 #include "PanoWranglerDefinition.h"
 
 #include "qvf_dsp/VectorOps.h"
-#include "qvf_plugin/interthread/ParameterSmoother.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace
 {
 using FVO = juce::FloatVectorOperations;
 
 /** The pan and mid gain: 1.414, not sqrt (2), so unity width is a hair below unity gain. */
-constexpr float panGain = 1.414f;
+constexpr double panGain = 1.414;
 /** Above width 2 the mid gain falls as 4.242 - 1.414 * width, reaching (almost) nothing at 3. */
-constexpr float midGainAtZeroWidth = 4.242f;
+constexpr double midGainAtZeroWidth = 4.242;
+// Moving values use the same constants in single precision; they round to the decimals' own floats.
+static_assert ((float) panGain == 1.414f && (float) midGainAtZeroWidth == 4.242f);
 
 /** condition ? ifTrue : ifFalse, by masking the bits. Both values are worked out first, so loops
     full of these vectorise; with a plain ?: the compiler moves each value's arithmetic into its own
@@ -33,15 +36,81 @@ inline float choose (bool condition, float ifTrue, float ifFalse) noexcept
     return result;
 }
 
+/** The same for the values at rest, worked out once per block: no loop to vectorise. */
+inline double choose (bool condition, double ifTrue, double ifFalse) noexcept
+{
+    return condition ? ifTrue : ifFalse;
+}
+
+/** sqrt (share) for one of the pan's or rotation's shares 0.5 -+ x/2, which are never below 0 for
+    x within -1 to 1: a share a rounding below 0 counts as 0. The root of exactly 0 is 0. */
+template <typename Real>
+inline Real root (Real share) noexcept
+{
+    return std::sqrt (choose (share > Real (0), share, Real (0)));
+}
+
+/** For a value x of the pan or the rotation, the shares of the left and the right side: 0.5 - x/2
+    and 0.5 + x/2, under the square roots of the chain. */
+template <typename Real>
+struct Shares
+{
+    Real left, right;
+};
+
+/** The shares of a value in double precision: near the ends of the range they are almost nothing,
+    and a value rounded to single precision first would lose most of them. */
+Shares<double> sharesOf (double value) noexcept
+{
+    return { 0.5 - value / 2.0, 0.5 + value / 2.0 };
+}
+
+Shares<float> roundedToSingle (Shares<double> shares) noexcept
+{
+    return { (float) shares.left, (float) shares.right };
+}
+
+/** One sample's 2x2 matrix: out0 = leftFromLeft * in0 + leftFromRight * in1 and
+    out1 = rightFromLeft * in0 + rightFromRight * in1. */
+struct MatrixFactors
+{
+    float leftFromLeft, leftFromRight, rightFromLeft, rightFromRight;
+};
+
+/** The matrix for width w and the pan's and rotation's shares. Per sample, the chain is
+      k = 3 from width 2 up, 2w - 1 between 1 and 2, w below;  g = 4.242 - 1.414 w above 2, else 1.414
+      a = in0 * 1.414 * sqrt (0.5 - pan/2),  b = in1 * 1.414 * sqrt (0.5 + pan/2)
+      mid = (a + b) * 0.5,  side = (k * 0.5) * (a - b)
+      out0 = sqrt (0.5 - rotation/2) * g * mid + side,  out1 = g * sqrt (0.5 + rotation/2) * mid - side
+    which, gathered per input, is a 2x2 matrix. Moving values get theirs in single precision, a
+    sample at a time; values at rest get theirs in double precision, rounded once, so the output
+    is within a unit or two in the last place of the exact arithmetic. Either way the symmetries
+    hold exactly: a mono signal at rotation and pan 0 gives equal channels, and a mid rotated fully
+    to one side leaves exact zeros on the other. */
+template <typename Real>
+inline MatrixFactors matrixFactors (Real width, Shares<Real> pan, Shares<Real> rotation) noexcept
+{
+    const Real one (1), two (2), half (0.5), gain (panGain);
+    const Real sideFactor = choose (width >= two, Real (3), choose (width > one, two * width - one, width));
+    const Real halfSideFactor = sideFactor * half;
+    const Real midGain = choose (width > two, Real (midGainAtZeroWidth) - gain * width, gain);
+    const Real leftInputGain = gain * root (pan.left);   // a = in0 * leftInputGain
+    const Real rightInputGain = gain * root (pan.right); // b = in1 * rightInputGain
+    const Real midToLeft = root (rotation.left) * midGain * half;
+    const Real midToRight = midGain * root (rotation.right) * half;
+
+    return { (float) ((midToLeft + halfSideFactor) * leftInputGain), (float) ((midToLeft - halfSideFactor) * rightInputGain),
+             (float) ((midToRight - halfSideFactor) * leftInputGain), (float) ((midToRight + halfSideFactor) * rightInputGain) };
+}
+
 // On x86 Linux the mixing loops are built for AVX-512, AVX2 and the baseline, and the loader picks
 // the widest the processor has: only with the widest vectors do they cost no more than copying the
-// same samples. Multiplies are kept apart from their adds (AVX-512 brings fused multiply-adds),
-// so every form gives the same result to the bit, and the chain's symmetries hold exactly: a mono
-// signal gives equal channels, a mid rotated fully to one side leaves exact zeros. Sanitizer builds
-// take the baseline alone: the loader runs the resolvers that pick a form before the sanitizer's
-// runtime is ready.
-#if JUCE_LINUX && JUCE_INTEL && defined(__GNUC__) && ! defined(__clang__) && ! defined(QVF_SANITIZED_BUILD)
- #define QVF_WIDEST_VECTORS __attribute__ ((target_clones ("avx512f", "avx2", "default"), optimize ("fp-contract=off")))
+// same samples. The file is compiled without contracting multiplies into fused multiply-adds and
+// without errno for square roots (see panowrangler/CMakeLists.txt), so every form gives the same
+// result to the bit. A build that defines QVF_NO_FUNCTION_MULTIVERSIONING (the sanitizer builds:
+// the loader runs the choosing code before a sanitizer's runtime is ready) keeps the baseline only.
+#if JUCE_LINUX && JUCE_INTEL && defined(__GNUC__) && ! defined(__clang__) && ! defined(QVF_NO_FUNCTION_MULTIVERSIONING)
+ #define QVF_WIDEST_VECTORS __attribute__ ((target_clones ("avx512f", "avx2", "default")))
 #else
  #define QVF_WIDEST_VECTORS
 #endif
@@ -60,21 +129,54 @@ void mixWithFactors (const float* in0, const float* in1, float* out0, float* out
     }
 }
 
-/** The same with a set of factors per sample. The factor arrays are the chain's own and never
-    overlap the signal (saying so lets the loop be vectorised without a check per pointer pair). */
-QVF_WIDEST_VECTORS
-void mixWithFactorsPerSample (const float* in0, const float* in1, float* out0, float* out1, int numSamples,
-                              const float* __restrict ll, const float* __restrict rl,
-                              const float* __restrict lr, const float* __restrict rr) noexcept
+/** Where width, pan and rotation head during a run of moving values. */
+struct RunSettlingPoints
 {
+    float width;
+    Shares<float> pan, rotation;
+};
+
+/** Each sample's matrix from its own values, settling point plus offset, applied as it is made.
+    The offset arrays are the chain's own and never overlap the signal or each other (saying so
+    lets the loop be vectorised without a check per pointer pair); the outputs may be the inputs'
+    own channels, as above. */
+QVF_WIDEST_VECTORS
+void mixMovingRun (const float* in0, const float* in1, float* out0, float* out1, int numSamples,
+                   RunSettlingPoints settlingPoints, const float* __restrict widthOffsets,
+                   const float* __restrict panOffsets, const float* __restrict rotationOffsets) noexcept
+{
+    const float width = settlingPoints.width;
+    const Shares<float> pan = settlingPoints.pan, rotation = settlingPoints.rotation;
+
     for (int i = 0; i < numSamples; ++i)
     {
+        // A share moves by half as much as its value: 0.5 -+ (x + offset)/2.
+        const float panHalfOffset = panOffsets[i] * 0.5f;
+        const float rotationHalfOffset = rotationOffsets[i] * 0.5f;
+        const auto f = matrixFactors<float> (width + widthOffsets[i],
+                                             { pan.left - panHalfOffset, pan.right + panHalfOffset },
+                                             { rotation.left - rotationHalfOffset, rotation.right + rotationHalfOffset });
         const float x0 = in0[i], x1 = in1[i];
-        out0[i] = ll[i] * x0 + rl[i] * x1;
-        out1[i] = lr[i] * x0 + rr[i] * x1;
+        out0[i] = f.leftFromLeft * x0 + f.leftFromRight * x1;
+        out1[i] = f.rightFromLeft * x0 + f.rightFromRight * x1;
     }
 }
 } // namespace
+
+//==============================================================================
+PanoWranglerStereoChain::PanoWranglerStereoChain()
+{
+    for (size_t i = 0; i < runs.size(); ++i)
+        runs[i].offsets = offsets[i].data();
+
+    resting.settlingPoints.fill (std::numeric_limits<double>::quiet_NaN());
+}
+
+void PanoWranglerStereoChain::prepare (int maximumBlockSize)
+{
+    if (maximumBlockSize > routedBuffer.getNumSamples())
+        routedBuffer.setSize (2, maximumBlockSize, false, false, false);
+}
 
 //==============================================================================
 const juce::AudioBuffer<float>& PanoWranglerStereoChain::routeInput (const juce::AudioBuffer<float>& hostBuffer,
@@ -89,6 +191,7 @@ const juce::AudioBuffer<float>& PanoWranglerStereoChain::routeInput (const juce:
         return referTo (nullptr, nullptr, 0);
     }
 
+    // Only a host that sends more than it promised in prepare gets here.
     if (numSamples > routedBuffer.getNumSamples())
         routedBuffer.setSize (2, numSamples, false, false, false);
 
@@ -233,108 +336,51 @@ void PanoWranglerStereoChain::applyStereoMatrix (const juce::AudioBuffer<float>&
     const float* in1 = routedInput.getReadPointer (1);
     float* out0 = hostBuffer.getWritePointer (0);
     float* out1 = hostBuffer.getWritePointer (1);
-    auto& c = coefficients;
 
-    // While a parameter moves, its per-sample values and factors are worked out a chunk at a
-    // time. Once all three are at rest, the rest of the block shares one set of factors.
+    constexpr auto width = (size_t) PanoWranglerDefinition::widthParameter;
+    constexpr auto rotation = (size_t) PanoWranglerDefinition::rotationParameter;
+    constexpr auto pan = (size_t) PanoWranglerDefinition::panParameter;
+
+    // While a parameter moves, each sample gets its own matrix, a run at a time. Once all three
+    // are at rest, the rest of the block shares one.
     int done = 0;
 
     while (done < numSamples)
     {
-        const int chunk = std::min (rampChunkLength, numSamples - done);
-        float* const values[] = { c.width.data(), c.rotation.data(), c.pan.data() };
+        const int length = std::min (qvf::ParameterSmoother::maxRunLength, numSamples - done);
 
-        if (smoother.advanceBlock (values, chunk) == 0)
+        if (! smoother.advanceRun (runs.data(), length))
             break;
 
-        computeFactors (chunk);
-        mixWithFactorsPerSample (in0 + done, in1 + done, out0 + done, out1 + done, chunk,
-                                 c.leftFromLeft.data(), c.leftFromRight.data(),
-                                 c.rightFromLeft.data(), c.rightFromRight.data());
-        done += chunk;
+        const RunSettlingPoints settlingPoints { (float) runs[width].settlingPoint,
+                                                 roundedToSingle (sharesOf (runs[pan].settlingPoint)),
+                                                 roundedToSingle (sharesOf (runs[rotation].settlingPoint)) };
+        mixMovingRun (in0 + done, in1 + done, out0 + done, out1 + done, length, settlingPoints,
+                      runs[width].offsets, runs[pan].offsets, runs[rotation].offsets);
+        done += length;
     }
 
     if (done < numSamples)
     {
-        const std::array<float, 3> values { smoother.getValue (PanoWranglerDefinition::widthParameter),
-                                            smoother.getValue (PanoWranglerDefinition::rotationParameter),
-                                            smoother.getValue (PanoWranglerDefinition::panParameter) };
-
-        if (values != resting.values)
-        {
-            c.width[0] = values[0];
-            c.rotation[0] = values[1];
-            c.pan[0] = values[2];
-            computeFactors (1);
-            resting = { values, { c.leftFromLeft[0], c.leftFromRight[0], c.rightFromLeft[0], c.rightFromRight[0] } };
-        }
-
-        const auto& f = resting.factors;
+        const auto& f = restingFactors (smoother).factors;
         mixWithFactors (in0 + done, in1 + done, out0 + done, out1 + done, numSamples - done, f[0], f[1], f[2], f[3]);
     }
 }
 
-void PanoWranglerStereoChain::computeRoots (const ChunkArray& values, ChunkArray& minus, ChunkArray& plus,
-                                            int numSamples) noexcept
+const PanoWranglerStereoChain::RestingFactors& PanoWranglerStereoChain::restingFactors (
+    const qvf::ParameterSmoother& smoother) noexcept
 {
-    // Towards a constant target a value only ever moves one way, so a run whose ends are equal is
-    // at rest throughout, and its two roots are worked out once.
-    const int count = values[0] == values[(size_t) numSamples - 1] ? 1 : numSamples;
+    const std::array<double, 3> settlingPoints { smoother.getSettlingPoint (PanoWranglerDefinition::widthParameter),
+                                                 smoother.getSettlingPoint (PanoWranglerDefinition::rotationParameter),
+                                                 smoother.getSettlingPoint (PanoWranglerDefinition::panParameter) };
 
-    for (int i = 0; i < count; ++i)
+    if (settlingPoints != resting.settlingPoints)
     {
-        const auto n = (size_t) i;
-        minus[n] = 0.5f - values[n] / 2.0f;
-        plus[n] = 0.5f + values[n] / 2.0f;
+        const auto f = matrixFactors (settlingPoints[0], sharesOf (settlingPoints[2]), sharesOf (settlingPoints[1]));
+        resting = { settlingPoints, { f.leftFromLeft, f.leftFromRight, f.rightFromLeft, f.rightFromRight } };
     }
 
-    qvf::VectorOps::squareRoot (minus.data(), minus.data(), count);
-    qvf::VectorOps::squareRoot (plus.data(), plus.data(), count);
-
-    if (count < numSamples)
-    {
-        FVO::fill (minus.data() + 1, minus[0], numSamples - 1);
-        FVO::fill (plus.data() + 1, plus[0], numSamples - 1);
-    }
-}
-
-void PanoWranglerStereoChain::computeFactors (int numSamples) noexcept
-{
-    auto& c = coefficients;
-
-    // Per sample, with w, r, p the smoothed width, rotation and pan:
-    //   k = 3 from width 2 up, 2w - 1 between 1 and 2, w below;  g = 4.242 - 1.414 w above 2, else 1.414
-    //   a = in0 * 1.414 * sqrt (0.5 - p/2),  b = in1 * 1.414 * sqrt (0.5 + p/2)
-    //   mid = (a + b) * 0.5,  side = (k * 0.5) * (a - b)
-    //   out0 = sqrt (0.5 - r/2) * g * mid + side,  out1 = g * sqrt (0.5 + r/2) * mid - side
-    // which, gathered per input, is a 2x2 matrix. Gathering rounds differently from the sample
-    // by sample order, by a few units in the last place of the output.
-    for (int i = 0; i < numSamples; ++i)
-    {
-        const auto n = (size_t) i;
-        const float w = c.width[n];
-        const float k = choose (w >= 2.0f, 3.0f, choose (w > 1.0f, 2.0f * w - 1.0f, w));
-        c.sideHalf[n] = k * 0.5f;
-        c.midGain[n] = choose (w > 2.0f, midGainAtZeroWidth - panGain * w, panGain);
-    }
-
-    computeRoots (c.pan, c.leftFromLeft, c.leftFromRight, numSamples);
-    computeRoots (c.rotation, c.rightFromLeft, c.rightFromRight, numSamples);
-
-    for (int i = 0; i < numSamples; ++i)
-    {
-        const auto n = (size_t) i;
-        const float fromLeft = panGain * c.leftFromLeft[n];   // a = in0 * fromLeft
-        const float fromRight = panGain * c.leftFromRight[n]; // b = in1 * fromRight
-        const float midLeft = c.rightFromLeft[n] * c.midGain[n] * 0.5f;
-        const float midRight = c.midGain[n] * c.rightFromRight[n] * 0.5f;
-        const float sideHalf = c.sideHalf[n];
-
-        c.leftFromLeft[n] = (midLeft + sideHalf) * fromLeft;
-        c.leftFromRight[n] = (midLeft - sideHalf) * fromRight;
-        c.rightFromLeft[n] = (midRight - sideHalf) * fromLeft;
-        c.rightFromRight[n] = (midRight + sideHalf) * fromRight;
-    }
+    return resting;
 }
 
 //==============================================================================

@@ -11,6 +11,7 @@
 
 #include <vector>
 
+using panowrangler::test::PreciseStereoChainModel;
 using panowrangler::test::StereoChainModel;
 using qvf::test::HostedPlugin;
 
@@ -74,10 +75,11 @@ struct ModelBlock
 };
 
 /** A model whose smoothed values have settled on the targets, as the engine's have once the
-    settings have been held for a while. */
-StereoChainModel settledModel (const StereoChainModel::Targets& targets)
+    settings have been held for a while. The engine follows the recurrence in double precision, and
+    settles where that does. */
+PreciseStereoChainModel settledModel (const StereoChainModel::Targets& targets)
 {
-    StereoChainModel model;
+    PreciseStereoChainModel model;
     std::vector<float> left (16384, 0.0f), right (16384, 0.0f);
     model.process (left, right, {}, 2, 0, targets);
     return model;
@@ -176,8 +178,9 @@ TEST_F (HostedEngineTest, automatedParametersShapeTheOutputAsTheModelSaysAcrossB
         {},
     };
 
-    // A fresh instance smooths from the parameters' defaults, as the model does.
-    StereoChainModel model;
+    // A fresh instance smooths from the parameters' defaults, as the model does, in double
+    // precision as the engine follows the recurrence.
+    PreciseStereoChainModel model;
     StereoChainModel::Targets targets;
     juce::MidiBuffer midi;
 

@@ -2,6 +2,7 @@
 #include "panowrangler/StereoChainModel.h"
 #include "qvf_plugin/interthread/ParameterSmoother.h"
 #include "support/AllocationCounter.h"
+#include "support/LockCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +16,17 @@ namespace
 {
 using Chain = PanoWranglerStereoChain;
 using Model = panowrangler::test::StereoChainModel;
+using PreciseModel = panowrangler::test::PreciseStereoChainModel;
 
-constexpr float tolerance = 1.0e-5f;
+/** Values at rest: the chain against the single-precision model, as the product defines it. */
+constexpr float tolerance = 1.0e-6f;
+/** Values on the move: the chain against the same arithmetic in double precision. */
+constexpr float movingTolerance = 5.0e-5f;
+/** Once every value has settled, as at rest. */
+constexpr float settledTolerance = 1.0e-6f;
+/** How close to its settling point (in the parameter's own units) a value counts as settled: the
+    recurrence never quite gets there, and this is below what single precision tells apart. */
+constexpr double settledDistance = 1.0e-7;
 
 struct Stereo
 {
@@ -117,8 +127,36 @@ Stereo toStereo (const juce::AudioBuffer<float>& buffer)
     return ::testing::AssertionSuccess();
 }
 
+/** The precise model's output for a stretch, with the tolerance the chain is held to at each
+    sample: moving or settled. */
+struct PreciseExpectation
+{
+    Stereo output;
+    std::vector<float> tolerances;
+};
+
+::testing::AssertionResult closeTo (const Stereo& actual, const PreciseExpectation& expected)
+{
+    if (actual.size() != expected.output.size())
+        return ::testing::AssertionFailure() << "length " << actual.size() << " instead of " << expected.output.size();
+
+    for (size_t n = 0; n < actual.left.size(); ++n)
+    {
+        const float tol = expected.tolerances[n];
+
+        if (std::abs (actual.left[n] - expected.output.left[n]) > tol
+            || std::abs (actual.right[n] - expected.output.right[n]) > tol)
+            return ::testing::AssertionFailure()
+                   << "sample " << n << (tol == settledTolerance ? " (settled)" : " (moving)") << ": got ("
+                   << actual.left[n] << ", " << actual.right[n] << "), expected (" << expected.output.left[n] << ", "
+                   << expected.output.right[n] << ")";
+    }
+
+    return ::testing::AssertionSuccess();
+}
+
 /** The chain driven as the engine drives it, on a smoother bound to targets as the parameter
-    database binds it, with the model's own smoothed values kept beside it. */
+    database binds it, with both models' own smoothed values kept beside it. */
 class ChainRig
 {
 public:
@@ -135,8 +173,14 @@ public:
         model.width = start.width;
         model.rotation = start.rotation;
         model.pan = start.pan;
+        precise.width = start.width;
+        precise.rotation = start.rotation;
+        precise.pan = start.pan;
         modelTargets = start;
     }
+
+    /** The host's promise: blocks of at most maximumBlockSize samples. */
+    void prepare (int maximumBlockSize) { chain.prepare (maximumBlockSize); }
 
     void setTargets (Model::Targets t)
     {
@@ -183,10 +227,30 @@ public:
         return input;
     }
 
+    /** The precise model, a sample at a time, noting at each sample whether it has settled. */
+    PreciseExpectation runPreciseModel (const Stereo& input, const Settings& settings = {})
+    {
+        PreciseExpectation expected { input, {} };
+
+        for (size_t n = 0; n < input.left.size(); ++n)
+        {
+            std::vector<float> left { input.left[n] }, right { input.right[n] };
+            precise.process (left, right, settings.routing, settings.numInputChannels, settings.outputMode,
+                             modelTargets, settings.silentInput);
+            expected.output.left[n] = left[0];
+            expected.output.right[n] = right[0];
+            expected.tolerances.push_back (precise.settledWithin (modelTargets, settledDistance) ? settledTolerance
+                                                                                                 : movingTolerance);
+        }
+
+        return expected;
+    }
+
     std::array<std::atomic<float>, 3> targets;
     qvf::ParameterSmoother smoother;
     Chain chain;
     Model model;
+    PreciseModel precise;
     Model::Targets modelTargets;
 };
 
@@ -197,12 +261,13 @@ std::string describe (Model::Targets t)
 }
 
 //==============================================================================
-TEST (PanoWranglerStereoChain, MatrixFollowsTheModelOverWidthRotationPanSettledAndAcrossBlockBoundaries)
+TEST (PanoWranglerStereoChain, matrixFollowsTheModelsOverWidthRotationPanHeldOrSteppedAndAcrossBlockBoundaries)
 {
     const float widths[] = { 0.0f, 0.5f, 1.0f, 1.5f, 2.0f, 2.5f, 3.0f };
     const float rotations[] = { -1.0f, -0.5f, 0.0f, 0.25f, 1.0f };
     const float pans[] = { -1.0f, -0.6f, 0.0f, 0.3f, 1.0f };
-    // Odd lengths cross the chain's internal chunks and the block boundaries at awkward places.
+    // Odd lengths cross the chain's internal runs and the block boundaries at awkward places; the
+    // whole is long enough for a step across the range to settle.
     const int blockLengths[] = { 37, 64, 1, 200, 512, 1700, 4096 };
     const int total = std::accumulate (std::begin (blockLengths), std::end (blockLengths), 0);
     const auto input = noise (total, 7);
@@ -212,21 +277,13 @@ TEST (PanoWranglerStereoChain, MatrixFollowsTheModelOverWidthRotationPanSettledA
             for (float p : pans)
             {
                 const Model::Targets target { w, r, p };
-                const Model::Targets starts[] = {
-                    target,                          // held: settled from the first sample
+                const Model::Targets steps[] = {
                     Model::Targets {},               // a step from the defaults
                     Model::Targets { 3.0f - w, -r, -p } // a step across the whole range
                 };
 
-                for (const auto& start : starts)
+                const auto runBlocks = [&] (ChainRig& rig)
                 {
-                    SCOPED_TRACE ("from " + describe (start) + " to " + describe (target));
-                    ChainRig rig (start);
-                    rig.setTargets (target);
-
-                    // The model runs the whole signal as one block: the chain's output must not
-                    // depend on where the blocks are cut.
-                    const Stereo expected = rig.runModel (input);
                     Stereo actual;
                     int position = 0;
 
@@ -236,15 +293,38 @@ TEST (PanoWranglerStereoChain, MatrixFollowsTheModelOverWidthRotationPanSettledA
                         position += length;
                     }
 
-                    ASSERT_TRUE (closeTo (actual, expected));
+                    return actual;
+                };
+
+                {
+                    // Held: at rest from the first sample, exactly as the single-precision model.
+                    SCOPED_TRACE ("held at " + describe (target));
+                    ChainRig rig (target);
+                    const Stereo expected = rig.runModel (input);
+                    ASSERT_TRUE (closeTo (runBlocks (rig), expected));
                     EXPECT_EQ (rig.smoother.getValue (0), rig.model.width);
                     EXPECT_EQ (rig.smoother.getValue (1), rig.model.rotation);
                     EXPECT_EQ (rig.smoother.getValue (2), rig.model.pan);
                 }
+
+                for (const auto& start : steps)
+                {
+                    // The model runs the whole signal as one block: the chain's output must not
+                    // depend on where the blocks are cut.
+                    SCOPED_TRACE ("from " + describe (start) + " to " + describe (target));
+                    ChainRig rig (start);
+                    rig.setTargets (target);
+                    const auto expected = rig.runPreciseModel (input);
+                    ASSERT_TRUE (closeTo (runBlocks (rig), expected));
+                    ASSERT_EQ (expected.tolerances.back(), settledTolerance) << "the step has settled";
+                    EXPECT_NEAR (rig.smoother.getValue (0), rig.precise.width, 1.0e-6);
+                    EXPECT_NEAR (rig.smoother.getValue (1), rig.precise.rotation, 1.0e-6);
+                    EXPECT_NEAR (rig.smoother.getValue (2), rig.precise.pan, 1.0e-6);
+                }
             }
 }
 
-TEST (PanoWranglerStereoChain, AutomationThatMovesEveryBlockFollowsTheModel)
+TEST (PanoWranglerStereoChain, automationThatMovesEveryBlockFollowsThePreciseModel)
 {
     juce::Random random (11);
     ChainRig rig;
@@ -257,21 +337,21 @@ TEST (PanoWranglerStereoChain, AutomationThatMovesEveryBlockFollowsTheModel)
         const auto input = noise (1 + random.nextInt (700), block);
         SCOPED_TRACE ("block " + std::to_string (block) + " towards " + describe (target));
 
-        ASSERT_TRUE (closeTo (rig.runChain (input), rig.runModel (input)));
+        ASSERT_TRUE (closeTo (rig.runChain (input), rig.runPreciseModel (input)));
     }
 }
 
-TEST (PanoWranglerStereoChain, LongAutomationJumpingBetweenTheExtremesFollowsTheModel)
+TEST (PanoWranglerStereoChain, longAutomationJumpingBetweenTheExtremesFollowsThePreciseModel)
 {
     // Every target jumps between the ends of its range, all three at once, over blocks of host
-    // sizes; a target is sometimes held for several blocks, so the values also come to rest at the
-    // ends, where rotation and pan reach the output through roots of almost nothing and a single
-    // unit in the last place of a smoothed value shows.
+    // sizes; a target is sometimes held for several blocks, so the values also settle at the ends,
+    // where rotation and pan reach the output through roots of almost nothing and the smallest
+    // error in a smoothed value shows.
     const int blockLengths[] = { 512, 4096, 64, 1, 1000, 256, 4096, 333 };
     juce::Random random (19);
     ChainRig rig;
     Model::Targets target;
-    int position = 0;
+    int position = 0, settledSamples = 0;
 
     for (int block = 0; block < 240; ++block)
     {
@@ -285,18 +365,62 @@ TEST (PanoWranglerStereoChain, LongAutomationJumpingBetweenTheExtremesFollowsThe
         SCOPED_TRACE ("block " + std::to_string (block) + " at sample " + std::to_string (position) + " towards "
                       + describe (target));
 
-        ASSERT_TRUE (closeTo (rig.runChain (input), rig.runModel (input)));
+        const auto expected = rig.runPreciseModel (input);
+        ASSERT_TRUE (closeTo (rig.runChain (input), expected));
+        settledSamples += (int) std::count (expected.tolerances.begin(), expected.tolerances.end(), settledTolerance);
         position += length;
     }
 
-    EXPECT_NEAR (rig.smoother.getValue (0), rig.model.width, 1.0e-6f);
-    EXPECT_NEAR (rig.smoother.getValue (1), rig.model.rotation, 1.0e-6f);
-    EXPECT_NEAR (rig.smoother.getValue (2), rig.model.pan, 1.0e-6f);
+    EXPECT_GT (settledSamples, position / 10) << "the run holds settled stretches";
+    EXPECT_NEAR (rig.smoother.getValue (0), rig.precise.width, 1.0e-6);
+    EXPECT_NEAR (rig.smoother.getValue (1), rig.precise.rotation, 1.0e-6);
+    EXPECT_NEAR (rig.smoother.getValue (2), rig.precise.pan, 1.0e-6);
+}
+
+TEST (PanoWranglerStereoChain, blocksOfAnyLengthAcrossAMovingTargetStayContinuous)
+{
+    // A constant input makes the output a smooth function of the smoothed values, so any step the
+    // chain makes at a block edge (or anywhere) beyond the model's own shows sample to sample.
+    const std::vector<std::vector<int>> cuts {
+        std::vector<int> (600, 1),          // a block of one sample, over and over
+        { 4096 },                           // one block of the largest common size
+        { 1, 3, 63, 65, 127, 129, 7, 199, 1, 1, 5 }, // odd lengths across the internal runs
+    };
+
+    for (const auto& lengths : cuts)
+    {
+        const int total = std::accumulate (lengths.begin(), lengths.end(), 0);
+        SCOPED_TRACE (std::to_string (lengths.size()) + " blocks, " + std::to_string (total) + " samples");
+        const Stereo input { std::vector<float> ((size_t) total, 0.75f), std::vector<float> ((size_t) total, -0.5f) };
+
+        ChainRig rig ({ 0.2f, -0.9f, 0.9f });
+        rig.setTargets ({ 2.9f, 0.95f, -0.95f });
+        const auto expected = rig.runPreciseModel (input);
+
+        Stereo actual;
+        int position = 0;
+
+        for (int length : lengths)
+        {
+            append (actual, rig.runChain (slice (input, position, length)));
+            position += length;
+        }
+
+        ASSERT_TRUE (closeTo (actual, expected));
+
+        for (size_t n = 1; n < actual.left.size(); ++n)
+        {
+            const float leftStep = actual.left[n] - actual.left[n - 1];
+            const float rightStep = actual.right[n] - actual.right[n - 1];
+            ASSERT_NEAR (leftStep, expected.output.left[n] - expected.output.left[n - 1], 2.0e-6f) << "sample " << n;
+            ASSERT_NEAR (rightStep, expected.output.right[n] - expected.output.right[n - 1], 2.0e-6f) << "sample " << n;
+        }
+    }
 }
 
 //==============================================================================
 // The design's own reference cases, each with the smoother held at its target.
-TEST (PanoWranglerStereoChain, UnityWidthKeepsALeftImpulseJustBelowUnityAndEachChannelWithinPointZeroThreePercent)
+TEST (PanoWranglerStereoChain, unityWidthKeepsALeftImpulseJustBelowUnityAndEachChannelWithinPointZeroThreePercent)
 {
     ChainRig rig;
     Stereo impulse { { 1.0f, 0.0f }, { 0.0f, 0.0f } };
@@ -315,46 +439,55 @@ TEST (PanoWranglerStereoChain, UnityWidthKeepsALeftImpulseJustBelowUnityAndEachC
     }
 }
 
-TEST (PanoWranglerStereoChain, ZeroWidthGivesIdenticalChannelsOfTheScaledMid)
+TEST (PanoWranglerStereoChain, theEndsOfTheWidthRangeKeepOnlyTheMidOrOnlyTheSide)
 {
-    ChainRig rig ({ 0.0f, 0.0f, 0.0f });
+    // With rotation and pan at 0, a = in0 * 1.414 * sqrt (0.5) and b likewise from in1; then
+    // left = midFactor * (a + b) * 0.5 + sideFactor * (a - b) and right = midFactor * (a + b) * 0.5 - sideFactor * (a - b).
+    const struct
+    {
+        const char* name;
+        float width;
+        float midFactor, sideFactor;
+        bool removesTheSide; // else the mid
+    } cases[] = {
+        { "zero width: identical channels of the scaled mid", 0.0f, 0.99985f, 0.0f, true },
+        { "full width: the side alone, 1.5 times", 3.0f, 0.0f, 1.5f, false },
+    };
+
     const auto input = noise (500, 4);
-    const auto output = rig.runChain (input);
+    std::vector<float> negated (input.left.size());
+    std::transform (input.left.begin(), input.left.end(), negated.begin(), [] (float x) { return -x; });
 
-    for (size_t n = 0; n < input.left.size(); ++n)
+    for (const auto& c : cases)
     {
-        const float a = input.left[n] * 1.414f * std::sqrt (0.5f);
-        const float b = input.right[n] * 1.414f * std::sqrt (0.5f);
-        EXPECT_EQ (output.left[n], output.right[n]);
-        EXPECT_NEAR (output.left[n], 0.99985f * (a + b) * 0.5f, 1.0e-5f);
+        SCOPED_TRACE (c.name);
+        ChainRig rig ({ c.width, 0.0f, 0.0f });
+        const auto output = rig.runChain (input);
+
+        for (size_t n = 0; n < input.left.size(); ++n)
+        {
+            const float a = input.left[n] * 1.414f * std::sqrt (0.5f);
+            const float b = input.right[n] * 1.414f * std::sqrt (0.5f);
+            EXPECT_NEAR (output.left[n], c.midFactor * (a + b) * 0.5f + c.sideFactor * (a - b), 1.0e-5f);
+            EXPECT_NEAR (output.right[n], c.midFactor * (a + b) * 0.5f - c.sideFactor * (a - b), 1.0e-5f);
+
+            if (c.removesTheSide)
+                EXPECT_EQ (output.left[n], output.right[n]);
+        }
+
+        // What the width removes, a side (right = -left) or a mid (right = left), leaves silence.
+        const Stereo removed { input.left, c.removesTheSide ? negated : input.left };
+        const auto silence = rig.runChain (removed);
+
+        for (size_t n = 0; n < removed.left.size(); ++n)
+        {
+            EXPECT_NEAR (silence.left[n], 0.0f, 1.0e-6f);
+            EXPECT_NEAR (silence.right[n], 0.0f, 1.0e-6f);
+        }
     }
 }
 
-TEST (PanoWranglerStereoChain, FullWidthRemovesTheMid)
-{
-    ChainRig rig ({ 3.0f, 0.0f, 0.0f });
-    const auto input = noise (500, 5);
-    const auto output = rig.runChain (input);
-
-    for (size_t n = 0; n < input.left.size(); ++n)
-    {
-        const float a = input.left[n] * 1.414f * std::sqrt (0.5f);
-        const float b = input.right[n] * 1.414f * std::sqrt (0.5f);
-        EXPECT_NEAR (output.left[n], 1.5f * (a - b), 1.0e-5f);
-        EXPECT_NEAR (output.right[n], -1.5f * (a - b), 1.0e-5f);
-    }
-
-    const Stereo mid { input.left, input.left };
-    const auto midOutput = rig.runChain (mid);
-
-    for (size_t n = 0; n < mid.left.size(); ++n)
-    {
-        EXPECT_NEAR (midOutput.left[n], 0.0f, 1.0e-6f);
-        EXPECT_NEAR (midOutput.right[n], 0.0f, 1.0e-6f);
-    }
-}
-
-TEST (PanoWranglerStereoChain, FullRotationSendsTheWholeMidToOneSideAndLeavesTheSide)
+TEST (PanoWranglerStereoChain, fullRotationSendsTheWholeMidToOneSideAndLeavesTheSide)
 {
     const auto input = noise (300, 6);
     const Stereo mid { input.left, input.left };
@@ -384,7 +517,7 @@ TEST (PanoWranglerStereoChain, FullRotationSendsTheWholeMidToOneSideAndLeavesThe
     }
 }
 
-TEST (PanoWranglerStereoChain, FullPanSilencesTheOppositeInput)
+TEST (PanoWranglerStereoChain, fullPanSilencesTheOppositeInput)
 {
     const auto a = noise (300, 8);
     const auto b = noise (300, 9);
@@ -419,7 +552,7 @@ Model::Routing enabledRouting (int mode, bool leftOn, bool rightOn, bool leftPha
     return { true, leftOn, rightOn, leftPhase, rightPhase, mode };
 }
 
-TEST (PanoWranglerStereoChain, InputRoutingFollowsItsTable)
+TEST (PanoWranglerStereoChain, inputRoutingFollowsItsTable)
 {
     const Model::Routing disabledWithEverythingElseSet { false, false, true, true, true, 3 };
 
@@ -480,7 +613,7 @@ TEST (PanoWranglerStereoChain, InputRoutingFollowsItsTable)
     }
 }
 
-TEST (PanoWranglerStereoChain, EveryOutputModeFollowsTheModel)
+TEST (PanoWranglerStereoChain, everyOutputModeFollowsThePreciseModel)
 {
     const auto input = noise (700, 13);
 
@@ -493,14 +626,14 @@ TEST (PanoWranglerStereoChain, EveryOutputModeFollowsTheModel)
         settings.outputMode = mode;
 
         const auto output = rig.runChain (input, settings);
-        EXPECT_TRUE (closeTo (output, rig.runModel (input, settings)));
+        EXPECT_TRUE (closeTo (output, rig.runPreciseModel (input, settings)));
 
         if (mode == Chain::monoOutput || mode == Chain::sideOutput)
             EXPECT_EQ (output.left, output.right);
     }
 }
 
-TEST (PanoWranglerStereoChain, MonoSignalInSideOutputModeIsSilence)
+TEST (PanoWranglerStereoChain, monoSignalInSideOutputModeIsSilence)
 {
     const auto input = noise (400, 14);
     ChainRig rig ({ 1.0f, 0.0f, 0.0f });
@@ -518,7 +651,7 @@ TEST (PanoWranglerStereoChain, MonoSignalInSideOutputModeIsSilence)
 }
 
 //==============================================================================
-TEST (PanoWranglerStereoChain, EmptyBlockChangesNothingAndLeavesTheSmootherWhereItWas)
+TEST (PanoWranglerStereoChain, emptyBlockChangesNothingAndLeavesTheSmootherWhereItWas)
 {
     ChainRig rig ({ 1.0f, 0.0f, 0.0f });
     rig.setTargets ({ 3.0f, 1.0f, -1.0f });
@@ -533,7 +666,7 @@ TEST (PanoWranglerStereoChain, EmptyBlockChangesNothingAndLeavesTheSmootherWhere
     EXPECT_EQ (rig.chain.getRoutedBufferLength(), 0);
 }
 
-TEST (PanoWranglerStereoChain, AShorterBlockKeepsTheLongerBufferAndRoutesItsOwnLength)
+TEST (PanoWranglerStereoChain, aShorterBlockKeepsTheLongerBufferAndRoutesItsOwnLength)
 {
     ChainRig rig;
     Settings settings;
@@ -564,9 +697,10 @@ TEST (PanoWranglerStereoChain, AShorterBlockKeepsTheLongerBufferAndRoutesItsOwnL
     EXPECT_EQ (lastTapped, input.left[255] + input.right[255]);
 }
 
-TEST (PanoWranglerStereoChain, NoHeapTrafficAfterTheFirstBlockOfAGivenLength)
+TEST (PanoWranglerStereoChain, noHeapTrafficOrLockAfterPrepareEvenForTheFirstBlockAtTheMaximumSize)
 {
     const Settings settingsToCycle[] = {
+        { enabledRouting (3, true, true, false, false), 2, 0, false },
         { {}, 2, 0, false },
         { {}, 1, 2, false },
         { enabledRouting (0, true, false, true, true), 2, 3, false },
@@ -578,29 +712,26 @@ TEST (PanoWranglerStereoChain, NoHeapTrafficAfterTheFirstBlockOfAGivenLength)
         { enabledRouting (3, true, true, false, false), 2, 0, true },
     };
 
+    constexpr int maximumBlockSize = 4096;
     ChainRig rig;
-    const auto source = noise (512, 17);
+    rig.prepare (maximumBlockSize);
+
+    const auto source = noise (maximumBlockSize, 17);
     // Sized by setSize, whose own arithmetic then lets it shrink and regrow in place.
     juce::AudioBuffer<float> buffer;
-    buffer.setSize (2, 512);
-    buffer.copyFrom (0, 0, source.left.data(), 512);
-    buffer.copyFrom (1, 0, source.right.data(), 512);
-
-    {
-        qvf::test::AllocationCounter firstBlock;
-        rig.process (buffer, settingsToCycle[0]);
-        EXPECT_GE (firstBlock.getAllocations(), 1) << "the first block sizes the routed buffer";
-    }
+    buffer.setSize (2, maximumBlockSize);
 
     juce::Random random (18);
     qvf::test::AllocationCounter counter;
+    qvf::test::LockCounter locks;
 
     for (int block = 0; block < 60; ++block)
     {
-        // Moving targets keep the per-sample path busy; shorter blocks reuse the same storage.
+        // Moving targets keep the per-sample path busy; the first block is a routed one at the
+        // prepared maximum, then shorter blocks and the maximum again.
         rig.setTargets ({ random.nextFloat() * 3.0f, random.nextFloat() * 2.0f - 1.0f, random.nextFloat() * 2.0f - 1.0f });
         const auto& settings = settingsToCycle[(size_t) block % std::size (settingsToCycle)];
-        const int length = block % 3 == 0 ? 512 : 1 + random.nextInt (511);
+        const int length = block % 3 == 0 ? maximumBlockSize : 1 + random.nextInt (maximumBlockSize - 1);
         buffer.setSize (2, length, false, false, true);
         buffer.copyFrom (0, 0, source.left.data(), length);
         buffer.copyFrom (1, 0, source.right.data(), length);
@@ -613,23 +744,40 @@ TEST (PanoWranglerStereoChain, NoHeapTrafficAfterTheFirstBlockOfAGivenLength)
 
     EXPECT_EQ (counter.getAllocations(), 0);
     EXPECT_EQ (counter.getFrees(), 0);
+    EXPECT_EQ (locks.getLocks(), 0);
+    EXPECT_EQ (rig.chain.getRoutedBufferLength(), maximumBlockSize);
 }
 
-TEST (PanoWranglerStereoChain, ALongerBlockGrowsTheBufferOnceAndFreesTheOldStorage)
+TEST (PanoWranglerStereoChain, aBlockLongerThanPreparedForGrowsTheBufferOnceAndFreesTheOldStorage)
 {
+    // A host that breaks its promise: prepared for 256, it sends 2048.
     ChainRig rig;
+    rig.prepare (256);
+    EXPECT_EQ (rig.chain.getRoutedBufferLength(), 256);
+
     juce::AudioBuffer<float> buffer (2, 2048);
     buffer.clear();
     buffer.setSize (2, 256, false, false, true);
-    rig.process (buffer, {});
+    Settings routed;
+    routed.routing = enabledRouting (3, true, true, false, false);
+
+    {
+        qvf::test::AllocationCounter counter;
+        rig.process (buffer, routed);
+        EXPECT_EQ (counter.getAllocations(), 0) << "within the promise";
+    }
 
     buffer.setSize (2, 2048, false, false, true);
     qvf::test::AllocationCounter counter;
-    rig.process (buffer, {});
-    rig.process (buffer, {});
+    rig.process (buffer, routed);
+    rig.process (buffer, routed);
 
     EXPECT_EQ (counter.getAllocations(), 1);
     EXPECT_EQ (counter.getFrees(), 1);
+    EXPECT_EQ (rig.chain.getRoutedBufferLength(), 2048);
+
+    // A later prepare for less keeps what the buffer has.
+    rig.prepare (512);
     EXPECT_EQ (rig.chain.getRoutedBufferLength(), 2048);
 }
 } // namespace

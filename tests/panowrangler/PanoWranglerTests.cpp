@@ -16,6 +16,7 @@
 
 namespace
 {
+using panowrangler::test::PreciseStereoChainModel;
 using panowrangler::test::StereoChainModel;
 
 /** The smallest product-like processor: the framework base with the product definition and this
@@ -359,7 +360,8 @@ TEST (PanoWranglerEngine, SettingsTheBlockDoesNotReadChangeNothing)
 TEST (PanoWranglerEngine, SmoothedValuesCarryAcrossBlocksBypassAndPrepare)
 {
     Engine e;
-    StereoChainModel model;
+    // The values move throughout: the engine follows the recurrence worked in double precision.
+    PreciseStereoChainModel model;
     const auto routingOff = routing (false, true, true, false, false, 0);
     e.setRouting (routingOff);
 
@@ -374,8 +376,8 @@ TEST (PanoWranglerEngine, SmoothedValuesCarryAcrossBlocksBypassAndPrepare)
         auto left = channelOf (buffer, 0), right = channelOf (buffer, 1);
         model.process (left, right, routingOff, 2, 0, e.targets());
         e.processor.processBlock (buffer, e.midi);
-        expectSamplesNear (channelOf (buffer, 0), left, 2.0e-6f);
-        expectSamplesNear (channelOf (buffer, 1), right, 2.0e-6f);
+        expectSamplesNear (channelOf (buffer, 0), left, 5.0e-5f);
+        expectSamplesNear (channelOf (buffer, 1), right, 5.0e-5f);
     };
 
     runBlock (100, 1);
@@ -461,35 +463,48 @@ TEST (PanoWranglerEngine, PostsNothingOnceTheQueuesAreClosed)
     EXPECT_EQ (e.deliverPosted(), 0);
 }
 
-TEST (PanoWranglerEngine, BuffersGrowOnceForTheLongestBlockAndTheTapCarriesTheBlock)
+TEST (PanoWranglerEngine, prepareSizesTheBuffersAndOnlyABlockBeyondThePromiseGrowsThem)
 {
-    Engine e;
-    EXPECT_EQ (e.engine->getRoutedBufferLength(), 0); // prepare sizes nothing
+    Engine e; // prepared for blocks of up to 512
+    EXPECT_EQ (e.engine->getRoutedBufferLength(), 512);
+
+    // The first block installs the audio thread's copy of the live state; an empty one does that here.
+    auto empty = testSignal (0);
+    e.processor.processBlock (empty, e.midi);
 
     auto first = testSignal (512);
     {
         qvf::test::AllocationCounter counter;
         e.processor.processBlock (first, e.midi);
-        EXPECT_GT (counter.getAllocations(), 0);
-    }
-    EXPECT_EQ (e.engine->getRoutedBufferLength(), 512);
-
-    auto second = testSignal (256, 2);
-    {
-        qvf::test::AllocationCounter counter;
-        e.processor.processBlock (second, e.midi);
         EXPECT_EQ (counter.getAllocations(), 0);
     }
-    EXPECT_EQ (e.engine->getRoutedBufferLength(), 512);
+
+    // A host that breaks its promise still gets its block processed, at the cost of one growth.
+    auto longer = testSignal (1024, 2);
+    {
+        qvf::test::AllocationCounter counter;
+        e.processor.processBlock (longer, e.midi);
+        EXPECT_EQ (counter.getAllocations(), 1);
+        EXPECT_EQ (counter.getFrees(), 1);
+    }
+    EXPECT_EQ (e.engine->getRoutedBufferLength(), 1024);
+
+    auto shorter = testSignal (256, 3);
+    {
+        qvf::test::AllocationCounter counter;
+        e.processor.processBlock (shorter, e.midi);
+        EXPECT_EQ (counter.getAllocations(), 0);
+    }
+    EXPECT_EQ (e.engine->getRoutedBufferLength(), 1024);
 
     const auto tapped = e.takeTapped ("input");
-    ASSERT_EQ (tapped.size(), 2u);
-    EXPECT_EQ (tapped[1].numChannels, 2);
-    EXPECT_EQ (tapped[1].channels[0].size(), 256u);
-    EXPECT_EQ (tapped[1].channels[1].size(), 256u);
+    ASSERT_EQ (tapped.size(), 4u);
+    EXPECT_EQ (tapped[3].numChannels, 2);
+    EXPECT_EQ (tapped[3].channels[0].size(), 256u);
+    EXPECT_EQ (tapped[3].channels[1].size(), 256u);
 }
 
-TEST (PanoWranglerEngine, BlocksAfterTheFirstOfTheirSizeNeitherAllocateNorLock)
+TEST (PanoWranglerEngine, noBlockAfterPrepareAllocatesOrLocksEvenTheFirstAtTheMaximumSize)
 {
     const struct
     {
@@ -517,11 +532,14 @@ TEST (PanoWranglerEngine, BlocksAfterTheFirstOfTheirSizeNeitherAllocateNorLock)
             e.setRouting (c.routing);
             e.setLive ("other", "output_mode", c.outputMode);
 
-            for (const int numSamples : { 512, 0, 64 })
-            {
-                auto warmUp = testSignal (numSamples, 1);
-                e.processor.processBlock (warmUp, e.midi); // installs the settings; may grow
+            // An empty block installs the settings (the records queued for the audio thread run
+            // first, and the values they carried are freed there); the first block with samples
+            // is the longest the host promised.
+            auto empty = testSignal (0);
+            e.processor.processBlock (empty, e.midi);
 
+            for (const int numSamples : { 512, 0, 64, 512 })
+            {
                 // Moving parameters, so the smoothing runs sample by sample.
                 e.processor.setParameter (0, 0.1f);
                 e.processor.setParameter (2, 0.7f);
@@ -668,7 +686,7 @@ TEST (PanoWranglerEngine, EffectUnitsAndLfoKeepTheirConstructedAndPreparedState)
     EXPECT_EQ (clock.getSamplesPerMilliCycle(), 6.0);
 }
 
-TEST (PanoWranglerEngine, PrepareTakesTheProcessorsRateAndSizesNothing)
+TEST (PanoWranglerEngine, prepareTakesTheProcessorsRateAndSizesTheBuffersForTheLongestBlock)
 {
     Engine e (2, 48000.0, 4096);
     auto buffer = testSignal (128);
@@ -676,7 +694,7 @@ TEST (PanoWranglerEngine, PrepareTakesTheProcessorsRateAndSizesNothing)
 
     e.processor.prepareToPlay (96000.0, 8192);
 
-    EXPECT_EQ (e.engine->getRoutedBufferLength(), 128);
+    EXPECT_EQ (e.engine->getRoutedBufferLength(), 8192);
     EXPECT_EQ (e.engine->getInputStream().getSampleRate(), 96000.0);
     EXPECT_EQ (e.engine->getOutputStream().getSampleRate(), 96000.0);
     EXPECT_EQ (e.engine->getShiftLine (0).getWholeSampleRate(), 96000);

@@ -205,13 +205,14 @@ TEST_F (PanowranglerAudioProcessorTest, theBlockRunsTheProductEngineOnTheHostPar
     juce::MidiBuffer midi;
     processor.processBlock (buffer, midi);
 
-    panowrangler::test::StereoChainModel model;
+    // The values move throughout the block: the engine follows the recurrence in double precision.
+    panowrangler::test::PreciseStereoChainModel model;
     model.process (left, right, {}, 2, 0, { 3.0f, 0.5f, -0.5f });
 
     for (int i = 0; i < 64; ++i)
     {
-        ASSERT_NEAR (buffer.getSample (0, i), left[(size_t) i], 1.0e-6f) << i;
-        ASSERT_NEAR (buffer.getSample (1, i), right[(size_t) i], 1.0e-6f) << i;
+        ASSERT_NEAR (buffer.getSample (0, i), left[(size_t) i], 5.0e-5f) << i;
+        ASSERT_NEAR (buffer.getSample (1, i), right[(size_t) i], 5.0e-5f) << i;
     }
 }
 

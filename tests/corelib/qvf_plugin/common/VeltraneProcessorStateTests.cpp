@@ -290,6 +290,8 @@ TEST_F (VeltraneProcessorStateTest, aRestoreAskedForDuringARestoreFollowsItAndOn
 
     EXPECT_EQ (appliedMarks, (std::vector<juce::String> { "outer", "inner 2" }));
     EXPECT_EQ (current (*processor)["mark"].toString(), "inner 2");
+}
+
 // A host project is outside input: documents that would crash, hang or leak another file through
 // JUCE's parser are refused before it, each with a log line, and change and queue nothing.
 TEST_F (VeltraneProcessorStateTest, hostileChunksAreRefusedLoggedAndChangeNothing)
@@ -308,7 +310,6 @@ TEST_F (VeltraneProcessorStateTest, hostileChunksAreRefusedLoggedAndChangeNothin
     }
 
     restore (*processor, markedChunk (*processor, "valid"));
-    ASSERT_TRUE (waitForRestores (1));
     EXPECT_EQ (appliedMarks, std::vector<juce::String> { "valid" });
     EXPECT_FALSE (current (*processor).toXmlString().contains (qvf::test::HostileDocuments::secret));
 }

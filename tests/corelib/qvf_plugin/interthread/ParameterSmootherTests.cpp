@@ -10,176 +10,166 @@
 
 namespace
 {
-/** The recurrence as the design writes it, one sample at a time. */
-float literalStep (float value, float target)
+/** The recurrence as the design writes it, one sample at a time, in double precision. */
+double preciseStep (double value, float target)
 {
-    return 0.99f * value + 0.00999999f * target;
+    return 0.99 * value + 0.00999999 * (double) target;
 }
 
-TEST (ParameterSmoother, EntriesStartAtTheirInitialValueSoTheFirstBlockDoesNotRamp)
+/** A smoother over its own targets, with room for one run per entry. */
+struct Rig
 {
-    std::array<std::atomic<float>, 2> targets;
-    targets[0] = 2.5f;
-    targets[1] = -0.25f;
-    qvf::ParameterSmoother smoother;
-    smoother.addEntry (nullptr, &targets[0], 2.5f);
-    smoother.addEntry (nullptr, &targets[1], -0.25f);
-
-    ASSERT_EQ (smoother.getNumEntries(), 2);
-    EXPECT_EQ (smoother.getEntry (0).value, 2.5f);
-    EXPECT_EQ (smoother.getValue (0), 2.5f);
-    EXPECT_EQ (smoother.getValue (1), -0.25f);
-    EXPECT_EQ (smoother.getEntry (1).target, &targets[1]);
-
-    float first[16], second[16];
-    float* const values[] = { first, second };
-    EXPECT_EQ (smoother.advanceBlock (values, 16), 0) << "values at their targets do not move";
-    EXPECT_EQ (smoother.getValue (0), 2.5f);
-}
-
-TEST (ParameterSmoother, AdvanceFollowsTheRecurrenceForEveryEntryAndReadsTargetsAsTheyChange)
-{
-    std::array<std::atomic<float>, 3> targets;
-    qvf::ParameterSmoother smoother;
-    const float starts[] = { 1.0f, 0.0f, -1.0f };
-
-    for (size_t i = 0; i < 3; ++i)
+    explicit Rig (std::vector<float> starts)
+        : targets (starts.size()), offsets (starts.size()), runs (starts.size())
     {
-        targets[i] = 0.0f;
-        smoother.addEntry (nullptr, &targets[i], starts[i]);
+        for (size_t e = 0; e < starts.size(); ++e)
+        {
+            targets[e] = starts[e];
+            smoother.addEntry (nullptr, &targets[e], starts[e]);
+            runs[e].offsets = offsets[e].data();
+        }
     }
 
-    std::array<float, 3> expected { starts[0], starts[1], starts[2] };
-    const float targetSequence[] = { 3.0f, -1.0f, 0.5f, 0.5f, 2.0f };
+    bool advance (int numSamples) { return smoother.advanceRun (runs.data(), numSamples); }
 
-    for (int sample = 0; sample < 2000; ++sample)
+    /** Entry e's value at sample n of the last run that moved. */
+    double valueAt (size_t e, int n) const { return runs[e].settlingPoint + (double) offsets[e][(size_t) n]; }
+
+    std::vector<std::atomic<float>> targets;
+    std::vector<std::array<float, (size_t) qvf::ParameterSmoother::maxRunLength>> offsets;
+    std::vector<qvf::ParameterSmoother::Run> runs;
+    qvf::ParameterSmoother smoother;
+};
+
+TEST (ParameterSmoother, entriesStartAtTheirInitialValueSoTheFirstBlockDoesNotRamp)
+{
+    Rig rig ({ 2.5f, -0.25f, 1.0f, -1.0f, 0.0f, 3.0f });
+
+    ASSERT_EQ (rig.smoother.getNumEntries(), 6);
+    EXPECT_EQ (rig.smoother.getEntry (1).target, &rig.targets[1]);
+
+    for (int run = 0; run < 100; ++run)
+        EXPECT_FALSE (rig.advance (64)) << "values at their targets do not move";
+
+    for (size_t e = 0; e < rig.targets.size(); ++e)
     {
-        for (size_t i = 0; i < 3; ++i)
-            targets[i] = targetSequence[(size_t) (sample / 400 + (int) i) % 5];
-
-        smoother.advance();
-
-        for (size_t i = 0; i < 3; ++i)
-        {
-            expected[i] = literalStep (expected[i], targets[i]);
-            ASSERT_EQ (smoother.getValue ((int) i), expected[i]) << "entry " << i << ", sample " << sample;
-        }
+        const float start = rig.targets[e];
+        EXPECT_EQ (rig.smoother.getValue ((int) e), start);
+        EXPECT_EQ (rig.smoother.getEntry ((int) e).value, start);
+        EXPECT_EQ (rig.smoother.getSettlingPoint ((int) e), (double) start);
     }
 }
 
-TEST (ParameterSmoother, AdvanceBlockMatchesSampleBySampleAdvanceAndWritesNothingForValuesAtRest)
+TEST (ParameterSmoother, runsFollowTheRecurrenceInDoublePrecisionAndReadTargetsAsTheyChange)
 {
-    struct Move
+    // Runs of every length, targets changing between them, values crossing their whole range.
+    Rig rig ({ 1.0f, 0.0f, -1.0f });
+    const float targetSequence[] = { 3.0f, -1.0f, 0.5f, 0.5f, 2.0f, -0.999f };
+    std::array<double, 3> expected { 1.0, 0.0, -1.0 };
+    double worst = 0.0;
+    int sample = 0;
+
+    for (int run = 0; sample < 6000; ++run)
     {
-        float start, target;
-    };
+        for (size_t e = 0; e < 3; ++e)
+            rig.targets[e] = targetSequence[(size_t) (sample / 400 + (int) e) % std::size (targetSequence)];
 
-    struct Case
-    {
-        const char* name;
-        std::vector<Move> entries;
-        int numSamples;
-    };
+        const int length = 1 + (run * 37) % qvf::ParameterSmoother::maxRunLength;
+        ASSERT_TRUE (rig.advance (length)) << "sample " << sample;
 
-    const Case cases[] = {
-        { "held", { { 1.0f, 1.0f } }, 64 },
-        { "moving throughout", { { 0.0f, 1.0f }, { 1.0f, 1.0f }, { -1.0f, -1.0f } }, 64 },
-        { "three coming to rest at different times", { { 0.0f, 1.0f }, { 2.0f, 1.5f }, { -1.0f, 0.5f } }, 5000 },
-        { "a long tail into the smallest numbers", { { 1.0f, 0.0f }, { 3.0f, 0.0f } }, 12000 },
-        // Entries go in groups of four; a group at rest must still fill its arrays when another moves.
-        { "first group at rest, second moving", { { 1, 1 }, { 2, 2 }, { 0, 0 }, { 3, 3 }, { 0, 2 }, { 1, 1 } }, 3000 },
-        { "first group moving, second at rest", { { 0, 3 }, { 2, 2 }, { 0, 0 }, { 3, 3 }, { 0.2f, 0.2f } }, 300 },
-        { "both groups at rest", { { 0, 0 }, { 2, 2 }, { 1, 1 }, { 3, 3 }, { 0.2f, 0.2f } }, 300 },
-        { "a single sample", { { 0.3f, 0.7f }, { 0.3f, 0.3f } }, 1 },
-        { "no samples", { { 0.5f, -0.75f } }, 0 },
-    };
-
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.name);
-        const auto numEntries = c.entries.size();
-        std::vector<std::atomic<float>> targets (numEntries);
-        qvf::ParameterSmoother block, perSample;
-
-        for (size_t e = 0; e < numEntries; ++e)
-        {
-            targets[e] = c.entries[e].target;
-            block.addEntry (nullptr, &targets[e], c.entries[e].start);
-            perSample.addEntry (nullptr, &targets[e], c.entries[e].start);
-        }
-
-        // One spare slot per array shows that nothing is written past the reported length.
-        std::vector<std::vector<float>> values (numEntries, std::vector<float> ((size_t) c.numSamples + 1,
-                                                                                std::numeric_limits<float>::quiet_NaN()));
-        std::vector<float*> pointers;
-        for (auto& v : values)
-            pointers.push_back (v.data());
-
-        const int moving = block.advanceBlock (pointers.data(), c.numSamples);
-        ASSERT_TRUE (moving == 0 || moving == c.numSamples) << moving;
-
-        for (int n = 0; n < c.numSamples; ++n)
-        {
-            perSample.advance();
-
-            for (size_t e = 0; e < numEntries; ++e)
+        for (int n = 0; n < length; ++n)
+            for (size_t e = 0; e < 3; ++e)
             {
-                const float expected = perSample.getValue ((int) e);
-
-                if (n < moving)
-                    ASSERT_EQ (values[e][(size_t) n], expected) << "entry " << e << ", sample " << n;
-                else
-                    ASSERT_EQ (block.getValue ((int) e), expected) << "entry " << e << ", sample " << n << " at rest";
+                expected[e] = preciseStep (expected[e], rig.targets[e]);
+                const double error = std::abs (rig.valueAt (e, n) - expected[e]);
+                worst = std::max (worst, error);
+                ASSERT_LT (error, 5.0e-7) << "entry " << e << ", sample " << sample + n;
             }
-        }
 
-        for (size_t e = 0; e < numEntries; ++e)
-        {
-            EXPECT_TRUE (std::isnan (values[e][(size_t) moving])) << "entry " << e;
-            EXPECT_EQ (block.getValue ((int) e), perSample.getValue ((int) e));
-            EXPECT_EQ (block.getEntry ((int) e).value, block.getEntry ((int) e).valueCopy);
-        }
+        for (size_t e = 0; e < 3; ++e)
+            ASSERT_NEAR (rig.smoother.getValue ((int) e), expected[e], 5.0e-7) << "entry " << e;
 
-        float spare[1];
-        float* const spares[] = { spare, spare, spare, spare, spare, spare };
-        EXPECT_EQ (block.advanceBlock (spares, 0), 0);
+        sample += length;
     }
+
+    RecordProperty ("worstError", std::to_string (worst));
 }
 
-TEST (ParameterSmoother, AStepReachesSixtyThreePercentAfterAHundredSamplesAndNinetyNineAfterFourHundredFiftyNine)
+TEST (ParameterSmoother, aMovingValueComesToRestAtItsSettlingPointAndStaysThere)
 {
-    std::atomic<float> target { 2.0f };
-    qvf::ParameterSmoother smoother;
-    smoother.addEntry (nullptr, &target, 0.0f);
-    std::vector<float> values (459);
-    float* const pointers[] = { values.data() };
-    smoother.advanceBlock (pointers, 459);
-
-    EXPECT_NEAR (values[99] / 2.0f, 0.634f, 0.002f);
-    EXPECT_NEAR (values[458] / 2.0f, 0.990f, 0.0005f);
-}
-
-TEST (ParameterSmoother, SettlesAFewMillionthsShortOfItsTarget)
-{
-    for (float targetValue : { 1.0f, -1.0f, 3.0f, 0.5f })
+    for (const float targetValue : { 1.0f, -1.0f, 3.0f, 0.5f, 0.0f })
     {
         SCOPED_TRACE (targetValue);
-        std::atomic<float> target { targetValue };
-        qvf::ParameterSmoother smoother;
-        smoother.addEntry (nullptr, &target, 0.0f);
-        std::vector<float> values (10000);
-        float* const pointers[] = { values.data() };
+        Rig rig ({ 0.25f, 2.0f });
+        rig.targets[0] = targetValue;
+        double expected = 0.25;
+        int samples = 0;
 
-        ASSERT_EQ (smoother.advanceBlock (pointers, 10000), 10000);
-        const float shortfall = (targetValue - smoother.getValue (0)) / targetValue;
+        while (rig.advance (64))
+        {
+            for (int n = 0; n < 64; ++n)
+                expected = preciseStep (expected, targetValue);
 
-        EXPECT_EQ (smoother.advanceBlock (pointers, 10000), 0) << "the value has come to rest";
-        EXPECT_GT (shortfall, 0.0f);
-        EXPECT_LT (shortfall, 5.0e-6f);
+            samples += 64;
+            ASSERT_LT (samples, 10000) << "never comes to rest";
+            EXPECT_EQ (rig.offsets[1][63], 0.0f) << "an entry at rest has no offsets";
+        }
+
+        // At rest once indistinguishable from where the recurrence heads: a few millionths short.
+        const double settlingPoint = rig.smoother.getSettlingPoint (0);
+        EXPECT_NEAR (settlingPoint, 0.999999 * targetValue, 1.0e-12);
+        EXPECT_NEAR (expected, settlingPoint, 1.0e-11);
+        EXPECT_EQ (rig.smoother.getValue (0), (float) settlingPoint);
+        EXPECT_EQ (rig.smoother.getValue (1), 2.0f);
+
+        // The same target read again changes nothing; a new one sets it moving from there.
+        EXPECT_FALSE (rig.advance (64));
+        rig.targets[0] = targetValue + 0.5f;
+        ASSERT_TRUE (rig.advance (1));
+        EXPECT_NEAR (rig.valueAt (0, 0), preciseStep (settlingPoint, targetValue + 0.5f), 1.0e-7);
     }
 }
 
-TEST (ParameterSmoother, SampleCounterCountsTheCurrentBlock)
+TEST (ParameterSmoother, aValueTheSinglePrecisionStepLeavesWhereItIsStaysExactly)
+{
+    // Restored at the end of a range and held there: the recurrence's own step does not move it,
+    // so the value stays exactly at the end (and what the engine derives from it, exactly 0).
+    Rig rig ({ 1.0f, 0.3f });
+    rig.targets[1] = 0.7f;
+
+    ASSERT_TRUE (rig.advance (64));
+    EXPECT_EQ (rig.offsets[0][0], 0.0f);
+    EXPECT_EQ (rig.runs[0].settlingPoint, 1.0);
+
+    // A new target within a step's rounding of the value leaves it at rest as well.
+    const float nearby = std::nextafter (1.0f, 2.0f);
+    rig.targets[0] = nearby;
+    rig.targets[1] = 0.3f;
+    ASSERT_TRUE (rig.advance (64));
+    EXPECT_EQ (rig.offsets[0][63], 0.0f);
+    EXPECT_EQ (rig.smoother.getValue (0), 1.0f);
+}
+
+TEST (ParameterSmoother, aStepReachesSixtyThreePercentAfterAHundredSamplesAndNinetyNineAfterFourHundredFiftyNine)
+{
+    Rig rig ({ 0.0f });
+    rig.targets[0] = 2.0f;
+    std::vector<double> values;
+
+    while (values.size() < 459)
+    {
+        const int length = std::min (qvf::ParameterSmoother::maxRunLength, 459 - (int) values.size());
+        ASSERT_TRUE (rig.advance (length));
+
+        for (int n = 0; n < length; ++n)
+            values.push_back (rig.valueAt (0, n));
+    }
+
+    EXPECT_NEAR (values[99] / 2.0, 0.634, 0.002);
+    EXPECT_NEAR (values[458] / 2.0, 0.990, 0.0005);
+}
+
+TEST (ParameterSmoother, sampleCounterCountsTheCurrentBlock)
 {
     qvf::ParameterSmoother smoother;
     smoother.resetSampleCounter();

@@ -12,7 +12,7 @@ namespace
 // only ever rise and the values start below them, every smoothed value the audio thread produces
 // must be at least the one before: a torn, stale-after-fresh or otherwise out-of-order read of a
 // target would show as a step back.
-TEST (ParameterSmootherThreading, TargetsRaisedOnAHostThreadAreSmoothedInOrder)
+TEST (ParameterSmootherThreading, targetsRaisedOnAHostThreadAreSmoothedInOrder)
 {
     constexpr int numSteps = 20000;
     constexpr float finalTarget = 2.0f;
@@ -35,28 +35,37 @@ TEST (ParameterSmootherThreading, TargetsRaisedOnAHostThreadAreSmoothedInOrder)
         hostDone.store (true, std::memory_order_release);
     });
 
-    std::array<std::array<float, 64>, 3> block {};
-    float* const values[] = { block[0].data(), block[1].data(), block[2].data() };
-    std::array<float, 3> previous {};
+    std::array<std::array<float, (size_t) qvf::ParameterSmoother::maxRunLength>, 3> offsets {};
+    std::array<qvf::ParameterSmoother::Run, 3> runs {};
+    std::array<double, 3> previous {};
+
+    for (size_t entry = 0; entry < 3; ++entry)
+        runs[entry].offsets = offsets[entry].data();
+
     bool inOrder = true;
     int blocksAfterHost = 0;
 
     // Run until the host has finished and the values have come to rest on the final targets.
     while (blocksAfterHost < 100000)
     {
-        if (hostDone.load (std::memory_order_acquire))
+        // Read before the run, so that a run which finds every value at rest has seen the final
+        // targets (the host stores them before it says it is done).
+        const bool hostWasDone = hostDone.load (std::memory_order_acquire);
+
+        if (hostWasDone)
             ++blocksAfterHost;
 
-        const int written = smoother.advanceBlock (values, 64);
+        const bool moving = smoother.advanceRun (runs.data(), qvf::ParameterSmoother::maxRunLength);
 
-        if (written == 0 && hostDone.load (std::memory_order_acquire))
+        if (! moving && hostWasDone)
             break;
 
-        for (size_t entry = 0; entry < 3; ++entry)
-            for (int n = 0; n < written; ++n)
+        for (size_t entry = 0; entry < 3 && moving; ++entry)
+            for (size_t n = 0; n < offsets[entry].size(); ++n)
             {
-                inOrder = inOrder && block[entry][(size_t) n] >= previous[entry];
-                previous[entry] = block[entry][(size_t) n];
+                const double value = runs[entry].settlingPoint + (double) offsets[entry][n];
+                inOrder = inOrder && value >= previous[entry];
+                previous[entry] = value;
             }
     }
 

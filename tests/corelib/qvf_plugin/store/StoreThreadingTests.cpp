@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -191,6 +192,10 @@ TEST (StoreThreading, CopySettlesOnTheLiveStateAndIsOnlyFreedOnTheMessageThread)
         {
             juce::Random random (1);
             auto& smoother = s.database->getSmoother();
+            std::vector<std::array<float, (size_t) qvf::ParameterSmoother::maxRunLength>> offsets ((size_t) smoother.getNumEntries());
+            std::vector<qvf::ParameterSmoother::Run> runs (offsets.size());
+            for (size_t i = 0; i < runs.size(); ++i)
+                runs[i].offsets = offsets[i].data();
             int sink = 0;
 
             while (audioRunning.load())
@@ -198,11 +203,10 @@ TEST (StoreThreading, CopySettlesOnTheLiveStateAndIsOnlyFreedOnTheMessageThread)
                 s.harness.toAudioThread.runPending();
 
                 // What the engine reads in a block: its cached settings and the smoothed parameters.
+                smoother.advanceRun (runs.data(), qvf::ParameterSmoother::maxRunLength);
+
                 for (int sample = 0; sample < 64; ++sample)
-                {
-                    smoother.advance();
                     sink += s.cachedMode.get() + (s.cachedFlag.get() ? 1 : 0) + (int) smoother.getValue (sample % 3);
-                }
 
                 blocks.fetch_add (1);
                 std::this_thread::sleep_for (std::chrono::microseconds (1000 + random.nextInt (2000)));
