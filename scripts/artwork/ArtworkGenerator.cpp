@@ -2,7 +2,8 @@
 // raster images (header, banner, splash screen), each drawn as SVG first and rendered to PNG
 // from it; and the product's own wordmark for its bars. Lettering is turned into outlines (Open
 // Sans from Debian's fonts-open-sans, DejaVu Sans Condensed from fonts-dejavu-extra), so none of
-// the pictures needs a font when it is shown.
+// the pictures needs a font when it is shown. It also draws the two-state switch pictures of the
+// product's image buttons.
 // Usage: ArtworkGenerator <framework folder> <product folder>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -295,6 +296,63 @@ void renderToPng (const SvgPicture& svg, const juce::File& file)
 }
 } // namespace
 
+void writePng (const juce::Image& image, const juce::File& file)
+{
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    juce::PNGImageFormat png;
+
+    if (! out.openedOk() || ! png.writeImageToStream (image, out))
+    {
+        std::cerr << "cannot write " << file.getFullPathName() << "\n";
+        std::exit (1);
+    }
+}
+
+// A two-state switch picture for the product's image buttons: the off face in the top half, the
+// lit face in the bottom half, each a rounded plate with an inset rim and a lamp bar.
+juce::Image twoStatePicture (int width, int height, juce::Colour lit)
+{
+    juce::Image image (juce::Image::ARGB, width, height, true);
+    juce::Graphics g (image);
+    const auto half = height / 2;
+
+    for (const auto on : { false, true })
+    {
+        const auto area = juce::Rectangle<int> (0, on ? half : 0, width, half).toFloat().reduced (1.0f);
+        const auto corner = juce::jmin (6.0f, area.getHeight() / 4.0f);
+        const auto top = on ? lit.brighter (0.2f) : juce::Colour (0xff3c3b39);
+        const auto bottom = on ? lit.darker (0.3f) : juce::Colour (0xff242322);
+
+        g.setGradientFill (juce::ColourGradient (top, area.getTopLeft(), bottom, area.getBottomLeft(), false));
+        g.fillRoundedRectangle (area, corner);
+        g.setColour (on ? lit.darker (0.6f) : juce::Colour (0xff111111));
+        g.drawRoundedRectangle (area.reduced (0.5f), corner, 1.0f);
+
+        const auto lamp = area.reduced (area.getWidth() * 0.3f, 0.0f).withHeight (juce::jmax (2.0f, area.getHeight() * 0.12f))
+                              .withY (area.getBottom() - area.getHeight() * 0.28f);
+        g.setColour (on ? juce::Colour (0xfffff4d8) : juce::Colour (0xff5a5855));
+        g.fillRoundedRectangle (lamp, lamp.getHeight() / 2.0f);
+    }
+
+    return image;
+}
+
+void writeSwitchPictures (const juce::File& folder)
+{
+    const juce::Colour blue (0xff16b1ff), orange (0xfff0b664);
+    const struct { const char* name; int width, height; juce::Colour lit; } pictures[] = {
+        { "switch_wide_blue.png", 172, 47, blue },     { "switch_wide_orange.png", 172, 47, orange },
+        { "switch_square_blue.png", 127, 58, blue },   { "switch_square_orange.png", 127, 58, orange },
+        { "switch_medium.png", 145, 58, blue },        { "switch_small.png", 111, 58, orange },
+        { "switch_strip.png", 167, 27, blue },         { "switch_panel_large.png", 960, 374, blue },
+        { "switch_panel_medium.png", 781, 332, orange },
+    };
+
+    for (const auto& picture : pictures)
+        writePng (twoStatePicture (picture.width, picture.height, picture.lit), folder.getChildFile (picture.name));
+}
+
 int main (int argc, char** argv)
 {
     if (argc != 3)
@@ -358,6 +416,7 @@ int main (int argc, char** argv)
     renderToPng (splash, out.getChildFile ("splash_screen.png"));
 
     write (productOut.getChildFile ("product_wordmark.svg"), productWordmark (condensedBold));
+    writeSwitchPictures (productOut.getParentDirectory().getParentDirectory().getChildFile ("controls/resources"));
 
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "qvf_plugin/store/ValueTreeActions.h"
 
+#include <algorithm>
+
 namespace qvf
 {
 namespace
@@ -85,6 +87,17 @@ bool ValueTreeActions::add (std::unique_ptr<ActionItem> item)
 bool ValueTreeActions::add (std::unique_ptr<ActionAnyItem> item)
 {
     return keepIfFixed (std::move (item), anyItems);
+}
+
+bool ValueTreeActions::remove (const ActionItem* item)
+{
+    const auto found = std::find_if (items.begin(), items.end(), [item] (const auto& kept) { return kept.get() == item; });
+
+    if (found == items.end())
+        return false;
+
+    items.erase (found);
+    return true;
 }
 
 void ValueTreeActions::runAll() const

@@ -82,6 +82,10 @@ public:
     bool add (std::unique_ptr<ActionItem> item);
     bool add (std::unique_ptr<ActionAnyItem> item);
 
+    /** Deletes the item if it is one of this set's; its callback never runs again. Returns
+        whether it was found. Not to be called from inside runAll. */
+    bool remove (const ActionItem* item);
+
     /** Calls every any-item's callback, then every item's callback with its current value, each
         in order of addition. */
     void runAll() const;

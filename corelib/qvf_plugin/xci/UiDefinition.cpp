@@ -161,18 +161,36 @@ bool UiDefinition::getBoundValue (const juce::String& name, juce::Value& value)
     return true;
 }
 
-void UiDefinition::bindAttribute (const juce::String& name, const AttributeCallback& callback)
+UiDefinition::BindingId UiDefinition::bindAttribute (const juce::String& name, const AttributeCallback& callback)
 {
     const auto binding = getAttributeBinding (name);
 
     if (binding.isEmpty())
-        return;
+        return 0;
 
     // Resolved from the root whether or not the binding starts with "/".
     auto item = std::make_unique<ValueTreeActions::ActionItem> (ValueTreeLocation (binding, root), callback);
+    const auto* kept = item.get();
 
     if (! actions.add (std::move (item)))
+    {
         logIgnoredBinding (name, binding);
+        return 0;
+    }
+
+    bindings[++lastBindingId] = kept;
+    return lastBindingId;
+}
+
+void UiDefinition::unbindAttribute (BindingId id)
+{
+    const auto found = bindings.find (id);
+
+    if (found == bindings.end())
+        return;
+
+    actions.remove (found->second);
+    bindings.erase (found);
 }
 
 void UiDefinition::runAttributeCallbacks()

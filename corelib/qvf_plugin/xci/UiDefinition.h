@@ -37,6 +37,9 @@ public:
 
     using AttributeCallback = std::function<void (const juce::var& value)>;
 
+    /** Names one callback registered by bindAttribute; 0 names none. */
+    using BindingId = int;
+
     /** A view of an existing element; creates nothing. Missing "gui", "attributes" or "children"
         stay invalid and read as empty. */
     explicit UiDefinition (const juce::ValueTree& element);
@@ -91,8 +94,13 @@ public:
     /** For a bound attribute, calls callback with the bound property's value after every change
         of that property and whenever its node is replaced. The callback is not called here (see
         runAttributeCallbacks). Nothing happens for an unbound attribute; a binding that cannot be
-        resolved is logged and dropped. */
-    void bindAttribute (const juce::String& name, const AttributeCallback& callback);
+        resolved is logged and dropped. Returns the id that withdraws the callback, or 0 when
+        nothing was registered. */
+    BindingId bindAttribute (const juce::String& name, const AttributeCallback& callback);
+
+    /** Withdraws a callback registered by bindAttribute, so that a control which goes before its
+        definition hears no further store changes. Unknown ids and 0 are ignored. */
+    void unbindAttribute (BindingId id);
 
     /** Calls every bound attribute's callback once with its current value. */
     void runAttributeCallbacks();
@@ -115,6 +123,8 @@ private:
     juce::ValueTree gui, children, attributes, parent, element, root;
     std::map<juce::String, AttributeDeclaration> declarations;
     ValueTreeActions actions;
+    std::map<BindingId, const ValueTreeActions::ActionItem*> bindings;
+    BindingId lastBindingId = 0;
 
     JUCE_DECLARE_NON_COPYABLE (UiDefinition)
 };

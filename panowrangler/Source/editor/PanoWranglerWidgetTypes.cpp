@@ -1,10 +1,14 @@
 #include "editor/PanoWranglerWidgetTypes.h"
 
+#include "controls/PanoWranglerImageButton.h"
 #include "controls/XciKnobPanoWrangler.h"
+#include "controls/XciPanoWrangler3DButton.h"
+#include "panels/PanoWranglerInputRouting.h"
 #include "displays/XciPanoWranglerDisplay.h"
 #include "displays/XciPhaseMeter.h"
 #include "displays/XciPanoWranglerGoniometer.h"
 #include "displays/XmlMeterFlexMultiChannel.h"
+#include "panels/BassBypassPanel.h"
 #include "panels/OutputPanel.h"
 #include "panels/PanoWranglerBackground.h"
 #include "panels/PanoWranglerContainer.h"
@@ -24,9 +28,13 @@ qvf::XmlComponentTypeTable getPanoWranglerWidgetTypes()
     return {
         { "OutputPanel", makeXmlComponent<OutputPanel> },
         { "pwpanel", makeXmlComponent<PanoWranglerPanel> },
+        { "BassBypassPanel", makeXmlComponent<BassBypassPanel> },
         { "PanoWranglerBackground", makeXmlComponent<PanoWranglerBackground> },
         { "PanoWranglerContainer", makeXmlComponent<PanoWranglerContainer> },
+        { "PanoWranglerImageButton", makeXmlComponent<PanoWranglerImageButton> },
+        { "XciPanoWrangler3DButton", makeXmlComponent<XciPanoWrangler3DButton> },
         { "phasemeter", makeXmlComponent<XciPhaseMeter> },
+        { "PanoWranglerInputRouting", makeXmlComponent<PanoWranglerInputRouting> },
         { "pano_wrangler_display", makeXmlComponent<XciPanoWranglerDisplay> },
         { "PanoWranglerKnob", makeXmlComponent<XciKnobPanoWrangler> },
         { "PanoWranglerGoniometer", makeXmlComponent<XciPanoWranglerGoniometer> },

@@ -3,6 +3,7 @@
 #include "PanowranglerAudioProcessor.h"
 #include "editor/EasyLabel.h"
 
+#include "support/HostRecorder.h"
 #include "support/WidgetElement.h"
 #include "support/ComponentSnapshot.h"
 #include "support/MessageLoop.h"
@@ -21,30 +22,7 @@ namespace
 using qvf::test::pixelAt;
 using qvf::test::renderComponent;
 
-/** What the host hears from the processor, in order. */
-struct HostRecorder : juce::AudioProcessorListener
-{
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
-    {
-        events.add ("change " + juce::String (index));
-        lastValue = value;
-    }
-
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-
-    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override
-    {
-        events.add ("begin " + juce::String (index));
-    }
-
-    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override
-    {
-        events.add ("end " + juce::String (index));
-    }
-
-    juce::StringArray events;
-    float lastValue = -1.0f;
-};
+using qvf::test::HostRecorder;
 
 juce::ValueTree findElement (const juce::ValueTree& tree, const juce::String& name)
 {

@@ -193,6 +193,31 @@ TEST_F (UiDefinitionTest, boundAttributesDeliverTheStoreValue)
     EXPECT_EQ (seen, (std::vector<juce::var> { 0.5, 0.75 }));
 }
 
+TEST_F (UiDefinitionTest, anUnboundCallbackHearsNothingMoreAndTheOthersStay)
+{
+    bind ("value", "/current/other[gain]");
+    node ("/current").appendChild (juce::ValueTree ("other").setProperty ("gain", 0.5, nullptr), nullptr);
+    UiDefinition def (element);
+    std::vector<juce::var> first, second;
+
+    const auto firstId = def.bindAttribute ("value", [&first] (const juce::var& v) { first.push_back (v); });
+    const auto secondId = def.bindAttribute ("value", [&second] (const juce::var& v) { second.push_back (v); });
+    EXPECT_NE (firstId, 0);
+    EXPECT_NE (firstId, secondId);
+
+    def.unbindAttribute (firstId);
+    def.unbindAttribute (firstId); // a second removal, 0 and unknown ids change nothing
+    def.unbindAttribute (0);
+    def.unbindAttribute (12345);
+
+    def.runAttributeCallbacks();
+    node ("/current/other").setProperty ("gain", 0.75, nullptr);
+
+    EXPECT_TRUE (first.empty());
+    EXPECT_EQ (second, (std::vector<juce::var> { 0.5, 0.75 }));
+    EXPECT_EQ (def.bindAttribute ("unbound", [] (const juce::var&) {}), 0);
+}
+
 TEST_F (UiDefinitionTest, anUnboundAttributeKeepsNoWatcher)
 {
     UiDefinition def (element);

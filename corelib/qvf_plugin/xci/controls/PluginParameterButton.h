@@ -1,0 +1,64 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "qvf_plugin/xci/UiDefinition.h"
+#include "qvf_plugin/xci/builder/ObjConfig.h"
+
+namespace qvf
+{
+/** Turns a toggle button class into a switch bound to one named attribute of its panel's
+    definition: on exactly when the bound store value, in single precision, is 1; a click writes
+    1.0 or 0.0. Store changes set the state without a notification, so they never write back. No
+    host gesture is reported.
+
+    Owned by the panel that owns definition, which must outlive the button; the button withdraws
+    its store callback when it goes. Message thread only. */
+template <typename ButtonType>
+class PluginParameterButton : public juce::Button::Listener,
+                              public ButtonType
+{
+public:
+    PluginParameterButton (ObjConfig& objConfigToUse, UiDefinition& definitionToUse, const juce::String& paramNameToUse)
+        : ButtonType(),
+          objConfig (objConfigToUse),
+          definition (definitionToUse),
+          paramName (paramNameToUse)
+    {
+        this->addListener (this);
+
+        bindingId = definition.bindAttribute (paramName, [this] (const juce::var& value)
+        {
+            this->setToggleState (isOn (value), juce::dontSendNotification);
+        });
+    }
+
+    ~PluginParameterButton() override
+    {
+        definition.unbindAttribute (bindingId);
+        this->removeListener (this);
+    }
+
+    /** True when the value, as a number in single precision, is exactly 1. */
+    static bool isOn (const juce::var& value)
+    {
+        return (float) (double) value == 1.0f;
+    }
+
+    void buttonClicked (juce::Button*) override
+    {
+        juce::Value bound;
+
+        if (definition.getBoundValue (paramName, bound))
+            bound = this->getToggleState() ? 1.0 : 0.0;
+    }
+
+private:
+    ObjConfig& objConfig;
+    UiDefinition& definition;
+    const juce::String paramName;
+    UiDefinition::BindingId bindingId = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginParameterButton)
+};
+} // namespace qvf

@@ -1,0 +1,85 @@
+#include "controls/PanoWranglerImageButton.h"
+
+#include <PanoWranglerBinaryData.h>
+
+namespace
+{
+juce::Image loadEmbeddedImage (const juce::String& name)
+{
+    if (name.isEmpty())
+        return {};
+
+    int size = 0;
+    const auto* data = PanoWranglerBinary::getNamedResource (name.toRawUTF8(), size);
+
+    if (data == nullptr || size <= 0)
+        return {};
+
+    juce::PNGImageFormat png;
+    juce::JPEGImageFormat jpeg;
+    juce::GIFImageFormat gif;
+
+    for (juce::ImageFileFormat* format : { (juce::ImageFileFormat*) &png, (juce::ImageFileFormat*) &jpeg, (juce::ImageFileFormat*) &gif })
+    {
+        juce::MemoryInputStream stream (data, (size_t) size, false);
+
+        if (format->canUnderstand (stream))
+        {
+            stream.setPosition (0);
+            return format->decodeImage (stream);
+        }
+    }
+
+    return {};
+}
+} // namespace
+
+PanoWranglerImageButton::PanoWranglerImageButton (qvf::ObjConfig& context)
+    : qvf::XmlComponentInterface (context),
+      juce::Button ("ButtonName"),
+      binding (*this, definition)
+{
+    addListener (this);
+    definition.runAttributeCallbacks();
+}
+
+PanoWranglerImageButton::~PanoWranglerImageButton()
+{
+    removeListener (this);
+}
+
+juce::Array<juce::Image> PanoWranglerImageButton::splitStates (const juce::Image& picture)
+{
+    if (! picture.isValid())
+        return { juce::Image(), juce::Image() };
+
+    const auto w = picture.getWidth(), half = picture.getHeight() / 2;
+    return { picture.getClippedImage ({ 0, 0, w, half }), picture.getClippedImage ({ 0, half, w, half }) };
+}
+
+void PanoWranglerImageButton::configure()
+{
+    binding.configure();
+    images = splitStates (loadEmbeddedImage (definition.getAttribute ("image_name").toString()));
+    repaint();
+}
+
+void PanoWranglerImageButton::buttonClicked (juce::Button*)
+{
+    binding.clicked();
+}
+
+void PanoWranglerImageButton::paintButton (juce::Graphics& g, bool, bool)
+{
+    const auto index = getToggleState() ? 1 : 0;
+
+    if (index >= images.size() || ! images[index].isValid())
+        return;
+
+    const auto& image = images.getReference (index);
+    const auto iw = image.getWidth(), ih = image.getHeight();
+    const auto transform = iw >= 1 && ih >= 1
+                               ? juce::AffineTransform::scale ((float) getWidth() / (float) iw, (float) getHeight() / (float) ih)
+                               : juce::AffineTransform();
+    g.drawImageTransformed (image, transform);
+}

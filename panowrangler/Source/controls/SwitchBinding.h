@@ -1,0 +1,41 @@
+#pragma once
+
+#include "qvf_plugin/xci/UiDefinition.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** What the product's image and 3-D switch widgets share: the button follows the store value
+    bound to "value" (on when true, or, in a group, when it equals the button's group value) and
+    writes it on a click; "enable" false draws the button at half opacity without disabling it;
+    "button_text", else "name", gives its text; "button_group_value" joins a group.
+
+    Held by the widget, after its button and definition, and destroyed before them (the
+    callbacks are withdrawn then). Message thread only. */
+class SwitchBinding
+{
+public:
+    static constexpr const char* valueAttribute = "value";
+    static constexpr const char* enableAttribute = "enable";
+    static constexpr float disabledAlpha = 0.5f;
+
+    SwitchBinding (juce::Button& button, qvf::UiDefinition& definition);
+    ~SwitchBinding();
+
+    /** Reads the text and the group value from the element. */
+    void configure();
+
+    /** After a click has flipped the toggle state: writes the group value when on, else 0. */
+    void clicked();
+
+    int getGroupValue() const noexcept       { return groupValue; }
+    bool usesGroup() const noexcept          { return usesGroupValue; }
+
+private:
+    juce::Button& button;
+    qvf::UiDefinition& definition;
+    bool usesGroupValue = false;
+    int groupValue = 1;
+    qvf::UiDefinition::BindingId valueBinding = 0, enableBinding = 0;
+
+    JUCE_DECLARE_NON_COPYABLE (SwitchBinding)
+};
