@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace
@@ -565,6 +566,56 @@ TEST (PanoWranglerEngine, noBlockAfterPrepareAllocatesOrLocksEvenTheFirstAtTheMa
             e.deliverPosted();
         }
     }
+}
+
+TEST (PanoWranglerEngine, blocksThatInstallACopyOfTheLiveStateNeitherAllocateNorLock)
+{
+    // Prepare installs the first copy; every later copy is installed by the block after the
+    // rebuild, and the engine's bindings move to it there.
+    Engine e;
+    const struct
+    {
+        const char* name;
+        std::function<void()> change;
+    } changes[] = {
+        { "nothing new", [] {} },
+        { "a property added", [&e] { e.setLive ("other", "not_read_by_the_engine", 1); } },
+        { "a child added", [&e] { e.setLive ("other/added_below", "value", 2); } },
+        { "the live state replaced, as a preset does",
+          [&e]
+          {
+              auto& current = e.processor.store.getCurrent();
+              auto replacement = current.getNode().createCopy();
+              replacement.getOrCreateChildWithName ("other", nullptr).setProperty ("output_mode", 1, nullptr);
+              current.replaceWith (replacement);
+              EXPECT_TRUE (e.processor.store.getCriticalThreadValueTree().rebuild());
+          } },
+    };
+
+    for (const auto& change : changes)
+    {
+        SCOPED_TRACE (change.name);
+        change.change();
+        auto buffer = testSignal (512);
+        long allocations = -1, frees = -1, locks = -1;
+        {
+            qvf::test::AllocationCounter allocationCounter;
+            qvf::test::LockCounter lockCounter;
+            e.processor.processBlock (buffer, e.midi);
+            allocations = allocationCounter.getAllocations();
+            frees = allocationCounter.getFrees();
+            locks = lockCounter.getLocks();
+        }
+
+        EXPECT_EQ (allocations, 0);
+        EXPECT_EQ (frees, 0);
+        EXPECT_EQ (locks, 0);
+        e.deliverPosted();
+    }
+
+    const auto installed = e.processor.store.getCriticalThreadValueTree().getCriticalRoot().getChild (0);
+    EXPECT_EQ ((int) installed.getChildWithName ("other")["output_mode"], 1);
+    EXPECT_TRUE (installed.getChildWithName ("other").getChildWithName ("added_below").isValid());
 }
 
 TEST (PanoWranglerEngine, LockCounterSeesALock)

@@ -100,6 +100,9 @@ void VeltraneProcessor::prepareToPlay (double newSampleRate, int maximumBlockSiz
 {
     sampleRate = newSampleRate;
     subProcessor->prepareToPlay (newSampleRate, maximumBlockSize);
+
+    // No block runs meanwhile, and the ring has this one reader at a time.
+    drainIncomingMessages();
 }
 
 void VeltraneProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)

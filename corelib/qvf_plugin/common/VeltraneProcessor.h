@@ -75,8 +75,9 @@ public:
     ~VeltraneProcessor() override;
 
     //==============================================================================
-    /** The host's preparing thread, never during a block: stores the sample rate, then prepares
-        the engine. */
+    /** The host's preparing thread, never during a block: stores the sample rate, prepares the
+        engine and runs the records queued for the audio thread. The first copy of the live state
+        is installed there, so moving the engine's bindings onto it allocates outside any block. */
     void prepareToPlay (double sampleRate, int maximumBlockSize) override;
 
     /** Audio thread: runs the records queued for the audio thread, then the engine's block (or

@@ -62,6 +62,10 @@ bool CriticalThreadValueTree::rebuild()
     nodeIndex.clear();
     indexNodes (source, copy->getTree());
 
+    // What the bindings on the audio thread's side would create or allocate when they move to
+    // the copy is done here, before the audio thread sees it.
+    ValueTreeFixationHub::prepareRebinding (criticalRoot, copy->getTree());
+
     return queue.post (*this, &CriticalThreadValueTree::installCopy, copy);
 }
 

@@ -22,7 +22,10 @@ namespace qvf
 
     Owned by the store. Construction, rebuild, the timer and destruction run on the message thread;
     installCopy and setCopyProperty run where the ring is run (the audio thread, or the thread
-    tearing the processor down). The two sides share only the ring and the copy nodes carried in
+    preparing or tearing down the processor). Each copy is readied before it is posted so that
+    the bindings made on the copy move to it without allocating (ValueTreeFixationHub::
+    prepareRebinding); the first copy, posted before any binding exists, is meant to be installed
+    while the processor is prepared. The two sides share only the ring and the copy nodes carried in
     its records: the message thread never reads or writes an installed copy.
 */
 class CriticalThreadValueTree : private juce::Timer

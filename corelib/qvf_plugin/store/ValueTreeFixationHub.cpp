@@ -67,7 +67,16 @@ ValueTreeFixationHub::ValueTreeFixationHub (const juce::ValueTree& nodeToBind)
     : node (nodeToBind)
 {
     if (node.isValid())
+    {
         node.addListener (this);
+    }
+    else
+    {
+        // Re-binding may happen on the audio thread: give the handle's listener list its storage
+        // here. JUCE keeps a list of pointers at its first size once emptied.
+        node.addListener (this);
+        node.removeListener (this);
+    }
 }
 
 ValueTreeFixationHub::~ValueTreeFixationHub()
@@ -81,6 +90,35 @@ ValueTreeFixationHub::~ValueTreeFixationHub()
 
     if (next != nullptr)
         next->previous = previous;
+}
+
+void ValueTreeFixationHub::prepareRebinding (const juce::ValueTree& root, const juce::ValueTree& incoming)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    jassert (incoming.getParent() == juce::ValueTree());
+
+    // The locations resolve from a stand-in root holding incoming alone, as they will from root
+    // once incoming has replaced its child.
+    juce::ValueTree standInRoot (root.getType());
+    standInRoot.appendChild (incoming, nullptr);
+    juce::ValueTree::Listener standInListener;
+
+    for (auto* hub = firstHub; hub != nullptr; hub = hub->next)
+    {
+        for (auto* fixation : hub->fixations)
+        {
+            if (fixation->getLocation().getRoot() != root)
+                continue;
+
+            // Adding a listening handle gives the node's list of handles its storage; JUCE keeps a
+            // list of pointers at that size once emptied, so the hub's handle finds room there.
+            juce::ValueTree node = fixation->getLocation().resolveFrom (standInRoot);
+            node.addListener (&standInListener);
+            node.removeListener (&standInListener);
+        }
+    }
+
+    standInRoot.removeChild (incoming, nullptr);
 }
 
 void ValueTreeFixationHub::leave (ValueTreeFixation& fixation)

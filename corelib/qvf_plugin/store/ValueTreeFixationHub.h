@@ -35,6 +35,14 @@ public:
         node is never shared: each unbound fixation gets a hub of its own. */
     static Ptr join (ValueTreeFixation& fixation, const juce::ValueTree& node);
 
+    /** Message thread: readies incoming, a subtree that will replace the child of root on another
+        thread (the audio thread installing its copy of the state), so that the fixations located
+        from root re-bind to it there without touching the heap. Resolves each of their locations
+        in incoming now, creating what re-binding would create, and gives every node found room
+        for a listening handle. incoming must have no parent and must not yet be visible to the
+        other thread. Fixations made after this call may still allocate when they re-bind. */
+    static void prepareRebinding (const juce::ValueTree& root, const juce::ValueTree& incoming);
+
     /** Removes the fixation; the hub stops listening once its last fixation has left. */
     void leave (ValueTreeFixation& fixation);
 

@@ -239,17 +239,22 @@ ValueTreeLocation::Elements ValueTreeLocation::parsePath (const juce::String& pa
 
 juce::ValueTree ValueTreeLocation::resolve() const
 {
-    return walk (true);
+    return walk (root, true);
+}
+
+juce::ValueTree ValueTreeLocation::resolveFrom (const juce::ValueTree& otherRoot) const
+{
+    return walk (otherRoot, true);
 }
 
 juce::ValueTree ValueTreeLocation::find() const
 {
-    return walk (false);
+    return walk (root, false);
 }
 
-juce::ValueTree ValueTreeLocation::walk (bool createMissing) const
+juce::ValueTree ValueTreeLocation::walk (const juce::ValueTree& start, bool createMissing) const
 {
-    auto node = root;
+    auto node = start;
 
     for (const auto& step : elements)
     {

@@ -63,6 +63,10 @@ public:
         cannot be taken. Runs on the thread that owns the tree. */
     juce::ValueTree resolve() const;
 
+    /** As resolve(), but taking the steps from another root: what resolve() will give once the
+        tree below that root has taken the place of the tree below the location's own. */
+    juce::ValueTree resolveFrom (const juce::ValueTree& otherRoot) const;
+
     /** The node the location names when every step exists; creates nothing. */
     juce::ValueTree find() const;
 
@@ -78,7 +82,7 @@ public:
     const Elements& getElements() const noexcept     { return elements; }
 
 private:
-    juce::ValueTree walk (bool createMissing) const;
+    juce::ValueTree walk (const juce::ValueTree& start, bool createMissing) const;
 
     bool absolute = false;
     juce::ValueTree root;

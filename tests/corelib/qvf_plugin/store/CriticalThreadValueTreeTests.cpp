@@ -2,12 +2,14 @@
 #include "qvf_plugin/store/ReadOnlyTreeProperty.h"
 
 #include "support/AllocationCounter.h"
+#include "support/LockCounter.h"
 #include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -241,6 +243,73 @@ TEST_F (CriticalThreadValueTreeTest, BlockSideNeitherAllocatesNorFrees)
     EXPECT_EQ (allocations, 0);
     EXPECT_EQ (frees, 0);
     EXPECT_TRUE (installedEqualsLive());
+}
+
+TEST_F (CriticalThreadValueTreeTest, InstallsMoveBoundPropertiesWithoutAllocatingOrLocking)
+{
+    // As the engine binds them before audio runs: properties the live state has, a property it
+    // lacks and a node it lacks, which re-binding creates in every copy installed.
+    const qvf::ValueTreeLocation copyCurrent ("/current/", copy->getCriticalRoot());
+    qvf::ReadOnlyTreeProperty<int> outputMode, routingChannels, missingProperty, missingNode;
+    qvf::ReadOnlyTreeProperty<bool> routingEnabled;
+    outputMode.set (qvf::ValueTreeLocation (copyCurrent, "other[output_mode]"));
+    routingChannels.set (qvf::ValueTreeLocation (copyCurrent, "other/input_routing[channel_input_routing]"));
+    routingEnabled.set (qvf::ValueTreeLocation (copyCurrent, "other/input_routing[enabled]"));
+    missingProperty.set (qvf::ValueTreeLocation (copyCurrent, "other[not_in_the_live_state]"));
+    missingNode.set (qvf::ValueTreeLocation (copyCurrent, "absent/deeper[value]"));
+
+    // Runs one block where the audio thread runs it. (Counted first, checked afterwards.)
+    struct Counts
+    {
+        int recordsRun = 0;
+        long allocations = -1, frees = -1, locks = -1;
+    };
+    const auto block = [this]
+    {
+        Counts counts;
+        std::thread audio ([&]
+        {
+            qvf::test::AllocationCounter allocationCounter;
+            qvf::test::LockCounter lockCounter;
+            counts.recordsRun = drain();
+            counts.allocations = allocationCounter.getAllocations();
+            counts.frees = allocationCounter.getFrees();
+            counts.locks = lockCounter.getLocks();
+        });
+        audio.join();
+        return counts;
+    };
+
+    // The first copy, posted before the bindings were made, replaces the placeholder where the
+    // processor is prepared. Every copy rebuilt after that replaces the one before in a block.
+    drain();
+    std::vector<Counts> installs;
+
+    for (const auto* added : { "more", "yet_more" })
+    {
+        live().appendChild (juce::ValueTree (added), nullptr);
+        liveOther().setProperty ("output_mode", 6, nullptr);
+        ASSERT_TRUE (qvf::test::pumpUntil ([this] { return ! copy->isRebuildPending(); }));
+        installs.push_back (block());
+    }
+
+    for (const auto& counts : installs)
+    {
+        EXPECT_EQ (counts.recordsRun, 1);
+        EXPECT_EQ (counts.allocations, 0);
+        EXPECT_EQ (counts.frees, 0);
+        EXPECT_EQ (counts.locks, 0);
+    }
+
+    // Re-binding still behaves as it did: bound to the new copy, missing parts created there.
+    EXPECT_EQ (outputMode.get(), 6);
+    EXPECT_EQ (routingChannels.get(), 2);
+    EXPECT_TRUE (routingEnabled.get());
+    EXPECT_TRUE (installedOther().hasProperty ("not_in_the_live_state"));
+    EXPECT_TRUE (installed().getChildWithName ("absent").getChildWithName ("deeper").hasProperty ("value"));
+    EXPECT_FALSE (live().getChildWithName ("absent").isValid());
+    installedOther().setProperty ("output_mode", 8, nullptr);
+    EXPECT_EQ (outputMode.get(), 8);
 }
 
 TEST_F (CriticalThreadValueTreeTest, PropertySetOnANodeWithSeveralBoundPropertiesAllocatesNothing)
