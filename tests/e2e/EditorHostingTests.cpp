@@ -77,9 +77,9 @@ protected:
         return std::nullopt;
     }
 
-    /** Errors reported while the instance and its editor were made (a machine without the factory
-        presets; widget types that have not landed) show one by one in a dialog over the editor,
-        from the editor's first error tick: click each away as a user would. */
+    /** Errors reported while the instance and its editor were made (widget types that have not
+        landed) show one by one in a dialog over the editor, from the editor's first error tick:
+        click each away as a user would. */
     static void dismissErrorDialogs (juce::Component& editor)
     {
         for (int shown = 0; shown < maxErrorDialogs; ++shown)

@@ -5,8 +5,10 @@
 namespace qvf
 {
 /** Registers one library root: makes its folder when asked to and reports a root that is
-    missing, so the user learns why a library shows nothing. A root that is missing stays
-    registered: listing it yields nothing and writing into it fails with the disk's message.
+    missing. A root it was asked to make but could not is reported to the user as an error, so
+    they learn why nothing can be saved; any other missing root (a factory library not installed)
+    is only logged. A root that is missing stays registered: listing it yields nothing and
+    writing into it fails with the disk's message.
 
     Made by the owner of a super root for each root, then released. Message thread only.
 */
@@ -20,7 +22,8 @@ public:
     static constexpr int userRootFlags = 0x16;
     static constexpr int factoryRootFlags = 0x01;
 
-    /** Logged at level ERROR, followed by the root's full path, when the root does not exist. */
+    /** Logged, followed by the root's full path, when the root does not exist: at level ERROR
+        for a root with createWhenMissing, at level INFO otherwise. */
     static constexpr const char* missingRootMessage =
         "A storage location could not be found/created. Consider re-running the installer or checking disk permissions: ";
 

@@ -468,7 +468,7 @@ TEST_F (ConfigurationTargetTest, TheTargetListFindsTheTargetByItsInstanceTagWhil
     EXPECT_EQ (targets.findByInstanceTag ("plugin_presets"), nullptr);
 }
 
-TEST_F (ConfigurationTargetTest, TheUserRootIsCreatedAndAMissingFactoryRootReported)
+TEST_F (ConfigurationTargetTest, TheUserRootIsCreatedAndAMissingFactoryRootShowsNoError)
 {
     getUserRootFolder().deleteRecursively();
     home.getDataHome().getChildFile ("Veltrane").deleteRecursively();
@@ -484,14 +484,8 @@ TEST_F (ConfigurationTargetTest, TheUserRootIsCreatedAndAMissingFactoryRootRepor
     EXPECT_EQ (roots[0]->getName(), "User Presets");
     EXPECT_EQ (roots[1]->getName(), "Factory Presets");
 
-    const auto factoryFolder = getSharedDataFolder().getChildFile ("Library/Presets/main");
-    const auto errors = takePendingErrors();
-
-    if (! factoryFolder.isDirectory())
-    {
-        ASSERT_EQ (errors.size(), 1u);
-        EXPECT_EQ (errors[0].message, LibraryRootLocation::missingRootMessage + factoryFolder.getFullPathName());
-    }
+    // A fresh install has no factory library yet: that is only logged, never shown as an error.
+    EXPECT_TRUE (takePendingErrors().empty());
 }
 
 TEST_F (ConfigurationTargetTest, ARelativeLibraryDirectoryGivesAMissingRootAndWritesNothing)
@@ -507,7 +501,9 @@ TEST_F (ConfigurationTargetTest, ARelativeLibraryDirectoryGivesAMissingRootAndWr
     makeTarget();
 
     EXPECT_FALSE (getUserRoot()->exists());
-    EXPECT_EQ (takePendingErrors().size(), getSharedDataFolder().getChildFile ("Library/Presets/main").isDirectory() ? 1u : 2u);
+    const auto errors = takePendingErrors();
+    ASSERT_EQ (errors.size(), 1u);
+    EXPECT_TRUE (errors[0].message.startsWith (LibraryRootLocation::missingRootMessage)) << errors[0].message;
     EXPECT_TRUE (save ("Warm").failed());
     EXPECT_EQ (listTree (workingFolder), juce::StringArray());
 }

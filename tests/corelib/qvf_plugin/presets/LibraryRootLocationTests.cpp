@@ -1,6 +1,8 @@
 #include "qvf_plugin/presets/LibraryDiskFile.h"
 #include "qvf_plugin/presets/LibraryRootLocation.h"
 
+#include "qvf_core/LogMessage.h"
+
 #include "support/PendingErrors.h"
 #include "support/ScopedTemporaryHome.h"
 
@@ -12,19 +14,41 @@ namespace
 {
 TEST (LibraryRootLocation, CreatesOrReportsTheRootFolderAsItsFlagsSay)
 {
-    struct Case { int flags; bool existsBefore; bool existsAfter; bool reported; };
-
-    for (auto c : { Case { LibraryRootLocation::userRootFlags, false, true, false },
-                    Case { LibraryRootLocation::factoryRootFlags, false, false, true },
-                    Case { LibraryRootLocation::factoryRootFlags, true, true, false },
-                    Case { LibraryRootLocation::userRootFlags, true, true, false } })
+    // shown: filed for the editor's error display; logged: the level of the line in the error log.
+    struct Case
     {
-        SCOPED_TRACE (c.flags);
+        const char* name;
+        int flags;
+        bool existsBefore;
+        bool blockedByAFile;
+        bool existsAfter;
+        bool shown;
+        const char* logged;
+    };
+
+    for (auto c : { Case { "user root made", LibraryRootLocation::userRootFlags, false, false, true, false, nullptr },
+                    Case { "user root that cannot be made", LibraryRootLocation::userRootFlags, false, true, false, true, "ERROR" },
+                    Case { "factory root not installed", LibraryRootLocation::factoryRootFlags, false, false, false, false, "INFO" },
+                    Case { "factory root there", LibraryRootLocation::factoryRootFlags, true, false, true, false, nullptr },
+                    Case { "user root there", LibraryRootLocation::userRootFlags, true, false, true, false, nullptr } })
+    {
+        SCOPED_TRACE (c.name);
         test::ScopedTemporaryHome home;
+        const auto logFile = home.getHome().getChildFile (SystemErrorBuffer::errorLogFileName);
+        ASSERT_TRUE (logFile.create().wasOk());
+        SystemErrorBuffer::deleteInstance(); // the next one writes the log of this home
+        resetLogFloodGuard();
+        const juce::ScopeGuard dropBuffer { [] { SystemErrorBuffer::deleteInstance(); } };
+
         const auto folder = home.getRoot().getChildFile ("a/b/Presets/main");
 
         if (c.existsBefore)
             folder.createDirectory();
+
+        if (c.blockedByAFile)
+        {
+            ASSERT_TRUE (home.getRoot().getChildFile ("a/b").create().wasOk());
+        }
 
         test::takePendingErrors();
         juce::ReferenceCountedObjectPtr<LibraryRootLocation> location =
@@ -34,12 +58,28 @@ TEST (LibraryRootLocation, CreatesOrReportsTheRootFolderAsItsFlagsSay)
         EXPECT_EQ (location->getFlags(), c.flags);
 
         const auto errors = test::takePendingErrors();
-        ASSERT_EQ (errors.size(), c.reported ? 1u : 0u);
+        ASSERT_EQ (errors.size(), c.shown ? 1u : 0u);
+        const auto message = LibraryRootLocation::missingRootMessage + folder.getFullPathName();
 
-        if (c.reported)
+        if (c.shown)
         {
-            EXPECT_EQ (errors[0].level, 2);
-            EXPECT_EQ (errors[0].message, LibraryRootLocation::missingRootMessage + folder.getFullPathName());
+            EXPECT_EQ (errors[0].level, LogLevel::error);
+            EXPECT_EQ (errors[0].message, message);
+        }
+
+        juce::StringArray lines;
+        logFile.readLines (lines);
+        lines.removeEmptyStrings();
+
+        if (c.logged == nullptr)
+        {
+            EXPECT_TRUE (lines.isEmpty()) << lines.joinIntoString ("\n");
+        }
+        else
+        {
+            ASSERT_EQ (lines.size(), 1);
+            EXPECT_TRUE (lines[0].contains (juce::String (" - ") + c.logged + " - ")) << lines[0];
+            EXPECT_TRUE (lines[0].endsWith (message)) << lines[0];
         }
     }
 }
