@@ -21,9 +21,11 @@ configure_and_build() {
     cmake --build "$dir" -j "$jobs"
 }
 
+# The X server must not reset when its last client leaves: parallel GUI tests come and go, and a
+# test that connects while the server resets is dropped, dying of SIGPIPE on its next request.
 run_ctest() {
     local dir=$1; shift
-    xvfb-run -a -s "-screen 0 1280x1024x24" \
+    xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
         ctest --test-dir "$dir" --output-on-failure --timeout 300 -j "$jobs" "$@"
 }
 
@@ -33,16 +35,15 @@ run_ctest build/release
 
 echo "=== AddressSanitizer + UndefinedBehaviorSanitizer ==="
 configure_and_build build/asan -DQVF_SANITIZE=address,undefined -DQVF_BUILD_BENCHMARKS=OFF
-ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1" \
+# intercept_tls_get_addr=0: the leak scan must not guess where a thread-local block of a library
+# loaded at run time (the plug-in bundle the end-to-end tests load) lies. The runtime guesses from
+# the bytes before the block; when the heap puts the block at 16 bytes past a page boundary, those
+# bytes are the allocator's own header, the guessed range is garbage and the scan's tracer crashes
+# at exit ("Tracer caught signal 11"). Such blocks are heap blocks and are scanned as such anyway.
+ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:intercept_tls_get_addr=0" \
 LSAN_OPTIONS="suppressions=$here/.ci/lsan.supp:print_suppressions=0" \
 UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$here/.ci/ubsan.supp" \
-    run_ctest build/asan -LE qvf_e2e_tests
-# The end-to-end binary loads and unloads the bundle with its own threads; LeakSanitizer's exit-time
-# tracer crashes there now and then (signal 11 inside the tracer), so that binary runs with address
-# and undefined-behaviour checks but without the exit leak scan. To be run down and put back.
-ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:strict_string_checks=1" \
-UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$here/.ci/ubsan.supp" \
-    run_ctest build/asan -L qvf_e2e_tests
+    run_ctest build/asan
 
 echo "=== ThreadSanitizer (threading tests) ==="
 configure_and_build build/tsan -DQVF_SANITIZE=thread -DQVF_THREADING_TESTS_ONLY=ON -DQVF_BUILD_BENCHMARKS=OFF
