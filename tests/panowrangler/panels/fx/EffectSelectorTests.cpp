@@ -28,14 +28,16 @@ protected:
         selector.setBounds (0, 0, 255, 26);
     }
 
-    /** The brightest red channel among the pixels of one button's caption band. */
+    /** The brightest red channel among the opaque pixels of one button's caption band (edge
+        pixels come back unpremultiplied, so their channels say little). */
     static int brightestCaption (const juce::Image& image, int buttonX)
     {
         int brightest = 0;
 
         for (int y = 0; y < 14; ++y)
             for (int x = buttonX; x < buttonX + 63; ++x)
-                brightest = juce::jmax (brightest, (int) pixelAt (image, x, y).getRed());
+                if (const auto pixel = pixelAt (image, x, y); pixel.isOpaque())
+                    brightest = juce::jmax (brightest, (int) pixel.getRed());
 
         return brightest;
     }

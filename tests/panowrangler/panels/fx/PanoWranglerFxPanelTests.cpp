@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 namespace
@@ -22,6 +23,12 @@ using qvf::test::renderComponent;
 using Panel = PanoWranglerFxPanel;
 
 const juce::Colour captionGrey (Panel::captionColour);
+
+/** A component keeps its alpha in eight bits. */
+bool hasAlpha (const juce::Component& component, float alpha)
+{
+    return std::abs (component.getAlpha() - alpha) < 0.01f;
+}
 
 /** Every knob and switch attribute, with the store property it is bound to and its range. */
 struct ControlAttribute
@@ -255,8 +262,11 @@ TEST_F (FxPanel, theStoredSelectionPicksPageCaptionAndButton)
     store ("selection", 2);
     ASSERT_TRUE (qvf::test::pumpUntil ([&]
                                        { return panel->getCaption() == "REFLECT"; }));
-    EXPECT_TRUE (panel->getExpanderPage()->sizeKnob.isShowing());
-    EXPECT_TRUE (panel->getExpanderPage()->warmButton.isShowing());
+    auto& reflect = *panel->getExpanderPage();
+    EXPECT_EQ (visiblePages (*panel), "EXPANDER");
+
+    for (juce::Component* control : { (juce::Component*) &reflect.sizeKnob, (juce::Component*) &reflect.warmButton })
+        EXPECT_TRUE (control->isVisible() && control->getParentComponent() == &reflect);
 }
 
 TEST_F (FxPanel, aSelectionClickWritesTheStoreOrWithoutABindingOnlySwitchesThePage)
@@ -288,12 +298,12 @@ TEST_F (FxPanel, fxEnableOfExactlyOneGivesFullOpacityAndAnythingElseHalf)
     {
         store ("enable", stored);
         ASSERT_TRUE (qvf::test::pumpUntil ([&, a = alpha]
-                                           { return panel->getSelector().getAlpha() == a; }))
+                                           { return hasAlpha (panel->getSelector(), a); }))
             << stored.toString();
 
         for (auto* child : panel->getChildren())
         {
-            EXPECT_EQ (child->getAlpha(), alpha) << stored.toString() << " " << child->getName();
+            EXPECT_TRUE (hasAlpha (*child, alpha)) << stored.toString() << " " << child->getName();
             EXPECT_TRUE (child->isEnabled());
         }
     }
@@ -350,7 +360,7 @@ TEST_F (FxPanel, aSecondConfigureLeavesFourPagesAndOneMixKnobWhichFollowTheStore
     EXPECT_TRUE (panel->getExpanderPage()->warmButton.getToggleState());
     EXPECT_EQ (panel->getDelayPage()->delayKnob.getValue(), 40.0);
     EXPECT_EQ (visiblePages (*panel), "SPLIT");
-    EXPECT_EQ (panel->getMixKnob()->getAlpha(), 0.5f);
+    EXPECT_TRUE (hasAlpha (*panel->getMixKnob(), 0.5f));
 }
 
 TEST_F (FxPanel, anElementWithoutRangesGivesInertControlsThatDrawAndWriteNothing)
