@@ -2,6 +2,13 @@
 
 namespace qvf
 {
+void MultiSelectionControl::addOption (const juce::String& name, const juce::var& value)
+{
+    names.add (name);
+    values.add (value);
+    optionsChanged();
+}
+
 void MultiSelectionControl::selectValue (const juce::var& value, bool notify)
 {
     for (int i = 0; i < values.size(); ++i)

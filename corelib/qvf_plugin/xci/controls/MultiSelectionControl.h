@@ -19,6 +19,12 @@ public:
     /** Called after every selection made by selectValue. */
     virtual void selectionChanged() = 0;
 
+    /** Called after addOption; does nothing unless a derived control overrides it. */
+    virtual void optionsChanged() {}
+
+    /** Appends an option with its caption and value, then calls optionsChanged. */
+    void addOption (const juce::String& name, const juce::var& value);
+
     /** Selects the first option whose value equals value (compared by the option's value). No
         options or no match: nothing changes and nothing is called. With notify, the change
         callback, when set, is told the option's value. */

@@ -6,8 +6,9 @@ namespace
 {
 struct Chooser : qvf::MultiSelectionControl
 {
-    void selectionChanged() override    { ++changes; }
-    int changes = 0;
+    void selectionChanged() override { ++changes; }
+    void optionsChanged() override { ++optionChanges; }
+    int changes = 0, optionChanges = 0;
 };
 } // namespace
 
@@ -15,7 +16,8 @@ TEST (MultiSelectionControlTest, selectsTheFirstMatchAndNotifiesOnlyWhenAsked)
 {
     Chooser chooser;
     std::vector<juce::var> told;
-    chooser.onChange = [&] (const juce::var& v) { told.push_back (v); };
+    chooser.onChange = [&] (const juce::var& v)
+    { told.push_back (v); };
 
     chooser.selectValue (1, true); // no options
     EXPECT_EQ (chooser.changes, 0);
@@ -43,4 +45,17 @@ TEST (MultiSelectionControlTest, selectsTheFirstMatchAndNotifiesOnlyWhenAsked)
     chooser.onChange = nullptr;
     chooser.selectValue (2, true);
     EXPECT_EQ (chooser.changes, 3);
+}
+
+TEST (MultiSelectionControlTest, addingAnOptionAppendsItsNameAndValueAndSelectsNothing)
+{
+    Chooser chooser;
+    chooser.addOption ("a", 4);
+    chooser.addOption ("b", "x");
+
+    EXPECT_EQ (chooser.names, juce::StringArray ({ "a", "b" }));
+    EXPECT_EQ (chooser.values, juce::Array<juce::var> ({ 4, "x" }));
+    EXPECT_EQ (chooser.optionChanges, 2);
+    EXPECT_EQ (chooser.changes, 0);
+    EXPECT_EQ (chooser.selectedIndex, 0);
 }
