@@ -104,8 +104,8 @@ public:
         for a channel without a ring. Repaints nothing. */
     void setModulationSource (int channel, const juce::String& sourceName);
 
-    /** Applies a store value to the slider (see the class comment); NaN, and infinities while
-        a caption label exists, are logged and not applied. */
+    /** Applies a store value to the slider (see the class comment); a NaN is logged and not
+        applied, an infinity is logged and goes to the end of the range it points at. */
     void applyStoreValue (const juce::var& value);
 
     SliderBase& getSlider() const noexcept { return *slider; }
