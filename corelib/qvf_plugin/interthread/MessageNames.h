@@ -13,4 +13,8 @@ inline constexpr const char* toggleEditGui = "system/toggle_edit_gui";
 inline constexpr const char* refreshPresets = "notify/refresh_presets";
 /** Value: the instance tag of the preset target whose library manager to show. */
 inline constexpr const char* openPresetManager = "notify/open_preset_manager_with_instance_tag";
+/** Value: a juce::String, one prefix letter and a modulation source name. Sources and ring
+    labels send it ("s" offered, "c" cleared, "h" hovered, "d" left); XML sliders with rings and
+    every modulation source answer it. */
+inline constexpr const char* modulationChannel = "notify/modchan";
 } // namespace qvf::MessageNames

@@ -10,6 +10,7 @@
 #include "qvf_plugin/xci/widgets/XciImage.h"
 #include "qvf_plugin/xci/widgets/XmlLowkeyMenu.h"
 #include "qvf_plugin/xci/widgets/XmlMasterPanel.h"
+#include "qvf_plugin/xci/widgets/XmlModulationSource.h"
 #include "qvf_plugin/xci/widgets/XmlPanel.h"
 #include "qvf_plugin/xci/widgets/XmlPluginBackground.h"
 #include "qvf_plugin/xci/widgets/XmlSliderQV.h"
@@ -42,6 +43,7 @@ XmlComponentTypeTable getFrameworkXmlComponentTypes()
         { qvf::XciPresetSaver::typeName, makeXmlComponent<qvf::XciPresetSaver> },
         { qvf::XciImage::typeName, makeXmlComponent<qvf::XciImage> },
         { qvf::XciSplashScreen::typeName, makeXmlComponent<qvf::XciSplashScreen> },
+        { qvf::XmlModulationSource::typeName, makeXmlComponent<qvf::XmlModulationSource> },
     };
 }
 } // namespace qvf

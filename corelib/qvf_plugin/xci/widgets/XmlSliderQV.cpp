@@ -3,6 +3,7 @@
 #include "qvf_core/LogMessage.h"
 #include "qvf_core/PluginLogs.h"
 #include "qvf_plugin/common/VeltraneProcessor.h"
+#include "qvf_plugin/interthread/MessageNames.h"
 #include "qvf_plugin/xci/ColourScheme.h"
 #include "qvf_plugin/xci/controls/CompactSlider.h"
 #include "qvf_plugin/xci/controls/Fader.h"
@@ -10,21 +11,62 @@
 #include "qvf_plugin/xci/controls/PopupKnobValue.h"
 
 #include <cmath>
+#include <utility>
 
 namespace qvf::qvf
 {
 namespace
 {
 constexpr const char* numberCharacters = "01234567890-. ";
+
+struct SourceColour
+{
+    const char* name;
+    juce::uint32 argb;
+};
+
+constexpr SourceColour sourceColours[] = {
+    { "LFO1", 0xff90ee90 },  // light green
+    { "VEL", 0xffffa500 },   // orange
+    { "LFO2", 0xffadd8e6 },  // light blue
+    { "HUMAN", 0xff9acd32 }, // yellow green
+    { "OPEN", 0xffff0000 },  // red
+};
+
+constexpr juce::uint32 unknownSourceColour = 0xff555555;
+constexpr float ringInsetPerRing = 3.0f;
+
+juce::String channelAttribute (int channel, const char* suffix)
+{
+    return "mod_" + juce::String (channel) + suffix;
+}
 } // namespace
+
+juce::Colour XmlSliderQV::ModulationSources::colourFor (const juce::String& name)
+{
+    for (const auto& row : sourceColours)
+        if (name == row.name)
+            return juce::Colour (row.argb);
+
+    return juce::Colour (unknownSourceColour);
+}
+
+juce::String XmlSliderQV::modSourceParamId (int channel) { return channelAttribute (channel, "_source"); }
+juce::String XmlSliderQV::modDestinationParamId (int channel) { return channelAttribute (channel, "_destination"); }
+juce::String XmlSliderQV::modAmountParamId (int channel) { return channelAttribute (channel, "_amount"); }
 
 XmlSliderQV::XmlSliderQV (ObjConfig& context)
     : XmlComponentInterface (context),
       slider (std::make_unique<Knob>())
 {
-    definition.bindAttribute (valueAttribute, [this] (const juce::var& value) { applyStoreValue (value); });
+    if (context.routerProxy != nullptr)
+        modChannelHandler.emplace (*context.routerProxy);
+
+    definition.bindAttribute (valueAttribute, [this] (const juce::var& value)
+                              { applyStoreValue (value); });
     definition.bindAttribute (colourAttribute, [] (const juce::var&) {});
-    definition.bindAttribute (enableAttribute, [this] (const juce::var& value) { enableChanged (value); });
+    definition.bindAttribute (enableAttribute, [this] (const juce::var& value)
+                              { enableChanged (value); });
 
     definition.declareAttribute (styleAttribute, "knob", "Set the style, compact, fader or knob");
     definition.declareAttribute (textBoxRightAttribute, false, {});
@@ -38,15 +80,25 @@ XmlSliderQV::XmlSliderQV (ObjConfig& context)
     definition.declareAttribute (popupTextBoxAttribute, false, "Whether the value should appear only when the knob is being moved.");
     definition.declareAttribute (integerAttribute, false, "Only allow integer values");
     definition.declareAttribute (gripAttribute, 0.0, "The amount of grip around the knob, if any.");
+
+    if (modChannelHandler.has_value())
+        modChannelHandler->insertHandler (MessageNames::modulationChannel, "Modulation Channel Handler",
+                                          [this] (const Msg& message)
+                                          { modulationChannelMessage (message); });
 }
 
 XmlSliderQV::~XmlSliderQV()
 {
+    pendingSource.clear();
+    removeModulationRings();
+    labelBackground.reset();
+
     if (slider != nullptr)
         slider->nameLabel = nullptr;
 
     nameLabel.reset();
     slider.reset();
+    modChannelHandler.reset();
 }
 
 void XmlSliderQV::configure()
@@ -95,6 +147,13 @@ void XmlSliderQV::configure()
 
     slider->units = definition.getAttribute (unitsAttribute).toString();
     slider->midpoint = (bool) definition.getAttribute (midpointAttribute);
+
+    if (const int invert = (int) definition.getAttribute (invertLabelAttribute); invert > 0)
+        labelBackground = std::make_unique<LabelBackground> (juce::Colour (labelBackgroundColour).withMultipliedBrightness (labelBackgroundBrightness),
+                                                             (invert & 1) != 0, (invert & 2) != 0);
+    else
+        labelBackground.reset();
+
     slider->percentage = (bool) definition.getAttribute (percentageAttribute);
     slider->decibels = (bool) definition.getAttribute (dbAttribute);
     slider->acceptsNoteValues = (bool) definition.getAttribute (acceptsNoteValuesAttribute);
@@ -112,7 +171,7 @@ void XmlSliderQV::configure()
     {
         textBoxHeight = knobTextBoxHeight;
         slider->setTextBoxStyle ((bool) definition.getAttribute (textBoxRightAttribute) ? juce::Slider::TextBoxLeft
-                                                                                          : juce::Slider::TextBoxAbove,
+                                                                                        : juce::Slider::TextBoxAbove,
                                  false, textBoxWidth, knobTextBoxHeight);
         slider->valuePopup.reset();
     }
@@ -133,15 +192,203 @@ void XmlSliderQV::configure()
 
     slider->nameLabel = nameLabel.get();
 
+    // The background lies behind the caption label; resized keeps it at the label's bounds.
+    if (labelBackground != nullptr && nameLabel != nullptr)
+    {
+        addAndMakeVisible (*labelBackground);
+        labelBackground->toBehind (nameLabel.get());
+    }
+
     applyRange();
     slider->showZeroAsOff = (bool) definition.getAttribute (showZeroAsOffAttribute);
+    rebuildModulationRings();
     resized();
+}
+
+void XmlSliderQV::removeModulationRings()
+{
+    for (auto& channel : channels)
+    {
+        definition.unbindAttribute (std::exchange (channel.amountBinding, 0));
+        definition.unbindAttribute (std::exchange (channel.sourceBinding, 0));
+    }
+
+    for (auto channel = channels.rbegin(); channel != channels.rend(); ++channel)
+        channel->label.reset();
+
+    for (auto channel = channels.rbegin(); channel != channels.rend(); ++channel)
+        channel->ring.reset();
+}
+
+void XmlSliderQV::rebuildModulationRings()
+{
+    // A repeated configure starts afresh: the rings surround the new slider, and each channel's
+    // actions are bound once.
+    removeModulationRings();
+
+    for (int n = 0; n < numModulationChannels; ++n)
+    {
+        juce::Value source;
+
+        if (! definition.getBoundValue (modSourceParamId (n), source))
+            continue;
+
+        createModulationRing (n + 1);
+
+        auto& channel = channels[(size_t) n];
+        channel.amountBinding = definition.bindAttribute (modAmountParamId (n), [this, n] (const juce::var& value)
+                                                          {
+            const double amount = value;
+
+            // A NaN would reach the ring's drawing as an angle; it is not applied.
+            if (auto* ring = getRing (n); ring != nullptr && ! std::isnan (amount))
+                ring->setValue (amount, juce::dontSendNotification); });
+        channel.sourceBinding = definition.bindAttribute (modSourceParamId (n), [this, n] (const juce::var& value)
+                                                          { setModulationSource (n, value.toString()); });
+    }
+}
+
+void XmlSliderQV::createModulationRing (int ringNumber)
+{
+    jassert (ringNumber >= 1 && ringNumber <= numModulationChannels); // one ring per channel
+
+    if (ringNumber < 1 || ringNumber > numModulationChannels)
+        return;
+
+    auto& channel = channels[(size_t) (ringNumber - 1)];
+    channel.label.reset();
+    channel.ring.reset();
+
+    channel.label = std::make_unique<ModRingLabel> (config.routerProxy);
+    channel.label->addListener (this);
+
+    channel.ring = std::make_unique<SliderModulationRing> (slider.get());
+    channel.ring->addListener (this);
+    channel.ring->ringNumber = ringNumber;
+    channel.ring->setRange (-1.0, 1.0, 0.0);
+
+    addAndMakeVisible (*channel.ring);
+    addChildComponent (*channel.label);
+}
+
+void XmlSliderQV::setModulationSource (int channel, const juce::String& sourceName)
+{
+    auto* ring = getRing (channel);
+    auto* label = getRingLabel (channel);
+
+    if (ring == nullptr || label == nullptr)
+        return;
+
+    if (sourceName != SliderModulationRing::clearSource)
+    {
+        const auto colour = ModulationSources::colourFor (sourceName);
+        ring->sourceName = sourceName;
+        ring->sourceColour = colour;
+        label->sourceColour = colour;
+        label->sourceName = sourceName;
+    }
+    else
+    {
+        // The ring keeps its colour: without a source name it draws no modulation.
+        ring->sourceName.clear();
+        label->sourceName.clear();
+        label->sourceColour = schemeText;
+    }
+}
+
+SliderModulationRing* XmlSliderQV::getRing (int channel) const noexcept
+{
+    return juce::isPositiveAndBelow (channel, numModulationChannels) ? channels[(size_t) channel].ring.get() : nullptr;
+}
+
+ModRingLabel* XmlSliderQV::getRingLabel (int channel) const noexcept
+{
+    return juce::isPositiveAndBelow (channel, numModulationChannels) ? channels[(size_t) channel].label.get() : nullptr;
+}
+
+int XmlSliderQV::getNumRings() const noexcept
+{
+    int count = 0;
+
+    for (const auto& channel : channels)
+        count += channel.ring != nullptr ? 1 : 0;
+
+    return count;
+}
+
+int XmlSliderQV::channelOf (const juce::Slider* ring) const noexcept
+{
+    for (int n = 0; n < numModulationChannels; ++n)
+        if (ring != nullptr && channels[(size_t) n].ring.get() == ring)
+            return n;
+
+    return -1;
+}
+
+void XmlSliderQV::buttonClicked (juce::Button* clicked)
+{
+    for (int n = 0; n < numModulationChannels; ++n)
+    {
+        if (clicked == nullptr || channels[(size_t) n].label.get() != clicked)
+            continue;
+
+        setModulationSource (n, pendingSource);
+
+        juce::Value source, destination;
+
+        if (definition.getBoundValue (modSourceParamId (n), source))
+            source = pendingSource == SliderModulationRing::clearSource ? juce::String() : pendingSource;
+
+        if (definition.getBoundValue (modDestinationParamId (n), destination))
+            destination = definition.getAttribute (modDestinationParamId (n));
+    }
+}
+
+void XmlSliderQV::modulationChannelMessage (const Msg& message)
+{
+    if (getNumRings() == 0)
+        return;
+
+    const auto text = message.value.toString();
+
+    if (text.isEmpty())
+        return;
+
+    const auto prefix = text[0];
+    const auto name = text.substring (1);
+
+    for (auto& channel : channels)
+    {
+        if (channel.ring == nullptr)
+            continue;
+
+        switch (prefix)
+        {
+            case 'c': channel.label->setVisible (false); break;
+            case 'd': channel.ring->highlighted = false; break;
+            case 'h':
+                if (channel.ring->sourceName == name)
+                    channel.ring->highlighted = true;
+                break;
+            case 's':
+                channel.label->setVisible (true);
+                channel.label->toFront (false);
+                break;
+            default: break;
+        }
+    }
+
+    if (prefix == 's')
+        pendingSource = name;
+
+    repaint();
 }
 
 void XmlSliderQV::applyRange()
 {
     const auto node = definition.getAttributesTree (valueAttribute);
-    const auto read = [&node] (const char* property) { return (double) node.getProperty (property); };
+    const auto read = [&node] (const char* property)
+    { return (double) node.getProperty (property); };
     const double min = read ("min"), max = read ("max"), skew = read ("skew");
     const double interval = (bool) definition.getAttribute (integerAttribute) ? 1.0 : 0.0;
 
@@ -220,12 +467,18 @@ void XmlSliderQV::enableChanged (const juce::var& value)
 
 void XmlSliderQV::sliderValueChanged (juce::Slider* changed)
 {
-    if (changed != slider.get())
+    juce::String attribute;
+
+    if (changed == slider.get())
+        attribute = valueAttribute;
+    else if (const int channel = channelOf (changed); channel >= 0)
+        attribute = modAmountParamId (channel);
+    else
         return;
 
     juce::Value bound;
 
-    if (definition.getBoundValue (valueAttribute, bound))
+    if (definition.getBoundValue (attribute, bound))
         bound = (double) (float) changed->getValue();
 }
 
@@ -254,7 +507,8 @@ void XmlSliderQV::resized()
     {
         const int d = juce::jmin (area.getWidth(), area.getHeight());
         knob->setBounds (w / 2 - d / 2, area.getY(), d, area.getHeight());
-        knob->bodyInset = 0.0f;
+        layOutRings (knob->getBounds());
+        knob->bodyInset = ringInsetPerRing * (float) getNumRings();
         knob->resized();
     }
     else
@@ -263,6 +517,39 @@ void XmlSliderQV::resized()
     }
 
     if (nameLabel != nullptr)
+    {
         nameLabel->setBounds (0, h - labelHeight, w, labelHeight);
+
+        if (labelBackground != nullptr)
+            labelBackground->setBounds (nameLabel->getBounds());
+    }
+}
+
+void XmlSliderQV::layOutRings (juce::Rectangle<int> knobBounds)
+{
+    const int x = knobBounds.getX(), y = knobBounds.getY(), d = knobBounds.getWidth(), k = knobBounds.getHeight();
+    const int w = getWidth();
+    const int rings = getNumRings();
+    const int labelY = y + k / 2 - ringLabelHeight / 2;
+
+    // Labels in channel order: one ring's label spans the knob, two share the widget's halves.
+    int position = 0;
+
+    for (auto& channel : channels)
+    {
+        if (channel.ring == nullptr)
+            continue;
+
+        channel.ring->setBounds (x, y, d, juce::jmax (k - textBoxHeight, 0));
+
+        if (rings == 1)
+            channel.label->setBounds (x + 2, labelY, d - 2, ringLabelHeight);
+        else if (position == 0)
+            channel.label->setBounds (x + 2, labelY, w / 2 - 2, ringLabelHeight);
+        else
+            channel.label->setBounds (w / 2 + 2, labelY, w / 2 - 4, ringLabelHeight);
+
+        ++position;
+    }
 }
 } // namespace qvf::qvf

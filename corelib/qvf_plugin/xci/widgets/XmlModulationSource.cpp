@@ -1,0 +1,86 @@
+#include "qvf_plugin/xci/widgets/XmlModulationSource.h"
+
+#include "qvf_plugin/interthread/MessageNames.h"
+#include "qvf_plugin/interthread/MessageRouterProxy.h"
+#include "qvf_plugin/xci/DefinitionIds.h"
+#include "qvf_plugin/xci/widgets/ModRingLabel.h"
+#include "qvf_plugin/xci/widgets/XmlSliderQV.h"
+
+namespace qvf::qvf
+{
+XmlModulationSource::XmlModulationSource (ObjConfig& context) : XmlComponentInterface (context)
+{
+    button.setClickingTogglesState (true);
+    button.addListener (this);
+    button.addMouseListener (this, false);
+
+    if (context.routerProxy != nullptr)
+    {
+        router = &context.routerProxy->getRouter();
+        messageId = router->getMessageId (MessageNames::modulationChannel);
+        context.routerProxy->registerHandler (this);
+        router->addHandler (messageId, this);
+    }
+}
+
+XmlModulationSource::~XmlModulationSource()
+{
+    // A source may go before the editor (a layout rebuild): the router must not call it again.
+    if (router != nullptr)
+        router->removeHandler (this);
+
+    button.removeMouseListener (this);
+    button.removeListener (this);
+}
+
+void XmlModulationSource::configure()
+{
+    const auto name = config.element.getProperty (DefinitionIds::name).toString();
+    button.label = name;
+    button.colour = XmlSliderQV::ModulationSources::colourFor (name);
+    button.repaint();
+}
+
+void XmlModulationSource::post (const juce::String& prefix)
+{
+    if (config.routerProxy != nullptr)
+        config.routerProxy->sendMessage (Msg (messageId, prefix + button.label));
+}
+
+void XmlModulationSource::buttonClicked (juce::Button*)
+{
+    post (button.getToggleState() ? "s" : "c");
+}
+
+void XmlModulationSource::mouseEnter (const juce::MouseEvent&)
+{
+    post ("h");
+}
+
+void XmlModulationSource::mouseExit (const juce::MouseEvent&)
+{
+    post ("d");
+}
+
+void XmlModulationSource::mouseDrag (const juce::MouseEvent& e)
+{
+    auto* container = juce::DragAndDropContainer::findParentDragContainerFor (&button);
+
+    // Turning on announces the source once, at the first drag event.
+    button.setToggleState (true, juce::sendNotificationSync);
+
+    if (container != nullptr && ! container->isDragAndDropActive())
+        container->startDragging (ModRingLabel::dragDescription, &button, juce::ScaledImage(), false, nullptr, &e.source);
+}
+
+void XmlModulationSource::handleMessage (const Msg& message)
+{
+    if (message.id != messageId)
+        return;
+
+    const auto name = message.value.toString().substring (1);
+
+    if (name != button.label)
+        button.setToggleState (false, juce::dontSendNotification);
+}
+} // namespace qvf::qvf
