@@ -3,6 +3,7 @@
 #include "PanoWrangler.h"
 #include "PanoWranglerDefinition.h"
 #include "PanoWranglerIdentity.h"
+#include "editor/PanoWranglerResources.h"
 #include "editor/PanoWranglerWidgetTypes.h"
 #include "editor/PanowranglerAudioProcessorEditor.h"
 
@@ -33,6 +34,7 @@ PanowranglerAudioProcessor::PanowranglerAudioProcessor()
 {
     // Before any editor of the process can be built.
     registerPanoWranglerWidgetTypes();
+    registerPanoWranglerResources();
 
     // What the load reports is of no use here: without a readable "Default" the instance keeps
     // the state its definition wrote.

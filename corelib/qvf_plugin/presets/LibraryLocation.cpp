@@ -14,14 +14,20 @@ LibraryLocation::LibraryLocation (const juce::String& text)
 {
 }
 
+LibraryLocation& LibraryLocation::operator= (const LibraryLocation& other)
+{
+    locationTemplate = other.locationTemplate;
+    return *this;
+}
+
 juce::String LibraryLocation::expand() const
 {
     const auto sharedFolder = getSharedDataFolder();
 
     return locationTemplate.replace ("$USER_LIBRARY_DIR", getUserLibraryDirectory())
-                           .replace ("$CONFIG_DIR", getUserDataFolder().getFullPathName())
-                           .replace ("$FACTORY_DIR", sharedFolder.getFullPathName())
-                           .replace ("$FACTORY_LIBRARY_DIR", sharedFolder.getChildFile (libraryFolderName).getFullPathName());
+        .replace ("$CONFIG_DIR", getUserDataFolder().getFullPathName())
+        .replace ("$FACTORY_DIR", sharedFolder.getFullPathName())
+        .replace ("$FACTORY_LIBRARY_DIR", sharedFolder.getChildFile (libraryFolderName).getFullPathName());
 }
 
 juce::String LibraryLocation::getUserLibraryDirectory() const

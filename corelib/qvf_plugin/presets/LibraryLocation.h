@@ -22,6 +22,12 @@ class LibraryLocation
 public:
     explicit LibraryLocation (const juce::String& locationTemplate);
 
+    /** Takes the other location's template; each location keeps its own reference on the
+        settings list. */
+    LibraryLocation& operator= (const LibraryLocation& other);
+
+    const juce::String& getTemplate() const noexcept { return locationTemplate; }
+
     juce::String expand() const;
 
     /** The setting "library_directory" of the first settings object; when it is empty, missing,
@@ -38,6 +44,6 @@ private:
     juce::String locationTemplate;
     juce::SharedResourcePointer<GlobalConfigList> configs;
 
-    JUCE_DECLARE_NON_COPYABLE (LibraryLocation)
+    LibraryLocation (const LibraryLocation&) = delete;
 };
 } // namespace qvf

@@ -1,44 +1,14 @@
 #include "controls/PanoWranglerImageButton.h"
 
-#include <PanoWranglerBinaryData.h>
-
-namespace
-{
-juce::Image loadEmbeddedImage (const juce::String& name)
-{
-    if (name.isEmpty())
-        return {};
-
-    int size = 0;
-    const auto* data = PanoWranglerBinary::getNamedResource (name.toRawUTF8(), size);
-
-    if (data == nullptr || size <= 0)
-        return {};
-
-    juce::PNGImageFormat png;
-    juce::JPEGImageFormat jpeg;
-    juce::GIFImageFormat gif;
-
-    for (juce::ImageFileFormat* format : { (juce::ImageFileFormat*) &png, (juce::ImageFileFormat*) &jpeg, (juce::ImageFileFormat*) &gif })
-    {
-        juce::MemoryInputStream stream (data, (size_t) size, false);
-
-        if (format->canUnderstand (stream))
-        {
-            stream.setPosition (0);
-            return format->decodeImage (stream);
-        }
-    }
-
-    return {};
-}
-} // namespace
+#include "editor/PanoWranglerResources.h"
 
 PanoWranglerImageButton::PanoWranglerImageButton (qvf::ObjConfig& context)
     : qvf::XmlComponentInterface (context),
       juce::Button ("ButtonName"),
       binding (*this, definition)
 {
+    // The pictures are the product's entries of the resource table.
+    registerPanoWranglerResources();
     addListener (this);
     definition.runAttributeCallbacks();
 }
@@ -60,7 +30,7 @@ juce::Array<juce::Image> PanoWranglerImageButton::splitStates (const juce::Image
 void PanoWranglerImageButton::configure()
 {
     binding.configure();
-    images = splitStates (loadEmbeddedImage (definition.getAttribute ("image_name").toString()));
+    images = splitStates (qvf::decodeEmbeddedImage (qvf::getEmbeddedResource (definition.getAttribute ("image_name").toString())));
     repaint();
 }
 

@@ -1,7 +1,7 @@
 #include "displays/XciPanoWranglerGoniometer.h"
 
-#include "support/WidgetElement.h"
 #include "support/ComponentSnapshot.h"
+#include "support/WidgetElement.h"
 
 #include "qvf_plugin/xci/ColourScheme.h"
 
@@ -19,7 +19,8 @@ constexpr float pi = juce::MathConstants<float>::pi;
 struct Goniometer
 {
     explicit Goniometer (qvf::test::WidgetElement::Settings settings = { { "source", "output" } })
-        : element ("PanoWranglerGoniometer", settings), widget (element.context)
+        : element ("PanoWranglerGoniometer", settings),
+          widget (element.context)
     {
         widget.configure();
         widget.setSize (185, 100);
@@ -53,30 +54,34 @@ struct Goniometer
 TEST (XciPanoWranglerGoniometerTest, geometryFollowsTheWidgetsSize)
 {
     Goniometer g;
-    EXPECT_EQ (g.widget.getInner(), juce::Rectangle<int> (4, 4, 177, 92));
+    EXPECT_EQ (g.widget.getInnerArea(), juce::Rectangle<int> (4, 4, 177, 92));
     EXPECT_EQ (g.widget.getOrigin(), juce::Point<float> (92.5f, 96.0f));
 
     const auto image = renderComponent (g.widget);
     const auto grid = XciPanoWranglerGoniometer::gridColour;
-    EXPECT_TRUE (coloursMatch (pixelAt (image, 92, 10), grid));  // the vertical axis (92, 0, 1, 96)
-    EXPECT_TRUE (coloursMatch (pixelAt (image, 20, 99), grid));  // the bottom row
-    EXPECT_EQ (pixelAt (image, 120, 10).getAlpha(), 0);           // nothing else without a signal
+    EXPECT_TRUE (coloursMatch (pixelAt (image, 92, 10), grid)); // the vertical axis (92, 0, 1, 96)
+    EXPECT_TRUE (coloursMatch (pixelAt (image, 20, 99), grid)); // the bottom row
+    EXPECT_EQ (pixelAt (image, 120, 10).getAlpha(), 0);         // nothing else without a signal
 
     g.widget.setSize (4, 4);
-    EXPECT_EQ (g.widget.getInner(), juce::Rectangle<int> (4, 4, 0, 0));
+    EXPECT_EQ (g.widget.getInnerArea(), juce::Rectangle<int> (4, 4, 0, 0));
     renderComponent (g.widget);
 }
 
 TEST (XciPanoWranglerGoniometerTest, anglesPutMonoStraightUpAndTheSidesOnTheAxes)
 {
-    const struct { float l, r, angle; bool drawn; } rows[] = {
-        { -1.0f, -1.0f, -pi / 2.0f,     true },  // mono, negative: straight up
-        { 1.0f, 1.0f, pi / 2.0f,        false }, // mono, positive: lower half, skipped
+    const struct
+    {
+        float l, r, angle;
+        bool drawn;
+    } rows[] = {
+        { -1.0f, -1.0f, -pi / 2.0f, true },       // mono, negative: straight up
+        { 1.0f, 1.0f, pi / 2.0f, false },         // mono, positive: lower half, skipped
         { -1.0f, 0.0f, -3.0f * pi / 4.0f, true }, // upper-left axis
-        { 0.0f, -1.0f, -pi / 4.0f,      true },  // upper-right axis
-        { 1.0f, -1.0f, 0.0f,            true },  // horizontal, to the right
-        { -1.0f, 1.0f, pi,              false },
-        { 0.0f, 0.0f, pi / 4.0f,        false }, // silence
+        { 0.0f, -1.0f, -pi / 4.0f, true },        // upper-right axis
+        { 1.0f, -1.0f, 0.0f, true },              // horizontal, to the right
+        { -1.0f, 1.0f, pi, false },
+        { 0.0f, 0.0f, pi / 4.0f, false }, // silence
     };
 
     for (const auto& row : rows)
@@ -143,7 +148,7 @@ TEST (XciPanoWranglerGoniometerTest, aClickSwitchesToThePointPlotWhichPlotsInGol
     // a left-only signal lands on the upper-left axis at radius 1 + log10 (1) * ... = 1.
     g.feed (-1.0f, 0.0f);
     const auto image = renderComponent (g.widget);
-    EXPECT_FLOAT_EQ (g.widget.getGainLevel(), 1.0f);
+    EXPECT_FLOAT_EQ (g.widget.getGain(), 1.0f);
 
     // Radius 1 along -3pi/4 from (92.5, 96), scaled by origin.x in both directions.
     const auto x = (int) (92.5f + std::cos (-3.0f * pi / 4.0f) * 92.5f);
@@ -155,7 +160,7 @@ TEST (XciPanoWranglerGoniometerTest, aClickSwitchesToThePointPlotWhichPlotsInGol
 
     g.click();
     EXPECT_FALSE (g.widget.isInPointMode());
-    EXPECT_FLOAT_EQ (g.widget.getGainLevel(), 1.0f); // the gain level carries over
+    EXPECT_FLOAT_EQ (g.widget.getGain(), 1.0f); // the gain level carries over
 }
 
 TEST (XciPanoWranglerGoniometerTest, deliveredBlocksGoIntoTheHistory)

@@ -18,9 +18,39 @@ const juce::String bordersAttribute ("borders");
 constexpr float pi = juce::MathConstants<float>::pi;
 } // namespace
 
-XciGoniometer::XciGoniometer (ObjConfig& context)
-    : XmlComponentInterface (context)
+juce::Colour XciGoniometer::defaultBackgroundCorner()
 {
+    return schemeDeepRed.withMultipliedBrightness (1.3f).withMultipliedSaturation (0.8f);
+}
+
+XciGoniometer::XciGoniometer (ObjConfig& context)
+    : XciGoniometer (context, Look())
+{
+}
+
+XciGoniometer::XciGoniometer (ObjConfig& context, const Look& lookToUse)
+    : XmlComponentInterface (context),
+      look (lookToUse),
+      bins ((size_t) juce::jmax (1, lookToUse.numSectors), 0.0f)
+{
+}
+
+void XciGoniometer::countSectors (const juce::AudioBuffer<float>& pairs, std::vector<float>& bins)
+{
+    const auto* left = pairs.getReadPointer (0);
+    const auto* right = pairs.getReadPointer (1);
+    const auto sectors = (int) bins.size();
+
+    for (int i = 0; i < pairs.getNumSamples(); ++i)
+    {
+        const auto phi = pairAngle (left[i], right[i]);
+
+        // A pair that is not a number fails this test as well.
+        if (! (phi <= 0.0f))
+            continue;
+
+        bins[(size_t) sectorOf (phi, sectors)] += binStep;
+    }
 }
 
 XciGoniometer::~XciGoniometer() = default;
@@ -88,8 +118,7 @@ void XciGoniometer::resized()
     innerArea = { inset, inset, innerWidth, innerHeight };
     origin = { (float) innerWidth * 0.5f + (float) inset, (float) (innerHeight + inset) };
 
-    background = juce::ColourGradient (schemeDeepRed.withMultipliedBrightness (1.3f).withMultipliedSaturation (0.8f),
-                                       (float) w, (float) h,
+    background = juce::ColourGradient (look.backgroundCorner, (float) w, (float) h,
                                        schemeDeepRed, (float) w * 0.5f, 0.0f, false);
 
     scatterImage = w > 0 && h > 0 ? juce::Image (juce::Image::ARGB, w, h, true) : juce::Image();
@@ -112,7 +141,8 @@ void XciGoniometer::paint (juce::Graphics& g)
         scatterImage.clear (scatterImage.getBounds());
 
     const auto pairs = history.snapshot();
-    bins.fill (0.0f);
+    std::fill (bins.begin(), bins.end(), 0.0f);
+    paintUnderPlot (g);
 
     if (pointMode)
     {
@@ -127,13 +157,22 @@ void XciGoniometer::paint (juce::Graphics& g)
         paintSectors (g);
     }
 
+    paintOverPlot (g);
+
+    if (borders)
+        drawInsetFrame (g, getLocalBounds());
+}
+
+void XciGoniometer::paintUnderPlot (juce::Graphics&)
+{
+}
+
+void XciGoniometer::paintOverPlot (juce::Graphics& g)
+{
     g.setColour (centreLineColour);
 
     if (origin.y > 0.0f)
         g.fillRect ((float) (int) origin.x, 0.0f, 1.0f, origin.y);
-
-    if (borders)
-        drawInsetFrame (g, getLocalBounds());
 }
 
 void XciGoniometer::plotPoints (const juce::AudioBuffer<float>& pairs, juce::Image& scatterImage,
@@ -197,16 +236,16 @@ void XciGoniometer::paintSectors (juce::Graphics& g)
     histogramDiameter = (float) innerArea.getWidth();
 
     const auto fullest = juce::jmax (0.01f, *std::max_element (bins.begin(), bins.end()));
-    const auto sectorAngle = 0.209439516f;
+    const auto sectorAngle = pi / (float) bins.size();
     auto from = -1.57079637f;
     juce::Path sectors;
 
-    for (int k = 0; k < numSectors; ++k, from += sectorAngle)
+    for (size_t k = 0; k < bins.size(); ++k, from += sectorAngle)
     {
-        const auto d = histogramDiameter * bins[(size_t) k] / fullest;
+        const auto d = histogramDiameter * bins[k] / fullest;
         sectors.addPieSegment (histogramBox.getX() + (histogramBox.getWidth() - d) * 0.5f,
                                histogramBox.getY() + (histogramBox.getHeight() - d) * 0.5f,
-                               d, d, from, from + sectorAngle, sectorInnerProportion);
+                               d, d, from, from + sectorAngle, look.sectorInnerProportion);
     }
 
     g.setColour (sectorColour);

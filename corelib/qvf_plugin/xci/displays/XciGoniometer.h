@@ -4,7 +4,7 @@
 #include "qvf_plugin/xci/displays/ScopeHistoryBuffer.h"
 #include "qvf_plugin/xci/streams/AudioStreamListenerManager.h"
 
-#include <array>
+#include <vector>
 
 namespace qvf::qvf
 {
@@ -15,6 +15,8 @@ namespace qvf::qvf
     repaint. Only pairs whose angle lies in the upper half count: a mono pair of negative samples
     stands straight up. "borders" (off when absent) adds a background gradient and an inset frame.
     It keeps the stream's last 9000 samples and redraws from them once per 1024 samples received.
+
+    A product scope with another look derives from it (Look, paintUnderPlot, paintOverPlot).
 
     Built by the widget builder, owned by it; it leaves the stream listener manager when it goes
     and when a configure names another stream. Message thread only. */
@@ -41,10 +43,24 @@ public:
     static const juce::Colour sectorColour;
     static const juce::Colour centreLineColour;
 
+    /** What a derived scope may draw differently. */
+    struct Look
+    {
+        int numSectors = XciGoniometer::numSectors;
+        /** The share of each sector's radius left empty at the centre. */
+        float sectorInnerProportion = XciGoniometer::sectorInnerProportion;
+        /** The background gradient's colour at the bottom-right corner (the top centre has the
+            scheme's deep red). */
+        juce::Colour backgroundCorner = defaultBackgroundCorner();
+    };
+
+    /** The scheme's deep red, brighter by 1.3 and less saturated by 0.8. */
+    static juce::Colour defaultBackgroundCorner();
+
     explicit XciGoniometer (ObjConfig& config);
     ~XciGoniometer() override;
 
-    juce::Component* getComponent() override    { return this; }
+    juce::Component* getComponent() override { return this; }
 
     /** Subscribes to the stream named by "source" (leaving any other stream an earlier run
         named) and reads "borders". */
@@ -63,24 +79,8 @@ public:
         a negative radius is not drawn. */
     static float pointRadius (float magnitude);
 
-    /** Counts every shown pair of the history into sectors of binStep each. */
-    template <size_t numBins>
-    static void countSectors (const juce::AudioBuffer<float>& pairs, std::array<float, numBins>& bins)
-    {
-        const auto* left = pairs.getReadPointer (0);
-        const auto* right = pairs.getReadPointer (1);
-
-        for (int i = 0; i < pairs.getNumSamples(); ++i)
-        {
-            const auto phi = pairAngle (left[i], right[i]);
-
-            // A pair that is not a number fails this test as well.
-            if (! (phi <= 0.0f))
-                continue;
-
-            bins[(size_t) sectorOf (phi, (int) numBins)] += binStep;
-        }
-    }
+    /** Counts every shown pair of the history into the bins, one sector each, binStep a pair. */
+    static void countSectors (const juce::AudioBuffer<float>& pairs, std::vector<float>& bins);
 
     /** Blends every shown pair of the history into the image as a gold dot, on a logarithmic
         radius of originX per unit around origin, after the automatic gain that gain carries from
@@ -88,25 +88,35 @@ public:
     static void plotPoints (const juce::AudioBuffer<float>& pairs, juce::Image& image,
                             juce::Point<float> origin, float& gain);
 
-    bool isInPointMode() const noexcept                 { return pointMode; }
-    float getBin (int sector) const                     { return bins[(size_t) sector]; }
-    float getGain() const noexcept                      { return gain; }
-    int getSamplesSinceRepaint() const noexcept         { return samplesSinceRepaint; }
-    bool hasBorders() const noexcept                    { return borders; }
-    juce::Rectangle<int> getInnerArea() const noexcept  { return innerArea; }
-    juce::Point<float> getOrigin() const noexcept       { return origin; }
+    bool isInPointMode() const noexcept { return pointMode; }
+    int getNumSectors() const noexcept { return (int) bins.size(); }
+    float getBin (int sector) const { return bins[(size_t) sector]; }
+    float getGain() const noexcept { return gain; }
+    int getSamplesSinceRepaint() const noexcept { return samplesSinceRepaint; }
+    bool hasBorders() const noexcept { return borders; }
+    juce::Rectangle<int> getInnerArea() const noexcept { return innerArea; }
+    juce::Point<float> getOrigin() const noexcept { return origin; }
     const ScopeHistoryBuffer& getHistory() const noexcept { return history; }
 
     void resized() override;
     void paint (juce::Graphics& g) override;
     void mouseUp (const juce::MouseEvent& e) override;
 
+protected:
+    XciGoniometer (ObjConfig& config, const Look& look);
+
+    /** Drawn over the background, under the plot: nothing here. */
+    virtual void paintUnderPlot (juce::Graphics& g);
+    /** Drawn over the plot, under the frame: the faint centre line from the top to the origin. */
+    virtual void paintOverPlot (juce::Graphics& g);
+
 private:
     void paintSectors (juce::Graphics& g);
 
+    Look look;
     juce::Rectangle<float> histogramBox;
     float histogramDiameter = 0.0f;
-    std::array<float, numSectors> bins {};
+    std::vector<float> bins;
     bool pointMode = false;
     juce::Image scatterImage;
     juce::ColourGradient background;

@@ -9,9 +9,21 @@ const juce::String borderAttribute ("border");
 } // namespace
 
 XmlMeterFlexMultiChannel::XmlMeterFlexMultiChannel (ObjConfig& context)
-    : XmlComponentInterface (context)
+    : XmlMeterFlexMultiChannel (context, std::make_unique<MeterPeakValue>())
 {
-    addAndMakeVisible (readout);
+}
+
+XmlMeterFlexMultiChannel::XmlMeterFlexMultiChannel (ObjConfig& context, std::unique_ptr<MeterPeakValue> sharedReadout)
+    : XmlComponentInterface (context),
+      readout (std::move (sharedReadout))
+{
+    jassert (readout != nullptr); // the meters all feed it
+    addAndMakeVisible (*readout);
+}
+
+std::unique_ptr<FlexibleMeter> XmlMeterFlexMultiChannel::createMeter()
+{
+    return std::make_unique<FlexibleMeter>();
 }
 
 XmlMeterFlexMultiChannel::~XmlMeterFlexMultiChannel()
@@ -52,9 +64,9 @@ void XmlMeterFlexMultiChannel::setNumChannels (int count)
 
     for (int i = 0; i < count; ++i)
     {
-        auto* meter = meters.add (std::make_unique<FlexibleMeter>());
+        auto* meter = meters.add (createMeter());
         meter->setBorder (border);
-        meter->setReadout (&readout);
+        meter->setReadout (readout.get());
         meter->resized();
         addAndMakeVisible (meter);
     }
@@ -74,6 +86,6 @@ void XmlMeterFlexMultiChannel::resized()
     for (int i = 0; i < meters.size(); ++i)
         meters[i]->setBounds (1 + i * columnWidth, 0, juce::jmax (0, columnWidth - 1), juce::jmax (0, h - readoutHeight));
 
-    readout.setBounds (0, h - readoutHeight, w, readoutHeight);
+    readout->setBounds (0, h - readoutHeight, w, readoutHeight);
 }
 } // namespace qvf::qvf

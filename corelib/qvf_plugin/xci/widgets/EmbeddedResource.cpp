@@ -6,16 +6,26 @@ namespace qvf
 {
 namespace
 {
-struct TableEntry
+const EmbeddedResourceTable& frameworkTable()
 {
-    const char* name;
-    const char* data;
-    int size;
+    static const EmbeddedResourceTable table {
+        { EmbeddedResourceNames::splashScreen, binary::splash_screen_png, (size_t) binary::splash_screen_pngSize },
+    };
+
+    return table;
+}
+
+struct ProductTable
+{
+    juce::SpinLock lock;
+    EmbeddedResourceTable entries;
 };
 
-const TableEntry table[] = {
-    { EmbeddedResourceNames::splashScreen, binary::splash_screen_png, binary::splash_screen_pngSize },
-};
+ProductTable& productTable()
+{
+    static ProductTable table;
+    return table;
+}
 } // namespace
 
 juce::uint32 hashEmbeddedResourceName (const juce::String& name) noexcept
@@ -28,15 +38,44 @@ juce::uint32 hashEmbeddedResourceName (const juce::String& name) noexcept
     return h;
 }
 
-EmbeddedResource getEmbeddedResource (const juce::String& name)
+EmbeddedResource findEmbeddedResource (const EmbeddedResourceTable& table, const juce::String& name)
 {
     const auto hash = hashEmbeddedResourceName (name);
 
     // The hash narrows the search; the name itself decides, so two names never share a resource.
     for (const auto& entry : table)
         if (hashEmbeddedResourceName (entry.name) == hash && name == entry.name)
-            return { entry.data, (size_t) entry.size };
+            return { entry.data, entry.size };
 
     return {};
+}
+
+void setProductEmbeddedResources (const EmbeddedResourceTable& productEntries)
+{
+    auto& product = productTable();
+    EmbeddedResourceTable replaced (productEntries);
+    const juce::SpinLock::ScopedLockType sl (product.lock);
+    std::swap (product.entries, replaced);
+}
+
+EmbeddedResource getEmbeddedResource (const juce::String& name)
+{
+    const auto own = findEmbeddedResource (frameworkTable(), name);
+
+    if (! own.isEmpty())
+        return own;
+
+    auto& product = productTable();
+    const juce::SpinLock::ScopedLockType sl (product.lock);
+    return findEmbeddedResource (product.entries, name);
+}
+
+juce::Image decodeEmbeddedImage (const EmbeddedResource& resource)
+{
+    if (resource.isEmpty())
+        return {};
+
+    juce::MemoryInputStream stream (resource.data, resource.size, false);
+    return juce::ImageFileFormat::loadFrom (stream);
 }
 } // namespace qvf

@@ -50,8 +50,10 @@ XciFileBrowser::XciFileBrowser (ObjConfig& context)
     definition.declareAttribute (defaultFolderAttribute, {}, "Where to look for the menu item files");
     definition.declareAttribute (fileExtensionsAttribute, {}, "List of ; separated file extensions. Leaving null will use the default audio file extension list.");
 
-    definition.bindAttribute (valueAttribute, [this] (const juce::var& v) { valueChanged (v); });
-    definition.bindAttribute (onAttribute, [this] (const juce::var& v) { onChanged (v); });
+    definition.bindAttribute (valueAttribute, [this] (const juce::var& v)
+                              { valueChanged (v); });
+    definition.bindAttribute (onAttribute, [this] (const juce::var& v)
+                              { onChanged (v); });
 }
 
 XciFileBrowser::~XciFileBrowser()
@@ -108,7 +110,7 @@ void XciFileBrowser::configure()
     allowAddFile = (bool) definition.getAttribute (allowAddFileAttribute);
     acceptsFileDrag = allowAddFile;
 
-    folder = std::make_unique<LibraryLocation> (definition.getAttribute (defaultFolderAttribute).toString());
+    folder = LibraryLocation (definition.getAttribute (defaultFolderAttribute).toString());
 
     fileExtensions = definition.getAttribute (fileExtensionsAttribute).toString();
 
@@ -189,7 +191,7 @@ void XciFileBrowser::buttonClicked (juce::Button* button)
 
 juce::Array<juce::File> XciFileBrowser::listFolder() const
 {
-    const auto path = folder->expand();
+    const auto path = folder.expand();
 
     if (path.isEmpty() || ! juce::File::isAbsolutePath (path))
         return {};
@@ -307,7 +309,7 @@ void XciFileBrowser::writeBound (const juce::String& attribute, const juce::var&
 void XciFileBrowser::valueChanged (const juce::var& value)
 {
     menuButton.setButtonText (displayName (juce::File::isAbsolutePath (value.toString()) ? juce::File (value.toString())
-                                                                                           : juce::File()));
+                                                                                         : juce::File()));
 }
 
 void XciFileBrowser::onChanged (const juce::var& value)

@@ -6,8 +6,6 @@
 #include "qvf_plugin/xci/controls/PushButton.h"
 #include "qvf_plugin/xci/controls/TextButtonWithDropDownArrow.h"
 
-#include <memory>
-
 namespace qvf::qvf
 {
 /** The widget "file_browser": picks one entry (file or folder, hidden ones included) of the folder
@@ -38,7 +36,7 @@ public:
     explicit XciFileBrowser (ObjConfig& config);
     ~XciFileBrowser() override;
 
-    juce::Component* getComponent() override    { return this; }
+    juce::Component* getComponent() override { return this; }
     void configure() override;
 
     void resized() override;
@@ -69,12 +67,12 @@ public:
     /** Inverts the bound "on" and the on/off button's state. */
     void updateOnOffButton();
 
-    TextButtonWithDropDownArrow& getMenuButton() noexcept   { return menuButton; }
-    ButtonWithSmallArrow& getNextButton() noexcept          { return nextButton; }
-    ButtonWithSmallArrow& getPrevButton() noexcept          { return prevButton; }
-    PushButton& getOnOffButton() noexcept                   { return onOffButton; }
-    bool isDragHovering() const noexcept                    { return dragHover; }
-    const juce::String& getFileExtensions() const noexcept  { return fileExtensions; }
+    TextButtonWithDropDownArrow& getMenuButton() noexcept { return menuButton; }
+    ButtonWithSmallArrow& getNextButton() noexcept { return nextButton; }
+    ButtonWithSmallArrow& getPrevButton() noexcept { return prevButton; }
+    PushButton& getOnOffButton() noexcept { return onOffButton; }
+    bool isDragHovering() const noexcept { return dragHover; }
+    const juce::String& getFileExtensions() const noexcept { return fileExtensions; }
 
 private:
     juce::var readBound (const juce::String& attribute);
@@ -93,7 +91,7 @@ private:
     bool capitalize = false;
     juce::String fileExtensions;
     // The menu and the nudge buttons always list the same folder: one location serves both.
-    std::unique_ptr<LibraryLocation> folder = std::make_unique<LibraryLocation> (juce::String());
+    LibraryLocation folder { juce::String() };
     TextButtonWithDropDownArrow menuButton { "FileBrowser" };
     ButtonWithSmallArrow nextButton { "FileNext", 3 };
     ButtonWithSmallArrow prevButton { "FilePrev", 2 };

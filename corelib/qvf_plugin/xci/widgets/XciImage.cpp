@@ -28,15 +28,10 @@ void XciImage::configure()
     const auto name = definition.getAttribute (imageNameAttribute).toString();
     const auto resource = getEmbeddedResource (name);
 
-    if (! resource.isEmpty())
-    {
-        juce::MemoryInputStream stream (resource.data, resource.size, false);
-        image = juce::ImageFileFormat::loadFrom (stream);
-    }
-    else
-    {
+    if (resource.isEmpty())
         QVF_LOG_MESSAGE (LogLevel::error, "Image not found %s", name);
-    }
+    else
+        image = decodeEmbeddedImage (resource);
 
     const auto alphaValue = definition.getAttribute (alphaAttribute);
     alpha = alphaValue.isVoid() ? 1.0f : (float) (double) alphaValue;
@@ -70,7 +65,7 @@ void XciImage::paint (juce::Graphics& g)
         {
             const auto s = juce::jmin ((float) w / (float) iw, (float) h / (float) ih);
             transform = juce::AffineTransform::scale (s).translated (((float) w - (float) iw * s) * 0.5f,
-                                                                      ((float) h - (float) ih * s) * 0.5f);
+                                                                     ((float) h - (float) ih * s) * 0.5f);
         }
     }
     else if (align == alignRight)

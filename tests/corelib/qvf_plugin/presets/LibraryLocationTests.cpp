@@ -46,7 +46,11 @@ TEST_F (LibraryLocationTest, PlaceholdersExpandToTheDataFolders)
 {
     registerSettings (std::nullopt);
 
-    struct Case { const char* text; juce::String expected; };
+    struct Case
+    {
+        const char* text;
+        juce::String expected;
+    };
 
     for (const auto& c : { Case { "$USER_LIBRARY_DIR/Presets/main", userData + "/Library/Presets/main" },
                            Case { "$FACTORY_LIBRARY_DIR/Presets/main", shared + "/Library/Presets/main" },
@@ -60,7 +64,11 @@ TEST_F (LibraryLocationTest, PlaceholdersExpandToTheDataFolders)
 
 TEST_F (LibraryLocationTest, TheLibraryDirectorySettingMovesTheUserLibrary)
 {
-    struct Case { std::optional<juce::String> setting; juce::String expected; };
+    struct Case
+    {
+        std::optional<juce::String> setting;
+        juce::String expected;
+    };
 
     for (const auto& c : { Case { juce::String ("/srv/presets"), "/srv/presets/Presets/main" },
                            Case { juce::String ("$CONFIG_DIR/Elsewhere"), userData + "/Elsewhere/Presets/main" },
@@ -77,6 +85,20 @@ TEST_F (LibraryLocationTest, WithoutAnySettingsTheDefaultUserLibraryIsUsed)
 {
     EXPECT_EQ (LibraryLocation ("x").getUserLibraryDirectory(), userData + "/Library");
     EXPECT_EQ (LibraryLocation::getDefaultUserLibraryDirectory(), userData + "/Library");
+}
+
+TEST_F (LibraryLocationTest, anAssignedLocationTakesTheTemplateAndOutlivesTheOneItCameFrom)
+{
+    registerSettings (juce::String ("/elsewhere/library"));
+    LibraryLocation kept ("$CONFIG_DIR/old");
+
+    {
+        const LibraryLocation source ("$USER_LIBRARY_DIR/Samples");
+        kept = source;
+        EXPECT_EQ (kept.getTemplate(), source.getTemplate());
+    }
+
+    EXPECT_EQ (kept.expand(), "/elsewhere/library/Samples");
 }
 } // namespace
 } // namespace qvf

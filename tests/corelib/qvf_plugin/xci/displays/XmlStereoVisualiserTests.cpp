@@ -2,9 +2,9 @@
 // drawn in, the dashed cross, and values that are not finite.
 #include "qvf_plugin/xci/displays/XmlStereoVisualiser.h"
 
+#include "qvf_plugin/store/ValueTreeLocation.h"
 #include "qvf_plugin/xci/DefinitionIds.h"
 #include "qvf_plugin/xci/UiDefinition.h"
-#include "qvf_plugin/store/ValueTreeLocation.h"
 
 #include "support/ComponentSnapshot.h"
 
@@ -35,8 +35,7 @@ struct Field
         element = UiDefinition (definition, "field", XmlStereoVisualiser::typeName).getElement();
 
         for (auto name : { "width", "delay", "width_enabled", "delay_enabled" })
-            UiDefinition (element).getAttributes().getOrCreateChildWithName (name, nullptr)
-                .setProperty (::qvf::DefinitionIds::binding, juce::String ("/current/field[") + name + "]", nullptr);
+            UiDefinition (element).getAttributes().getOrCreateChildWithName (name, nullptr).setProperty (::qvf::DefinitionIds::binding, juce::String ("/current/field[") + name + "]", nullptr);
 
         set (v);
         config.element = element;
@@ -84,8 +83,8 @@ TEST (XmlStereoVisualiserTest, boundValuesMoveShrinkAndOrderTheCircles)
     {
         const char* name;
         Values values;
-        int smallCentreX;   // -1: no small circle
-        int rightRimX;      // x of the outermost right rim
+        int smallCentreX; // -1: no small circle
+        int rightRimX;    // x of the outermost right rim
     };
 
     const Case cases[] = {
@@ -140,4 +139,22 @@ TEST (XmlStereoVisualiserTest, theDashedCrossRunsThroughTheHalfPixelCentre)
     EXPECT_GT (pixelAt (image, 50, 2).getGreen(), pixelAt (image, 50, 4).getGreen());
     EXPECT_GT (pixelAt (image, 20, 30).getGreen(), pixelAt (image, 20, 28).getGreen());
     EXPECT_TRUE (coloursMatch (pixelAt (image, 0, 30), juce::Colour (0xff808080), 60));
+}
+
+TEST (XmlStereoVisualiserTest, theSmallDelayedCircleIsDrawnFirstUnderTheFullSizeOne)
+{
+    // Width 0 puts both circles at the centre (100, 50): the small one (diameter 25, 0xff802020)
+    // then lies wholly inside the full one, whose half-transparent fill veils its rim when it is
+    // drawn second, as it is for either sign of the delay.
+    for (const auto delay : { 40.0, -40.0 })
+    {
+        SCOPED_TRACE (delay);
+        Field field ({ 0.0, delay, true, true });
+        const auto image = renderComponent (*field.widget);
+        const auto smallRim = pixelAt (image, 112, 50);
+        const auto veiled = juce::Colour (0xff802020).overlaidWith (juce::Colour (0x80ff4141));
+
+        EXPECT_TRUE (coloursMatch (smallRim, veiled, 30)) << smallRim.toDisplayString (true);
+        EXPECT_FALSE (coloursMatch (smallRim, juce::Colour (0xff802020), 30)) << smallRim.toDisplayString (true);
+    }
 }

@@ -63,6 +63,34 @@ TEST (EmbeddedResource, namesAreHashedAsSignedBytesAndLookedUpExactly)
 
     EXPECT_TRUE (getEmbeddedResource ("Splash_screen.png").isEmpty());
     EXPECT_TRUE (getEmbeddedResource ("").isEmpty());
+
+    // "tQ" hashes as "sp" does: a name with the splash screen's hash is still not the splash screen.
+    const juce::String colliding ("tQlash_screen.png");
+    ASSERT_EQ (hashEmbeddedResourceName (colliding), hashEmbeddedResourceName (EmbeddedResourceNames::splashScreen));
+    EXPECT_TRUE (getEmbeddedResource (colliding).isEmpty());
+}
+
+TEST (EmbeddedResource, theProductsEntriesAreFoundAfterTheFrameworksOwnAndByTheirExactName)
+{
+    static const char productBytes[] = "product";
+    static const char shadowBytes[] = "shadow";
+    const EmbeddedResourceTable before { { "kept_png", productBytes, sizeof (productBytes) } };
+    setProductEmbeddedResources (before);
+
+    setProductEmbeddedResources ({ { "picture_png", productBytes, sizeof (productBytes) },
+                                   { EmbeddedResourceNames::splashScreen, shadowBytes, sizeof (shadowBytes) } });
+
+    EXPECT_EQ (getEmbeddedResource ("picture_png").data, (const void*) productBytes);
+    EXPECT_EQ (getEmbeddedResource ("picture_png").size, sizeof (productBytes));
+    EXPECT_NE (getEmbeddedResource (EmbeddedResourceNames::splashScreen).data, (const void*) shadowBytes);
+    EXPECT_TRUE (getEmbeddedResource ("kept_png").isEmpty()) << "a later table replaces the earlier one";
+    // "qJ" hashes as "pi".
+    ASSERT_EQ (hashEmbeddedResourceName ("qJcture_png"), hashEmbeddedResourceName ("picture_png"));
+    EXPECT_TRUE (getEmbeddedResource ("qJcture_png").isEmpty());
+
+    EXPECT_FALSE (decodeEmbeddedImage (getEmbeddedResource (EmbeddedResourceNames::splashScreen)).isNull());
+    EXPECT_TRUE (decodeEmbeddedImage (getEmbeddedResource ("picture_png")).isNull());
+    setProductEmbeddedResources ({});
 }
 
 TEST (XciImage, anEmbeddedImageIsLoadedByNameAndAnUnknownNameIsLogged)
@@ -120,11 +148,11 @@ TEST (XciImage, anImageIsPlacedByAlignOrFittedWhenTheSizesDisagree)
     };
 
     const Row rows[] = {
-        { "right", 150, 60, false, { 50, 0 }, { 49, 0 } },           // unscaled, top-left at (50, 0)
-        { "centre", 150, 60, false, { 25, 5 }, { 24, 5 } },          // ((150 - 100) / 2, (60 - 50) / 2)
-        { "Centre", 150, 60, false, { 0, 0 }, { 100, 0 } },          // not "centre": top-left
-        { "right", 200, 100, true, { 0, 0 }, { 100, 100 } },         // scaled by 2, whatever align says
-        { "left", 99, 50, true, { 1, 25 }, { 98, 49 } },             // scaled by 0.99, centred vertically
+        { "right", 150, 60, false, { 50, 0 }, { 49, 0 } },   // unscaled, top-left at (50, 0)
+        { "centre", 150, 60, false, { 25, 5 }, { 24, 5 } },  // ((150 - 100) / 2, (60 - 50) / 2)
+        { "Centre", 150, 60, false, { 0, 0 }, { 100, 0 } },  // not "centre": top-left
+        { "right", 200, 100, true, { 0, 0 }, { 100, 100 } }, // scaled by 2, whatever align says
+        { "left", 99, 50, true, { 1, 25 }, { 98, 49 } },     // scaled by 0.99, centred vertically
     };
 
     for (const auto& row : rows)
