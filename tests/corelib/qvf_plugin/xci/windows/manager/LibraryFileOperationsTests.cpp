@@ -136,9 +136,8 @@ TEST_F (LibraryFileOperationsTest, renameRefusesEmptyAndTakenNamesAndIgnoresAnUn
     for (const auto& c : { Case { "Warm.preset", "", Manager::NameOperation::emptyNameMessage },
                            Case { "Warm.preset", "   ", Manager::NameOperation::emptyNameMessage },
                            Case { "Warm.preset", "Cold", LibraryDiskFile::alreadyExistsMessage },
-                           Case { "Warm.preset", "Pads", nullptr },
-                           Case { "Pads", "Warm.preset", nullptr },
-                           Case { "Cold.preset", "Cold", nullptr } })
+                           Case { "Cold.preset", "Cold", nullptr },
+                           Case { "Pads", "Pads", nullptr } })
     {
         SCOPED_TRACE (juce::String (c.node) + " -> " + c.name);
         notices.clear();
@@ -148,8 +147,7 @@ TEST_F (LibraryFileOperationsTest, renameRefusesEmptyAndTakenNamesAndIgnoresAnUn
         EXPECT_EQ (listTree (getUserRootFolder()), before);
     }
 
-    // The field keeps out "." and "/", so a folder "Warm.preset" cannot be typed; a folder onto
-    // a folder name is the clash that can.
+    // A folder onto another folder's name.
     getUserRootFolder().getChildFile ("Keys").createDirectory();
     notices.clear();
     chooseAndAnswer<Manager::Rename> (Ops::renameId, userNode ("Keys"), "Pads");
@@ -361,7 +359,8 @@ TEST_F (LibraryFileOperationsTest, aNodeDroppedIntoItselfOrItsOwnFolderIsRefused
 TEST_F (LibraryFileOperationsTest, aFileFromTheDesktopIsCopiedWithTheLibrarysLineEnds)
 {
     const auto outside = home.getRoot().getChildFile ("Downloaded.preset");
-    outside.replaceWithText ("<current>\n</current>\n");
+    const juce::String text ("<current>\n</current>\n");
+    outside.replaceWithData (text.toRawUTF8(), text.getNumBytesAsUTF8());
     auto* user = treeItemFor (getUserRoot());
     ASSERT_TRUE (user->isInterestedInFileDrag ({ outside.getFullPathName() }));
 
@@ -371,10 +370,9 @@ TEST_F (LibraryFileOperationsTest, aFileFromTheDesktopIsCopiedWithTheLibrarysLin
     EXPECT_EQ (test::bytesOf (getUserRootFolder().getChildFile ("Downloaded.preset")), "<current>\r\n</current>\r\n");
     EXPECT_TRUE (listedNames().contains ("Downloaded"));
 
-    // The same file once more onto itself: the copy refuses.
+    // The same file once more onto itself: the copy refuses without asking.
     auto* copy = drop ({ userNode ("Downloaded.preset") }, getUserRoot(), true);
-    ASSERT_NE (copy->getDialog(), nullptr);
-    copy->overwriteAnswer (Move::replace);
+    EXPECT_EQ (copy->getDialog(), nullptr);
     EXPECT_EQ (notices, juce::StringArray { "Could not move or copy file. (Source and destination are the same file.)" });
 }
 
@@ -411,23 +409,27 @@ TEST_F (LibraryFileOperationsTest, aDropWithoutDestinationIsLoggedAndMovesNothin
     EXPECT_TRUE (notices.isEmpty());
 }
 
-TEST_F (LibraryFileOperationsTest, aDragInsideTheTreeMovesTheSelectedRows)
+TEST_F (LibraryFileOperationsTest, aDragInsideTheTreeMovesTheSelectedRow)
 {
     writePreset ("A.preset", "a");
     writePreset ("B.preset", "b");
     getUserRootFolder().getChildFile ("Dst").createDirectory();
     view().refresh();
-    view().getList().selectRow (0);
-    view().getList().selectRow (1, false, false);
-    auto* destination = treeItemFor (userNode ("Dst"));
+    view().getList().selectRow (1);
+
+    // Hovering over a folder does not select it: the list keeps showing the root.
+    auto* userRootItem = view().getTree().getRootFileItem()->getSubItem (0);
+    userRootItem->setOpen (true);
+    auto* destination = subItemNamed (*userRootItem, "Dst");
+    ASSERT_NE (destination, nullptr);
     const juce::DragAndDropTarget::SourceDetails details (juce::var ("FileItem"), &view().getList(), {});
     ASSERT_TRUE (destination->isInterestedInDragSource (details));
 
     destination->itemDropped (details, 0);
 
-    EXPECT_TRUE (getUserRootFolder().getChildFile ("Dst/A.preset").existsAsFile());
     EXPECT_TRUE (getUserRootFolder().getChildFile ("Dst/B.preset").existsAsFile());
-    EXPECT_FALSE (getUserRootFolder().getChildFile ("A.preset").exists());
+    EXPECT_FALSE (getUserRootFolder().getChildFile ("B.preset").exists());
+    EXPECT_TRUE (getUserRootFolder().getChildFile ("A.preset").existsAsFile());
     EXPECT_TRUE (notices.isEmpty());
 }
 

@@ -70,7 +70,7 @@ protected:
         element->context.configurationTargets = targetList != nullptr ? targetList : &targets;
         manager.reset (static_cast<Manager*> (Manager::create (element->context)));
         manager->configure();
-        editor.addAndMakeVisible (manager->getComponent());
+        editor.addChildComponent (manager->getComponent()); // the definition hides it
         manager->getComponent()->setBounds (editor.getLocalBounds());
     }
 
@@ -81,10 +81,29 @@ protected:
         return *listView;
     }
 
-    /** A node of the user library by relative path ("" for the root). */
+    /** A node of the user library by relative path ("" for the root), found step by step as a
+        listing finds it, so that its parents are its folders. */
     LibraryFile::Ptr userNode (const juce::String& path)
     {
-        return path.isEmpty() ? getUserRoot() : getUserRoot()->getChild (path);
+        auto node = getUserRoot();
+
+        for (const auto& part : juce::StringArray::fromTokens (path, "/", {}))
+            if (part.isNotEmpty())
+                node = node->getChild (part);
+
+        return node;
+    }
+
+    /** The sub-item of a tree item that shows the named folder, or null. Sub-folders come in
+        the file system's order. */
+    static Manager::LibraryFileTreeItem* subItemNamed (juce::TreeViewItem& parent, const juce::String& name)
+    {
+        for (int i = 0; i < parent.getNumSubItems(); ++i)
+            if (auto* item = dynamic_cast<Manager::LibraryFileTreeItem*> (parent.getSubItem (i)))
+                if (item->getNode()->getFileName() == name)
+                    return item;
+
+        return nullptr;
     }
 
     LibraryFile::Ptr factoryRoot() { return target->getLibrary()->getChild ("factory"); }
