@@ -31,6 +31,10 @@ XciConfigurationManagerView::ListView::~ListView()
 void XciConfigurationManagerView::ListView::updateRowHeight()
 {
     fileList.setRowHeight (juce::jmax (1, int (manager->getRowHeight())));
+
+    // The tree items read the height as the tree lays them out: lay them out again.
+    if (auto* root = tree.getRootItem())
+        root->treeHasChanged();
 }
 
 void XciConfigurationManagerView::ListView::paint (juce::Graphics& g)

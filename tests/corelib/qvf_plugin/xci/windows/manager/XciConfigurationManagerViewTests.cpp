@@ -120,6 +120,11 @@ TEST_F (ManagerViewTest, rowHeightIsTakenOnlyAboveEight)
                                         : test::WidgetElement::Settings { { "row_height", c.setting } });
         EXPECT_EQ (view().getList().getRowHeight(), c.expected);
         EXPECT_EQ (view().getTree().getRootFileItem()->getSubItem (0)->getItemHeight(), c.expected);
+        auto* root = view().getTree().getRootFileItem();
+        test::pumpMessages (20); // the tree lays its items out asynchronously
+        EXPECT_EQ (root->getSubItem (1)->getItemPosition (true).getY() - root->getSubItem (0)->getItemPosition (true).getY(),
+                   c.expected)
+            << "the tree is laid out with the height configure took";
     }
 }
 
