@@ -14,7 +14,7 @@ namespace qvf
 namespace
 {
 // The texts callers show the user.
-constexpr const char* alreadyExists = "A file or folder with this name already exists";
+constexpr const char* alreadyExists = LibraryDiskFile::alreadyExistsMessage;
 constexpr const char* fileNotFound = "File not found";
 constexpr const char* fileTooLarge = "This file is too large to be a preset.";
 constexpr const char* fileUnreadable = "This file could not be read.";

@@ -80,6 +80,9 @@ public:
     using WriteAccessCheck = std::function<bool (const juce::File&)>;
     static void setWriteAccessCheck (WriteAccessCheck check);
 
+    /** The refusal of create, and of any change, where the name is taken already. */
+    static constexpr const char* alreadyExistsMessage = "A file or folder with this name already exists";
+
     /** Files larger than this are refused by read: nothing in a library is that large. */
     static constexpr juce::int64 maximumReadSize = 64 * 1024 * 1024;
 

@@ -6,6 +6,8 @@
 #include "displays/XciPanoWranglerDisplay.h"
 #include "displays/XmlMeterFlexMultiChannel.h"
 #include "editor/EasyLabel.h"
+#include "qvf_plugin/interthread/MessageNames.h"
+#include "qvf_plugin/xci/windows/manager/View.h"
 
 #include "support/ComponentSnapshot.h"
 #include "support/MessageLoop.h"
@@ -119,6 +121,25 @@ TEST_F (ProductEditor, everyWidgetRebuiltTwiceThroughItsGuiKeepsTheEditorWhole)
     processor->processBlock (buffer, midi);
     const auto meters = findAll<XmlMeterFlexMultiChannel> (content);
     EXPECT_TRUE (qvf::test::pumpUntil ([&] { return meters[0]->getNumBars() == 2; }));
+}
+
+TEST_F (ProductEditor, theManageMessageShowsThePresetManagerOverTheWholeEditor)
+{
+    auto& e = open();
+    const auto managers = findAll<qvf::XciConfigurationManagerView> (e.getHoldingComponent());
+    ASSERT_EQ (managers.size(), 1);
+    auto& window = managers[0]->getWindow();
+    EXPECT_FALSE (window.isVisible());
+    EXPECT_EQ (window.getBounds(), e.getHoldingComponent().getLocalBounds());
+
+    // What the preset menu's "Manage..." sends.
+    auto& proxy = e.getRouterProxy();
+    proxy.sendMessage ({ proxy.getRouter().getMessageId (qvf::MessageNames::openPresetManager), "plugin_presets" });
+
+    EXPECT_TRUE (window.isVisible());
+    EXPECT_EQ (window.title, "Plugin Presets");
+    ASSERT_NE (managers[0]->getView(), nullptr);
+    EXPECT_FALSE (managers[0]->getView()->getBounds().isEmpty());
 }
 
 } // namespace

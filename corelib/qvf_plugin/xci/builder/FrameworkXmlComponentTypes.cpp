@@ -17,6 +17,7 @@
 #include "qvf_plugin/xci/windows/XciAboutWindow.h"
 #include "qvf_plugin/xci/windows/XciPresetSaver.h"
 #include "qvf_plugin/xci/windows/XciSplashScreen.h"
+#include "qvf_plugin/xci/windows/manager/XciConfigurationManagerView.h"
 
 namespace qvf
 {
@@ -27,6 +28,7 @@ XmlComponentTypeTable getFrameworkXmlComponentTypes()
     // "file_browser", "slider", "button", "lowkey_menu", "about_window", "plugin_background",
     // "master_panel", "panel", "preset_saver", "top_bar", "image", "splash_screen", "mod_source".
     return {
+        { ::qvf::XciConfigurationManagerView::typeName, makeXmlComponent<::qvf::XciConfigurationManagerView> },
         { qvf::XmlDialogBox::typeName, makeXmlComponent<qvf::XmlDialogBox> },
         { qvf::XmlFlexibleMeter::typeName, makeXmlComponent<qvf::XmlFlexibleMeter> },
         { qvf::XmlMeterFlexMultiChannel::typeName, makeXmlComponent<qvf::XmlMeterFlexMultiChannel> },

@@ -7,6 +7,7 @@
 #include "corelib/qvf_plugin/presets/PresetTargetFixture.h"
 #include "corelib/qvf_plugin/presets/PresetTestSupport.h"
 #include "corelib/qvf_plugin/interthread/RecordingProcessor.h"
+#include "support/PlainEditor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <gtest/gtest.h>
@@ -18,12 +19,7 @@ namespace
 using test::listTree;
 using test::takePendingErrors;
 
-/** An editor with nothing of its own, for the dialogs to attach to. */
-class PlainEditor : public juce::AudioProcessorEditor
-{
-public:
-    explicit PlainEditor (juce::AudioProcessor& p) : juce::AudioProcessorEditor (p) { setSize (285, 522); }
-};
+using test::PlainEditor;
 
 /** A saver inside an editor (optionally), on the preset target of a temporary home. */
 class XciPresetSaverTest : public test::PresetTargetFixture<PluginPresetConfigurationTarget>

@@ -1,0 +1,185 @@
+#include "qvf_plugin/xci/windows/manager/LibraryFileTreeItem.h"
+
+#include "qvf_plugin/presets/LibraryDiskFile.h"
+#include "qvf_plugin/xci/ColourScheme.h"
+#include "qvf_plugin/xci/windows/manager/FolderTree.h"
+#include "qvf_plugin/xci/windows/manager/ListView.h"
+#include "qvf_plugin/xci/windows/manager/MoveToDestination.h"
+
+namespace qvf
+{
+XciConfigurationManagerView::LibraryFileTreeItem::LibraryFileTreeItem (LibraryFile::Ptr folder, ListView* view)
+    : LibraryFileOperations (std::move (folder), view),
+      listView (view)
+{
+    jassert (node != nullptr && listView != nullptr); // an item always shows a folder of a view
+}
+
+XciConfigurationManagerView::LibraryFileTreeItem::~LibraryFileTreeItem() = default;
+
+bool XciConfigurationManagerView::LibraryFileTreeItem::mightContainSubItems()
+{
+    LibraryFile::List folders;
+    node->getSubFolders (folders);
+    return ! folders.isEmpty();
+}
+
+juce::String XciConfigurationManagerView::LibraryFileTreeItem::getUniqueName() const
+{
+    const auto description = node->getDescription();
+    return description.isNotEmpty() ? description : node->getFileName();
+}
+
+void XciConfigurationManagerView::LibraryFileTreeItem::itemOpennessChanged (bool isNowOpen)
+{
+    if (! isNowOpen)
+        return;
+
+    subFolders.clear();
+    node->getSubFolders (subFolders);
+    clearSubItems();
+
+    for (auto* folder : subFolders)
+        addSubItem (new LibraryFileTreeItem (folder, listView));
+}
+
+int XciConfigurationManagerView::LibraryFileTreeItem::getItemHeight() const
+{
+    return int (listView->getManager()->getRowHeight());
+}
+
+void XciConfigurationManagerView::LibraryFileTreeItem::paintItem (juce::Graphics& g, int width, int height)
+{
+    if (isSelected())
+        g.fillAll (schemeAccent);
+
+    g.setColour (schemeTextBright);
+    g.setFont (nameFontHeight);
+    g.drawText (node->getName(), juce::Rectangle<int> (nameInset, 0, width, height), juce::Justification::centredLeft, false);
+}
+
+void XciConfigurationManagerView::LibraryFileTreeItem::itemClicked (const juce::MouseEvent& e)
+{
+    if (e.mods.isPopupMenu())
+        showContextMenu();
+}
+
+void XciConfigurationManagerView::LibraryFileTreeItem::itemSelectionChanged (bool isNowSelected)
+{
+    if (isNowSelected)
+        listView->showFolder (node);
+}
+
+juce::var XciConfigurationManagerView::LibraryFileTreeItem::getDragSourceDescription()
+{
+    return dragDescription;
+}
+
+LibraryFile::Ptr XciConfigurationManagerView::LibraryFileTreeItem::getDestinationFolder() const
+{
+    return node->isFolder() ? node : node->getParent();
+}
+
+bool XciConfigurationManagerView::LibraryFileTreeItem::acceptsDrops() const
+{
+    const auto destination = getDestinationFolder();
+    return destination != nullptr && ! destination->isReadOnly();
+}
+
+bool XciConfigurationManagerView::LibraryFileTreeItem::isInterestedInFileDrag (const juce::StringArray& files)
+{
+    if (! acceptsDrops())
+        return false;
+
+    const auto& extension = listView->getTarget()->getExtension();
+
+    for (const auto& path : files)
+        if (! path.endsWithIgnoreCase (extension))
+            return false;
+
+    return true;
+}
+
+void XciConfigurationManagerView::LibraryFileTreeItem::filesDropped (const juce::StringArray& files, int)
+{
+    LibraryFile::List nodes;
+
+    for (const auto& path : files)
+        nodes.add (new LibraryDiskFile (juce::File (path), nullptr));
+
+    startMove (nodes, true);
+}
+
+bool XciConfigurationManagerView::LibraryFileTreeItem::isInterestedInDragSource (const juce::DragAndDropTarget::SourceDetails& details)
+{
+    return acceptsDrops() && details.description.toString() == dragDescription;
+}
+
+void XciConfigurationManagerView::LibraryFileTreeItem::itemDropped (const juce::DragAndDropTarget::SourceDetails& details, int)
+{
+    if (details.description.toString() != dragDescription)
+        return;
+
+    startMove (getDraggedNodes (details.sourceComponent.get()), false);
+}
+
+LibraryFile::List XciConfigurationManagerView::LibraryFileTreeItem::getDraggedNodes (juce::Component* source)
+{
+    LibraryFile::List nodes;
+
+    if (auto* list = dynamic_cast<juce::ListBox*> (source))
+    {
+        if (auto* model = dynamic_cast<ListView*> (list->getModel()))
+        {
+            const auto rows = list->getSelectedRows();
+
+            for (int i = 0; i < rows.size(); ++i)
+                if (auto file = model->getFile (rows[i]))
+                    nodes.add (file);
+        }
+    }
+    else if (auto* tree = dynamic_cast<FolderTree*> (source))
+    {
+        for (int i = 0; i < tree->getNumSelectedItems(); ++i)
+            if (auto* item = dynamic_cast<LibraryFileTreeItem*> (tree->getSelectedItem (i)))
+                nodes.add (item->getNode());
+    }
+
+    return nodes;
+}
+
+void XciConfigurationManagerView::LibraryFileTreeItem::startMove (const LibraryFile::List& nodes, bool copy)
+{
+    // The move may refresh the view, which rebuilds the tree and deletes this item: nothing of
+    // this object is used after run.
+    auto* viewToUse = listView;
+    auto operation = std::make_unique<MoveToDestination> (viewToUse, getDestinationFolder(), copy);
+    operation->setSources (nodes);
+    operation->run();
+    viewToUse->addOperation (operation.release());
+}
+
+bool XciConfigurationManagerView::LibraryFileTreeItem::selectFolder (const LibraryFile::Ptr& folder)
+{
+    if (folder == nullptr)
+        return false;
+
+    if (node->isSameAs (folder))
+    {
+        setSelected (true, true, juce::sendNotification);
+        return true;
+    }
+
+    if (! folder->isSameOrInside (node))
+        return false;
+
+    setOpen (true);
+
+    for (int i = 0; i < getNumSubItems(); ++i)
+        if (auto* item = dynamic_cast<LibraryFileTreeItem*> (getSubItem (i)))
+            if (item->selectFolder (folder))
+                return true;
+
+    return false;
+}
+} // namespace qvf

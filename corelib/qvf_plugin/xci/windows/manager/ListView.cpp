@@ -1,0 +1,160 @@
+#include "qvf_plugin/xci/windows/manager/ListView.h"
+
+#include "qvf_plugin/xci/ColourScheme.h"
+#include "qvf_plugin/xci/windows/manager/LibraryFileListItem.h"
+#include "qvf_plugin/xci/windows/manager/LibraryFileTreeItem.h"
+
+namespace qvf
+{
+XciConfigurationManagerView::ListView::ListView (XciConfigurationManagerView* managerToUse, ConfigurationTarget* targetToShow)
+    : View (managerToUse, targetToShow)
+{
+    tree.setLibrary (this, target);
+    tree.setIndentSize (FolderTree::indent);
+    tree.setRootItemVisible (false);
+
+    addAndMakeVisible (fileList);
+    addAndMakeVisible (tree);
+    fileList.setModel (this);
+    updateRowHeight();
+    fileList.setColour (juce::ListBox::backgroundColourId, juce::Colours::transparentBlack);
+
+    if (auto* first = tree.getItemOnRow (0))
+        first->setSelected (true, true, juce::sendNotification);
+}
+
+XciConfigurationManagerView::ListView::~ListView()
+{
+    fileList.setModel (nullptr);
+}
+
+void XciConfigurationManagerView::ListView::updateRowHeight()
+{
+    fileList.setRowHeight (juce::jmax (1, int (manager->getRowHeight())));
+
+    // The tree items read the height as the tree lays them out: lay them out again.
+    if (auto* root = tree.getRootItem())
+        root->treeHasChanged();
+}
+
+void XciConfigurationManagerView::ListView::paint (juce::Graphics& g)
+{
+    if (files.isEmpty())
+    {
+        g.setColour (schemeText);
+        g.drawText (emptyFolderText, fileList.getBounds(), juce::Justification::centred, false);
+    }
+
+    const float x = float (tree.getRight() + 4);
+    g.setColour (schemeBackground);
+    g.drawLine (x, 0.0f, x, float (getHeight()), dividerThickness);
+}
+
+void XciConfigurationManagerView::ListView::resized()
+{
+    const int w = getWidth(), h = getHeight();
+    const int third = w / 3;
+
+    tree.setBounds (0, 0, juce::jmax (5, third) - 5, h);
+    fileList.setBounds (third + 5, 0, juce::jmax (0, w - (third + 5)), juce::jmax (0, h));
+}
+
+void XciConfigurationManagerView::ListView::showFolder (LibraryFile::Ptr folder)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    const bool sameFolder = folder != nullptr && folder->isSameAs (currentFolder);
+
+    if (! sameFolder)
+        fileList.deselectAllRows();
+
+    View::showFolder (folder);
+    files.clear();
+
+    if (currentFolder != nullptr)
+        currentFolder->getFiles (files, target->getExtension());
+
+    fileList.updateContent();
+
+    auto* root = tree.getRootFileItem();
+
+    if (root == nullptr || ! root->selectFolder (currentFolder))
+        tree.clearSelectedItems();
+
+    repaint();
+}
+
+void XciConfigurationManagerView::ListView::refresh()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    showFolder (currentFolder);
+    tree.rebuild();
+}
+
+int XciConfigurationManagerView::ListView::getNumRows()
+{
+    return files.size();
+}
+
+void XciConfigurationManagerView::ListView::paintListBoxItem (int, juce::Graphics&, int, int, bool)
+{
+    // Every row is a component of its own.
+}
+
+juce::Component* XciConfigurationManagerView::ListView::refreshComponentForRow (int row, bool selected, juce::Component* existing)
+{
+    if (row >= files.size())
+    {
+        delete existing;
+        return nullptr;
+    }
+
+    auto* item = dynamic_cast<LibraryFileListItem*> (existing);
+
+    if (item == nullptr)
+    {
+        delete existing;
+        item = new LibraryFileListItem (this);
+    }
+
+    item->setNode (files[row]);
+    item->setSelected (selected);
+    return item;
+}
+
+void XciConfigurationManagerView::ListView::listBoxItemClicked (int row, const juce::MouseEvent& e)
+{
+    if (! e.mods.isPopupMenu())
+        return;
+
+    if (auto* item = dynamic_cast<LibraryFileListItem*> (fileList.getComponentForRowNumber (row)))
+        item->showContextMenu();
+}
+
+void XciConfigurationManagerView::ListView::listBoxItemDoubleClicked (int row, const juce::MouseEvent&)
+{
+    const auto file = getFile (row);
+
+    if (file == nullptr)
+        return;
+
+    if (file->isFolder())
+    {
+        showFolder (file);
+        fileList.deselectAllRows();
+        return;
+    }
+
+    // A preset that cannot be read is a file from outside: tell the user rather than do nothing.
+    const auto loaded = target->loadFile (file);
+
+    if (loaded.failed())
+        postError (loaded.getErrorMessage());
+}
+
+juce::var XciConfigurationManagerView::ListView::getDragSourceDescription (const juce::SparseSet<int>&)
+{
+    return LibraryFileTreeItem::dragDescription;
+}
+} // namespace qvf

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "qvf_plugin/xci/windows/manager/FolderTree.h"
+#include "qvf_plugin/xci/windows/manager/View.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace qvf
+{
+/** The manager's view: the folder tree on the left, the presets of the selected folder on the
+    right ("Empty Folder" when it holds none). A double-click loads a preset into the target and
+    leaves the window open. Owned by the manager widget. Message thread only.
+*/
+class XciConfigurationManagerView::ListView : public View,
+                                              public juce::ListBoxModel
+{
+public:
+    static constexpr const char* emptyFolderText = "Empty Folder";
+    /** Between the tree and the list. */
+    static constexpr int gap = 10;
+    static constexpr float dividerThickness = 2.0f;
+
+    ListView (XciConfigurationManagerView* manager, ConfigurationTarget* target);
+    ~ListView() override;
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    void showFolder (LibraryFile::Ptr folder) override;
+    void refresh() override;
+
+    /** Applies the manager's row height to the list; the tree reads it as it lays out. */
+    void updateRowHeight();
+
+    int getNumRows() override;
+    void paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool selected) override;
+    juce::Component* refreshComponentForRow (int row, bool selected, juce::Component* existing) override;
+    void listBoxItemClicked (int row, const juce::MouseEvent& e) override;
+    void listBoxItemDoubleClicked (int row, const juce::MouseEvent& e) override;
+    juce::var getDragSourceDescription (const juce::SparseSet<int>& rowsToDescribe) override;
+
+    /** The file of a row, or null. */
+    LibraryFile::Ptr getFile (int row) const { return files[row]; }
+    const LibraryFile::List& getFiles() const noexcept { return files; }
+
+    FolderTree& getTree() noexcept { return tree; }
+    juce::ListBox& getList() noexcept { return fileList; }
+
+private:
+    FolderTree tree;
+    juce::ListBox fileList;
+    LibraryFile::List files;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ListView)
+};
+} // namespace qvf

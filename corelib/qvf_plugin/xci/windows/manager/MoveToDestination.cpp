@@ -1,0 +1,155 @@
+#include "qvf_plugin/xci/windows/manager/MoveToDestination.h"
+
+#include "qvf_core/LogMessage.h"
+#include "qvf_plugin/xci/ColourScheme.h"
+#include "qvf_plugin/xci/windows/manager/View.h"
+
+namespace qvf
+{
+XciConfigurationManagerView::MoveToDestination::MoveToDestination (View* viewToRefresh,
+                                                                   const LibraryFile::Ptr& destinationFolder,
+                                                                   bool copyNodes)
+    : PendingOperation (viewToRefresh),
+      copy (copyNodes),
+      destination (destinationFolder)
+{
+    if (destination == nullptr)
+    {
+        QVF_LOG_MESSAGE (LogLevel::error, noDestinationMessage, {});
+        action = abort;
+    }
+    else if (destination->isReadOnly())
+    {
+        view->postError (readOnlyDestinationMessage);
+        action = abort;
+    }
+}
+
+XciConfigurationManagerView::MoveToDestination::~MoveToDestination()
+{
+    dialog.reset();
+}
+
+void XciConfigurationManagerView::MoveToDestination::run()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    while (! sources.isEmpty())
+    {
+        if (action == abort)
+            break;
+
+        const auto source = sources.getLast();
+        const auto targetNode = source != nullptr ? destination->getChild (source->getFileName()) : nullptr;
+        const bool clash = targetNode != nullptr && targetNode->exists();
+
+        if (clash && (action == skip || action == skipAll))
+        {
+            if (action == skip)
+                action = ask;
+
+            sources.removeLast();
+            continue;
+        }
+
+        auto error = check (source, targetNode);
+
+        if (error.isEmpty() && clash && action == ask)
+        {
+            displayOverwriteActionDialog();
+
+            if (! finished)
+            {
+                view->refresh();
+                return;
+            }
+
+            break;
+        }
+
+        if (error.isEmpty())
+        {
+            const auto done = carryOut (source, targetNode);
+
+            if (done.failed())
+                error = done.getErrorMessage();
+        }
+
+        if (error.isNotEmpty())
+        {
+            view->postError (juce::String (failedMessage).replace ("%s", error));
+            action = abort;
+            // What was moved before is gone from where the view last saw it.
+            break;
+        }
+
+        if (action == replace)
+            action = ask;
+
+        sources.removeLast();
+    }
+
+    markFinished();
+    view->refresh();
+}
+
+juce::String XciConfigurationManagerView::MoveToDestination::check (const LibraryFile::Ptr& source,
+                                                                    const LibraryFile::Ptr& targetNode) const
+{
+    if (source == nullptr || targetNode == nullptr)
+        return missingNodeMessage;
+
+    if (! copy && targetNode->isSameOrInside (source))
+        return insideSourceMessage;
+
+    if (copy && source->isSameAs (targetNode))
+        return sameFileMessage;
+
+    return {};
+}
+
+juce::Result XciConfigurationManagerView::MoveToDestination::carryOut (const LibraryFile::Ptr& source,
+                                                                       const LibraryFile::Ptr& targetNode)
+{
+    if (! copy)
+        return source->moveTo (targetNode);
+
+    juce::String text;
+    const auto read = source->read (text);
+    return read.failed() ? read : targetNode->write (text);
+}
+
+void XciConfigurationManagerView::MoveToDestination::displayOverwriteActionDialog()
+{
+    dialog = std::make_unique<GenericDialog>();
+
+    for (const auto* text : { "Abort", "Replace", "Replace All", "Skip", "Skip All" })
+        dialog->addButton (text, dialog->getNumButtons() == abort ? juce::KeyPress (juce::KeyPress::escapeKey) : juce::KeyPress());
+
+    if (! dialog->attachToEditor (view))
+    {
+        // Nobody could ever answer: end here instead of waiting for ever.
+        QVF_LOG_MESSAGE (LogLevel::error, noEditorMessage, {});
+        action = abort;
+        markFinished();
+        return;
+    }
+
+    juce::AttributedString text;
+    text.append (overwriteQuestion, schemeTextBright);
+    dialog->setText (text);
+    dialog->onButton = [this] (int buttonIndex)
+    { overwriteAnswer (buttonIndex); };
+}
+
+void XciConfigurationManagerView::MoveToDestination::overwriteAnswer (int buttonIndex)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    if (finished)
+        return;
+
+    action = juce::isPositiveAndBelow (buttonIndex, int (ask)) ? buttonIndex : int (abort);
+    run();
+}
+} // namespace qvf

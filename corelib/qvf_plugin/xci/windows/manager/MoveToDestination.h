@@ -1,0 +1,75 @@
+#pragma once
+
+#include "qvf_plugin/presets/LibraryFile.h"
+#include "qvf_plugin/xci/dialogs/GenericDialog.h"
+#include "qvf_plugin/xci/windows/manager/PendingOperation.h"
+
+#include <memory>
+
+namespace qvf
+{
+/** Moves (a drag inside the manager) or copies (files dropped from the desktop) library nodes into
+    a folder, the last source first. Where a node of the same name is there already it asks what
+    to do: abort, replace, replace all, skip or skip all; every answer runs the operation on.
+    The first failure ends it with an error; what was done before stays done.
+
+    Started by a drop: construct, setSources, run, then hand it to the view. Message thread only.
+*/
+class XciConfigurationManagerView::MoveToDestination : public PendingOperation
+{
+public:
+    /** What to do at the next name clash; the overwrite dialog's buttons come in this order. */
+    enum Action
+    {
+        abort = 0,
+        replace = 1,
+        replaceAll = 2,
+        skip = 3,
+        skipAll = 4,
+        ask = 5
+    };
+
+    static constexpr const char* noDestinationMessage = "Error with destination.";
+    static constexpr const char* readOnlyDestinationMessage = "Destination folder is read-only";
+    static constexpr const char* failedMessage = "Could not move or copy file. (%s)";
+    static constexpr const char* missingNodeMessage = "Move or copy failed.";
+    static constexpr const char* insideSourceMessage = "Move destination is the same as, or inside, the source location.";
+    static constexpr const char* sameFileMessage = "Source and destination are the same file.";
+    static constexpr const char* overwriteQuestion = "A file with the same name was found in the target location. What do you want to do?";
+    static constexpr const char* noEditorMessage = "The overwrite question could not be shown: no editor was found.";
+
+    /** Refuses a missing destination (logged) or a read-only one (reported): the operation then
+        does nothing but end. */
+    MoveToDestination (View* view, const LibraryFile::Ptr& destination, bool copy);
+    ~MoveToDestination() override;
+
+    /** The nodes to move or copy, replacing any given before. */
+    void setSources (const LibraryFile::List& nodes) { sources = nodes; }
+
+    /** Moves or copies as far as it can without asking. */
+    void run();
+
+    /** Asks what to do about the clash, over the editor found from the view. */
+    void displayOverwriteActionDialog();
+
+    /** Acts on the overwrite dialog's answer (the index of its button) and runs on. */
+    void overwriteAnswer (int buttonIndex);
+
+    int getAction() const noexcept { return action; }
+    const LibraryFile::List& getSources() const noexcept { return sources; }
+    GenericDialog* getDialog() const noexcept { return dialog.get(); }
+
+private:
+    /** Empty when the source may become the target; else why not. */
+    juce::String check (const LibraryFile::Ptr& source, const LibraryFile::Ptr& targetNode) const;
+    juce::Result carryOut (const LibraryFile::Ptr& source, const LibraryFile::Ptr& targetNode);
+
+    int action = ask;
+    LibraryFile::List sources;
+    bool copy;
+    LibraryFile::Ptr destination;
+    std::unique_ptr<GenericDialog> dialog;
+
+    JUCE_DECLARE_NON_COPYABLE (MoveToDestination)
+};
+} // namespace qvf

@@ -1,0 +1,42 @@
+#include "qvf_plugin/xci/windows/manager/Rename.h"
+
+#include "qvf_plugin/presets/LibraryDiskFile.h"
+#include "qvf_plugin/xci/windows/manager/View.h"
+
+namespace qvf
+{
+XciConfigurationManagerView::Rename::Rename (View* viewToRefresh, LibraryFile::Ptr nodeToRename)
+    : NameOperation (viewToRefresh, std::move (nodeToRename), title, message)
+{
+}
+
+void XciConfigurationManagerView::Rename::apply (const juce::String& name)
+{
+    const auto parent = node->getParent();
+
+    if (parent == nullptr)
+        return;
+
+    auto renamed = parent->getChild (name);
+
+    if (renamed != nullptr && ! node->isFolder())
+        renamed = renamed->withExtension (view->getTarget()->getExtension());
+
+    if (renamed == nullptr || renamed->isSameAs (node))
+        return;
+
+    // A move replaces whatever it lands on: a rename must never lose another preset or folder.
+    if (renamed->exists())
+    {
+        view->postError (LibraryDiskFile::alreadyExistsMessage);
+        return;
+    }
+
+    const auto moved = node->moveTo (renamed);
+
+    if (moved.failed())
+        view->postError (moved.getErrorMessage());
+
+    view->refresh();
+}
+} // namespace qvf

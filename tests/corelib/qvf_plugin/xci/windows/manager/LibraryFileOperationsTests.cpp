@@ -1,0 +1,452 @@
+#include "qvf_plugin/xci/windows/manager/LibraryFileOperations.h"
+
+#include "qvf_core/LogMessage.h"
+#include "qvf_plugin/xci/windows/manager/MoveToDestination.h"
+#include "qvf_plugin/xci/windows/manager/NewFolder.h"
+#include "qvf_plugin/xci/windows/manager/Rename.h"
+
+#include "corelib/qvf_plugin/xci/windows/manager/ManagerTestFixture.h"
+
+namespace qvf
+{
+namespace
+{
+using test::listTree;
+using test::takePendingErrors;
+
+class LibraryFileOperationsTest : public test::ManagerTestFixture
+{
+protected:
+    using Ops = Manager::LibraryFileOperations;
+    using Move = Manager::MoveToDestination;
+
+    void SetUp() override { makeManager(); }
+
+    /** The enabled state of every item of a node's context menu, by id. */
+    static std::map<int, bool> enabledItems (LibraryFile& node)
+    {
+        std::map<int, bool> items;
+        const auto menu = Ops::buildContextMenu (node);
+
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+            if (! it.getItem().isSeparator)
+                items[it.getItem().itemID] = it.getItem().isEnabled;
+
+        return items;
+    }
+
+    /** Chooses a name-dialog item of a node's menu and answers the dialog with the text. */
+    template <typename Operation>
+    Operation* chooseAndAnswer (int itemId, const LibraryFile::Ptr& node, const juce::String& text, int button = 0)
+    {
+        Ops::performMenuItem (itemId, view(), node);
+        auto* operation = lastOperation<Operation>();
+
+        if (operation != nullptr && operation->getDialog() != nullptr)
+            answerName (*operation->getDialog(), text, button);
+
+        return operation;
+    }
+
+    /** Drops the nodes onto the folder as the tree does: construct, sources, run, hand over. */
+    Move* drop (const std::vector<LibraryFile::Ptr>& nodes, const LibraryFile::Ptr& destination, bool copy = false)
+    {
+        LibraryFile::List sources;
+
+        for (const auto& node : nodes)
+            sources.add (node);
+
+        auto* operation = new Move (&view(), destination, copy);
+        operation->setSources (sources);
+        operation->run();
+        view().addOperation (operation);
+        return operation;
+    }
+
+    static juce::String textOf (const juce::File& file) { return file.loadFileAsString(); }
+};
+
+TEST_F (LibraryFileOperationsTest, theMenuOffersOnlyWhatMayChangeTheNode)
+{
+    writePreset ("Warm.preset", "w");
+    factoryFolder().getChildFile ("Bright.preset").replaceWithText ("f");
+
+    using Items = std::map<int, bool>;
+    const Items everything { { 3, true }, { 4, true }, { 5, true }, { 8, true }, { 9, true } };
+    const Items root { { 3, false }, { 4, true }, { 5, false }, { 8, true }, { 9, true } };
+    const Items readOnly { { 3, false }, { 4, false }, { 5, false }, { 8, true }, { 9, true } };
+
+    EXPECT_EQ (enabledItems (*getUserRoot()), root);
+    EXPECT_EQ (enabledItems (*userNode ("Warm.preset")), everything);
+
+    const auto menu = Ops::buildContextMenu (*getUserRoot());
+    juce::StringArray texts;
+
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        texts.add (it.getItem().isSeparator ? "-" : it.getItem().text);
+
+    EXPECT_EQ (texts, (juce::StringArray { "Rename", "New Folder", "-", "Move to Trash", "-", "Show in Finder", "Refresh" }));
+
+    test::ScopedReadOnlyFolders readOnlyFactory { factoryFolder() };
+    EXPECT_EQ (enabledItems (*factoryRoot()), readOnly);
+    EXPECT_EQ (enabledItems (*factoryRoot()->getChild ("Bright.preset")), readOnly);
+}
+
+TEST_F (LibraryFileOperationsTest, renameMovesAPresetKeepingItsExtensionAndAFolderWithItsContent)
+{
+    writePreset ("Warm Pad.preset", "warm");
+    writePreset ("Bass/Low.preset", "low");
+
+    auto* rename = chooseAndAnswer<Manager::Rename> (Ops::renameId, userNode ("Warm Pad.preset"), "Warm Pad 2", 1);
+    ASSERT_NE (rename, nullptr);
+    EXPECT_EQ (rename->getDialog()->getParentComponent(), &editor);
+    EXPECT_EQ (qvf::XciPresetSaver::getNameEditor (*rename->getDialog())->getText(), "Warm Pad 2") << "typed, then cancelled";
+    EXPECT_TRUE (rename->isFinished());
+    EXPECT_TRUE (getUserRootFolder().getChildFile ("Warm Pad.preset").existsAsFile());
+
+    Ops::performMenuItem (Ops::renameId, view(), userNode ("Warm Pad.preset"));
+    rename = lastOperation<Manager::Rename>();
+    EXPECT_EQ (qvf::XciPresetSaver::getNameEditor (*rename->getDialog())->getText(), "Warm Pad");
+    answerName (*rename->getDialog(), "Warm Pad 2");
+    EXPECT_FALSE (getUserRootFolder().getChildFile ("Warm Pad.preset").exists());
+    EXPECT_EQ (textOf (getUserRootFolder().getChildFile ("Warm Pad 2.preset")), "warm");
+    EXPECT_EQ (listedNames(), juce::StringArray { "Warm Pad 2" });
+
+    chooseAndAnswer<Manager::Rename> (Ops::renameId, userNode ("Bass"), "Sub Bass");
+    EXPECT_EQ (textOf (getUserRootFolder().getChildFile ("Sub Bass/Low.preset")), "low");
+    EXPECT_FALSE (getUserRootFolder().getChildFile ("Bass").exists());
+    EXPECT_TRUE (notices.isEmpty());
+    EXPECT_EQ (view().getPendingOperations().size(), 1) << "finished operations go when the next one comes";
+}
+
+TEST_F (LibraryFileOperationsTest, renameRefusesEmptyAndTakenNamesAndIgnoresAnUnchangedOne)
+{
+    writePreset ("Warm.preset", "warm");
+    writePreset ("Cold.preset", "cold");
+    writePreset ("Pads/p.preset", "p");
+    const auto before = listTree (getUserRootFolder());
+
+    struct Case
+    {
+        const char* node;
+        const char* name;
+        const char* notice;
+    };
+
+    for (const auto& c : { Case { "Warm.preset", "", Manager::NameOperation::emptyNameMessage },
+                           Case { "Warm.preset", "   ", Manager::NameOperation::emptyNameMessage },
+                           Case { "Warm.preset", "Cold", LibraryDiskFile::alreadyExistsMessage },
+                           Case { "Cold.preset", "Cold", nullptr },
+                           Case { "Pads", "Pads", nullptr } })
+    {
+        SCOPED_TRACE (juce::String (c.node) + " -> " + c.name);
+        notices.clear();
+        auto* rename = chooseAndAnswer<Manager::Rename> (Ops::renameId, userNode (c.node), c.name);
+        EXPECT_TRUE (rename->isFinished());
+        EXPECT_EQ (notices, c.notice != nullptr ? juce::StringArray { c.notice } : juce::StringArray());
+        EXPECT_EQ (listTree (getUserRootFolder()), before);
+    }
+
+    // A folder onto another folder's name.
+    getUserRootFolder().getChildFile ("Keys").createDirectory();
+    notices.clear();
+    chooseAndAnswer<Manager::Rename> (Ops::renameId, userNode ("Keys"), "Pads");
+    EXPECT_EQ (notices, juce::StringArray { LibraryDiskFile::alreadyExistsMessage });
+    EXPECT_EQ (textOf (getUserRootFolder().getChildFile ("Pads/p.preset")), "p");
+}
+
+TEST_F (LibraryFileOperationsTest, aFailedRenameIsReported)
+{
+    writePreset ("Warm.preset", "warm");
+    auto node = userNode ("Warm.preset");
+    Ops::performMenuItem (Ops::renameId, view(), node);
+    getUserRootFolder().getChildFile ("Warm.preset").deleteFile();
+    answerName (*lastOperation<Manager::Rename>()->getDialog(), "Gone");
+
+    ASSERT_EQ (notices.size(), 1);
+    EXPECT_TRUE (notices[0].isNotEmpty());
+    EXPECT_FALSE (getUserRootFolder().getChildFile ("Gone.preset").exists());
+}
+
+TEST_F (LibraryFileOperationsTest, newFolderGoesInsideAFolderOrBesideAPresetAndRefusesTakenAndEmptyNames)
+{
+    writePreset ("Pads/Soft.preset", "s");
+
+    auto* operation = chooseAndAnswer<Manager::NewFolder> (Ops::newFolderId, userNode ("Pads/Soft.preset"), "Beside");
+    EXPECT_TRUE (operation->isFinished());
+    EXPECT_TRUE (getUserRootFolder().getChildFile ("Pads/Beside").isDirectory());
+
+    Ops::performMenuItem (Ops::newFolderId, view(), userNode ("Pads"));
+    operation = lastOperation<Manager::NewFolder>();
+    EXPECT_EQ (qvf::XciPresetSaver::getNameEditor (*operation->getDialog())->getText(), "Pads") << "starts with the node's name";
+    answerName (*operation->getDialog(), "Inside");
+    EXPECT_TRUE (getUserRootFolder().getChildFile ("Pads/Inside").isDirectory());
+    EXPECT_TRUE (notices.isEmpty());
+
+    chooseAndAnswer<Manager::NewFolder> (Ops::newFolderId, userNode ("Pads"), "Inside");
+    EXPECT_EQ (notices, juce::StringArray { "Create Folder Failed A file or folder with this name already exists" });
+
+    const auto before = listTree (getUserRootFolder());
+    notices.clear();
+    chooseAndAnswer<Manager::NewFolder> (Ops::newFolderId, userNode ("Pads"), "");
+    EXPECT_EQ (notices, juce::StringArray { Manager::NameOperation::emptyNameMessage });
+    chooseAndAnswer<Manager::NewFolder> (Ops::newFolderId, userNode ("Pads"), "Cancelled", 1);
+    EXPECT_EQ (listTree (getUserRootFolder()), before);
+    EXPECT_EQ (notices.size(), 1);
+}
+
+TEST_F (LibraryFileOperationsTest, moveToTrashRemovesANodeAndARootIsRefused)
+{
+    writePreset ("Warm.preset", "warm");
+    writePreset ("Cold.preset", "cold");
+    view().refresh();
+    ASSERT_EQ (listedNames(), (juce::StringArray { "Cold", "Warm" }));
+
+    Ops::performMenuItem (Ops::moveToTrashId, view(), userNode ("Warm.preset"));
+    EXPECT_FALSE (getUserRootFolder().getChildFile ("Warm.preset").exists());
+    EXPECT_EQ (listedNames(), juce::StringArray { "Cold" });
+    EXPECT_TRUE (view().getPendingOperations().isEmpty());
+
+    Ops::performMenuItem (Ops::moveToTrashId, view(), getUserRoot());
+    EXPECT_EQ (notices, juce::StringArray { Ops::trashFailedMessage });
+    EXPECT_TRUE (getUserRootFolder().isDirectory());
+}
+
+TEST_F (LibraryFileOperationsTest, showInFinderOpensTheFolderOfADiskNodeAndRefusesOthers)
+{
+    writePreset ("Pads/Soft.preset", "s");
+
+    Ops::performMenuItem (Ops::showInFinderId, view(), userNode ("Pads/Soft.preset"));
+    Ops::performMenuItem (Ops::showInFinderId, view(), userNode ("Pads"));
+    const auto folder = getUserRootFolder().getChildFile ("Pads").getFullPathName();
+    ASSERT_EQ (launches.size(), 2u);
+    EXPECT_EQ (launches[0], (juce::StringArray { "xdg-open", folder }));
+    EXPECT_EQ (launches[1], (juce::StringArray { "xdg-open", folder }));
+
+    Ops::performMenuItem (Ops::showInFinderId, view(), new test::MemoryLibraryFile());
+    EXPECT_EQ (notices, juce::StringArray { "This isn't a real disk file so you can't reveal it in the finder/explorer" });
+    EXPECT_EQ (launches.size(), 2u);
+}
+
+TEST_F (LibraryFileOperationsTest, aDismissedMenuOrAGoneViewDoesNothing)
+{
+    writePreset ("Warm.preset", "warm");
+    const auto before = listTree (getUserRootFolder());
+    Ops::performMenuItem (0, view(), userNode ("Warm.preset"));
+
+    auto* item = treeItemFor (getUserRoot());
+    item->showContextMenu();
+    manager.reset();
+    juce::PopupMenu::dismissAllActiveMenus();
+    test::pumpMessages (50);
+
+    EXPECT_EQ (listTree (getUserRootFolder()), before);
+    EXPECT_TRUE (notices.isEmpty());
+}
+
+/** Dropping A, B and C from Src into Dst, which holds A and B already: C moves at once, then
+    each answer decides about B and, where the question comes again, about A. */
+TEST_F (LibraryFileOperationsTest, droppedPresetsThatClashAreHandledAsEachAnswerSays)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<int> answers; // one per question asked
+        const char* srcAfter;     // presets left in Src
+        const char* dstAfter;     // Dst's presets and their texts
+    };
+
+    const Case cases[] {
+        { "skip, skip", { Move::skip, Move::skip }, "A,B", "A=old A,B=old B,C=new C" },
+        { "skip all", { Move::skipAll }, "A,B", "A=old A,B=old B,C=new C" },
+        { "replace, replace", { Move::replace, Move::replace }, "", "A=new A,B=new B,C=new C" },
+        { "replace all", { Move::replaceAll }, "", "A=new A,B=new B,C=new C" },
+        { "replace, skip", { Move::replace, Move::skip }, "A", "A=old A,B=new B,C=new C" },
+        { "abort", { Move::abort }, "A,B", "A=old A,B=old B,C=new C" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        getUserRootFolder().deleteRecursively();
+        getUserRootFolder().createDirectory();
+
+        for (auto name : { "A", "B", "C" })
+            writePreset ("Src/" + juce::String (name) + ".preset", "new " + juce::String (name));
+
+        writePreset ("Dst/A.preset", "old A");
+        writePreset ("Dst/B.preset", "old B");
+        view().showFolder (userNode ("Dst"));
+
+        std::vector<LibraryFile::Ptr> sources;
+
+        for (auto name : { "A", "B", "C" })
+            sources.push_back (userNode ("Src/" + juce::String (name) + ".preset"));
+
+        auto* move = drop (sources, userNode ("Dst"));
+
+        for (size_t i = 0; i < c.answers.size(); ++i)
+        {
+            ASSERT_FALSE (move->isFinished()) << "question " << i;
+            ASSERT_NE (move->getDialog(), nullptr);
+            ASSERT_TRUE (move->getDialog()->isVisible());
+            ASSERT_EQ (move->getDialog()->getParentComponent(), &editor);
+
+            if (i == 0)
+            {
+                EXPECT_TRUE (listedNames().contains ("C")) << "the view shows C moved while asking";
+            }
+
+            move->getDialog()->buttonClicked (move->getDialog()->getButton (c.answers[i]));
+        }
+
+        EXPECT_TRUE (move->isFinished());
+
+        juce::StringArray src, dst;
+
+        for (const auto& file : getUserRootFolder().getChildFile ("Src").findChildFiles (juce::File::findFiles, false, "*.preset"))
+            src.add (file.getFileNameWithoutExtension());
+
+        for (const auto& file : getUserRootFolder().getChildFile ("Dst").findChildFiles (juce::File::findFiles, false, "*.preset"))
+            dst.add (file.getFileNameWithoutExtension() + "=" + file.loadFileAsString());
+
+        src.sort (false);
+        dst.sort (false);
+        EXPECT_EQ (src.joinIntoString (","), c.srcAfter);
+        EXPECT_EQ (dst.joinIntoString (","), c.dstAfter);
+        EXPECT_TRUE (notices.isEmpty());
+    }
+}
+
+TEST_F (LibraryFileOperationsTest, theOverwriteQuestionOffersItsAnswersInActionOrder)
+{
+    writePreset ("Src/A.preset", "new");
+    writePreset ("Dst/A.preset", "old");
+    auto* move = drop ({ userNode ("Src/A.preset") }, userNode ("Dst"));
+
+    auto* dialog = move->getDialog();
+    ASSERT_NE (dialog, nullptr);
+    juce::StringArray buttons;
+
+    for (int i = 0; i < dialog->getNumButtons(); ++i)
+        buttons.add (dialog->getButton (i)->getButtonText());
+
+    EXPECT_EQ (buttons, (juce::StringArray { "Abort", "Replace", "Replace All", "Skip", "Skip All" }));
+    EXPECT_TRUE (dialog->getButton (0)->isRegisteredForShortcut (juce::KeyPress (juce::KeyPress::escapeKey)));
+    EXPECT_EQ (dialog->getTextComponent().getText().getText(), Move::overwriteQuestion);
+
+    // A pending question closes without an answer when its view goes.
+    manager.reset();
+    EXPECT_EQ (editor.getNumChildComponents(), 0);
+    EXPECT_EQ (textOf (getUserRootFolder().getChildFile ("Dst/A.preset")), "old");
+}
+
+TEST_F (LibraryFileOperationsTest, aNodeDroppedIntoItselfOrItsOwnFolderIsRefused)
+{
+    writePreset ("Bass/Sub/low.preset", "low");
+    writePreset ("Bass/high.preset", "high");
+    const auto before = listTree (getUserRootFolder());
+    const juce::String refusal = "Could not move or copy file. (Move destination is the same as, or inside, the source location.)";
+
+    drop ({ userNode ("Bass") }, userNode ("Bass/Sub"));
+    drop ({ userNode ("Bass/high.preset") }, userNode ("Bass"));
+    drop ({ userNode ("Bass") }, userNode ("Bass"));
+
+    EXPECT_EQ (notices, (juce::StringArray { refusal, refusal, refusal }));
+    EXPECT_EQ (listTree (getUserRootFolder()), before);
+}
+
+TEST_F (LibraryFileOperationsTest, aFileFromTheDesktopIsCopiedWithTheLibrarysLineEnds)
+{
+    const auto outside = home.getRoot().getChildFile ("Downloaded.preset");
+    const juce::String text ("<current>\n</current>\n");
+    outside.replaceWithData (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    auto* user = treeItemFor (getUserRoot());
+    ASSERT_TRUE (user->isInterestedInFileDrag ({ outside.getFullPathName() }));
+
+    user->filesDropped ({ outside.getFullPathName() }, 0);
+
+    EXPECT_EQ (outside.loadFileAsString(), "<current>\n</current>\n");
+    EXPECT_EQ (test::bytesOf (getUserRootFolder().getChildFile ("Downloaded.preset")), "<current>\r\n</current>\r\n");
+    EXPECT_TRUE (listedNames().contains ("Downloaded"));
+
+    // The same file once more onto itself: the copy refuses without asking.
+    auto* copy = drop ({ userNode ("Downloaded.preset") }, getUserRoot(), true);
+    EXPECT_EQ (copy->getDialog(), nullptr);
+    EXPECT_EQ (notices, juce::StringArray { "Could not move or copy file. (Source and destination are the same file.)" });
+}
+
+TEST_F (LibraryFileOperationsTest, aReadOnlyFactoryPresetCannotBeMovedAndAReadOnlyFolderTakesNothing)
+{
+    factoryFolder().getChildFile ("Bright.preset").replaceWithText ("factory");
+    writePreset ("Warm.preset", "warm");
+    test::ScopedReadOnlyFolders readOnly { factoryFolder() };
+
+    drop ({ factoryRoot()->getChild ("Bright.preset") }, getUserRoot());
+    EXPECT_EQ (notices, juce::StringArray { "Could not move or copy file. (You do not have permission to move this file.)" });
+    EXPECT_TRUE (factoryFolder().getChildFile ("Bright.preset").existsAsFile());
+    EXPECT_FALSE (getUserRootFolder().getChildFile ("Bright.preset").exists());
+
+    notices.clear();
+    auto* move = drop ({ userNode ("Warm.preset") }, factoryRoot());
+    EXPECT_EQ (notices, juce::StringArray { Move::readOnlyDestinationMessage });
+    EXPECT_TRUE (move->isFinished());
+    EXPECT_TRUE (getUserRootFolder().getChildFile ("Warm.preset").existsAsFile());
+}
+
+TEST_F (LibraryFileOperationsTest, aDropWithoutDestinationIsLoggedAndMovesNothing)
+{
+    writePreset ("Warm.preset", "warm");
+    takePendingErrors();
+
+    auto* move = drop ({ userNode ("Warm.preset") }, nullptr);
+
+    EXPECT_TRUE (move->isFinished());
+    EXPECT_TRUE (getUserRootFolder().getChildFile ("Warm.preset").existsAsFile());
+    const auto errors = takePendingErrors();
+    ASSERT_EQ (errors.size(), 1u);
+    EXPECT_EQ (errors[0].message, Move::noDestinationMessage);
+    EXPECT_TRUE (notices.isEmpty());
+}
+
+TEST_F (LibraryFileOperationsTest, aDragInsideTheTreeMovesTheSelectedRow)
+{
+    writePreset ("A.preset", "a");
+    writePreset ("B.preset", "b");
+    getUserRootFolder().getChildFile ("Dst").createDirectory();
+    view().refresh();
+    view().getList().selectRow (1);
+
+    // Hovering over a folder does not select it: the list keeps showing the root.
+    auto* userRootItem = view().getTree().getRootFileItem()->getSubItem (0);
+    userRootItem->setOpen (true);
+    auto* destination = subItemNamed (*userRootItem, "Dst");
+    ASSERT_NE (destination, nullptr);
+    const juce::DragAndDropTarget::SourceDetails details (juce::var ("FileItem"), &view().getList(), {});
+    ASSERT_TRUE (destination->isInterestedInDragSource (details));
+
+    destination->itemDropped (details, 0);
+
+    EXPECT_TRUE (getUserRootFolder().getChildFile ("Dst/B.preset").existsAsFile());
+    EXPECT_FALSE (getUserRootFolder().getChildFile ("B.preset").exists());
+    EXPECT_TRUE (getUserRootFolder().getChildFile ("A.preset").existsAsFile());
+    EXPECT_TRUE (notices.isEmpty());
+}
+
+TEST_F (LibraryFileOperationsTest, withoutAnEditorTheOperationsEndAndAreLogged)
+{
+    writePreset ("Src/A.preset", "new");
+    writePreset ("Dst/A.preset", "old");
+    editor.removeChildComponent (manager->getComponent());
+    takePendingErrors();
+
+    Ops::performMenuItem (Ops::renameId, view(), userNode ("Src/A.preset"));
+    EXPECT_TRUE (lastOperation<Manager::Rename>()->isFinished());
+    auto* move = drop ({ userNode ("Src/A.preset") }, userNode ("Dst"));
+    EXPECT_TRUE (move->isFinished());
+
+    EXPECT_EQ (takePendingErrors().size(), 2u);
+    EXPECT_EQ (textOf (getUserRootFolder().getChildFile ("Dst/A.preset")), "old");
+}
+} // namespace
+} // namespace qvf

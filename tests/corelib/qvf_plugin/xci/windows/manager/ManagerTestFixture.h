@@ -1,0 +1,178 @@
+#pragma once
+
+#include "qvf_core/DesktopOpener.h"
+#include "qvf_plugin/interthread/AutoMessageHandler.h"
+#include "qvf_plugin/interthread/MessageNames.h"
+#include "qvf_plugin/interthread/MessageRouterProxy.h"
+#include "qvf_plugin/interthread/Msg.h"
+#include "qvf_plugin/xci/windows/XciPresetSaver.h"
+#include "qvf_plugin/xci/windows/manager/FolderTree.h"
+#include "qvf_plugin/xci/windows/manager/LibraryFileListItem.h"
+#include "qvf_plugin/xci/windows/manager/LibraryFileOperations.h"
+#include "qvf_plugin/xci/windows/manager/LibraryFileTreeItem.h"
+#include "qvf_plugin/xci/windows/manager/ListView.h"
+#include "qvf_plugin/xci/windows/manager/MoveToDestination.h"
+#include "qvf_plugin/xci/windows/manager/NewFolder.h"
+#include "qvf_plugin/xci/windows/manager/Rename.h"
+#include "qvf_plugin/xci/windows/manager/XciConfigurationManagerView.h"
+
+#include "corelib/qvf_plugin/interthread/RecordingProcessor.h"
+#include "corelib/qvf_plugin/presets/PresetTargetFixture.h"
+#include "corelib/qvf_plugin/presets/PresetTestSupport.h"
+#include "support/MessageLoop.h"
+#include "support/PlainEditor.h"
+#include "support/SyntheticMouse.h"
+#include "support/WidgetElement.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace qvf::test
+{
+/** A library manager inside an editor, on the "plugin_presets" target of a temporary home. The
+    user root holds whatever a test writes; a third root "factory" (in the temporary home) stands
+    for the factory library, which is missing on a test machine. Errors sent as "notify/error" and
+    every start of the desktop opener are recorded. */
+class ManagerTestFixture : public PresetTargetFixture<PluginPresetConfigurationTarget>
+{
+protected:
+    using Manager = XciConfigurationManagerView;
+
+    ManagerTestFixture()
+    {
+        factoryFolder().createDirectory();
+        target->addLibraryRoot (factoryFolder().getFullPathName(), "Factory", 0);
+        errorHandler.addHandler (MessageNames::notifyError, [this] (const Msg& m)
+                                 { notices.add (m.value.toString()); });
+        DesktopOpener::setLauncherForTests ([this] (const juce::StringArray& arguments)
+                                            {
+            launches.push_back (arguments);
+            return true; });
+    }
+
+    ~ManagerTestFixture() override
+    {
+        manager.reset();
+        DesktopOpener::setLauncherForTests ({});
+    }
+
+    juce::File factoryFolder() const { return home.getRoot().getChildFile ("factory"); }
+
+    /** Builds the widget as the builder does (factory, configure) and places it over the editor. */
+    void makeManager (WidgetElement::Settings settings = {}, ConfigurationTargetList* targetList = nullptr)
+    {
+        manager.reset();
+        element = std::make_unique<WidgetElement> (Manager::typeName, settings);
+        element->context.routerProxy = &proxy;
+        element->context.store = &store;
+        element->context.configurationTargets = targetList != nullptr ? targetList : &targets;
+        manager.reset (static_cast<Manager*> (Manager::create (element->context)));
+        manager->configure();
+        editor.addChildComponent (manager->getComponent()); // the definition hides it
+        manager->getComponent()->setBounds (editor.getLocalBounds());
+    }
+
+    Manager::ListView& view()
+    {
+        auto* listView = dynamic_cast<Manager::ListView*> (manager->getView());
+        jassert (listView != nullptr);
+        return *listView;
+    }
+
+    /** A node of the user library by relative path ("" for the root), found step by step as a
+        listing finds it, so that its parents are its folders. */
+    LibraryFile::Ptr userNode (const juce::String& path)
+    {
+        auto node = getUserRoot();
+
+        for (const auto& part : juce::StringArray::fromTokens (path, "/", {}))
+            if (part.isNotEmpty())
+                node = node->getChild (part);
+
+        return node;
+    }
+
+    /** The sub-item of a tree item that shows the named folder, or null. Sub-folders come in
+        the file system's order. */
+    static Manager::LibraryFileTreeItem* subItemNamed (juce::TreeViewItem& parent, const juce::String& name)
+    {
+        for (int i = 0; i < parent.getNumSubItems(); ++i)
+            if (auto* item = dynamic_cast<Manager::LibraryFileTreeItem*> (parent.getSubItem (i)))
+                if (item->getNode()->getFileName() == name)
+                    return item;
+
+        return nullptr;
+    }
+
+    LibraryFile::Ptr factoryRoot() { return target->getLibrary()->getChild ("factory"); }
+
+    /** The tree item showing the folder, opened on the way. */
+    Manager::LibraryFileTreeItem* treeItemFor (const LibraryFile::Ptr& folder)
+    {
+        auto* root = view().getTree().getRootFileItem();
+
+        if (! root->selectFolder (folder))
+            return nullptr;
+
+        return dynamic_cast<Manager::LibraryFileTreeItem*> (view().getTree().getSelectedItem (0));
+    }
+
+    /** The names of the files the list shows, in order. */
+    juce::StringArray listedNames()
+    {
+        juce::StringArray names;
+
+        for (auto* file : view().getFiles())
+            names.add (file->getName());
+
+        return names;
+    }
+
+    /** The top-level rows of the tree (the roots), as shown. */
+    juce::StringArray rootNames()
+    {
+        juce::StringArray names;
+        auto* root = view().getTree().getRootFileItem();
+
+        for (int i = 0; i < root->getNumSubItems(); ++i)
+            if (auto* item = dynamic_cast<Manager::LibraryFileTreeItem*> (root->getSubItem (i)))
+                names.add (item->getNode()->getName());
+
+        return names;
+    }
+
+    /** Answers a name dialog as a user would: types over the field's text, presses the button. */
+    static void answerName (GenericDialog& dialog, const juce::String& text, int button = 0)
+    {
+        auto* field = qvf::XciPresetSaver::getNameEditor (dialog);
+        ASSERT_NE (field, nullptr);
+        field->selectAll();
+        field->insertTextAtCaret (text);
+        dialog.buttonClicked (dialog.getButton (button));
+    }
+
+    /** The newest pending operation of the view, of the given kind. */
+    template <typename Operation>
+    Operation* lastOperation()
+    {
+        const auto& operations = view().getPendingOperations();
+        return operations.isEmpty() ? nullptr : dynamic_cast<Operation*> (operations.getLast());
+    }
+
+    void open (const juce::String& tag = "plugin_presets")
+    {
+        proxy.sendMessage ({ router.getMessageId (MessageNames::openPresetManager), tag });
+    }
+
+    MessageRouterProxy proxy { router };
+    AutoMessageHandler<MessageRouter> errorHandler { router };
+    juce::StringArray notices;
+    std::vector<juce::StringArray> launches;
+    RecordingProcessor processor;
+    PlainEditor editor { processor };
+    std::unique_ptr<WidgetElement> element;
+    std::unique_ptr<Manager> manager;
+};
+} // namespace qvf::test

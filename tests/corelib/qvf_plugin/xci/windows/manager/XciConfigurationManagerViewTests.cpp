@@ -1,0 +1,309 @@
+#include "qvf_plugin/xci/windows/manager/XciConfigurationManagerView.h"
+
+#include "qvf_plugin/presets/ConfigurationTargetMenuView.h"
+#include "qvf_plugin/xci/ColourScheme.h"
+#include "qvf_plugin/xci/builder/XmlComponentRegistry.h"
+
+#include "corelib/qvf_plugin/xci/windows/manager/ManagerTestFixture.h"
+#include "support/ComponentSnapshot.h"
+
+namespace qvf
+{
+namespace
+{
+using test::listTree;
+
+class ManagerViewTest : public test::ManagerTestFixture
+{
+protected:
+    void SetUp() override
+    {
+        writePreset ("b.preset", "b");
+        writePreset ("A.preset", "a");
+        writePreset ("notes.txt", "not a preset");
+        writePreset ("Pads/Deep/x.preset", "x");
+        writePreset ("Pads/Soft.preset", "soft");
+        getUserRootFolder().getChildFile ("Empty").createDirectory();
+        factoryFolder().getChildFile ("Bright.preset").replaceWithText ("factory");
+        makeManager();
+    }
+
+    /** How many pixels of the colour lie inside the rectangle of the image. */
+    static int countPixels (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour)
+    {
+        int count = 0;
+
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                if (test::coloursMatch (test::pixelAt (image, x, y), colour, 40))
+                    ++count;
+
+        return count;
+    }
+};
+
+TEST_F (ManagerViewTest, theFactoryRegistersTheTypeAndBuildsAHiddenWindowOnThePluginPresets)
+{
+    ensureXmlComponentTypesRegistered();
+    ASSERT_TRUE (findXmlComponentFactory ("configuration_manager_view"));
+    EXPECT_EQ (manager->getTarget(), target.get());
+    EXPECT_EQ (manager->getComponent(), &manager->getWindow());
+    EXPECT_EQ (manager->getWindow().getContent(), manager.get());
+    EXPECT_EQ (manager->getWindow().title, "Plugin Presets");
+    EXPECT_EQ (manager->getWindow().backgroundColour, schemeBackground.withMultipliedBrightness (0.2f));
+    EXPECT_EQ (view().getBounds(), manager->getLocalBounds());
+}
+
+TEST_F (ManagerViewTest, theTreeShowsTheRootsAndTheFirstRootsPresetsSorted)
+{
+    EXPECT_EQ (rootNames(), (juce::StringArray { "User Presets", "Factory Presets", "Factory" }));
+    EXPECT_TRUE (view().getCurrentFolder()->isSameAs (getUserRoot()));
+    EXPECT_EQ (listedNames(), (juce::StringArray { "A", "b" }));
+    EXPECT_EQ (view().getTree().getNumSelectedItems(), 1);
+
+    view().showFolder (userNode ("Pads/Deep"));
+    EXPECT_EQ (listedNames(), juce::StringArray { "x" });
+    auto* selected = dynamic_cast<Manager::LibraryFileTreeItem*> (view().getTree().getSelectedItem (0));
+    ASSERT_NE (selected, nullptr);
+    EXPECT_TRUE (selected->getNode()->isSameAs (userNode ("Pads/Deep")));
+
+    // A click on a tree item shows its folder.
+    auto* factoryItem = view().getTree().getRootFileItem()->getSubItem (2);
+    factoryItem->setSelected (true, true);
+    EXPECT_EQ (listedNames(), juce::StringArray { "Bright" });
+}
+
+TEST_F (ManagerViewTest, atThreeHundredWideTheTreeTakesATheFirstThirdAndADividerSeparatesTheList)
+{
+    view().setBounds (0, 0, 300, 200);
+    EXPECT_EQ (view().getTree().getBounds(), juce::Rectangle<int> (0, 0, 95, 200));
+    EXPECT_EQ (view().getList().getBounds(), juce::Rectangle<int> (105, 0, 195, 200));
+
+    view().showFolder (userNode ("Empty"));
+    const auto image = test::renderComponent (view());
+    EXPECT_TRUE (test::coloursMatch (test::pixelAt (image, 99, 100), schemeBackground));
+    EXPECT_GT (countPixels (image, view().getList().getBounds(), schemeText), 0) << "Empty Folder";
+
+    view().showFolder (getUserRoot());
+    const auto listed = test::renderComponent (view());
+    EXPECT_EQ (countPixels (listed, view().getList().getBounds().withTrimmedTop (40), schemeText), 0);
+}
+
+TEST_F (ManagerViewTest, aFolderWithoutPresetsListsNothing)
+{
+    for (auto path : { "Empty", "Pads" })
+    {
+        view().showFolder (userNode (path));
+        EXPECT_EQ (listedNames(), (juce::String (path) == "Pads" ? juce::StringArray { "Soft" } : juce::StringArray()));
+    }
+
+    view().showFolder (userNode ("Empty"));
+    EXPECT_EQ (view().getNumRows(), 0);
+    writePreset ("Empty/New.preset", "n");
+    view().refresh();
+    EXPECT_EQ (listedNames(), juce::StringArray { "New" });
+}
+
+TEST_F (ManagerViewTest, rowHeightIsTakenOnlyAboveEight)
+{
+    struct Case
+    {
+        juce::var setting;
+        int expected;
+    };
+
+    for (const auto& c : { Case { juce::var(), 16 }, Case { "8", 16 }, Case { 8, 16 }, Case { "8.5", 8 },
+                           Case { 20, 20 }, Case { "20", 20 }, Case { "tall", 16 }, Case { -3, 16 } })
+    {
+        SCOPED_TRACE (c.setting.toString());
+        makeManager (c.setting.isVoid() ? test::WidgetElement::Settings {}
+                                        : test::WidgetElement::Settings { { "row_height", c.setting } });
+        EXPECT_EQ (view().getList().getRowHeight(), c.expected);
+        EXPECT_EQ (view().getTree().getRootFileItem()->getSubItem (0)->getItemHeight(), c.expected);
+        auto* root = view().getTree().getRootFileItem();
+        test::pumpMessages (20); // the tree lays its items out asynchronously
+        EXPECT_EQ (root->getSubItem (1)->getItemPosition (true).getY() - root->getSubItem (0)->getItemPosition (true).getY(),
+                   c.expected)
+            << "the tree is laid out with the height configure took";
+    }
+}
+
+TEST_F (ManagerViewTest, reopeningForTheSameTargetKeepsTreeSelectionAndRow)
+{
+    EXPECT_FALSE (manager->getWindow().isVisible());
+    open();
+    EXPECT_TRUE (manager->getWindow().isVisible());
+
+    auto* shownView = &view();
+    view().showFolder (userNode ("Pads/Deep"));
+    view().showFolder (getUserRoot());
+    view().getList().selectRow (1);
+    manager->getWindow().setVisible (false);
+
+    open();
+    EXPECT_EQ (&view(), shownView);
+    EXPECT_TRUE (view().getCurrentFolder()->isSameAs (getUserRoot()));
+    EXPECT_EQ (view().getList().getSelectedRow(), 1);
+    auto* pads = subItemNamed (*view().getTree().getRootFileItem()->getSubItem (0), "Pads");
+    ASSERT_NE (pads, nullptr);
+    EXPECT_EQ (pads->getUniqueName(), getUserRootFolder().getChildFile ("Pads").getFullPathName());
+    EXPECT_TRUE (pads->isOpen());
+}
+
+TEST_F (ManagerViewTest, anUnknownTagLeavesTheWindowAsItWas)
+{
+    open ("no_such_target");
+    EXPECT_FALSE (manager->getWindow().isVisible());
+
+    open();
+    auto* shownView = &view();
+    open ("no_such_target");
+    EXPECT_TRUE (manager->getWindow().isVisible());
+    EXPECT_EQ (&view(), shownView);
+    EXPECT_EQ (manager->getTarget(), target.get());
+}
+
+TEST_F (ManagerViewTest, theMenusManageItemShowsTheWindow)
+{
+    ConfigurationTargetMenuView menu (target.get(), proxy);
+    menu.handleChoice (ConfigurationTargetMenuView::manageId);
+    EXPECT_TRUE (manager->getWindow().isVisible());
+}
+
+TEST_F (ManagerViewTest, aRefreshKeepsOpenFoldersAndTheSelectionAndReadsTheLibraryAgain)
+{
+    view().showFolder (userNode ("Pads/Deep"));
+    writePreset ("Pads/Deep/y.preset", "y");
+    getUserRootFolder().getChildFile ("Pads/Later").createDirectory();
+
+    target->refresh(); // what a save or "notify/refresh_presets" does
+
+    EXPECT_EQ (listedNames(), (juce::StringArray { "x", "y" }));
+    auto* pads = subItemNamed (*view().getTree().getRootFileItem()->getSubItem (0), "Pads");
+    ASSERT_NE (pads, nullptr);
+    EXPECT_TRUE (pads->isOpen());
+    EXPECT_EQ (pads->getNumSubItems(), 2);
+    auto* selected = dynamic_cast<Manager::LibraryFileTreeItem*> (view().getTree().getSelectedItem (0));
+    ASSERT_NE (selected, nullptr);
+    EXPECT_TRUE (selected->getNode()->isSameAs (userNode ("Pads/Deep")));
+}
+
+TEST_F (ManagerViewTest, aRenamedShownFolderLeavesTheTreeUnselectedAndTheListEmpty)
+{
+    view().showFolder (userNode ("Pads/Deep"));
+    ASSERT_TRUE (getUserRootFolder().getChildFile ("Pads/Deep").moveFileTo (getUserRootFolder().getChildFile ("Pads/Deeper")));
+    view().refresh();
+
+    EXPECT_EQ (view().getTree().getNumSelectedItems(), 0);
+    EXPECT_EQ (view().getNumRows(), 0);
+}
+
+TEST_F (ManagerViewTest, dropsAreAcceptedOnlyOnWritableFoldersAndOnlyForLibraryDragsOrPresetFiles)
+{
+    test::ScopedReadOnlyFolders readOnly { factoryFolder() };
+    auto* user = treeItemFor (getUserRoot());
+    auto* factory = treeItemFor (factoryRoot());
+    ASSERT_NE (user, nullptr);
+    ASSERT_NE (factory, nullptr);
+
+    struct Case
+    {
+        const char* description;
+        bool userAccepts;
+    };
+
+    for (const auto& c : { Case { "FileItem", true }, Case { "fileitem", false }, Case { "", false } })
+    {
+        SCOPED_TRACE (c.description);
+        const juce::DragAndDropTarget::SourceDetails details (juce::var (c.description), &view().getList(), {});
+        EXPECT_EQ (user->isInterestedInDragSource (details), c.userAccepts);
+        EXPECT_FALSE (factory->isInterestedInDragSource (details));
+    }
+
+    struct FileCase
+    {
+        juce::StringArray paths;
+        bool userAccepts;
+    };
+
+    for (const auto& c : { FileCase { { "/tmp/a.preset" }, true }, FileCase { { "/tmp/A.PRESET" }, true },
+                           FileCase { { "/tmp/apreset" }, true }, FileCase { { "/tmp/a.txt" }, false },
+                           FileCase { { "/tmp/a.preset", "/tmp/b.txt" }, false } })
+    {
+        SCOPED_TRACE (c.paths.joinIntoString (","));
+        EXPECT_EQ (user->isInterestedInFileDrag (c.paths), c.userAccepts);
+        EXPECT_FALSE (factory->isInterestedInFileDrag (c.paths));
+    }
+}
+
+TEST_F (ManagerViewTest, aDragCarriesTheSelectedRowsOrTheSelectedFolders)
+{
+    // The list selects one row at a time.
+    auto& list = view().getList();
+    list.selectRow (0);
+    list.selectRow (1, false, false);
+    EXPECT_EQ (view().getDragSourceDescription ({}).toString(), "FileItem");
+    EXPECT_EQ (test::fileNamesOf (Manager::LibraryFileTreeItem::getDraggedNodes (&list)),
+               std::vector<juce::String> { "b.preset" });
+
+    treeItemFor (userNode ("Pads"));
+    EXPECT_EQ (test::fileNamesOf (Manager::LibraryFileTreeItem::getDraggedNodes (&view().getTree())),
+               std::vector<juce::String> { "Pads" });
+    EXPECT_TRUE (Manager::LibraryFileTreeItem::getDraggedNodes (&editor).isEmpty());
+}
+
+TEST_F (ManagerViewTest, aDoubleClickLoadsThePresetAndKeepsTheWindowAndSelection)
+{
+    ASSERT_TRUE (target->saveToFile (userNode ("Saved")).wasOk());
+    view().refresh();
+    open();
+    const int row = listedNames().indexOf ("Saved");
+    view().getList().selectRow (row);
+
+    view().listBoxItemDoubleClicked (row, test::makeMouseEvent (view().getList(), {}));
+
+    ASSERT_NE (target->getCurrentFile(), nullptr);
+    EXPECT_TRUE (target->getCurrentFile()->isSameAs (userNode ("Saved.preset")));
+    EXPECT_TRUE (manager->getWindow().isVisible());
+    EXPECT_EQ (view().getList().getSelectedRow(), row);
+    EXPECT_TRUE (notices.isEmpty());
+
+    // A preset that cannot be read is reported, and the current file stays.
+    view().listBoxItemDoubleClicked (listedNames().indexOf ("A"), test::makeMouseEvent (view().getList(), {}));
+    EXPECT_EQ (notices.size(), 1);
+    EXPECT_TRUE (target->getCurrentFile()->isSameAs (userNode ("Saved.preset")));
+}
+
+TEST_F (ManagerViewTest, withoutAPluginPresetsTargetTheWindowStaysEmpty)
+{
+    ConfigurationTargetList none;
+    makeManager ({}, &none);
+
+    EXPECT_EQ (manager->getTarget(), nullptr);
+    EXPECT_EQ (manager->getView(), nullptr);
+    open();
+    EXPECT_FALSE (manager->getWindow().isVisible());
+    manager->setBounds (0, 0, 300, 300);
+}
+
+TEST_F (ManagerViewTest, openingForAnotherTargetReplacesTheViewAndItsPendingOperations)
+{
+    auto options = test::makeTestPresetTargetOptions();
+    options.name = "Other Presets";
+    options.instanceTag = "other";
+    PluginPresetConfigurationTarget other (router, store, targets, options);
+
+    view().addOperation (new Manager::Rename (&view(), userNode ("A.preset")));
+    auto* dialog = lastOperation<Manager::Rename>()->getDialog();
+    ASSERT_EQ (dialog->getParentComponent(), &editor);
+
+    open ("other");
+    EXPECT_EQ (manager->getTarget(), &other);
+    EXPECT_EQ (manager->getWindow().title, "Other Presets");
+    EXPECT_TRUE (view().getPendingOperations().isEmpty());
+    EXPECT_EQ (editor.getNumChildComponents(), 1) << "the old rename dialog went with its view";
+
+    manager.reset(); // before the other target goes
+}
+} // namespace
+} // namespace qvf
