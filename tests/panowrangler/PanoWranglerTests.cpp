@@ -167,7 +167,7 @@ void expectSamplesNear (const std::vector<float>& actual, const std::vector<floa
 }
 
 //==============================================================================
-TEST (PanoWranglerEngine, RegistersItsTwoStreamsAndStartsAt44100)
+TEST (PanoWranglerEngine, registersItsTwoStreamsAndStartsAt44100)
 {
     Engine e;
     ASSERT_NE (e.engine, nullptr);
@@ -189,7 +189,7 @@ TEST (PanoWranglerEngine, RegistersItsTwoStreamsAndStartsAt44100)
     EXPECT_EQ (&fresh->getShapeList(), &e.engine->getShapeList());
 }
 
-TEST (PanoWranglerEngine, SettingsFollowTheAudioThreadCopyOrTheStore)
+TEST (PanoWranglerEngine, settingsFollowTheAudioThreadCopyOrTheStore)
 {
     Engine e;
     const auto copyRoot = e.processor.store.getCriticalThreadValueTree().getCriticalRoot();
@@ -276,7 +276,7 @@ const RoutingCase routingCases[] = {
     { "mono signal, side output is silence", routing (true, true, true, false, false, 0), 2, 3, false, true },
 };
 
-TEST (PanoWranglerEngine, RoutesTheInputAsTheLiveStateSays)
+TEST (PanoWranglerEngine, routesTheInputAsTheLiveStateSays)
 {
     constexpr int numSamples = 64;
 
@@ -336,7 +336,7 @@ TEST (PanoWranglerEngine, RoutesTheInputAsTheLiveStateSays)
     }
 }
 
-TEST (PanoWranglerEngine, SettingsTheBlockDoesNotReadChangeNothing)
+TEST (PanoWranglerEngine, settingsTheBlockDoesNotReadChangeNothing)
 {
     const auto run = [] (bool changeUnreadSettings)
     {
@@ -361,7 +361,7 @@ TEST (PanoWranglerEngine, SettingsTheBlockDoesNotReadChangeNothing)
 }
 
 //==============================================================================
-TEST (PanoWranglerEngine, SmoothedValuesCarryAcrossBlocksBypassAndPrepare)
+TEST (PanoWranglerEngine, smoothedValuesCarryAcrossBlocksBypassAndPrepare)
 {
     Engine e;
     // The values move throughout: the engine follows the recurrence worked in double precision.
@@ -403,7 +403,7 @@ TEST (PanoWranglerEngine, SmoothedValuesCarryAcrossBlocksBypassAndPrepare)
     runBlock (100, 3);
 }
 
-TEST (PanoWranglerEngine, BypassCopiesOnlyASingleInputAndTapsAndPostsNothing)
+TEST (PanoWranglerEngine, bypassCopiesOnlyASingleInputAndTapsAndPostsNothing)
 {
     const struct
     {
@@ -436,7 +436,7 @@ TEST (PanoWranglerEngine, BypassCopiesOnlyASingleInputAndTapsAndPostsNothing)
     }
 }
 
-TEST (PanoWranglerEngine, EveryBlockPostsTheLfoValueEvenAnEmptyOne)
+TEST (PanoWranglerEngine, everyBlockPostsTheLfoValueEvenAnEmptyOne)
 {
     Engine e;
 
@@ -457,7 +457,7 @@ TEST (PanoWranglerEngine, EveryBlockPostsTheLfoValueEvenAnEmptyOne)
     }
 }
 
-TEST (PanoWranglerEngine, PostsNothingOnceTheQueuesAreClosed)
+TEST (PanoWranglerEngine, postsNothingOnceTheQueuesAreClosed)
 {
     Engine e;
     e.processor.jobQueues.closeAll();
@@ -567,7 +567,7 @@ TEST (PanoWranglerEngine, noBlockAfterPrepareAllocatesOrLocksEvenTheFirstAtTheMa
     }
 }
 
-TEST (PanoWranglerEngine, LockCounterSeesALock)
+TEST (PanoWranglerEngine, theLockCounterCountsALockSoTheLockFreeChecksCanFail)
 {
     if (! qvf::test::LockCounter::isAvailable())
         GTEST_SKIP() << "locks are not counted under a sanitizer";
@@ -636,7 +636,7 @@ struct UnitState
     juce::Array<juce::var> values;
 };
 
-TEST (PanoWranglerEngine, EffectUnitsAndLfoKeepTheirConstructedAndPreparedState)
+TEST (PanoWranglerEngine, effectUnitsAndLfoKeepTheirConstructedAndPreparedState)
 {
     Engine e (2, 48000.0);
 

@@ -10,7 +10,7 @@ namespace qvf
 {
 namespace
 {
-TEST (LibraryRootLocation, CreatesOrReportsTheRootFolderAsItsFlagsSay)
+TEST (LibraryRootLocation, createsOrReportsTheRootFolderAsItsFlagsSay)
 {
     struct Case { int flags; bool existsBefore; bool existsAfter; bool reported; };
 

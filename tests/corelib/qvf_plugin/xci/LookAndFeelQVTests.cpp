@@ -52,7 +52,7 @@ protected:
 };
 
 //==============================================================================
-TEST_F (LookAndFeelQVTest, FontsChooseTheirFaceByNameAndStyle)
+TEST_F (LookAndFeelQVTest, fontsChooseTheirFaceByNameAndStyle)
 {
     enum class Face { bold, semiBold, icon, platform };
 
@@ -105,7 +105,7 @@ TEST_F (LookAndFeelQVTest, FontsChooseTheirFaceByNameAndStyle)
     }
 }
 
-TEST_F (LookAndFeelQVTest, DefaultFontIsThePlainSansSerifAtTenAndAHalfPlusTheExtraHeight)
+TEST_F (LookAndFeelQVTest, defaultFontIsThePlainSansSerifAtTenAndAHalfPlusTheExtraHeight)
 {
     const std::pair<float, float> cases[] = {
         { 0.0f, 10.5f }, { 1.0f, 11.5f }, { 1.5f, 12.0f }, { 5.0f, 15.5f },
@@ -121,7 +121,7 @@ TEST_F (LookAndFeelQVTest, DefaultFontIsThePlainSansSerifAtTenAndAHalfPlusTheExt
     }
 }
 
-TEST_F (LookAndFeelQVTest, DefaultFontLeavesNoReferenceBehind)
+TEST_F (LookAndFeelQVTest, defaultFontLeavesNoReferenceBehind)
 {
     {
         const SharedLookAndFeel held;
@@ -135,7 +135,7 @@ TEST_F (LookAndFeelQVTest, DefaultFontLeavesNoReferenceBehind)
 }
 
 //==============================================================================
-TEST_F (LookAndFeelQVTest, SchemeStartsWithTheFrameworkColours)
+TEST_F (LookAndFeelQVTest, schemeStartsWithTheFrameworkColours)
 {
     // Whatever ran before in this process may have assigned the scheme; the framework's own values
     // are what the initialiser writes.
@@ -161,7 +161,7 @@ TEST_F (LookAndFeelQVTest, SchemeStartsWithTheFrameworkColours)
         EXPECT_EQ (cases[i].first->getARGB(), cases[i].second) << "scheme entry " << i;
 }
 
-TEST_F (LookAndFeelQVTest, ColourTableHoldsTheSchemeAndTheFixedColours)
+TEST_F (LookAndFeelQVTest, colourTableHoldsTheSchemeAndTheFixedColours)
 {
     qvf::initQvfColourScheme();
     const qvf::LookAndFeelQV laf;
@@ -198,7 +198,7 @@ TEST_F (LookAndFeelQVTest, ColourTableHoldsTheSchemeAndTheFixedColours)
         EXPECT_EQ (laf.findColour (id).getARGB(), argb) << "colour id 0x" << juce::String::toHexString (id);
 }
 
-TEST_F (LookAndFeelQVTest, SchemeChangesReachTheColourTableOnlyThroughSetColourScheme)
+TEST_F (LookAndFeelQVTest, schemeChangesReachTheColourTableOnlyThroughSetColourScheme)
 {
     qvf::initQvfColourScheme();
     qvf::LookAndFeelQV laf;
@@ -220,7 +220,7 @@ TEST_F (LookAndFeelQVTest, SchemeChangesReachTheColourTableOnlyThroughSetColourS
 }
 
 //==============================================================================
-TEST_F (LookAndFeelQVTest, LastReleaseDeletesTheInstanceItsResourcesAndTheTooltipWindow)
+TEST_F (LookAndFeelQVTest, lastReleaseDeletesTheInstanceItsResourcesAndTheTooltipWindow)
 {
     juce::WeakReference<juce::LookAndFeel> firstInstance;
     juce::Component::SafePointer<juce::TooltipWindow> firstTooltip;
@@ -250,7 +250,7 @@ TEST_F (LookAndFeelQVTest, LastReleaseDeletesTheInstanceItsResourcesAndTheToolti
     EXPECT_NE (resourcesAgain->boldTypeface.get(), firstBoldFace.get());
 }
 
-TEST_F (LookAndFeelQVTest, ResourcesHeldElsewhereOutliveTheLookAndFeel)
+TEST_F (LookAndFeelQVTest, resourcesHeldElsewhereOutliveTheLookAndFeel)
 {
     const SharedResources dialogsHold;
     const auto* resourcesBefore = &dialogsHold.get();
@@ -265,7 +265,7 @@ TEST_F (LookAndFeelQVTest, ResourcesHeldElsewhereOutliveTheLookAndFeel)
     EXPECT_NE (dialogsHold->headerImage.getWidth(), 0);
 }
 
-TEST_F (LookAndFeelQVTest, DefaultLookAndFeelIsHandedBackBeforeTheSharedInstanceGoes)
+TEST_F (LookAndFeelQVTest, defaultLookAndFeelIsHandedBackBeforeTheSharedInstanceGoes)
 {
     juce::Typeface::Ptr embeddedFace;
 
