@@ -4,6 +4,7 @@
 #include "qvf_core/PluginLogs.h"
 #include "qvf_plugin/common/VeltraneProcessor.h"
 #include "qvf_plugin/xci/ColourScheme.h"
+#include "qvf_plugin/xci/DefinitionIds.h"
 #include "qvf_plugin/xci/controls/CompactSlider.h"
 #include "qvf_plugin/xci/controls/Fader.h"
 #include "qvf_plugin/xci/controls/Knob.h"
@@ -141,8 +142,9 @@ void XmlSliderQV::configure()
 void XmlSliderQV::applyRange()
 {
     const auto node = definition.getAttributesTree (valueAttribute);
-    const auto read = [&node] (const char* property) { return (double) node.getProperty (property); };
-    const double min = read ("min"), max = read ("max"), skew = read ("skew");
+    const auto read = [&node] (const juce::Identifier& property)
+    { return (double) node.getProperty (property); };
+    const double min = read (DefinitionIds::min), max = read (DefinitionIds::max), skew = read (DefinitionIds::skew);
     const double interval = (bool) definition.getAttribute (integerAttribute) ? 1.0 : 0.0;
 
     // juce::Slider rejects an empty or reversed range and cannot use a skew that is not a

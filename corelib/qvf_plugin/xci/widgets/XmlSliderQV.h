@@ -21,7 +21,6 @@ class XmlSliderQV : public XmlComponentInterface,
 {
 public:
     static constexpr const char* typeName = "slider";
-    static constexpr const char* valueAttribute = "value";
     static constexpr const char* colourAttribute = "colour";
     static constexpr const char* enableAttribute = "enable";
     static constexpr const char* styleAttribute = "style";
