@@ -6,6 +6,7 @@
 #include "qvf_plugin/interthread/PluginParameterDatabase.h"
 #include "qvf_plugin/store/Store.h"
 #include "qvf_plugin/xci/UiDefinition.h"
+#include "qvf_plugin/xci/builder/XmlComponentInterface.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -32,7 +33,7 @@ const juce::Identifier source { "source" };
 const juce::Identifier stream { "stream" };
 const juce::Identifier text { "text" };
 
-const juce::String knobAttribute { "value" };
+const juce::String knobAttribute { qvf::XmlComponentInterface::valueAttribute };
 
 // Colours travel in the tree as ints holding ARGB.
 juce::var toVar (juce::Colour c)

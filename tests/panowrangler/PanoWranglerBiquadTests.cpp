@@ -1,34 +1,10 @@
 // The filter section's low-pass coefficients against the bilinear-transformed analogue prototype.
-#include "PanoWranglerBiquad.h"
+#include "panowrangler/BilinearLowPass.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-
-namespace
-{
-// The second-order analogue low-pass 1 / (s² + s/Q + 1), bilinear-transformed with the cut-off
-// prewarped (K = tan (π f / fs)), normalised to a0 = 1.
-PanoWranglerBiquad::Coefficients bilinearLowPass (double sampleRate, double frequency, double q)
-{
-    const auto k = std::tan (juce::MathConstants<double>::pi * frequency / sampleRate);
-    const auto norm = 1.0 + k / q + k * k;
-    const auto b0 = k * k / norm;
-
-    return { (float) b0, (float) (2.0 * b0), (float) b0,
-             (float) (2.0 * (k * k - 1.0) / norm), (float) ((1.0 - k / q + k * k) / norm) };
-}
-
-void expectCoefficientsNear (const PanoWranglerBiquad::Coefficients& actual,
-                             const PanoWranglerBiquad::Coefficients& expected, double tolerance)
-{
-    EXPECT_NEAR (actual.b0, expected.b0, tolerance);
-    EXPECT_NEAR (actual.b1, expected.b1, tolerance);
-    EXPECT_NEAR (actual.b2, expected.b2, tolerance);
-    EXPECT_NEAR (actual.a1, expected.a1, tolerance);
-    EXPECT_NEAR (actual.a2, expected.a2, tolerance);
-}
-} // namespace
+using panowrangler::test::bilinearLowPass;
+using panowrangler::test::expectCoefficientsNear;
 
 TEST (PanoWranglerBiquadTest, aNewSectionPassesSignalThroughWithClearHistory)
 {
@@ -72,12 +48,4 @@ TEST (PanoWranglerBiquadTest, theLowPassMatchesTheBilinearPrototypeAndPassesDcAt
                           / (1.0 + coefficients.a1 + coefficients.a2);
         EXPECT_NEAR (dcGain, 1.0, 5e-3); // float coefficients near a pole at 1
     }
-}
-
-TEST (PanoWranglerBiquadTest, theExpandersLowPassHasItsDocumentedCoefficients)
-{
-    PanoWranglerBiquad biquad;
-    biquad.setLowPass (44100.0, 1000.0, 0.5);
-
-    expectCoefficientsNear (biquad.getCoefficients(), { 0.00443633f, 0.00887266f, 0.00443633f, -1.7335769f, 0.7513222f }, 2e-7);
 }

@@ -58,7 +58,7 @@ juce::Rectangle<double> placeOf (const juce::ValueTree& element)
     return { gui[ids::x], gui[ids::y], gui[ids::w], gui[ids::h] };
 }
 
-TEST (PanoWranglerDefinition, TopLevelElementsComeInOrderWithTheirTypes)
+TEST (PanoWranglerDefinition, topLevelElementsComeInOrderWithTheirTypes)
 {
     ProductStore product;
     juce::StringArray written;
@@ -72,7 +72,7 @@ TEST (PanoWranglerDefinition, TopLevelElementsComeInOrderWithTheirTypes)
                "About Window:about_window");
 }
 
-TEST (PanoWranglerDefinition, ElementsTileTheDesignArea)
+TEST (PanoWranglerDefinition, elementsTileTheDesignArea)
 {
     ProductStore product;
 
@@ -110,7 +110,7 @@ TEST (PanoWranglerDefinition, ElementsTileTheDesignArea)
     EXPECT_EQ (product.elements().size(), 17u);
 }
 
-TEST (PanoWranglerDefinition, ElementsPlacedByBoundsCarryNoRectangle)
+TEST (PanoWranglerDefinition, elementsPlacedByBoundsCarryNoRectangle)
 {
     ProductStore product;
 
@@ -144,7 +144,7 @@ TEST (PanoWranglerDefinition, ElementsPlacedByBoundsCarryNoRectangle)
     EXPECT_TRUE (aboutGui["text"].toString().startsWith ("PanoWrangler Keystone"));
 }
 
-TEST (PanoWranglerDefinition, KnobsCarryTheHostParametersByIndex)
+TEST (PanoWranglerDefinition, knobsCarryTheHostParametersByIndex)
 {
     ProductStore product;
 
@@ -204,7 +204,7 @@ TEST (PanoWranglerDefinition, KnobsCarryTheHostParametersByIndex)
     EXPECT_EQ (infoOrder.joinIntoString (","), "0=Stereo Width,2=Stereo Pan,1=Stereo Rotation");
 }
 
-TEST (PanoWranglerDefinition, InputRoutingIsBoundToTheLiveStateWithItsDefaults)
+TEST (PanoWranglerDefinition, inputRoutingIsBoundToTheLiveStateWithItsDefaults)
 {
     ProductStore product;
     const auto attributes = product.element ("plugin/INPUT ROUTING/Input Routing").getChildWithName (ids::attributes);
@@ -243,7 +243,7 @@ TEST (PanoWranglerDefinition, InputRoutingIsBoundToTheLiveStateWithItsDefaults)
     }
 }
 
-TEST (PanoWranglerDefinition, EachStoreGetsItsOwnTree)
+TEST (PanoWranglerDefinition, eachStoreGetsItsOwnTree)
 {
     ProductStore first, second;
 

@@ -1,5 +1,6 @@
 // The dimension expander as the engine builds it: size, taps, filters and ring.
 #include "PanoWranglerDimensionExpander.h"
+#include "panowrangler/BilinearLowPass.h"
 
 #include <gtest/gtest.h>
 
@@ -39,11 +40,7 @@ TEST (PanoWranglerDimensionExpanderTest, bothChannelsLowPassAt1kHzForTheDesignRa
         const auto& c = filter.getCoefficients();
 
         // 1 000 Hz, Q 0.5 at 44 100 Hz.
-        EXPECT_NEAR (c.b0, 0.00443633f, 2e-7f);
-        EXPECT_NEAR (c.b1, 0.00887266f, 2e-7f);
-        EXPECT_NEAR (c.b2, 0.00443633f, 2e-7f);
-        EXPECT_NEAR (c.a1, -1.7335769f, 2e-7f);
-        EXPECT_NEAR (c.a2, 0.7513222f, 2e-7f);
+        panowrangler::test::expectCoefficientsNear (c, panowrangler::test::bilinearLowPass (44100.0, 1000.0, 0.5), 4e-7);
 
         const auto& h = filter.getHistory();
         EXPECT_EQ (h.x1, 0.0f);

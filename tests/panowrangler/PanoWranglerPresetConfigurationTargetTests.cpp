@@ -25,7 +25,7 @@ const Properties upgradedRouting { { "enabled", "1" }, { "channel_l_on", "1" }, 
 
 using PanoWranglerPresetTargetTest = qvf::test::PresetTargetFixture<PanoWranglerPresetConfigurationTarget>;
 
-TEST_F (PanoWranglerPresetTargetTest, OldPresetsAreUpgradedWhenLoaded)
+TEST_F (PanoWranglerPresetTargetTest, oldPresetsAreUpgradedWhenLoaded)
 {
     struct Case { const char* other; bool hasOther; juce::String shift; bool hasRouting; Properties routing; };
 
@@ -68,7 +68,7 @@ TEST_F (PanoWranglerPresetTargetTest, OldPresetsAreUpgradedWhenLoaded)
     }
 }
 
-TEST_F (PanoWranglerPresetTargetTest, ARestoredHostStateIsUpgradedTooAndLeavesTheCurrentFile)
+TEST_F (PanoWranglerPresetTargetTest, aRestoredHostStateIsUpgradedTooAndLeavesTheCurrentFile)
 {
     juce::ValueTree state ("current");
     state.getOrCreateChildWithName ("other", nullptr).getOrCreateChildWithName ("input_routing", nullptr)

@@ -170,12 +170,14 @@ public:
             smoother.addEntry (nullptr, &targets[i], values[i]);
         }
 
-        model.width = start.width;
-        model.rotation = start.rotation;
-        model.pan = start.pan;
-        precise.width = start.width;
-        precise.rotation = start.rotation;
-        precise.pan = start.pan;
+        const auto startAt = [&start] (auto& m)
+        {
+            m.width = start.width;
+            m.rotation = start.rotation;
+            m.pan = start.pan;
+        };
+        startAt (model);
+        startAt (precise);
         modelTargets = start;
     }
 
@@ -419,7 +421,7 @@ TEST (PanoWranglerStereoChain, blocksOfAnyLengthAcrossAMovingTargetStayContinuou
 }
 
 //==============================================================================
-// The design's own reference cases, each with the smoother held at its target.
+// Reference cases worked out by hand, each with the smoother held at its target.
 TEST (PanoWranglerStereoChain, unityWidthKeepsALeftImpulseJustBelowUnityAndEachChannelWithinPointZeroThreePercent)
 {
     ChainRig rig;

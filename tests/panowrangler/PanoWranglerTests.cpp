@@ -168,7 +168,7 @@ void expectSamplesNear (const std::vector<float>& actual, const std::vector<floa
 }
 
 //==============================================================================
-TEST (PanoWranglerEngine, RegistersItsTwoStreamsAndStartsAt44100)
+TEST (PanoWranglerEngine, registersItsTwoStreamsAndStartsAt44100)
 {
     Engine e;
     ASSERT_NE (e.engine, nullptr);
@@ -190,7 +190,7 @@ TEST (PanoWranglerEngine, RegistersItsTwoStreamsAndStartsAt44100)
     EXPECT_EQ (&fresh->getShapeList(), &e.engine->getShapeList());
 }
 
-TEST (PanoWranglerEngine, SettingsFollowTheAudioThreadCopyOrTheStore)
+TEST (PanoWranglerEngine, settingsFollowTheAudioThreadCopyOrTheStore)
 {
     Engine e;
     const auto copyRoot = e.processor.store.getCriticalThreadValueTree().getCriticalRoot();
@@ -277,7 +277,7 @@ const RoutingCase routingCases[] = {
     { "mono signal, side output is silence", routing (true, true, true, false, false, 0), 2, 3, false, true },
 };
 
-TEST (PanoWranglerEngine, RoutesTheInputAsTheLiveStateSays)
+TEST (PanoWranglerEngine, routesTheInputAsTheLiveStateSays)
 {
     constexpr int numSamples = 64;
 
@@ -337,7 +337,7 @@ TEST (PanoWranglerEngine, RoutesTheInputAsTheLiveStateSays)
     }
 }
 
-TEST (PanoWranglerEngine, SettingsTheBlockDoesNotReadChangeNothing)
+TEST (PanoWranglerEngine, settingsTheBlockDoesNotReadChangeNothing)
 {
     const auto run = [] (bool changeUnreadSettings)
     {
@@ -362,7 +362,7 @@ TEST (PanoWranglerEngine, SettingsTheBlockDoesNotReadChangeNothing)
 }
 
 //==============================================================================
-TEST (PanoWranglerEngine, SmoothedValuesCarryAcrossBlocksBypassAndPrepare)
+TEST (PanoWranglerEngine, smoothedValuesCarryAcrossBlocksBypassAndPrepare)
 {
     Engine e;
     // The values move throughout: the engine follows the recurrence worked in double precision.
@@ -404,7 +404,7 @@ TEST (PanoWranglerEngine, SmoothedValuesCarryAcrossBlocksBypassAndPrepare)
     runBlock (100, 3);
 }
 
-TEST (PanoWranglerEngine, BypassCopiesOnlyASingleInputAndTapsAndPostsNothing)
+TEST (PanoWranglerEngine, bypassCopiesOnlyASingleInputAndTapsAndPostsNothing)
 {
     const struct
     {
@@ -437,7 +437,7 @@ TEST (PanoWranglerEngine, BypassCopiesOnlyASingleInputAndTapsAndPostsNothing)
     }
 }
 
-TEST (PanoWranglerEngine, EveryBlockPostsTheLfoValueEvenAnEmptyOne)
+TEST (PanoWranglerEngine, everyBlockPostsTheLfoValueEvenAnEmptyOne)
 {
     Engine e;
 
@@ -458,7 +458,7 @@ TEST (PanoWranglerEngine, EveryBlockPostsTheLfoValueEvenAnEmptyOne)
     }
 }
 
-TEST (PanoWranglerEngine, PostsNothingOnceTheQueuesAreClosed)
+TEST (PanoWranglerEngine, postsNothingOnceTheQueuesAreClosed)
 {
     Engine e;
     e.processor.jobQueues.closeAll();
@@ -618,7 +618,7 @@ TEST (PanoWranglerEngine, blocksThatInstallACopyOfTheLiveStateNeitherAllocateNor
     EXPECT_TRUE (installed.getChildWithName ("other").getChildWithName ("added_below").isValid());
 }
 
-TEST (PanoWranglerEngine, LockCounterSeesALock)
+TEST (PanoWranglerEngine, theLockCounterCountsALockSoTheLockFreeChecksCanFail)
 {
     if (! qvf::test::LockCounter::isAvailable())
         GTEST_SKIP() << "locks are not counted under a sanitizer";
@@ -687,7 +687,7 @@ struct UnitState
     juce::Array<juce::var> values;
 };
 
-TEST (PanoWranglerEngine, EffectUnitsAndLfoKeepTheirConstructedAndPreparedState)
+TEST (PanoWranglerEngine, effectUnitsAndLfoKeepTheirConstructedAndPreparedState)
 {
     Engine e (2, 48000.0);
 

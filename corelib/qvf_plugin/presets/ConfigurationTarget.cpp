@@ -13,6 +13,8 @@
 
 namespace qvf
 {
+using namespace PresetFileFormat;
+
 namespace
 {
 constexpr const char* superRootName = "root";
@@ -140,8 +142,6 @@ juce::Result ConfigurationTarget::loadFile (const LibraryFile::Ptr& file)
 {
     JUCE_ASSERT_MESSAGE_THREAD
 
-    using namespace PresetFileFormat;
-
     if (file == nullptr)
         return juce::Result::fail (noPresetMessage);
 
@@ -187,8 +187,6 @@ juce::Result ConfigurationTarget::loadFile (const LibraryFile::Ptr& file)
 juce::Result ConfigurationTarget::saveToFile (const LibraryFile::Ptr& file)
 {
     JUCE_ASSERT_MESSAGE_THREAD
-
-    using namespace PresetFileFormat;
 
     if (file == nullptr)
         return juce::Result::fail (noPresetMessage);

@@ -53,7 +53,7 @@ juce::String PluginPresetConfigurationTarget::applyPreset (const juce::ValueTree
 
     // The values come from the preset; each parameter's range and name are the program's own.
     auto live = current.getNode();
-    auto params = live.getOrCreateChildWithName (paramsType, nullptr);
+    auto params = live.getOrCreateChildWithName (StoreIds::params, nullptr);
 
     for (int i = 0; i < params.getNumChildren(); ++i)
     {
@@ -65,11 +65,11 @@ juce::String PluginPresetConfigurationTarget::applyPreset (const juce::ValueTree
 
         if (auto* info = PluginParameterDatabase::getParameterInfo (getStore(), type.getIntValue()))
         {
-            auto metadata = parameter.getOrCreateChildWithName (parameterMetadataType, nullptr);
-            metadata.setProperty (maxProperty, (double) info->maximum, nullptr);
-            metadata.setProperty (minProperty, (double) info->minimum, nullptr);
-            metadata.setProperty (skewProperty, (double) info->skew, nullptr);
-            metadata.setProperty (nameProperty, info->name, nullptr);
+            auto metadata = parameter.getOrCreateChildWithName (StoreIds::metadata, nullptr);
+            metadata.setProperty (StoreIds::max, (double) info->maximum, nullptr);
+            metadata.setProperty (StoreIds::min, (double) info->minimum, nullptr);
+            metadata.setProperty (StoreIds::skew, (double) info->skew, nullptr);
+            metadata.setProperty (StoreIds::name, info->name, nullptr);
         }
     }
 

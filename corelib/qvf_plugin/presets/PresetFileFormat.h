@@ -3,7 +3,8 @@
 #include "qvf_plugin/store/StoreIds.h"
 
 /** Names that preset files carry. Persisted: users keep and share these files for years, so
-    none of them may ever change. Names a file shares with the live state are the store's own. */
+    none of them may ever change. Names a file shares with the live state are the store's own
+    (StoreIds), among them the host parameters' nodes under the root and each one's metadata. */
 namespace qvf::PresetFileFormat
 {
 /** The root element: the store's live state. */
@@ -18,11 +19,4 @@ inline const juce::Identifier identType { "__ident" };
 inline const juce::Identifier typeTagProperty { "type_tag" };
 inline const juce::Identifier instanceTagProperty { "instance_tag" };
 inline const juce::Identifier pluginNameProperty { "plugin_name" };
-
-/** The host parameters' nodes under the root, and each one's metadata. */
-inline const juce::Identifier& paramsType = StoreIds::params;
-inline const juce::Identifier& parameterMetadataType = StoreIds::metadata;
-inline const juce::Identifier& maxProperty = StoreIds::max;
-inline const juce::Identifier& minProperty = StoreIds::min;
-inline const juce::Identifier& skewProperty = StoreIds::skew;
 } // namespace qvf::PresetFileFormat

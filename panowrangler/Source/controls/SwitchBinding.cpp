@@ -27,7 +27,7 @@ SwitchBinding::~SwitchBinding()
 void SwitchBinding::configure()
 {
     const auto text = definition.getAttribute ("button_text").toString();
-    button.setButtonText (text.isNotEmpty() ? text : definition.getAttribute ("name").toString());
+    button.setButtonText (text.isNotEmpty() ? text : definition.getAttribute (qvf::XmlComponentInterface::nameAttribute).toString());
 
     const auto group = definition.getAttribute ("button_group_value").toString();
 

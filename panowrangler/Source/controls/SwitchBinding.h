@@ -1,6 +1,7 @@
 #pragma once
 
 #include "qvf_plugin/xci/UiDefinition.h"
+#include "qvf_plugin/xci/builder/XmlComponentInterface.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -14,7 +15,7 @@
 class SwitchBinding
 {
 public:
-    static constexpr const char* valueAttribute = "value";
+    static constexpr const char* valueAttribute = qvf::XmlComponentInterface::valueAttribute;
     static constexpr const char* enableAttribute = "enable";
     static constexpr float disabledAlpha = 0.5f;
 

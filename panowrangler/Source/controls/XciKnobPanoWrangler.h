@@ -21,8 +21,6 @@ class XciKnobPanoWrangler : public PanoWranglerKnob,
                             public qvf::XmlComponentInterface
 {
 public:
-    static constexpr const char* valueAttribute = "value";
-
     explicit XciKnobPanoWrangler (qvf::ObjConfig& context);
     ~XciKnobPanoWrangler() override;
 

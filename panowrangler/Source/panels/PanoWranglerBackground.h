@@ -6,7 +6,7 @@
     vertical gradient (0xff6f7283 down to 0xff323442, from row 30 to the bottom), four shadow bands
     at fixed rows (the top edge, both sides of the seam between the display and the panels at 285,
     and the bottom edge at 430), and black rules in columns 0 and 284. The rows and columns are
-    those of the design layout and do not follow the component's size.
+    those of the editor's fixed layout and do not follow the component's size.
 
     Message thread only. */
 class PanoWranglerBackground : public juce::Component,

@@ -19,7 +19,7 @@ void XmlBottomBar::resized() {}
 
 juce::Rectangle<int> XmlBottomBar::getWordmarkArea() const
 {
-    // The full height from row 1, as the design has it: the area reaches one row past the bottom.
+    // The full height from row 1: the area deliberately reaches one row past the bottom.
     return { (getWidth() - wordmarkWidth) / 2, 1, wordmarkWidth, getHeight() };
 }
 

@@ -62,7 +62,7 @@ protected:
     void SetUp() override { qvf::test::takePendingErrors(); }
 };
 
-TEST_F (AudioSampleFileTest, AStereoSampleRoundTripsWithItsMetadata)
+TEST_F (AudioSampleFileTest, aStereoSampleRoundTripsWithItsMetadata)
 {
     const auto ramp = makeRamp (2, 10);
     const auto sample = qvf::AudioSampleFile::create (ramp, 44100.0, "kick.wav");
@@ -110,7 +110,7 @@ TEST_F (AudioSampleFileTest, AStereoSampleRoundTripsWithItsMetadata)
     EXPECT_TRUE (qvf::test::takePendingErrors().empty());
 }
 
-TEST_F (AudioSampleFileTest, AtMostTwoChannelsAreWrittenAndReadBack)
+TEST_F (AudioSampleFileTest, atMostTwoChannelsAreWrittenAndReadBack)
 {
     struct Row
     {
@@ -135,7 +135,7 @@ TEST_F (AudioSampleFileTest, AtMostTwoChannelsAreWrittenAndReadBack)
     }
 }
 
-TEST_F (AudioSampleFileTest, TheWavFilesOwnRateWins)
+TEST_F (AudioSampleFileTest, theWavFilesOwnRateWins)
 {
     const auto node = makeNode (writeWav (makeRamp (1, 3), 44100.0).toBase64Encoding(), "a.wav", 48000.0);
 
@@ -144,7 +144,7 @@ TEST_F (AudioSampleFileTest, TheWavFilesOwnRateWins)
     EXPECT_EQ (restored->getSampleRate(), 44100.0);
 }
 
-TEST_F (AudioSampleFileTest, ANodeMissingAPropertyGivesNoObject)
+TEST_F (AudioSampleFileTest, aNodeMissingAPropertyGivesNoObject)
 {
     const auto valid = makeNode (writeWav (makeRamp (2, 3), 44100.0).toBase64Encoding());
 
@@ -159,7 +159,7 @@ TEST_F (AudioSampleFileTest, ANodeMissingAPropertyGivesNoObject)
     EXPECT_NE (readNode (valid), nullptr);
 }
 
-TEST_F (AudioSampleFileTest, ASampleWithoutSamplesWritesEmptyDataThatReadsAsNothing)
+TEST_F (AudioSampleFileTest, aSampleWithoutSamplesWritesEmptyDataThatReadsAsNothing)
 {
     const auto sample = qvf::AudioSampleFile::create ({}, 44100.0, "none.wav");
     EXPECT_EQ (sample->getBuffer(), nullptr);
@@ -201,7 +201,7 @@ void setLittleEndian32 (juce::MemoryBlock& wav, size_t offset, juce::uint32 valu
     static_cast<juce::uint8*> (wav.getData())[offset + 3] = (juce::uint8) (value >> 24);
 }
 
-TEST_F (AudioSampleFileTest, HostileOrDamagedDataIsRefusedWithALogLineAndNoObject)
+TEST_F (AudioSampleFileTest, hostileOrDamagedDataIsRefusedWithALogLineAndNoObject)
 {
     const auto validText = writeWav (makeRamp (2, 4), 44100.0).toBase64Encoding();
 
@@ -239,7 +239,7 @@ TEST_F (AudioSampleFileTest, HostileOrDamagedDataIsRefusedWithALogLineAndNoObjec
     }
 }
 
-TEST_F (AudioSampleFileTest, ASampleInATreeTravelsAsASerializedObject)
+TEST_F (AudioSampleFileTest, aSampleInATreeTravelsAsASerializedObject)
 {
     juce::ValueTree node ("lfo");
     node.appendChild (juce::ValueTree ("other"), nullptr);
@@ -292,7 +292,7 @@ juce::MemoryBlock withChunk (juce::MemoryBlock wav, const char* id, const juce::
 
 // A stored sample's WAV file is parsed by JUCE's reader, which reads its XML metadata chunks with
 // its recursive XML parser. Those chunks are skipped, with a log line, and the samples kept.
-TEST_F (AudioSampleFileTest, XmlMetadataInAStoredSampleIsSkippedLoggedAndTheSamplesKept)
+TEST_F (AudioSampleFileTest, xmlMetadataInAStoredSampleIsSkippedLoggedAndTheSamplesKept)
 {
     const auto ramp = makeRamp (2, 4);
     const qvf::test::HostileDocuments hostile;

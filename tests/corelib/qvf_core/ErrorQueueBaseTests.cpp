@@ -16,7 +16,7 @@ qvf::ErrorEntry makeEntry (const juce::String& message, qvf::ErrorQueueBase* own
     return entry;
 }
 
-TEST (ErrorQueueBase, AnEmptyQueueGivesTheEmptyEntry)
+TEST (ErrorQueueBase, anEmptyQueueGivesTheEmptyEntry)
 {
     qvf::ErrorQueueBase queue;
 
@@ -26,7 +26,7 @@ TEST (ErrorQueueBase, AnEmptyQueueGivesTheEmptyEntry)
     EXPECT_EQ (first.owner, nullptr);
 }
 
-TEST (ErrorQueueBase, EntriesEqualWhateverTheirOwner)
+TEST (ErrorQueueBase, entriesEqualWhateverTheirOwner)
 {
     qvf::ErrorQueueBase a, b;
 
@@ -38,7 +38,7 @@ TEST (ErrorQueueBase, EntriesEqualWhateverTheirOwner)
     EXPECT_NE (makeEntry ("m"), otherLevel);
 }
 
-TEST (ErrorQueueBase, HoldsAtMostFiveAndRefusesTheSixth)
+TEST (ErrorQueueBase, holdsAtMostFiveAndRefusesTheSixth)
 {
     qvf::ErrorQueueBase queue;
 
@@ -50,7 +50,7 @@ TEST (ErrorQueueBase, HoldsAtMostFiveAndRefusesTheSixth)
     EXPECT_EQ (queue.getFirst().message, "0");
 }
 
-TEST (ErrorQueueBase, RemoveTakesOnlyTheFirstEqualEntry)
+TEST (ErrorQueueBase, removeTakesOnlyTheFirstEqualEntry)
 {
     qvf::ErrorQueueBase queue;
     queue.addEntry (makeEntry ("a"));

@@ -8,7 +8,7 @@
 
 namespace
 {
-TEST (ErrorQueueBaseThreading, ConcurrentWritersNeverPushTheListPastFive)
+TEST (ErrorQueueBaseThreading, concurrentWritersNeverPushTheListPastFive)
 {
     qvf::ErrorQueueBase queue;
     std::atomic<int> accepted { 0 };

@@ -29,7 +29,7 @@ qvf::GarbageCollector& collector()
     return *qvf::GarbageCollector::getInstance();
 }
 
-TEST (GarbageCollector, ObjectOnlyTheCollectorHoldsIsFreedAtTheNextPass)
+TEST (GarbageCollector, objectOnlyTheCollectorHoldsIsFreedAtTheNextPass)
 {
     int destroyed = 0;
     new Tracked (destroyed);
@@ -40,7 +40,7 @@ TEST (GarbageCollector, ObjectOnlyTheCollectorHoldsIsFreedAtTheNextPass)
     EXPECT_EQ (destroyed, 1);
 }
 
-TEST (GarbageCollector, ObjectHeldElsewhereSurvivesUntilThePassAfterItsLastHolderLetsGo)
+TEST (GarbageCollector, objectHeldElsewhereSurvivesUntilThePassAfterItsLastHolderLetsGo)
 {
     int destroyed = 0;
     Tracked::Ptr holder (new Tracked (destroyed));
@@ -62,7 +62,7 @@ TEST (GarbageCollector, ObjectHeldElsewhereSurvivesUntilThePassAfterItsLastHolde
 
 // When freeing one object leaves another with only the collector's reference, the other goes in
 // the same pass if it was registered later, otherwise in the next one.
-TEST (GarbageCollector, ObjectsFreedByAFreedObjectGoInTheSameOrTheNextPassByRegistrationOrder)
+TEST (GarbageCollector, objectsFreedByAFreedObjectGoInTheSameOrTheNextPassByRegistrationOrder)
 {
     struct Case
     {
@@ -109,7 +109,7 @@ TEST (GarbageCollector, ObjectsFreedByAFreedObjectGoInTheSameOrTheNextPassByRegi
     }
 }
 
-TEST (GarbageCollector, ShutdownFreesWhatOnlyItHoldsAndLeavesObjectsHeldElsewhereAlive)
+TEST (GarbageCollector, shutdownFreesWhatOnlyItHoldsAndLeavesObjectsHeldElsewhereAlive)
 {
     int chainDestroyed = 0, heldDestroyed = 0;
 

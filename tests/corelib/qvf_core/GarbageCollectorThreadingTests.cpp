@@ -35,7 +35,7 @@ private:
     Counters& counters;
 };
 
-TEST (GarbageCollectorThreading, ObjectCreatedOffTheMessageThreadJoinsOnePassLate)
+TEST (GarbageCollectorThreading, objectCreatedOffTheMessageThreadJoinsOnePassLate)
 {
     auto& collector = *qvf::GarbageCollector::getInstance();
     Counters counters;
@@ -56,7 +56,7 @@ TEST (GarbageCollectorThreading, ObjectCreatedOffTheMessageThreadJoinsOnePassLat
 // thread are taken over at the end of a pass and first examined by the next one; in the plug-in
 // the timer puts 150 ms between the two, here the next pass waits until the creator holds
 // everything the previous pass may have taken over.
-TEST (GarbageCollectorThreading, RegistrationsFromAnotherThreadDuringPassesFreeEverythingOnceOnTheMessageThread)
+TEST (GarbageCollectorThreading, registrationsFromAnotherThreadDuringPassesFreeEverythingOnceOnTheMessageThread)
 {
     constexpr int numBatches = 300, batchSize = 64, keptBatches = 4;
     auto& collector = *qvf::GarbageCollector::getInstance();

@@ -79,7 +79,7 @@ protected:
     qvf::test::ScopedTemporaryHome home;
 };
 
-TEST_F (LogMessageTest, EachLevelIsFiledAndNamedAsItsTableSays)
+TEST_F (LogMessageTest, eachLevelIsFiledAndNamedAsItsTableSays)
 {
     struct Row
     {
@@ -134,7 +134,7 @@ TEST_F (LogMessageTest, EachLevelIsFiledAndNamedAsItsTableSays)
     }
 }
 
-TEST_F (LogMessageTest, PercentSIsReplacedByTheDetailButNeverInsideIt)
+TEST_F (LogMessageTest, percentSIsReplacedByTheDetailButNeverInsideIt)
 {
     struct Row
     {
@@ -165,7 +165,7 @@ TEST_F (LogMessageTest, PercentSIsReplacedByTheDetailButNeverInsideIt)
     }
 }
 
-TEST_F (LogMessageTest, AtMostFiveErrorsArePendingButEveryOneIsLogged)
+TEST_F (LogMessageTest, atMostFiveErrorsArePendingButEveryOneIsLogged)
 {
     startBuffer (true);
 
@@ -183,7 +183,7 @@ TEST_F (LogMessageTest, AtMostFiveErrorsArePendingButEveryOneIsLogged)
     EXPECT_EQ (withoutTimeStamp (lines[5]), "ERROR - a.cpp (6) error 6");
 }
 
-TEST_F (LogMessageTest, AnEmptyLineNumberShowsEmptyParentheses)
+TEST_F (LogMessageTest, anEmptyLineNumberShowsEmptyParentheses)
 {
     startBuffer (true);
 
@@ -194,7 +194,7 @@ TEST_F (LogMessageTest, AnEmptyLineNumberShowsEmptyParentheses)
     EXPECT_EQ (withoutTimeStamp (lines[0]), "INFO - b.cpp () note");
 }
 
-TEST_F (LogMessageTest, LineBreaksInsideAMessageAreWrittenAsCrLf)
+TEST_F (LogMessageTest, lineBreaksInsideAMessageAreWrittenAsCrLf)
 {
     startBuffer (true);
 
@@ -205,7 +205,7 @@ TEST_F (LogMessageTest, LineBreaksInsideAMessageAreWrittenAsCrLf)
     EXPECT_TRUE (bytes.toString().endsWith (") first\r\nsecond\r\n")) << bytes.toString();
 }
 
-TEST_F (LogMessageTest, WithoutALogFileNothingIsWrittenOrCreated)
+TEST_F (LogMessageTest, withoutALogFileNothingIsWrittenOrCreated)
 {
     startBuffer (false);
     EXPECT_TRUE (qvf::SystemErrorBuffer::getInstance()->getErrorLogFile().isEmpty());
@@ -219,7 +219,7 @@ TEST_F (LogMessageTest, WithoutALogFileNothingIsWrittenOrCreated)
     EXPECT_EQ (logFile().getSize(), 0);
 }
 
-TEST_F (LogMessageTest, ALogFolderInPlaceOfTheFileSwitchesNothingOn)
+TEST_F (LogMessageTest, aLogFolderInPlaceOfTheFileSwitchesNothingOn)
 {
     ASSERT_TRUE (logFile().createDirectory().wasOk());
     startBuffer (false);
@@ -227,7 +227,7 @@ TEST_F (LogMessageTest, ALogFolderInPlaceOfTheFileSwitchesNothingOn)
     EXPECT_TRUE (qvf::SystemErrorBuffer::getInstance()->getErrorLogFile().isEmpty());
 }
 
-TEST_F (LogMessageTest, ALogFileDeletedWhileRunningIsNotCreatedAgain)
+TEST_F (LogMessageTest, aLogFileDeletedWhileRunningIsNotCreatedAgain)
 {
     startBuffer (true);
     EXPECT_EQ (qvf::SystemErrorBuffer::getInstance()->getErrorLogFile(), logFile().getFullPathName());
@@ -239,7 +239,7 @@ TEST_F (LogMessageTest, ALogFileDeletedWhileRunningIsNotCreatedAgain)
     EXPECT_EQ (qvf::test::takePendingErrors().size(), 1u);
 }
 
-TEST_F (LogMessageTest, TheFloodGuardCapsLinesPerWindowButStillFilesErrors)
+TEST_F (LogMessageTest, theFloodGuardCapsLinesPerWindowButStillFilesErrors)
 {
     startBuffer (true);
 
@@ -250,7 +250,7 @@ TEST_F (LogMessageTest, TheFloodGuardCapsLinesPerWindowButStillFilesErrors)
     EXPECT_EQ (qvf::test::takePendingErrors().size(), 5u);
 }
 
-TEST_F (LogMessageTest, TheMacroPassesTheCallersOwnLineAndFile)
+TEST_F (LogMessageTest, theMacroPassesTheCallersOwnLineAndFile)
 {
     startBuffer (false);
 

@@ -9,7 +9,7 @@ namespace
 using qvf::test::ScopedEnvironmentVariable;
 using qvf::test::ScopedTemporaryHome;
 
-TEST (PlatformFolders, TheUserFolderFollowsXdgDataHomeElseHomeAndIsCreatedWithItsMakerFolder)
+TEST (PlatformFolders, theUserFolderFollowsXdgDataHomeElseHomeAndIsCreatedWithItsMakerFolder)
 {
     ScopedTemporaryHome home;
 
@@ -45,7 +45,7 @@ TEST (PlatformFolders, TheUserFolderFollowsXdgDataHomeElseHomeAndIsCreatedWithIt
     }
 }
 
-TEST (PlatformFolders, TheSharedFolderIsNamedButNeverCreated)
+TEST (PlatformFolders, theSharedFolderIsNamedButNeverCreated)
 {
     const auto folder = qvf::getSharedDataFolder();
     const bool existedBefore = folder.exists();
@@ -54,7 +54,7 @@ TEST (PlatformFolders, TheSharedFolderIsNamedButNeverCreated)
     EXPECT_EQ (qvf::getSharedDataFolder().exists(), existedBefore);
 }
 
-TEST (PlatformFolders, ModificationTimesRoundTripInMilliseconds)
+TEST (PlatformFolders, modificationTimesRoundTripInMilliseconds)
 {
     ScopedTemporaryHome home;
     const auto file = home.getRoot().getChildFile ("stamped.dat");
@@ -70,7 +70,7 @@ TEST (PlatformFolders, ModificationTimesRoundTripInMilliseconds)
     }
 }
 
-TEST (PlatformFolders, AFileThatCannotBeStatedReadsAsTimeZero)
+TEST (PlatformFolders, aFileThatCannotBeStatedReadsAsTimeZero)
 {
     ScopedTemporaryHome home;
     const auto missing = home.getRoot().getChildFile ("missing.dat");
@@ -81,7 +81,7 @@ TEST (PlatformFolders, AFileThatCannotBeStatedReadsAsTimeZero)
     EXPECT_FALSE (missing.exists());
 }
 
-TEST (PlatformFolders, AppendingNeverCreatesTheFile)
+TEST (PlatformFolders, appendingNeverCreatesTheFile)
 {
     ScopedTemporaryHome home;
     const auto file = home.getRoot().getChildFile ("opt-in.log");

@@ -38,7 +38,7 @@ protected:
 
 const char* timeStamp = R"(\d{1,2} (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) \d{4} \d{1,2}:\d{2}:\d{2})";
 
-TEST_F (PluginLogsTest, WithoutTheFileNothingIsWrittenAndNoFileAppears)
+TEST_F (PluginLogsTest, withoutTheFileNothingIsWrittenAndNoFileAppears)
 {
     auto* logs = qvf::PluginLogs::getInstance();
     ASSERT_NE (logs, nullptr);
@@ -50,7 +50,7 @@ TEST_F (PluginLogsTest, WithoutTheFileNothingIsWrittenAndNoFileAppears)
     EXPECT_TRUE (qvf::test::takePendingErrors().empty());
 }
 
-TEST_F (PluginLogsTest, EachWriteAppendsOneCrLfLine)
+TEST_F (PluginLogsTest, eachWriteAppendsOneCrLfLine)
 {
     ASSERT_TRUE (logFile().create().wasOk());
     auto* logs = qvf::PluginLogs::getInstance();
@@ -64,7 +64,7 @@ TEST_F (PluginLogsTest, EachWriteAppendsOneCrLfLine)
     EXPECT_TRUE (std::regex_match (text, expected)) << text;
 }
 
-TEST_F (PluginLogsTest, ADebugLineFromALambdaCarriesOperatorCallAsItsCategory)
+TEST_F (PluginLogsTest, aDebugLineFromALambdaCarriesOperatorCallAsItsCategory)
 {
     ASSERT_TRUE (logFile().create().wasOk());
     qvf::PluginLogs::getInstance();
@@ -76,7 +76,7 @@ TEST_F (PluginLogsTest, ADebugLineFromALambdaCarriesOperatorCallAsItsCategory)
     EXPECT_TRUE (std::regex_match (text, expected)) << text;
 }
 
-TEST_F (PluginLogsTest, AnUnwritableDataFolderWarnsOnceNamingTheLogFile)
+TEST_F (PluginLogsTest, anUnwritableDataFolderWarnsOnceNamingTheLogFile)
 {
     // A plain file where the data folder should start: nothing can ever be created below it.
     const auto blocker = home.getRoot().getChildFile ("blocked");

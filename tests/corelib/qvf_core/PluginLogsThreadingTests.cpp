@@ -10,7 +10,7 @@
 
 namespace
 {
-TEST (PluginLogsThreading, EightWritersNeverInterleaveALine)
+TEST (PluginLogsThreading, eightWritersNeverInterleaveALine)
 {
     constexpr int numThreads = 8;
     constexpr int linesPerThread = 200;

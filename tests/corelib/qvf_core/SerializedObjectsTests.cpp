@@ -65,7 +65,7 @@ protected:
     int creatorCalls = 0;
 };
 
-TEST_F (SerializedObjectsTest, AnObjectBecomesALastChildNodeAndComesBackAsTheLastProperty)
+TEST_F (SerializedObjectsTest, anObjectBecomesALastChildNodeAndComesBackAsTheLastProperty)
 {
     juce::ValueTree node ("node");
     node.setProperty ("before", 1, nullptr);
@@ -94,7 +94,7 @@ TEST_F (SerializedObjectsTest, AnObjectBecomesALastChildNodeAndComesBackAsTheLas
     EXPECT_EQ (node["after"], juce::var ("two"));
 }
 
-TEST_F (SerializedObjectsTest, ObjectsSeveralLevelsDeepAreAllWrittenAndRebuilt)
+TEST_F (SerializedObjectsTest, objectsSeveralLevelsDeepAreAllWrittenAndRebuilt)
 {
     juce::ValueTree root ("root");
     juce::ValueTree middle ("middle");
@@ -127,7 +127,7 @@ TEST_F (SerializedObjectsTest, ObjectsSeveralLevelsDeepAreAllWrittenAndRebuilt)
     EXPECT_EQ (leaf.getNumChildren(), 0);
 }
 
-TEST_F (SerializedObjectsTest, AnObjectThatIsNotSerialisableIsDroppedFromTheWrittenTree)
+TEST_F (SerializedObjectsTest, anObjectThatIsNotSerialisableIsDroppedFromTheWrittenTree)
 {
     juce::ValueTree node ("node");
     node.setProperty ("plain", new PlainObject(), nullptr);
@@ -140,7 +140,7 @@ TEST_F (SerializedObjectsTest, AnObjectThatIsNotSerialisableIsDroppedFromTheWrit
     EXPECT_TRUE (node["array"].isArray()) << "non-object values are left alone";
 }
 
-TEST_F (SerializedObjectsTest, AnUnregisteredTypeIsKeptByTheReadThenRemoved)
+TEST_F (SerializedObjectsTest, anUnregisteredTypeIsKeptByTheReadThenRemoved)
 {
     juce::ValueTree node ("node");
     juce::ValueTree stored (qvf::serializedObjectType);
@@ -160,7 +160,7 @@ TEST_F (SerializedObjectsTest, AnUnregisteredTypeIsKeptByTheReadThenRemoved)
     EXPECT_FALSE (node.hasProperty ("lost"));
 }
 
-TEST_F (SerializedObjectsTest, ANodeWithoutPropertyNameOrParentCreatesNothing)
+TEST_F (SerializedObjectsTest, aNodeWithoutPropertyNameOrParentCreatesNothing)
 {
     juce::ValueTree node ("node");
     juce::ValueTree unnamed (qvf::serializedObjectType);
@@ -179,7 +179,7 @@ TEST_F (SerializedObjectsTest, ANodeWithoutPropertyNameOrParentCreatesNothing)
     EXPECT_EQ (creatorCalls, 0);
 }
 
-TEST_F (SerializedObjectsTest, ACreatorThatMakesNothingLeavesANullObject)
+TEST_F (SerializedObjectsTest, aCreatorThatMakesNothingLeavesANullObject)
 {
     juce::ValueTree node ("node");
     juce::ValueTree stored (qvf::serializedObjectType);
@@ -195,7 +195,7 @@ TEST_F (SerializedObjectsTest, ACreatorThatMakesNothingLeavesANullObject)
     EXPECT_EQ (creatorCalls, 1);
 }
 
-TEST_F (SerializedObjectsTest, ATreeWithoutObjectsPassesThroughUnchanged)
+TEST_F (SerializedObjectsTest, aTreeWithoutObjectsPassesThroughUnchanged)
 {
     juce::ValueTree root ("root");
     root.setProperty ("x", 1.5, nullptr);
@@ -211,7 +211,7 @@ TEST_F (SerializedObjectsTest, ATreeWithoutObjectsPassesThroughUnchanged)
     EXPECT_TRUE (root.isEquivalentTo (original));
 }
 
-TEST_F (SerializedObjectsTest, ARoundTripThroughXmlRebuildsTheObject)
+TEST_F (SerializedObjectsTest, aRoundTripThroughXmlRebuildsTheObject)
 {
     juce::ValueTree root ("current");
     root.setProperty ("sample", new TextObject ("snare"), nullptr);

@@ -51,9 +51,9 @@ TEST_F (LfoShapeListTest, anIndexOutsideTheListGivesTheSilentNullTable)
 
 TEST_F (LfoShapeListTest, everyTableHoldsItsTellingPoints)
 {
-    // Values as the shapes are documented: to four decimals, or as whole numbers where the shape
-    // passes exactly through them. The band-limited shapes' ringing peaks at ±1 between points, so
-    // the points next to a jump are documented only as "1.0" (one decimal).
+    // Values of the shapes to four decimals, or as whole numbers where the shape passes exactly
+    // through them. The band-limited shapes' ringing peaks at ±1 between points, so the points next
+    // to a jump are held only to "1.0" (one decimal).
     constexpr double fourDecimals = 2e-4, oneDecimal = 0.05, exact = 1e-6;
 
     struct Case

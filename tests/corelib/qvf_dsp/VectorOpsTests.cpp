@@ -13,7 +13,7 @@ bool sameBits (float a, float b)
     return std::memcmp (&a, &b, sizeof (float)) == 0;
 }
 
-TEST (VectorOps, SquareRootIsBitForBitTheExactRootAtEveryPositionOfTheArray)
+TEST (VectorOps, squareRootIsBitForBitTheExactRootAtEveryPositionOfTheArray)
 {
     std::vector<float> values { 0.0f, 1.0f, 0.5f, 2.0f, 1.0e-6f, 1.49011612e-06f, 0.99999851f, 3.0f,
                                 std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::min(),
@@ -40,7 +40,7 @@ TEST (VectorOps, SquareRootIsBitForBitTheExactRootAtEveryPositionOfTheArray)
     EXPECT_TRUE (sameBits (zero, 0.0f));
 }
 
-TEST (VectorOps, ScaleByMinusOneInvertsExactlyInPlaceAndClearZeroes)
+TEST (VectorOps, scaleByMinusOneInvertsExactlyInPlaceAndClearZeroes)
 {
     std::vector<float> values { 0.1f, -0.7f, 1.0f, 3.5e-20f, -2.0f };
     const auto original = values;

@@ -71,6 +71,9 @@ public:
     static constexpr const char* nameAttribute = "name";
     static constexpr const char* unnamed = "Unnamed";
 
+    /** The attribute through which a store-bound widget shows and sets its value. */
+    static constexpr const char* valueAttribute = "value";
+
 protected:
     ObjConfig config;
     UiDefinition definition;

@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "qvf_plugin/common/VeltraneProcessor.h"
+#include "qvf_plugin/xci/DefinitionIds.h"
 #include "qvf_plugin/xci/UiDefinition.h"
 #include "qvf_plugin/xci/builder/ObjConfig.h"
 #include "qvf_plugin/xci/controls/LabelledComponent.h"
@@ -43,8 +44,10 @@ public:
         this->addListener (this);
 
         const auto node = definition.getAttributesTree (paramName);
-        const auto number = [&node] (const char* property) { return (double) node.getProperty (property, 0.0); };
-        const auto minimum = number ("min"), maximum = number ("max"), skew = number ("skew");
+        const auto number = [&node] (const juce::Identifier& property)
+        { return (double) node.getProperty (property, 0.0); };
+        const auto minimum = number (DefinitionIds::min), maximum = number (DefinitionIds::max),
+                   skew = number (DefinitionIds::skew);
 
         if (! (std::isfinite (minimum) && std::isfinite (maximum) && maximum > minimum && std::isfinite (skew) && skew > 0.0))
         {

@@ -22,7 +22,6 @@ class XciButton : public XmlComponentInterface,
 {
 public:
     static constexpr const char* typeName = "button";
-    static constexpr const char* valueAttribute = "value";
     static constexpr const char* enableAttribute = "enable";
     static constexpr const char* colourAttribute = "colour";
     static constexpr const char* typeAttribute = "type";

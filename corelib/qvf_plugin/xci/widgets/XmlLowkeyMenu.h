@@ -22,7 +22,6 @@ class XmlLowkeyMenu : public juce::Button::Listener,
 public:
     static constexpr const char* typeName = "lowkey_menu";
     static constexpr const char* buttonName = "LowKeyMenuButton";
-    static constexpr const char* valueAttribute = "value";
     static constexpr const char* displayValueAttribute = "display_value";
     static constexpr const char* optionsType = "options";
     static constexpr const char* optionProperty = "option";

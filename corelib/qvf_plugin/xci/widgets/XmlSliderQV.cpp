@@ -5,6 +5,7 @@
 #include "qvf_plugin/common/VeltraneProcessor.h"
 #include "qvf_plugin/interthread/MessageNames.h"
 #include "qvf_plugin/xci/ColourScheme.h"
+#include "qvf_plugin/xci/DefinitionIds.h"
 #include "qvf_plugin/xci/controls/CompactSlider.h"
 #include "qvf_plugin/xci/controls/Fader.h"
 #include "qvf_plugin/xci/controls/Knob.h"
@@ -387,9 +388,9 @@ void XmlSliderQV::modulationChannelMessage (const Msg& message)
 void XmlSliderQV::applyRange()
 {
     const auto node = definition.getAttributesTree (valueAttribute);
-    const auto read = [&node] (const char* property)
+    const auto read = [&node] (const juce::Identifier& property)
     { return (double) node.getProperty (property); };
-    const double min = read ("min"), max = read ("max"), skew = read ("skew");
+    const double min = read (DefinitionIds::min), max = read (DefinitionIds::max), skew = read (DefinitionIds::skew);
     const double interval = (bool) definition.getAttribute (integerAttribute) ? 1.0 : 0.0;
 
     // juce::Slider rejects an empty or reversed range and cannot use a skew that is not a

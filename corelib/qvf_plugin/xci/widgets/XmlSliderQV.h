@@ -45,7 +45,6 @@ public:
     static constexpr int numModulationChannels = 2;
 
     static constexpr const char* typeName = "slider";
-    static constexpr const char* valueAttribute = "value";
     static constexpr const char* colourAttribute = "colour";
     static constexpr const char* enableAttribute = "enable";
     static constexpr const char* styleAttribute = "style";

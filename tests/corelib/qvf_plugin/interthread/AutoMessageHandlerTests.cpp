@@ -47,7 +47,7 @@ protected:
 using RouterForms = ::testing::Types<qvf::MessageRouter, qvf::MessageRouterProxy>;
 TYPED_TEST_SUITE (AutoMessageHandlerTest, RouterForms);
 
-TYPED_TEST (AutoMessageHandlerTest, RunsTheFunctionSubscribedToTheMessagesName)
+TYPED_TEST (AutoMessageHandlerTest, runsTheFunctionSubscribedToTheMessagesName)
 {
     typename TestFixture::Handler handler (this->setup.handle());
     handler.insertHandler ("notify/error", "shows errors", this->record ("A"));
@@ -58,7 +58,7 @@ TYPED_TEST (AutoMessageHandlerTest, RunsTheFunctionSubscribedToTheMessagesName)
     EXPECT_EQ (this->log, (Log { "A:boom" }));
 }
 
-TYPED_TEST (AutoMessageHandlerTest, SubscribingANameAgainReplacesTheFunctionWhichThenRunsTwice)
+TYPED_TEST (AutoMessageHandlerTest, subscribingANameAgainReplacesTheFunctionWhichThenRunsTwice)
 {
     typename TestFixture::Handler handler (this->setup.handle());
     handler.addHandler ("notify/error", this->record ("A"));
@@ -69,7 +69,7 @@ TYPED_TEST (AutoMessageHandlerTest, SubscribingANameAgainReplacesTheFunctionWhic
     EXPECT_EQ (this->log, (Log { "B:x", "B:x" }));
 }
 
-TYPED_TEST (AutoMessageHandlerTest, SubscriptionByNumberLeavesTheNamesAlone)
+TYPED_TEST (AutoMessageHandlerTest, subscriptionByNumberLeavesTheNamesAlone)
 {
     typename TestFixture::Handler handler (this->setup.handle());
     handler.addHandlerById (qvf::MessageIds::savePreset, "opens the save dialog", this->record ("save"));
@@ -84,7 +84,7 @@ TYPED_TEST (AutoMessageHandlerTest, SubscriptionByNumberLeavesTheNamesAlone)
 // Keys are "**static**" + name or "**static**" + number in decimal: a name spelling a number
 // shares its key (the later subscription takes the entry over), and entries are tried in key
 // order, stopping at the first whose number matches.
-TYPED_TEST (AutoMessageHandlerTest, SubscriptionKeysDecideWhichFunctionAnswers)
+TYPED_TEST (AutoMessageHandlerTest, subscriptionKeysDecideWhichFunctionAnswers)
 {
     struct Case
     {
@@ -133,7 +133,7 @@ TYPED_TEST (AutoMessageHandlerTest, SubscriptionKeysDecideWhichFunctionAnswers)
     }
 }
 
-TYPED_TEST (AutoMessageHandlerTest, DestroyedHandlerNoLongerReceivesAnything)
+TYPED_TEST (AutoMessageHandlerTest, destroyedHandlerNoLongerReceivesAnything)
 {
     auto handler = std::make_unique<typename TestFixture::Handler> (this->setup.handle());
     typename TestFixture::Handler survivor (this->setup.handle());
@@ -146,7 +146,7 @@ TYPED_TEST (AutoMessageHandlerTest, DestroyedHandlerNoLongerReceivesAnything)
     EXPECT_EQ (this->log, (Log { "kept:x" }));
 }
 
-TYPED_TEST (AutoMessageHandlerTest, FunctionMayResubscribeItsOwnMessageWhileRunning)
+TYPED_TEST (AutoMessageHandlerTest, functionMayResubscribeItsOwnMessageWhileRunning)
 {
     typename TestFixture::Handler handler (this->setup.handle());
     handler.addHandler ("notify/error", [this, &handler] (const qvf::Msg& message)

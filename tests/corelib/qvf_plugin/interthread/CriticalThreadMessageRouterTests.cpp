@@ -49,7 +49,7 @@ struct Relay
     Log log;
 };
 
-TEST (CriticalThreadMessageRouter, RelayedMessagesReachAudioHandlersWhenTheRingRunsInRegistrationOrder)
+TEST (CriticalThreadMessageRouter, relayedMessagesReachAudioHandlersWhenTheRingRunsInRegistrationOrder)
 {
     Relay setup;
     AudioSideHandler first ("first", setup.log), second ("second", setup.log), elsewhere ("elsewhere", setup.log);
@@ -65,7 +65,7 @@ TEST (CriticalThreadMessageRouter, RelayedMessagesReachAudioHandlersWhenTheRingR
     EXPECT_EQ (setup.log, (Log { "first:0=0.5", "second:0=0.5" }));
 }
 
-TEST (CriticalThreadMessageRouter, EachAudioHandlerGetsEachMessageOnce)
+TEST (CriticalThreadMessageRouter, eachAudioHandlerGetsEachMessageOnce)
 {
     Relay setup;
     AudioSideHandler a ("a", setup.log), b ("b", setup.log), c ("c", setup.log);
@@ -79,7 +79,7 @@ TEST (CriticalThreadMessageRouter, EachAudioHandlerGetsEachMessageOnce)
     EXPECT_EQ (setup.log, (Log { "a:3=x", "b:3=x", "c:3=x" }));
 }
 
-TEST (CriticalThreadMessageRouter, MessageWithoutAudioHandlersPostsNothing)
+TEST (CriticalThreadMessageRouter, messageWithoutAudioHandlersPostsNothing)
 {
     Relay setup;
     setup.relay.handleMessage ({ 12, "x" });
@@ -87,7 +87,7 @@ TEST (CriticalThreadMessageRouter, MessageWithoutAudioHandlersPostsNothing)
     EXPECT_EQ (setup.toAudioThread.runPending(), 0);
 }
 
-TEST (CriticalThreadMessageRouter, HandlerWhoseRecordDoesNotFitMissesTheMessage)
+TEST (CriticalThreadMessageRouter, handlerWhoseRecordDoesNotFitMissesTheMessage)
 {
     constexpr int recordSize = qvf::LockFreeCallQueue::getRecordSize (
         &qvf::CriticalThreadMessageHandler::handleCriticalThreadMessage);
@@ -105,7 +105,7 @@ TEST (CriticalThreadMessageRouter, HandlerWhoseRecordDoesNotFitMissesTheMessage)
     EXPECT_EQ (setup.log, (Log { "a:1=x", "b:1=x", "a:1=y", "b:1=y" }));
 }
 
-TEST (CriticalThreadMessageRouter, AudioSidePostsReachTheRouterWhenTheMessageRingRuns)
+TEST (CriticalThreadMessageRouter, audioSidePostsReachTheRouterWhenTheMessageRingRuns)
 {
     constexpr int numberedMessage = 1249;
     Relay setup;
@@ -122,7 +122,7 @@ TEST (CriticalThreadMessageRouter, AudioSidePostsReachTheRouterWhenTheMessageRin
     EXPECT_FALSE (setup.relay.postToMessageThread ({ numberedMessage, 1.0 }));
 }
 
-TEST (CriticalThreadMessageRouter, DestroyedRelayIsNoLongerCalledByTheRouter)
+TEST (CriticalThreadMessageRouter, destroyedRelayIsNoLongerCalledByTheRouter)
 {
     qvf::MessageRouter router;
     qvf::LockFreeCallQueue toAudioThread (1024), toMessageThread (1024);

@@ -86,7 +86,7 @@ int sizeOfKind (int kind)
     return kind == 0 ? plainSize : (kind == 1 ? smallSize : largeSize);
 }
 
-TEST (LockFreeCallQueue, RecordFitsOnlyWhenItsSizePlusOneByteIsFree)
+TEST (LockFreeCallQueue, recordFitsOnlyWhenItsSizePlusOneByteIsFree)
 {
     struct Case
     {
@@ -127,7 +127,7 @@ TEST (LockFreeCallQueue, RecordFitsOnlyWhenItsSizePlusOneByteIsFree)
 // Interleaves posts of three sizes with runs at pseudo-random moments, so that records start at
 // every aligned offset and many of them cross the end of the ring. A plain model of the free
 // space predicts every acceptance; the sink checks order, payload and alignment.
-TEST (LockFreeCallQueue, RecordsCrossingTheEndStayWholeAndInOrderAcrossManyWraps)
+TEST (LockFreeCallQueue, recordsCrossingTheEndStayWholeAndInOrderAcrossManyWraps)
 {
     constexpr int capacity = 1024;
     qvf::LockFreeCallQueue ring (capacity);
@@ -170,7 +170,7 @@ TEST (LockFreeCallQueue, RecordsCrossingTheEndStayWholeAndInOrderAcrossManyWraps
     EXPECT_GT (dropped, 0); // the run also exercised full rings
 }
 
-TEST (LockFreeCallQueue, RecordsPostedWhileTheRingRunsRunInTheSameCall)
+TEST (LockFreeCallQueue, recordsPostedWhileTheRingRunsRunInTheSameCall)
 {
     struct Chain
     {
@@ -196,7 +196,7 @@ TEST (LockFreeCallQueue, RecordsPostedWhileTheRingRunsRunInTheSameCall)
     EXPECT_EQ (ring.runPending(), 0);
 }
 
-TEST (LockFreeCallQueue, ClosedRingDropsEveryPostButRunsWhatWaits)
+TEST (LockFreeCallQueue, closedRingDropsEveryPostButRunsWhatWaits)
 {
     qvf::LockFreeCallQueue ring (1024);
     Sink sink;
@@ -211,7 +211,7 @@ TEST (LockFreeCallQueue, ClosedRingDropsEveryPostButRunsWhatWaits)
     EXPECT_EQ (sink.received, (std::vector<int> { 1, 2 }));
 }
 
-TEST (LockFreeCallQueue, VirtualFunctionsAreDispatchedThroughTheObject)
+TEST (LockFreeCallQueue, virtualFunctionsAreDispatchedThroughTheObject)
 {
     struct Base
     {
@@ -238,7 +238,7 @@ struct Counted : juce::ReferenceCountedObject
 {
 };
 
-TEST (LockFreeCallQueue, StoredValuesAreReleasedAfterTheirCall)
+TEST (LockFreeCallQueue, storedValuesAreReleasedAfterTheirCall)
 {
     qvf::LockFreeCallQueue ring (1024);
     Sink sink;
@@ -254,7 +254,7 @@ TEST (LockFreeCallQueue, StoredValuesAreReleasedAfterTheirCall)
     EXPECT_TRUE (sink.alignedAll);
 }
 
-TEST (LockFreeCallQueue, DestroyingTheRingReleasesWaitingValuesWithoutRunningThem)
+TEST (LockFreeCallQueue, destroyingTheRingReleasesWaitingValuesWithoutRunningThem)
 {
     Sink sink;
     juce::ReferenceCountedObjectPtr<Counted> counted (new Counted());
@@ -270,7 +270,7 @@ TEST (LockFreeCallQueue, DestroyingTheRingReleasesWaitingValuesWithoutRunningThe
     EXPECT_EQ (counted->getReferenceCount(), 1);
 }
 
-TEST (LockFreeCallQueue, CapacityIsRoundedUpToWholeAlignmentUnits)
+TEST (LockFreeCallQueue, capacityIsRoundedUpToWholeAlignmentUnits)
 {
     qvf::LockFreeCallQueue ring (1000);
     EXPECT_EQ (ring.getCapacity() % qvf::LockFreeCallQueue::recordAlignment, 0);

@@ -76,7 +76,7 @@ struct Receiver
 // One writer and one reader move a million records of two sizes through a ring of the job
 // queues' size. The writer retries a record the ring drops for lack of room, so every record
 // must arrive exactly once and in order.
-TEST (LockFreeCallQueueThreading, MillionRecordsArriveOnceInOrderIntactAndAligned)
+TEST (LockFreeCallQueueThreading, millionRecordsArriveOnceInOrderIntactAndAligned)
 {
     qvf::LockFreeCallQueue ring (16384);
     Receiver receiver;

@@ -13,7 +13,7 @@ namespace
 using qvf::test::RecordingHandler;
 using Log = RecordingHandler::Log;
 
-TEST (MessageRouterProxy, SendsThroughItsRouterSynchronously)
+TEST (MessageRouterProxy, sendsThroughItsRouterSynchronously)
 {
     qvf::MessageRouter router;
     qvf::MessageRouterProxy proxy (router);
@@ -27,7 +27,7 @@ TEST (MessageRouterProxy, SendsThroughItsRouterSynchronously)
     EXPECT_EQ (&proxy.getRouter(), &router);
 }
 
-TEST (MessageRouterProxy, DestructorRemovesEveryHandlerRegisteredThroughItAndNoOther)
+TEST (MessageRouterProxy, destructorRemovesEveryHandlerRegisteredThroughItAndNoOther)
 {
     qvf::MessageRouter router;
     Log log;
@@ -50,7 +50,7 @@ TEST (MessageRouterProxy, DestructorRemovesEveryHandlerRegisteredThroughItAndNoO
     EXPECT_EQ (log, (Log { "processor:1" }));
 }
 
-TEST (MessageRouterProxy, DestructorRemovesAutoHandlersEvenThoughTheyOutliveIt)
+TEST (MessageRouterProxy, destructorRemovesAutoHandlersEvenThoughTheyOutliveIt)
 {
     qvf::MessageRouter router;
     Log log;
@@ -64,7 +64,7 @@ TEST (MessageRouterProxy, DestructorRemovesAutoHandlersEvenThoughTheyOutliveIt)
     EXPECT_TRUE (log.empty());
 }
 
-TEST (MessageRouterProxy, HandlerDestroyedBeforeTheProxyIsOnlyComparedByAddress)
+TEST (MessageRouterProxy, handlerDestroyedBeforeTheProxyIsOnlyComparedByAddress)
 {
     qvf::MessageRouter router;
     Log log;

@@ -13,7 +13,7 @@ namespace
 using qvf::test::RecordingHandler;
 using Log = RecordingHandler::Log;
 
-TEST (MessageRouter, NamesAreNumberedFromZeroPerInstanceAndMapBack)
+TEST (MessageRouter, namesAreNumberedFromZeroPerInstanceAndMapBack)
 {
     qvf::MessageRouter router;
 
@@ -31,7 +31,7 @@ TEST (MessageRouter, NamesAreNumberedFromZeroPerInstanceAndMapBack)
     EXPECT_EQ (otherInstance.getMessageId ("system/toggle_edit_gui"), 0);
 }
 
-TEST (MessageRouter, NamesDifferingOnlyInCaseAreDistinctMessages)
+TEST (MessageRouter, namesDifferingOnlyInCaseAreDistinctMessages)
 {
     qvf::MessageRouter router;
     Log log;
@@ -48,7 +48,7 @@ TEST (MessageRouter, NamesDifferingOnlyInCaseAreDistinctMessages)
     EXPECT_EQ (log, (Log { "upper:" + juce::String (upperId) }));
 }
 
-TEST (MessageRouter, NumberWithoutHandlersReachesOnlyTheCatchAllHandlers)
+TEST (MessageRouter, numberWithoutHandlersReachesOnlyTheCatchAllHandlers)
 {
     qvf::MessageRouter router;
     Log log;
@@ -61,7 +61,7 @@ TEST (MessageRouter, NumberWithoutHandlersReachesOnlyTheCatchAllHandlers)
     EXPECT_EQ (log, (Log { "all:77" }));
 }
 
-TEST (MessageRouter, CatchAllHandlersRunFirstThenTheNumbersHandlersInSubscriptionOrder)
+TEST (MessageRouter, catchAllHandlersRunFirstThenTheNumbersHandlersInSubscriptionOrder)
 {
     qvf::MessageRouter router;
     Log log;
@@ -75,7 +75,7 @@ TEST (MessageRouter, CatchAllHandlersRunFirstThenTheNumbersHandlersInSubscriptio
     EXPECT_EQ (log, (Log { "all:3", "b:3", "a:3" }));
 }
 
-TEST (MessageRouter, HandlerAddedTwiceIsCalledTwiceAndOneRemovalTakesOutBoth)
+TEST (MessageRouter, handlerAddedTwiceIsCalledTwiceAndOneRemovalTakesOutBoth)
 {
     qvf::MessageRouter router;
     Log log;
@@ -95,7 +95,7 @@ TEST (MessageRouter, HandlerAddedTwiceIsCalledTwiceAndOneRemovalTakesOutBoth)
     EXPECT_EQ (log, (Log { "b:5", "c:5" }));
 }
 
-TEST (MessageRouter, RemovingAnUnknownHandlerChangesNothing)
+TEST (MessageRouter, removingAnUnknownHandlerChangesNothing)
 {
     qvf::MessageRouter router;
     Log log;
@@ -108,7 +108,7 @@ TEST (MessageRouter, RemovingAnUnknownHandlerChangesNothing)
     EXPECT_EQ (log, (Log { "a:1" }));
 }
 
-TEST (MessageRouter, RemoveAllHandlersSilencesEveryMessageButKeepsTheNames)
+TEST (MessageRouter, removeAllHandlersSilencesEveryMessageButKeepsTheNames)
 {
     qvf::MessageRouter router;
     Log log;
@@ -127,7 +127,7 @@ TEST (MessageRouter, RemoveAllHandlersSilencesEveryMessageButKeepsTheNames)
 
 // Handlers change the very list being delivered; the delivery must neither call a removed (here:
 // destroyed) handler nor skip or repeat the others.
-TEST (MessageRouter, DeliveryStaysValidWhileHandlersChangeTheList)
+TEST (MessageRouter, deliveryStaysValidWhileHandlersChangeTheList)
 {
     struct Case
     {

@@ -10,7 +10,7 @@
 
 namespace
 {
-/** The recurrence as the design writes it, one sample at a time, in double precision. */
+/** The smoother's recurrence written out, one sample at a time, in double precision. */
 double preciseStep (double value, float target)
 {
     return 0.99 * value + 0.00999999 * (double) target;

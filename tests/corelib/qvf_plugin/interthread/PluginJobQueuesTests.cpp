@@ -14,7 +14,7 @@ struct Journal
     std::vector<juce::String> entries;
 };
 
-TEST (PluginJobQueues, TimerRunsTheRingTowardsTheMessageThread)
+TEST (PluginJobQueues, timerRunsTheRingTowardsTheMessageThread)
 {
     qvf::PluginJobQueues queues;
     Journal journal;
@@ -24,7 +24,7 @@ TEST (PluginJobQueues, TimerRunsTheRingTowardsTheMessageThread)
     EXPECT_EQ (journal.entries, (std::vector<juce::String> { "from audio" }));
 }
 
-TEST (PluginJobQueues, AudioThreadRunsTheEarlyRingFirstAndLeavesTheMessageRing)
+TEST (PluginJobQueues, audioThreadRunsTheEarlyRingFirstAndLeavesTheMessageRing)
 {
     qvf::PluginJobQueues queues;
     Journal journal;
@@ -37,7 +37,7 @@ TEST (PluginJobQueues, AudioThreadRunsTheEarlyRingFirstAndLeavesTheMessageRing)
     EXPECT_EQ (journal.entries, (std::vector<juce::String> { "third", "second" }));
 }
 
-TEST (PluginJobQueues, TeardownClosesAllRingsAndRunsThemThirdSecondFirst)
+TEST (PluginJobQueues, teardownClosesAllRingsAndRunsThemThirdSecondFirst)
 {
     qvf::PluginJobQueues queues;
     Journal journal;

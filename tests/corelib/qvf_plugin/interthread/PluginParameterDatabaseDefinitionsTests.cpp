@@ -29,7 +29,7 @@ juce::ValueTree knobAttribute (const juce::ValueTree& root, int index)
     return {};
 }
 
-TEST (ParameterDefinitions, DefiningAParameterFilesItsRepresentationBindingAndNodes)
+TEST (ParameterDefinitions, definingAParameterFilesItsRepresentationBindingAndNodes)
 {
     StoreHarness harness;
     const auto root = harness.root();
@@ -77,7 +77,7 @@ TEST (ParameterDefinitions, DefiningAParameterFilesItsRepresentationBindingAndNo
     }
 }
 
-TEST (ParameterDefinitions, EnsureParameterNodeKeepsWhatIsThereAndFillsWhatIsMissing)
+TEST (ParameterDefinitions, ensureParameterNodeKeepsWhatIsThereAndFillsWhatIsMissing)
 {
     StoreHarness harness;
     auto root = harness.root();
@@ -106,7 +106,7 @@ TEST (ParameterDefinitions, EnsureParameterNodeKeepsWhatIsThereAndFillsWhatIsMis
     EXPECT_EQ (valueAt (root, "/current/params/0/metadata[name]"), juce::var ("Stereo Width"));
 }
 
-TEST (ParameterDefinitions, UnknownIndexHasNoRepresentationAndLeavesAnEmptyNode)
+TEST (ParameterDefinitions, unknownIndexHasNoRepresentationAndLeavesAnEmptyNode)
 {
     StoreHarness harness;
     const auto info = harness.root().getChildWithName ("parameter_info");
@@ -124,7 +124,7 @@ TEST (ParameterDefinitions, UnknownIndexHasNoRepresentationAndLeavesAnEmptyNode)
     EXPECT_EQ (PluginParameterDatabase::getParameterInfo (*harness.store, 3), nullptr);
 }
 
-TEST (ParameterDefinitions, ParameterValueReadsAndWritesTheStoredValue)
+TEST (ParameterDefinitions, parameterValueReadsAndWritesTheStoredValue)
 {
     StoreHarness harness;
     auto pan = PluginParameterDatabase::getParameterValue (*harness.store, 2);
@@ -141,7 +141,7 @@ TEST (ParameterDefinitions, ParameterValueReadsAndWritesTheStoredValue)
     EXPECT_FALSE (harness.current().getChildWithName ("params").getChildWithName ("5").isValid());
 }
 
-TEST (ParameterDefinitions, DefineBindingOverwritesBindingAndDefaultOnly)
+TEST (ParameterDefinitions, defineBindingOverwritesBindingAndDefaultOnly)
 {
     StoreHarness harness ([] (Store&) {});
     UiDefinition element (harness.store->getDefinitionTree(), "routing", "panel");

@@ -71,7 +71,7 @@ protected:
     std::unique_ptr<PluginParameterDatabase> database;
 };
 
-TEST_F (DatabaseTest, StartsFromTheStoredValuesAndHasNothingToCopy)
+TEST_F (DatabaseTest, startsFromTheStoredValuesAndHasNothingToCopy)
 {
     const float normalised[] = { 1.0f / 3.0f, 0.5f, 0.5f };
     const float plain[] = { 1.0f, 0.0f, 0.0f };
@@ -119,14 +119,14 @@ protected:
     }
 };
 
-TEST_F (RestoredStateTest, FirstBlockStartsFromTheRestoredSetting)
+TEST_F (RestoredStateTest, firstBlockStartsFromTheRestoredSetting)
 {
     EXPECT_EQ (database->getSmoother().getEntry (0).valueCopy, 2.5f);
     EXPECT_EQ (target (0), 2.5f);
     EXPECT_FLOAT_EQ (database->getNormalisedTarget (0), 2.5f / 3.0f);
 }
 
-TEST_F (DatabaseTest, HostValueReachesTheTargetAtOnceAndTheStoreWithinATickWithoutEcho)
+TEST_F (DatabaseTest, hostValueReachesTheTargetAtOnceAndTheStoreWithinATickWithoutEcho)
 {
     processor.setParameter (0, 0.5f);
     EXPECT_EQ (target (0), 1.5f);
@@ -150,7 +150,7 @@ class ControlWriteTest : public DatabaseTest, public ::testing::WithParamInterfa
 {
 };
 
-TEST_P (ControlWriteTest, ReachesTheHostInsideAGestureAndSettlesInRange)
+TEST_P (ControlWriteTest, reachesTheHostInsideAGestureAndSettlesInRange)
 {
     const auto& w = GetParam();
     writeFromControl (w.index, w.written);
@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P (PluginParameterDatabase, ControlWriteTest,
                                              ControlWrite { 1, -3.0, "begin 1, change 1 0, end 1", -1.0 }, // clamped
                                              ControlWrite { 0, 3.0, "begin 0, change 0 1, end 0", 3.0 }));
 
-TEST_F (DatabaseTest, WritesDuringADragOpenNoFurtherGestures)
+TEST_F (DatabaseTest, writesDuringADragOpenNoFurtherGestures)
 {
     automation.beginGesture (2);
     writeFromControl (2, 0.5);
@@ -181,7 +181,7 @@ TEST_F (DatabaseTest, WritesDuringADragOpenNoFurtherGestures)
                "begin 2, change 2 0.75, change 2 0.25, begin 0, change 0 1, end 0, end 2");
 }
 
-TEST_F (DatabaseTest, StateSwapNotifiesTheHostOfEveryParameterWithoutGestures)
+TEST_F (DatabaseTest, stateSwapNotifiesTheHostOfEveryParameterWithoutGestures)
 {
     juce::ValueTree state ("current");
     auto params = state.getOrCreateChildWithName ("params", nullptr);
@@ -207,7 +207,7 @@ TEST_F (DatabaseTest, StateSwapNotifiesTheHostOfEveryParameterWithoutGestures)
     EXPECT_EQ (target (2), 0.5f);
 }
 
-TEST_F (DatabaseTest, ValuesUnderNodesThatNameNoParameterAreIgnored)
+TEST_F (DatabaseTest, valuesUnderNodesThatNameNoParameterAreIgnored)
 {
     const char* paths[] = { "/current/params/3/value[value]", "/current/params/-1/value[value]",
                             "/current/params/abc/value[value]", "/current/params/01/value[value]",
@@ -226,7 +226,7 @@ TEST_F (DatabaseTest, ValuesUnderNodesThatNameNoParameterAreIgnored)
     }
 }
 
-TEST_F (DatabaseTest, HostIndicesOutsideTheParametersAreIgnored)
+TEST_F (DatabaseTest, hostIndicesOutsideTheParametersAreIgnored)
 {
     for (int index : { 3, -1, 100 })
     {
@@ -239,7 +239,7 @@ TEST_F (DatabaseTest, HostIndicesOutsideTheParametersAreIgnored)
         EXPECT_EQ (target (i), (float) stored (i));
 }
 
-TEST_F (DatabaseTest, GestureCallsOutsideTheParametersAreIgnored)
+TEST_F (DatabaseTest, gestureCallsOutsideTheParametersAreIgnored)
 {
     for (int index : { 3, -1, 1000 })
     {
@@ -257,7 +257,7 @@ TEST_F (DatabaseTest, GestureCallsOutsideTheParametersAreIgnored)
     EXPECT_EQ (joined (processor.takeEvents()), "begin 1, end 1");
 }
 
-TEST (PluginParameterDatabase, MissingDefinitionIsLoggedAndGetsAPlaceholder)
+TEST (PluginParameterDatabase, missingDefinitionIsLoggedAndGetsAPlaceholder)
 {
     RecordingProcessor processor;
     StoreHarness harness ([] (Store& s) { qvf::test::defineStereoParameters (s, true); });

@@ -84,7 +84,7 @@ protected:
     };
 };
 
-TEST_F (ConfigurationTargetTest, ASavedPresetHasTheFileFormatByteForByte)
+TEST_F (ConfigurationTargetTest, aSavedPresetHasTheFileFormatByteForByte)
 {
     makeRecognisableState();
     ASSERT_TRUE (save ("Warm").wasOk());
@@ -127,7 +127,7 @@ TEST_F (ConfigurationTargetTest, ASavedPresetHasTheFileFormatByteForByte)
     EXPECT_FALSE (live().getChildWithName ("__ident").isValid());
 }
 
-TEST_F (ConfigurationTargetTest, SavingMakesTheFileCurrentTellsListenersAndNamesTheState)
+TEST_F (ConfigurationTargetTest, savingMakesTheFileCurrentTellsListenersAndNamesTheState)
 {
     CountingListener listener;
     target->addListener (&listener);
@@ -147,7 +147,7 @@ TEST_F (ConfigurationTargetTest, SavingMakesTheFileCurrentTellsListenersAndNames
     target->removeListener (&listener);
 }
 
-TEST_F (ConfigurationTargetTest, APresetNameKeepsAllOfItsText)
+TEST_F (ConfigurationTargetTest, aPresetNameKeepsAllOfItsText)
 {
     struct Case { const char* typed; const char* fileName; const char* shown; };
 
@@ -170,7 +170,7 @@ TEST_F (ConfigurationTargetTest, APresetNameKeepsAllOfItsText)
     EXPECT_FALSE (getUserRootFolder().getChildFile (".preset").exists());
 }
 
-TEST_F (ConfigurationTargetTest, AFailedSaveChangesNothingAndKeepsTheOldFile)
+TEST_F (ConfigurationTargetTest, aFailedSaveChangesNothingAndKeepsTheOldFile)
 {
     ASSERT_TRUE (save ("Kept").wasOk());
     const auto keptBytes = bytesOf (getUserRootFolder().getChildFile ("Kept.preset"));
@@ -210,7 +210,7 @@ TEST_F (ConfigurationTargetTest, AFailedSaveChangesNothingAndKeepsTheOldFile)
     target->removeListener (&listener);
 }
 
-TEST_F (ConfigurationTargetTest, LoadingASavedPresetBringsItsStateBack)
+TEST_F (ConfigurationTargetTest, loadingASavedPresetBringsItsStateBack)
 {
     makeRecognisableState();
     ASSERT_TRUE (save ("Warm").wasOk());
@@ -235,7 +235,7 @@ TEST_F (ConfigurationTargetTest, LoadingASavedPresetBringsItsStateBack)
     EXPECT_EQ (live().getNumChildren(), saved.getNumChildren());
 }
 
-TEST_F (ConfigurationTargetTest, AFailedLoadLeavesStateCurrentFileAndNameAsTheyWere)
+TEST_F (ConfigurationTargetTest, aFailedLoadLeavesStateCurrentFileAndNameAsTheyWere)
 {
     ASSERT_TRUE (save ("Kept").wasOk());
     writePreset ("Empty.preset", "");
@@ -279,7 +279,7 @@ TEST_F (ConfigurationTargetTest, AFailedLoadLeavesStateCurrentFileAndNameAsTheyW
 // Preset packs come from anywhere: a document that would crash, hang or read another file through
 // JUCE's parser is refused before it, logged, and neither the state nor the file changes. So are
 // names that stand for no preset file at all.
-TEST_F (ConfigurationTargetTest, AHostilePresetIsRefusedLoggedAndChangesNothing)
+TEST_F (ConfigurationTargetTest, aHostilePresetIsRefusedLoggedAndChangesNothing)
 {
     ASSERT_TRUE (save ("Kept").wasOk());
     const auto before = live().createCopy();
@@ -311,7 +311,7 @@ TEST_F (ConfigurationTargetTest, AHostilePresetIsRefusedLoggedAndChangesNothing)
     }
 }
 
-TEST_F (ConfigurationTargetTest, APresetOfAnotherKindIsReportedAndLoadedAnyway)
+TEST_F (ConfigurationTargetTest, aPresetOfAnotherKindIsReportedAndLoadedAnyway)
 {
     struct Case { const char* ident; bool reported; };
 
@@ -339,7 +339,7 @@ TEST_F (ConfigurationTargetTest, APresetOfAnotherKindIsReportedAndLoadedAnyway)
     }
 }
 
-TEST_F (ConfigurationTargetTest, LoadingNamesTheStateAfterTheFile)
+TEST_F (ConfigurationTargetTest, loadingNamesTheStateAfterTheFile)
 {
     writePreset ("Bright.preset", "<current><__metadata name=\"Dark\"/></current>");
 
@@ -348,7 +348,7 @@ TEST_F (ConfigurationTargetTest, LoadingNamesTheStateAfterTheFile)
     EXPECT_EQ (shownName(), "Bright");
 }
 
-TEST_F (ConfigurationTargetTest, LoadingRestoresParameterMetadataKeepsValuesAndAddsMissingParameters)
+TEST_F (ConfigurationTargetTest, loadingRestoresParameterMetadataKeepsValuesAndAddsMissingParameters)
 {
     writePreset ("Edited.preset", "<current><params><0><metadata max=\"99\" min=\"-5\" skew=\"7\" name=\"Hacked\"/>"
                                   "<value value=\"2.75\"/></0><junk/></params></current>");
@@ -377,7 +377,7 @@ TEST_F (ConfigurationTargetTest, LoadingRestoresParameterMetadataKeepsValuesAndA
     EXPECT_EQ (width(), 1.0);
 }
 
-TEST_F (ConfigurationTargetTest, ApplyingAStateSwapsItInOneBurstAndLeavesTheCurrentFile)
+TEST_F (ConfigurationTargetTest, applyingAStateSwapsItInOneBurstAndLeavesTheCurrentFile)
 {
     ASSERT_TRUE (save ("Kept").wasOk());
 
@@ -419,7 +419,7 @@ TEST_F (ConfigurationTargetTest, ApplyingAStateSwapsItInOneBurstAndLeavesTheCurr
     EXPECT_TRUE (live() == state);
 }
 
-TEST_F (ConfigurationTargetTest, ATreeThatIsNoStateIsRefusedAndChangesNothing)
+TEST_F (ConfigurationTargetTest, aTreeThatIsNoStateIsRefusedAndChangesNothing)
 {
     makeRecognisableState();
     const auto before = live().createCopy();
@@ -431,7 +431,7 @@ TEST_F (ConfigurationTargetTest, ATreeThatIsNoStateIsRefusedAndChangesNothing)
     }
 }
 
-TEST_F (ConfigurationTargetTest, RefreshTellsEveryListenerOnceEvenWhenOneLeavesDuringTheCall)
+TEST_F (ConfigurationTargetTest, refreshTellsEveryListenerOnceEvenWhenOneLeavesDuringTheCall)
 {
     const auto sendRefresh = [this] { router.sendMessage (Msg (router.getMessageId ("notify/refresh_presets"), {})); };
     sendRefresh(); // nobody listens: nothing happens
@@ -456,7 +456,7 @@ TEST_F (ConfigurationTargetTest, RefreshTellsEveryListenerOnceEvenWhenOneLeavesD
     EXPECT_EQ (calls, (std::vector<int> { 3 }));
 }
 
-TEST_F (ConfigurationTargetTest, TheTargetListFindsTheTargetByItsInstanceTagWhileItLives)
+TEST_F (ConfigurationTargetTest, theTargetListFindsTheTargetByItsInstanceTagWhileItLives)
 {
     ASSERT_EQ (targets.size(), 1);
     EXPECT_EQ (targets.findByInstanceTag ("plugin_presets"), target.get());
@@ -468,7 +468,7 @@ TEST_F (ConfigurationTargetTest, TheTargetListFindsTheTargetByItsInstanceTagWhil
     EXPECT_EQ (targets.findByInstanceTag ("plugin_presets"), nullptr);
 }
 
-TEST_F (ConfigurationTargetTest, TheUserRootIsCreatedAndAMissingFactoryRootShowsNoError)
+TEST_F (ConfigurationTargetTest, theUserRootIsCreatedAndAMissingFactoryRootShowsNoError)
 {
     getUserRootFolder().deleteRecursively();
     home.getDataHome().getChildFile ("Veltrane").deleteRecursively();
@@ -488,7 +488,7 @@ TEST_F (ConfigurationTargetTest, TheUserRootIsCreatedAndAMissingFactoryRootShows
     EXPECT_TRUE (takePendingErrors().empty());
 }
 
-TEST_F (ConfigurationTargetTest, ARelativeLibraryDirectoryGivesAMissingRootAndWritesNothing)
+TEST_F (ConfigurationTargetTest, aRelativeLibraryDirectoryGivesAMissingRootAndWritesNothing)
 {
     const auto workingFolder = home.getRoot().getChildFile ("cwd");
     workingFolder.createDirectory();
@@ -537,7 +537,7 @@ protected:
     }
 };
 
-TEST_F (DefaultPresetTest, TheUsersDefaultWinsOverTheFactoryOne)
+TEST_F (DefaultPresetTest, theUsersDefaultWinsOverTheFactoryOne)
 {
     struct Case { std::vector<const char*> files; const char* expected; };
 
@@ -577,7 +577,7 @@ TEST_F (DefaultPresetTest, TheUsersDefaultWinsOverTheFactoryOne)
     }
 }
 
-TEST_F (DefaultPresetTest, TheLibraryIsReadOnlyOnlyWhenEveryRootIs)
+TEST_F (DefaultPresetTest, theLibraryIsReadOnlyOnlyWhenEveryRootIs)
 {
     {
         const test::ScopedReadOnlyFolders readOnly ({ folder ("factory"), folder ("extra") });

@@ -74,7 +74,7 @@ private:
     void (*previousHandler) (int) = nullptr;
 };
 
-TEST_F (LibraryDiskFileTest, ListsFilesOfTheExtensionInAnyCaseSortedWithoutRegardToCase)
+TEST_F (LibraryDiskFileTest, listsFilesOfTheExtensionInAnyCaseSortedWithoutRegardToCase)
 {
     for (auto name : { "B.preset", "a.preset", "C.PRESET", "notes.txt", ".hidden.preset" })
         makeFile (name);
@@ -93,7 +93,7 @@ TEST_F (LibraryDiskFileTest, ListsFilesOfTheExtensionInAnyCaseSortedWithoutRegar
         EXPECT_TRUE (file->getParent() == root);
 }
 
-TEST_F (LibraryDiskFileTest, NamesDifferingOnlyInCaseAreTwoFiles)
+TEST_F (LibraryDiskFileTest, namesDifferingOnlyInCaseAreTwoFiles)
 {
     makeFile ("warm.preset", "lower");
     makeFile ("Warm.preset", "upper");
@@ -110,7 +110,7 @@ TEST_F (LibraryDiskFileTest, NamesDifferingOnlyInCaseAreTwoFiles)
     EXPECT_EQ (bytesOf (rootFolder.getChildFile ("warm.preset")), "new");
 }
 
-TEST_F (LibraryDiskFileTest, ListingAFileOrAMissingPathAppendsNothingAndKeepsTheList)
+TEST_F (LibraryDiskFileTest, listingAFileOrAMissingPathAppendsNothingAndKeepsTheList)
 {
     makeFile ("a.preset");
 
@@ -124,7 +124,7 @@ TEST_F (LibraryDiskFileTest, ListingAFileOrAMissingPathAppendsNothingAndKeepsThe
     }
 }
 
-TEST_F (LibraryDiskFileTest, SubFoldersIncludeHiddenOnesAndNestedFoldersListTheirOwn)
+TEST_F (LibraryDiskFileTest, subFoldersIncludeHiddenOnesAndNestedFoldersListTheirOwn)
 {
     makeFile ("Pads/Soft/Velvet.preset");
     makeFile ("Pads/Warm.preset");
@@ -151,7 +151,7 @@ TEST_F (LibraryDiskFileTest, SubFoldersIncludeHiddenOnesAndNestedFoldersListThei
     EXPECT_FALSE (pads->isSameOrInside (inSoft[0]));
 }
 
-TEST_F (LibraryDiskFileTest, NamesShownToTheUser)
+TEST_F (LibraryDiskFileTest, aFileShowsItsNameWithoutExtensionAndItsPathAsDescription)
 {
     auto pad = nodeFor ("Warm Pad.preset");
 
@@ -168,7 +168,7 @@ TEST_F (LibraryDiskFileTest, NamesShownToTheUser)
     EXPECT_EQ (pad->withExtension ("txt")->getFileName(), "Warm Pad.txt");
 }
 
-TEST_F (LibraryDiskFileTest, WriteEndsEveryLineWithCrLfInUtf8WithoutByteOrderMark)
+TEST_F (LibraryDiskFileTest, writeEndsEveryLineWithCrLfInUtf8WithoutByteOrderMark)
 {
     ASSERT_TRUE (nodeFor ("x.preset")->write (juce::String::fromUTF8 ("a\nb\r\nc\xc3\xa9\n")).wasOk());
 
@@ -176,7 +176,7 @@ TEST_F (LibraryDiskFileTest, WriteEndsEveryLineWithCrLfInUtf8WithoutByteOrderMar
     EXPECT_EQ (listTree (rootFolder), juce::StringArray ("x.preset"));
 }
 
-TEST_F (LibraryDiskFileTest, WriteReplacesAnExistingFileInOneStep)
+TEST_F (LibraryDiskFileTest, writeReplacesAnExistingFileInOneStep)
 {
     const auto target = makeFile ("x.preset", "old");
     const auto link = home.getRoot().getChildFile ("link");
@@ -190,7 +190,7 @@ TEST_F (LibraryDiskFileTest, WriteReplacesAnExistingFileInOneStep)
     EXPECT_EQ (listTree (rootFolder), juce::StringArray ("x.preset"));
 }
 
-TEST_F (LibraryDiskFileTest, WriteRefusesAFolderOrAReadOnlyFileAndChangesNothing)
+TEST_F (LibraryDiskFileTest, writeRefusesAFolderOrAReadOnlyFileAndChangesNothing)
 {
     makeFile ("Folder.preset/inside.preset");
     makeFile ("Locked/x.preset", "old");
@@ -205,7 +205,7 @@ TEST_F (LibraryDiskFileTest, WriteRefusesAFolderOrAReadOnlyFileAndChangesNothing
     EXPECT_EQ (bytesOf (rootFolder.getChildFile ("Locked/x.preset")), "old");
 }
 
-TEST_F (LibraryDiskFileTest, AWriteThatFailsLeavesTheOldFileIntact)
+TEST_F (LibraryDiskFileTest, aWriteThatFailsLeavesTheOldFileIntact)
 {
     const auto target = makeFile ("x.preset", "old");
     const auto before = listTree (rootFolder);
@@ -230,7 +230,7 @@ TEST_F (LibraryDiskFileTest, AWriteThatFailsLeavesTheOldFileIntact)
     EXPECT_EQ (listTree (rootFolder), before);
 }
 
-TEST_F (LibraryDiskFileTest, HostileNamesNeverReachOutsideTheRootAndLoseNothing)
+TEST_F (LibraryDiskFileTest, hostileNamesNeverReachOutsideTheRootAndLoseNothing)
 {
     makeFile ("a/keep.preset", "keep");
     const auto source = makeFile ("source.preset", "source");
@@ -266,7 +266,7 @@ TEST_F (LibraryDiskFileTest, HostileNamesNeverReachOutsideTheRootAndLoseNothing)
     }
 }
 
-TEST_F (LibraryDiskFileTest, NamesMadeOfUsablePartsReachSubFolders)
+TEST_F (LibraryDiskFileTest, namesMadeOfUsablePartsReachSubFolders)
 {
     rootFolder.getChildFile ("Pads").createDirectory();
 
@@ -277,7 +277,7 @@ TEST_F (LibraryDiskFileTest, NamesMadeOfUsablePartsReachSubFolders)
     EXPECT_EQ (listTree (rootFolder), juce::StringArray ({ "Pads", "Pads/.Dark.preset", "Pads/New Folder", "Pads/Warm.preset" }));
 }
 
-TEST_F (LibraryDiskFileTest, ANodeWhosePathLiesOutsideItsRootIsRefused)
+TEST_F (LibraryDiskFileTest, aNodeWhosePathLiesOutsideItsRootIsRefused)
 {
     const auto sandboxBefore = listTree (home.getRoot());
 
@@ -294,7 +294,7 @@ TEST_F (LibraryDiskFileTest, ANodeWhosePathLiesOutsideItsRootIsRefused)
     EXPECT_EQ (listTree (home.getRoot()), sandboxBefore);
 }
 
-TEST_F (LibraryDiskFileTest, MoveRenamesAndReplacesAtomicallyOrFailsLosingNothing)
+TEST_F (LibraryDiskFileTest, moveRenamesAndReplacesAtomicallyOrFailsLosingNothing)
 {
     makeFile ("a.preset", "a");
     ASSERT_TRUE (nodeFor ("a.preset")->moveTo (nodeFor ("b.preset")).wasOk());
@@ -319,7 +319,7 @@ TEST_F (LibraryDiskFileTest, MoveRenamesAndReplacesAtomicallyOrFailsLosingNothin
     EXPECT_TRUE (nodeFor ("Renamed")->moveTo (nodeFor ("Renamed")).wasOk());
 }
 
-TEST_F (LibraryDiskFileTest, RootsCannotBeMovedOrErasedEvenWhenWritable)
+TEST_F (LibraryDiskFileTest, rootsCannotBeMovedOrErasedEvenWhenWritable)
 {
     EXPECT_EQ (root->moveTo (superRoot->getChild ("main")->withName ("x")).getErrorMessage(),
                "You cannot move this top level folder.");
@@ -327,7 +327,7 @@ TEST_F (LibraryDiskFileTest, RootsCannotBeMovedOrErasedEvenWhenWritable)
     EXPECT_TRUE (rootFolder.isDirectory());
 }
 
-TEST_F (LibraryDiskFileTest, AReadOnlyFileCannotBeMoved)
+TEST_F (LibraryDiskFileTest, aReadOnlyFileCannotBeMoved)
 {
     makeFile ("Locked/x.preset", "x");
     const test::ScopedReadOnlyFolders readOnly ({ rootFolder.getChildFile ("Locked") });
@@ -337,7 +337,7 @@ TEST_F (LibraryDiskFileTest, AReadOnlyFileCannotBeMoved)
     EXPECT_TRUE (rootFolder.getChildFile ("Locked/x.preset").existsAsFile());
 }
 
-TEST_F (LibraryDiskFileTest, MoveOntoANodeOfAnotherKindCopiesTheTextAndKeepsTheSource)
+TEST_F (LibraryDiskFileTest, moveOntoANodeOfAnotherKindCopiesTheTextAndKeepsTheSource)
 {
     makeFile ("x.preset", "text");
     juce::ReferenceCountedObjectPtr<test::MemoryLibraryFile> memory = new test::MemoryLibraryFile();
@@ -351,7 +351,7 @@ TEST_F (LibraryDiskFileTest, MoveOntoANodeOfAnotherKindCopiesTheTextAndKeepsTheS
     EXPECT_EQ (nodeFor ("missing.preset")->moveTo (memory).getErrorMessage(), "File not found");
 }
 
-TEST_F (LibraryDiskFileTest, EraseMovesToTheFreedesktopTrashWithARecord)
+TEST_F (LibraryDiskFileTest, eraseMovesToTheFreedesktopTrashWithARecord)
 {
     const auto trash = home.getDataHome().getChildFile ("Trash");
     makeFile ("Warm Pad.preset", "first");
@@ -374,7 +374,7 @@ TEST_F (LibraryDiskFileTest, EraseMovesToTheFreedesktopTrashWithARecord)
     EXPECT_TRUE (nodeFor ("missing.preset")->erase().wasOk());
 }
 
-TEST_F (LibraryDiskFileTest, CreateMakesMissingParentsAndRefusesAnExistingName)
+TEST_F (LibraryDiskFileTest, createMakesMissingParentsAndRefusesAnExistingName)
 {
     ASSERT_TRUE (nodeFor ("A/B/C")->create().wasOk());
     EXPECT_TRUE (rootFolder.getChildFile ("A/B/C").isDirectory());
@@ -384,7 +384,7 @@ TEST_F (LibraryDiskFileTest, CreateMakesMissingParentsAndRefusesAnExistingName)
         EXPECT_EQ (nodeFor (existing)->createFolder().getErrorMessage(), "A file or folder with this name already exists");
 }
 
-TEST_F (LibraryDiskFileTest, ReadOnlyFollowsTheWriteAccessOfThePathAndItsFolder)
+TEST_F (LibraryDiskFileTest, readOnlyFollowsTheWriteAccessOfThePathAndItsFolder)
 {
     makeFile ("Locked/x.preset");
     makeFile ("Open/y.preset");
@@ -396,7 +396,7 @@ TEST_F (LibraryDiskFileTest, ReadOnlyFollowsTheWriteAccessOfThePathAndItsFolder)
         EXPECT_EQ (nodeFor (c.path)->isReadOnly(), c.readOnly) << c.path;
 }
 
-TEST_F (LibraryDiskFileTest, ReadReturnsTheTextAndRefusesWhatIsNoText)
+TEST_F (LibraryDiskFileTest, readReturnsTheTextAndRefusesWhatIsNoText)
 {
     juce::String text;
     makeFile ("x.preset", juce::String::fromUTF8 ("caf\xc3\xa9"));
@@ -410,7 +410,7 @@ TEST_F (LibraryDiskFileTest, ReadReturnsTheTextAndRefusesWhatIsNoText)
     EXPECT_EQ (text, "unchanged");
 }
 
-TEST (LibraryDiskFileNames, OnlyTheLibrarysOwnTemporaryFilesCountAsTemporary)
+TEST (LibraryDiskFileNames, onlyTheLibrarysOwnTemporaryFilesCountAsTemporary)
 {
     struct Case { const char* name; bool temporary; };
 

@@ -42,7 +42,7 @@ protected:
     const juce::String shared = getSharedDataFolder().getFullPathName();
 };
 
-TEST_F (LibraryLocationTest, PlaceholdersExpandToTheDataFolders)
+TEST_F (LibraryLocationTest, placeholdersExpandToTheDataFolders)
 {
     registerSettings (std::nullopt);
 
@@ -62,7 +62,7 @@ TEST_F (LibraryLocationTest, PlaceholdersExpandToTheDataFolders)
         EXPECT_EQ (expand (c.text), c.expected) << c.text;
 }
 
-TEST_F (LibraryLocationTest, TheLibraryDirectorySettingMovesTheUserLibrary)
+TEST_F (LibraryLocationTest, theLibraryDirectorySettingMovesTheUserLibrary)
 {
     struct Case
     {
@@ -81,7 +81,7 @@ TEST_F (LibraryLocationTest, TheLibraryDirectorySettingMovesTheUserLibrary)
     }
 }
 
-TEST_F (LibraryLocationTest, WithoutAnySettingsTheDefaultUserLibraryIsUsed)
+TEST_F (LibraryLocationTest, withoutAnySettingsTheDefaultUserLibraryIsUsed)
 {
     EXPECT_EQ (LibraryLocation ("x").getUserLibraryDirectory(), userData + "/Library");
     EXPECT_EQ (LibraryLocation::getDefaultUserLibraryDirectory(), userData + "/Library");

@@ -12,7 +12,7 @@ namespace qvf
 {
 namespace
 {
-TEST (LibraryRootLocation, CreatesOrReportsTheRootFolderAsItsFlagsSay)
+TEST (LibraryRootLocation, createsOrReportsTheRootFolderAsItsFlagsSay)
 {
     // shown: filed for the editor's error display; logged: the level of the line in the error log.
     struct Case

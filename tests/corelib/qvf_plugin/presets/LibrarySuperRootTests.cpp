@@ -43,7 +43,7 @@ protected:
     juce::ReferenceCountedObjectPtr<LibrarySuperRoot> superRoot = new LibrarySuperRoot ("root");
 };
 
-TEST_F (LibrarySuperRootTest, ListsItsRootsInRegistrationOrderAndFindsTheFirstByExactName)
+TEST_F (LibrarySuperRootTest, listsItsRootsInRegistrationOrderAndFindsTheFirstByExactName)
 {
     EXPECT_EQ (rootNamesOf (*superRoot), (std::vector<juce::String> { "User Presets", "Factory Presets" }));
 
@@ -58,7 +58,7 @@ TEST_F (LibrarySuperRootTest, ListsItsRootsInRegistrationOrderAndFindsTheFirstBy
     EXPECT_TRUE (files.isEmpty());
 }
 
-TEST_F (LibrarySuperRootTest, RefusesEveryChangeWithItsOwnMessage)
+TEST_F (LibrarySuperRootTest, refusesEveryChangeWithItsOwnMessage)
 {
     juce::String text = "unchanged";
     const auto before = test::listTree (home.getRoot());
@@ -77,7 +77,7 @@ TEST_F (LibrarySuperRootTest, RefusesEveryChangeWithItsOwnMessage)
     EXPECT_EQ (test::listTree (home.getRoot()), before);
 }
 
-TEST_F (LibrarySuperRootTest, DescribesItselfAsAnAlwaysPresentReadOnlyFolder)
+TEST_F (LibrarySuperRootTest, describesItselfAsAnAlwaysPresentReadOnlyFolder)
 {
     EXPECT_TRUE (superRoot->isFolder());
     EXPECT_TRUE (superRoot->isReadOnly());
@@ -91,7 +91,7 @@ TEST_F (LibrarySuperRootTest, DescribesItselfAsAnAlwaysPresentReadOnlyFolder)
     EXPECT_FALSE (superRoot->isSameAs (superRoot->getChild ("main")));
 }
 
-TEST_F (LibrarySuperRootTest, CopiesKeepTheRoots)
+TEST_F (LibrarySuperRootTest, copiesKeepTheRoots)
 {
     test::takePendingErrors();
 

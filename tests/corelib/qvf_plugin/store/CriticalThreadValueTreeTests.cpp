@@ -68,7 +68,7 @@ protected:
     std::unique_ptr<CriticalThreadValueTree> copy;
 };
 
-TEST_F (CriticalThreadValueTreeTest, CopyEqualsTheLiveStateAfterTheFirstBlock)
+TEST_F (CriticalThreadValueTreeTest, copyEqualsTheLiveStateAfterTheFirstBlock)
 {
     EXPECT_EQ (copy->getCriticalRoot().getType().toString(), "critical_thread_tree");
     EXPECT_FALSE (copy->getCriticalRoot().getParent().isValid());
@@ -87,7 +87,7 @@ TEST_F (CriticalThreadValueTreeTest, CopyEqualsTheLiveStateAfterTheFirstBlock)
     EXPECT_NE (installedOther(), liveOther());
 }
 
-TEST_F (CriticalThreadValueTreeTest, BindingsMadeBeforeTheFirstBlockMoveToTheCopy)
+TEST_F (CriticalThreadValueTreeTest, bindingsMadeBeforeTheFirstBlockMoveToTheCopy)
 {
     qvf::ReadOnlyTreeProperty<int> outputMode;
     outputMode.set (qvf::ValueTreeLocation (qvf::ValueTreeLocation ("/current/", copy->getCriticalRoot()),
@@ -103,7 +103,7 @@ TEST_F (CriticalThreadValueTreeTest, BindingsMadeBeforeTheFirstBlockMoveToTheCop
     EXPECT_EQ (outputMode.get(), 3);
 }
 
-TEST_F (CriticalThreadValueTreeTest, PropertyChangesArriveWithoutARebuild)
+TEST_F (CriticalThreadValueTreeTest, propertyChangesArriveWithoutARebuild)
 {
     drain();
     const auto copyBefore = installed();
@@ -120,7 +120,7 @@ TEST_F (CriticalThreadValueTreeTest, PropertyChangesArriveWithoutARebuild)
     EXPECT_EQ (installedOther()["label"].toString(), "mono");
 }
 
-TEST_F (CriticalThreadValueTreeTest, RemovedPropertyReadsVoidUntilTheNextRebuild)
+TEST_F (CriticalThreadValueTreeTest, removedPropertyReadsVoidUntilTheNextRebuild)
 {
     drain();
     liveOther().removeProperty ("output_mode", nullptr);
@@ -143,7 +143,7 @@ class StructuralChangeTest : public CriticalThreadValueTreeTest,
 {
 };
 
-TEST_P (StructuralChangeTest, RebuildsAtTheNextTickAndInstallsAtTheNextBlock)
+TEST_P (StructuralChangeTest, rebuildsAtTheNextTickAndInstallsAtTheNextBlock)
 {
     drain();
     GetParam().apply (root);
@@ -192,7 +192,7 @@ protected:
     }
 };
 
-TEST_F (SmallRingTest, DroppedInstallStaysPendingUntilARecordIsAccepted)
+TEST_F (SmallRingTest, droppedInstallStaysPendingUntilARecordIsAccepted)
 {
     // The first copy's record fills the ring; the rebuild for the new child cannot be posted.
     live().appendChild (juce::ValueTree ("late"), nullptr);
@@ -207,7 +207,7 @@ TEST_F (SmallRingTest, DroppedInstallStaysPendingUntilARecordIsAccepted)
     EXPECT_TRUE (installedEqualsLive());
 }
 
-TEST_F (SmallRingTest, DroppedPropertySetFallsBackToAFullCopy)
+TEST_F (SmallRingTest, droppedPropertySetFallsBackToAFullCopy)
 {
     // The first copy's install record still fills the ring, so this change cannot travel alone.
     liveOther().setProperty ("label", "narrow", nullptr);
@@ -220,7 +220,7 @@ TEST_F (SmallRingTest, DroppedPropertySetFallsBackToAFullCopy)
     EXPECT_TRUE (installedEqualsLive());
 }
 
-TEST_F (CriticalThreadValueTreeTest, BlockSideNeitherAllocatesNorFrees)
+TEST_F (CriticalThreadValueTreeTest, blockSideNeitherAllocatesNorFrees)
 {
     drain();
     liveOther().setProperty ("output_mode", 5, nullptr);
@@ -245,7 +245,7 @@ TEST_F (CriticalThreadValueTreeTest, BlockSideNeitherAllocatesNorFrees)
     EXPECT_TRUE (installedEqualsLive());
 }
 
-TEST_F (CriticalThreadValueTreeTest, InstallsMoveBoundPropertiesWithoutAllocatingOrLocking)
+TEST_F (CriticalThreadValueTreeTest, installsMoveBoundPropertiesWithoutAllocatingOrLocking)
 {
     // As the engine binds them before audio runs: properties the live state has, a property it
     // lacks and a node it lacks, which re-binding creates in every copy installed.
@@ -312,7 +312,7 @@ TEST_F (CriticalThreadValueTreeTest, InstallsMoveBoundPropertiesWithoutAllocatin
     EXPECT_EQ (outputMode.get(), 8);
 }
 
-TEST_F (CriticalThreadValueTreeTest, PropertySetOnANodeWithSeveralBoundPropertiesAllocatesNothing)
+TEST_F (CriticalThreadValueTreeTest, propertySetOnANodeWithSeveralBoundPropertiesAllocatesNothing)
 {
     // As the engine binds them: several cached properties on each of two nodes of the copy, one
     // node below the other. (Numbers only: replacing a string value frees the old string.)

@@ -6,7 +6,7 @@
 
 namespace
 {
-TEST (GlobalConfigList, CodeWithoutAStoreReadsTheFirstEntryAndGetsNothingFromAnEmptyList)
+TEST (GlobalConfigList, codeWithoutAStoreReadsTheFirstEntryAndGetsNothingFromAnEmptyList)
 {
     qvf::test::ScopedTemporaryHome home;
     juce::SharedResourcePointer<qvf::GlobalConfigList> list;

@@ -59,7 +59,7 @@ protected:
     juce::int64 externalWriteTime = 1700000000000;
 };
 
-TEST_F (GlobalConfigTest, WithoutAFileNothingIsLoggedAndTheFirstChangeIsWrittenAtTheNextTick)
+TEST_F (GlobalConfigTest, withoutAFileNothingIsLoggedAndTheFirstChangeIsWrittenAtTheNextTick)
 {
     Instance a;
 
@@ -84,7 +84,7 @@ TEST_F (GlobalConfigTest, WithoutAFileNothingIsLoggedAndTheFirstChangeIsWrittenA
     EXPECT_EQ (xml->getStringAttribute ("send_crash_reports"), "1");
 }
 
-TEST_F (GlobalConfigTest, TheFileIsUtf8XmlWithItsDeclarationAndCrLfLineEnds)
+TEST_F (GlobalConfigTest, theFileIsUtf8XmlWithItsDeclarationAndCrLfLineEnds)
 {
     Instance a;
     a.node().setProperty ("width_v2", 400, nullptr);
@@ -104,7 +104,7 @@ TEST_F (GlobalConfigTest, TheFileIsUtf8XmlWithItsDeclarationAndCrLfLineEnds)
                "</config>\r\n");
 }
 
-TEST_F (GlobalConfigTest, AValidFileReplacesTheSettingsNodeWithoutMakingItDirty)
+TEST_F (GlobalConfigTest, aValidFileReplacesTheSettingsNodeWithoutMakingItDirty)
 {
     writeSettings ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<config RunTourOnOpen=\"0\"><tour step=\"2\"/></config>\r\n");
 
@@ -117,7 +117,7 @@ TEST_F (GlobalConfigTest, AValidFileReplacesTheSettingsNodeWithoutMakingItDirty)
     EXPECT_TRUE (qvf::test::takePendingErrors().empty());
 }
 
-TEST_F (GlobalConfigTest, AFileThatIsNotSettingsIsRejectedOnceAndLeftAlone)
+TEST_F (GlobalConfigTest, aFileThatIsNotSettingsIsRejectedOnceAndLeftAlone)
 {
     struct Row
     {
@@ -159,7 +159,7 @@ TEST_F (GlobalConfigTest, AFileThatIsNotSettingsIsRejectedOnceAndLeftAlone)
     }
 }
 
-TEST_F (GlobalConfigTest, AnotherInstancesWriteIsReadByACleanInstanceWithinTwoTicks)
+TEST_F (GlobalConfigTest, anotherInstancesWriteIsReadByACleanInstanceWithinTwoTicks)
 {
     Instance a, b;
 
@@ -173,7 +173,7 @@ TEST_F (GlobalConfigTest, AnotherInstancesWriteIsReadByACleanInstanceWithinTwoTi
     EXPECT_TRUE (b.root.getChild (0) == b.node()) << "b's settings object follows the new node";
 }
 
-TEST_F (GlobalConfigTest, ADirtyInstanceDoesNotReadAndItsLaterWriteWins)
+TEST_F (GlobalConfigTest, aDirtyInstanceDoesNotReadAndItsLaterWriteWins)
 {
     Instance a, b;
 
@@ -192,7 +192,7 @@ TEST_F (GlobalConfigTest, ADirtyInstanceDoesNotReadAndItsLaterWriteWins)
     EXPECT_EQ (a.node()["height_v2"], juce::var ("500"));
 }
 
-TEST_F (GlobalConfigTest, AnInstanceNeverReadsBackItsOwnWrite)
+TEST_F (GlobalConfigTest, anInstanceNeverReadsBackItsOwnWrite)
 {
     Instance a;
     a.node().setProperty ("x", 1, nullptr);
@@ -206,7 +206,7 @@ TEST_F (GlobalConfigTest, AnInstanceNeverReadsBackItsOwnWrite)
     EXPECT_EQ (a.node()["x"], juce::var (1)) << "still the int it was set to, not text read back";
 }
 
-TEST_F (GlobalConfigTest, TheDestructorSavesUnwrittenChanges)
+TEST_F (GlobalConfigTest, theDestructorSavesUnwrittenChanges)
 {
     {
         Instance a;
@@ -218,7 +218,7 @@ TEST_F (GlobalConfigTest, TheDestructorSavesUnwrittenChanges)
     EXPECT_EQ (xml->getStringAttribute ("RunTourOnOpen"), "0");
 }
 
-TEST_F (GlobalConfigTest, AFailedSaveIsLoggedOnceAndRetriedUntilItSucceeds)
+TEST_F (GlobalConfigTest, aFailedSaveIsLoggedOnceAndRetriedUntilItSucceeds)
 {
     Instance a;
     // A non-empty folder where the file belongs: nothing can replace it.
@@ -245,7 +245,7 @@ TEST_F (GlobalConfigTest, AFailedSaveIsLoggedOnceAndRetriedUntilItSucceeds)
     EXPECT_EQ (juce::parseXML (settingsFile())->getStringAttribute ("x"), "1");
 }
 
-TEST_F (GlobalConfigTest, StoredObjectsTravelThroughTheFileAndTheLiveNodeKeepsItsOwn)
+TEST_F (GlobalConfigTest, storedObjectsTravelThroughTheFileAndTheLiveNodeKeepsItsOwn)
 {
     Instance a, b;
     juce::AudioBuffer<float> samples (1, 4);
@@ -265,7 +265,7 @@ TEST_F (GlobalConfigTest, StoredObjectsTravelThroughTheFileAndTheLiveNodeKeepsIt
     EXPECT_EQ (b.node().getNumChildren(), 0) << "the stored-object node is removed after reading";
 }
 
-TEST_F (GlobalConfigTest, TwoInstancesConvergeOnTheirOwnTimers)
+TEST_F (GlobalConfigTest, twoInstancesConvergeOnTheirOwnTimers)
 {
     Instance a, b;
 
@@ -278,7 +278,7 @@ TEST_F (GlobalConfigTest, TwoInstancesConvergeOnTheirOwnTimers)
 // The settings file is read at every construction and whenever it changes: a hostile document is
 // refused and logged, nothing of it (nor of a file it names) reaches the settings, and the file is
 // not written over. Neither is a settings file that is a FIFO or leads to /dev/zero read at all.
-TEST_F (GlobalConfigTest, AHostileSettingsFileIsRefusedLoggedAndLeftAlone)
+TEST_F (GlobalConfigTest, aHostileSettingsFileIsRefusedLoggedAndLeftAlone)
 {
     const qvf::test::HostileDocuments hostile;
 

@@ -17,7 +17,7 @@ std::string generalNotation (double value)
     return buffer;
 }
 
-TEST (ParameterRepresentation, TextFollowsGeneralNotationWithSuffix)
+TEST (ParameterRepresentation, textFollowsGeneralNotationWithSuffix)
 {
     const float values[] = { 1.0f, 0.5f, 1.0f / 3.0f, 1234567.0f, 1.5f, 0.0f, -1.0f, 0.0001f, 0.00001f,
                              123456.0f, 999999.0f, -2.75f, 3.0f, 1.0e20f, 0.1f };
@@ -31,7 +31,7 @@ TEST (ParameterRepresentation, TextFollowsGeneralNotationWithSuffix)
     }
 }
 
-TEST (ParameterRepresentation, TextOfTheDocumentedNumbers)
+TEST (ParameterRepresentation, numbersShowAtMostSixSignificantDigits)
 {
     const ParameterRepresentation r (0, "Test", {}, 0.0f, 3.0f, 1.0f, 1.0f);
 
@@ -44,7 +44,7 @@ TEST (ParameterRepresentation, TextOfTheDocumentedNumbers)
         EXPECT_EQ (r.getText (value), juce::String (text)) << "value " << value;
 }
 
-TEST (ParameterRepresentation, RangeIsComputedOnceFromTheLimits)
+TEST (ParameterRepresentation, rangeIsComputedOnceFromTheLimits)
 {
     const ParameterRepresentation r (2, "Stereo Pan", {}, -1.0f, 1.0f, 0.0f, 1.0f);
     EXPECT_EQ (r.range, 2.0f);
@@ -52,7 +52,7 @@ TEST (ParameterRepresentation, RangeIsComputedOnceFromTheLimits)
     EXPECT_EQ (r.name, "Stereo Pan");
 }
 
-TEST (ParameterRepresentation, NormaliseMapsLinearlyWithoutUpperClamp)
+TEST (ParameterRepresentation, normaliseMapsLinearlyWithoutUpperClamp)
 {
     const ParameterRepresentation width (0, "Stereo Width", {}, 0.0f, 3.0f, 1.0f, 1.0f);
 
@@ -67,7 +67,7 @@ TEST (ParameterRepresentation, NormaliseMapsLinearlyWithoutUpperClamp)
         EXPECT_FLOAT_EQ (width.normalise (plain), expected) << "plain " << plain;
 }
 
-TEST (ParameterRepresentation, SkewedMappingRoundTrips)
+TEST (ParameterRepresentation, skewedMappingRoundTrips)
 {
     const ParameterRepresentation r (0, "Skewed", {}, 10.0f, 110.0f, 10.0f, 2.0f);
 
@@ -78,7 +78,7 @@ TEST (ParameterRepresentation, SkewedMappingRoundTrips)
         EXPECT_NEAR (r.normalise (r.denormalise (v)), v, 1.0e-5f);
 }
 
-TEST (ParameterRepresentation, DenormaliseDoesNotClamp)
+TEST (ParameterRepresentation, denormaliseDoesNotClamp)
 {
     const ParameterRepresentation rotation (1, "Stereo Rotation", {}, -1.0f, 1.0f, 0.0f, 1.0f);
 
@@ -88,7 +88,7 @@ TEST (ParameterRepresentation, DenormaliseDoesNotClamp)
     EXPECT_FLOAT_EQ (rotation.denormalise (-0.5f), -2.0f);
 }
 
-TEST (ParameterRepresentation, ClampLimitsToTheRange)
+TEST (ParameterRepresentation, clampLimitsToTheRange)
 {
     const ParameterRepresentation pan (2, "Stereo Pan", {}, -1.0f, 1.0f, 0.0f, 1.0f);
 

@@ -31,7 +31,7 @@ juce::var valueAt (const juce::ValueTree& root, const juce::String& path)
     return location.find().getProperty (location.getPropertyName());
 }
 
-TEST (Store, ChildrenComeInTheirFixedOrder)
+TEST (Store, childrenComeInTheirFixedOrder)
 {
     StoreHarness harness;
     EXPECT_EQ (childTypes (harness.root()), "current,config,definition,status,alternate,parameter_info");
@@ -43,7 +43,7 @@ TEST (Store, ChildrenComeInTheirFixedOrder)
     EXPECT_EQ (harness.store->getAlternateTree().getNumChildren(), 0);
 }
 
-TEST (Store, InitialiserRunsOnceAndIsDestroyedBeforeTheConstructorReturns)
+TEST (Store, initialiserRunsOnceAndIsDestroyedBeforeTheConstructorReturns)
 {
     struct CountingInitialiser : public qvf::StoreDefinitionInitalizer
     {
@@ -76,7 +76,7 @@ TEST (Store, InitialiserRunsOnceAndIsDestroyedBeforeTheConstructorReturns)
     EXPECT_EQ (runs, 1);
 }
 
-TEST (Store, EmptyDefinitionStillBuildsTheAudioCopy)
+TEST (Store, emptyDefinitionStillBuildsTheAudioCopy)
 {
     StoreHarness harness ([] (Store&) {});
     EXPECT_EQ (harness.store->getDefinitionTree().getNumChildren(), 0);
@@ -88,7 +88,7 @@ TEST (Store, EmptyDefinitionStillBuildsTheAudioCopy)
     EXPECT_TRUE (copy.getChild (0).isEquivalentTo (harness.current()));
 }
 
-TEST (Store, AttributeDefaultsLandInTheStore)
+TEST (Store, attributeDefaultsLandInTheStore)
 {
     StoreHarness harness ([] (Store& store)
     {
@@ -125,7 +125,7 @@ TEST (Store, AttributeDefaultsLandInTheStore)
     EXPECT_FALSE (qvf::ValueTreeLocation ("/current/nowhere", root).find().hasProperty ("no_property"));
 }
 
-TEST (Store, BindingsTheLocationRefusesAreLoggedAndIgnored)
+TEST (Store, bindingsTheLocationRefusesAreLoggedAndIgnored)
 {
     qvf::test::takePendingErrors();
 
@@ -145,7 +145,7 @@ TEST (Store, BindingsTheLocationRefusesAreLoggedAndIgnored)
     EXPECT_TRUE (errors[1].message.contains ("bad_index"));
 }
 
-TEST (Store, LaterBindingToOnePlaceWins)
+TEST (Store, laterBindingToOnePlaceWins)
 {
     StoreHarness harness ([] (Store& store)
     {
@@ -164,7 +164,7 @@ TEST (Store, LaterBindingToOnePlaceWins)
     EXPECT_EQ (valueAt (harness.root(), "/current/other[twice]"), juce::var ("second"));
 }
 
-TEST (Store, TwoStoresListTheirSettingsInCreationOrder)
+TEST (Store, twoStoresListTheirSettingsInCreationOrder)
 {
     qvf::test::ScopedTemporaryHome home;
     qvf::LockFreeCallQueue firstRing (16384), secondRing (16384);
@@ -205,7 +205,7 @@ juce::ValueTree presetWithWidthOnly (double width)
     return preset;
 }
 
-TEST_F (ReplaceWithTest, MissingParameterNodesAreCreatedWithDefaultsAndPresentValuesKept)
+TEST_F (ReplaceWithTest, missingParameterNodesAreCreatedWithDefaultsAndPresentValuesKept)
 {
     const auto preset = presetWithWidthOnly (2.5);
     ASSERT_TRUE (current().replaceWith (preset));
@@ -222,7 +222,7 @@ TEST_F (ReplaceWithTest, MissingParameterNodesAreCreatedWithDefaultsAndPresentVa
     EXPECT_EQ (valueAt (root, "/current/other[mode]"), juce::var (3));
 }
 
-TEST_F (ReplaceWithTest, ObserversBoundToAMissingParameterHearItsDefault)
+TEST_F (ReplaceWithTest, observersBoundToAMissingParameterHearItsDefault)
 {
     // A control bound to a parameter the preset lacks re-binds inside the exchange and creates the
     // node there (with a void value) before the missing parameters are filled in; it must still
@@ -250,7 +250,7 @@ TEST_F (ReplaceWithTest, ObserversBoundToAMissingParameterHearItsDefault)
         EXPECT_EQ (h, juce::var (1.0).toString() + " complete");
 }
 
-TEST_F (ReplaceWithTest, TreesThatAreNotALiveStateAreRefused)
+TEST_F (ReplaceWithTest, treesThatAreNotALiveStateAreRefused)
 {
     const auto before = harness.current();
     before.getChildWithName ("params").getChildWithName ("0").getChildWithName ("value").setProperty ("value", 1.75, nullptr);
@@ -267,7 +267,7 @@ TEST_F (ReplaceWithTest, TreesThatAreNotALiveStateAreRefused)
     EXPECT_EQ (qvf::test::takePendingErrors().size(), 3u);
 }
 
-TEST_F (ReplaceWithTest, AudioCopyFollowsAtItsNextRebuild)
+TEST_F (ReplaceWithTest, audioCopyFollowsAtItsNextRebuild)
 {
     harness.toAudioThread.runPending();
     ASSERT_TRUE (current().replaceWith (presetWithWidthOnly (0.5)));

@@ -179,7 +179,7 @@ public:
     qvf::ValueTreeActions watchers;
 };
 
-TEST (StoreThreading, CopySettlesOnTheLiveStateAndIsOnlyFreedOnTheMessageThread)
+TEST (StoreThreading, copySettlesOnTheLiveStateAndIsOnlyFreedOnTheMessageThread)
 {
     const int copiesFreedElsewhereBefore = qvf::ValueTreeCopy::getNumDestroyedOffMessageThread();
 

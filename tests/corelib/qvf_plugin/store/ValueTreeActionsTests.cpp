@@ -1,4 +1,5 @@
 // Value and change subscriptions: what they deliver, when, and what add() refuses.
+#include "corelib/qvf_plugin/store/ReplacementLiveState.h"
 #include "qvf_plugin/store/ValueTreeActions.h"
 
 #include <gtest/gtest.h>
@@ -92,19 +93,12 @@ TEST_F (ValueTreeActionsTest, duringASwapAnItemSeesOnlyTheFinalValue)
     routing().setProperty ("enabled", 0, nullptr);
     values.clear();
 
-    juce::ValueTree newCurrent ("current");
-    juce::ValueTree newOther ("other");
-    juce::ValueTree newRouting ("input_routing");
-    newRouting.setProperty ("enabled", 1, nullptr);
-    newOther.appendChild (newRouting, nullptr);
-    newCurrent.appendChild (newOther, nullptr);
+    qvf::test::ReplacementLiveState replacement (1);
 
     qvf::sharedFlag.hold();
-    auto oldCurrent = store.getChildWithName ("current");
-    store.appendChild (newCurrent, nullptr);
-    store.removeChild (oldCurrent, nullptr);
-    newRouting.setProperty ("enabled", 2, nullptr);
-    newRouting.setProperty ("enabled", 3, nullptr);
+    replacement.swapInto (store);
+    replacement.routing.setProperty ("enabled", 2, nullptr);
+    replacement.routing.setProperty ("enabled", 3, nullptr);
     EXPECT_TRUE (values.empty());
     qvf::sharedFlag.release();
 

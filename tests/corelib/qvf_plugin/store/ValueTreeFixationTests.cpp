@@ -1,4 +1,5 @@
 // Fixations: binding, event fan-out, the property filter and re-binding when the tree changes.
+#include "corelib/qvf_plugin/store/ReplacementLiveState.h"
 #include "qvf_plugin/store/ValueTreeFixation.h"
 
 #include <gtest/gtest.h>
@@ -135,19 +136,11 @@ TEST (ValueTreeFixation, followsTheReplacementWhenAnAncestorIsSwapped)
 {
     juce::ValueTree store ("store");
     LoggingFixation f (routingPath, store);
-    auto oldCurrent = child (store, "current");
+    const qvf::test::ReplacementLiveState replacement (1);
 
-    juce::ValueTree newCurrent ("current");
-    juce::ValueTree newOther ("other");
-    juce::ValueTree newRouting ("input_routing");
-    newRouting.setProperty ("enabled", 1, nullptr);
-    newOther.appendChild (newRouting, nullptr);
-    newCurrent.appendChild (newOther, nullptr);
+    replacement.swapInto (store);
 
-    store.appendChild (newCurrent, nullptr);
-    store.removeChild (oldCurrent, nullptr);
-
-    EXPECT_EQ (f.fixation.getNode(), newRouting);
+    EXPECT_EQ (f.fixation.getNode(), replacement.routing);
     EXPECT_EQ (f.log, (Log { "refix to input_routing" }));
     EXPECT_EQ (store.getNumChildren(), 1);   // nothing was created beside the replacement
 }

@@ -16,7 +16,7 @@ juce::ValueTree childrenOf (juce::ValueTree e)
     return e.getOrCreateChildWithName ("children", nullptr);
 }
 
-TEST (WalkDefinitionTree, VisitsDepthFirstWithPathsAndEnterBeforeLeave)
+TEST (WalkDefinitionTree, visitsDepthFirstWithPathsAndEnterBeforeLeave)
 {
     juce::ValueTree definition ("definition");
     auto top = element ("top");
@@ -41,7 +41,7 @@ TEST (WalkDefinitionTree, VisitsDepthFirstWithPathsAndEnterBeforeLeave)
     EXPECT_EQ (events.joinIntoString (","), expected.joinIntoString (","));
 }
 
-TEST (WalkDefinitionTree, NamelessAndForeignNodesAreVisitedToo)
+TEST (WalkDefinitionTree, namelessAndForeignNodesAreVisitedToo)
 {
     juce::ValueTree definition ("definition");
     auto top = element ("top");
@@ -60,7 +60,7 @@ TEST (WalkDefinitionTree, NamelessAndForeignNodesAreVisitedToo)
     EXPECT_EQ (visits.joinIntoString (","), "object:top,object:top/,object:top//inner,something_else:");
 }
 
-TEST (WalkDefinitionTree, ElementsAppendedDuringTheWalkAreVisited)
+TEST (WalkDefinitionTree, elementsAppendedDuringTheWalkAreVisited)
 {
     juce::ValueTree definition ("definition");
     definition.appendChild (element ("first"), nullptr);

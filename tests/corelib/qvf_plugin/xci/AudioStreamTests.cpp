@@ -49,7 +49,7 @@ int recordBytes (int numChannels, int numSamples)
     return 8 + 4 * numChannels * numSamples;
 }
 
-TEST (AudioStream, StartsEmptyAt44100)
+TEST (AudioStream, startsEmptyAt44100)
 {
     qvf::AudioStream stream ("input");
     EXPECT_EQ (stream.getName(), "input");
@@ -60,7 +60,7 @@ TEST (AudioStream, StartsEmptyAt44100)
     EXPECT_EQ (stream.getSampleRate(), 96000.0);
 }
 
-TEST (AudioStream, EmptyRingTakesBlocksUntilTheNextNoLongerFitsInto65535Bytes)
+TEST (AudioStream, emptyRingTakesBlocksUntilTheNextNoLongerFitsInto65535Bytes)
 {
     const struct
     {
@@ -106,7 +106,7 @@ TEST (AudioStream, EmptyRingTakesBlocksUntilTheNextNoLongerFitsInto65535Bytes)
     }
 }
 
-TEST (AudioStream, LargestStereoBlockFitsOnlyIntoAnEmptyRing)
+TEST (AudioStream, largestStereoBlockFitsOnlyIntoAnEmptyRing)
 {
     qvf::AudioStream stream ("output");
     ASSERT_TRUE (stream.pushBlock (makeBlock (0, 2, 1)));
@@ -117,7 +117,7 @@ TEST (AudioStream, LargestStereoBlockFitsOnlyIntoAnEmptyRing)
     expectNextRecord (stream, 2, 2, 8190);
 }
 
-TEST (AudioStream, RecordNearTheEndRunsIntoTheSpareHalfAndTheNextStartsAtTheBeginning)
+TEST (AudioStream, recordNearTheEndRunsIntoTheSpareHalfAndTheNextStartsAtTheBeginning)
 {
     qvf::AudioStream stream ("output");
 
@@ -145,7 +145,7 @@ TEST (AudioStream, RecordNearTheEndRunsIntoTheSpareHalfAndTheNextStartsAtTheBegi
         expectNextRecord (stream, 200 + id, 2, 512);
 }
 
-TEST (AudioStream, MonoAndStereoBlocksComeBackWithTheirOwnChannelCounts)
+TEST (AudioStream, monoAndStereoBlocksComeBackWithTheirOwnChannelCounts)
 {
     qvf::AudioStream stream ("input");
 
@@ -158,7 +158,7 @@ TEST (AudioStream, MonoAndStereoBlocksComeBackWithTheirOwnChannelCounts)
     EXPECT_FALSE (stream.isRecordWaiting());
 }
 
-TEST (AudioStream, RandomPushesAndReadsAgreeWithAByteCountingModel)
+TEST (AudioStream, randomPushesAndReadsAgreeWithAByteCountingModel)
 {
     // The model: a block is stored exactly when its record fits into 65535 minus the bytes held.
     struct Expected

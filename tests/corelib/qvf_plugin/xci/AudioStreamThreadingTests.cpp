@@ -15,7 +15,7 @@ float sampleValue (int blockId, int channel, int index)
     return (float) ((blockId * 7919 + channel * 104729 + index * 31) % 1000003);
 }
 
-TEST (AudioStreamThreading, ReaderGetsEveryStoredBlockWholeAndInOrder)
+TEST (AudioStreamThreading, readerGetsEveryStoredBlockWholeAndInOrder)
 {
     constexpr int numBlocks = 20000;
     qvf::AudioStream stream ("output");

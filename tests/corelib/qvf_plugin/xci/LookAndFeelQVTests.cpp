@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace
 {
 using SharedLookAndFeel = juce::SharedResourcePointer<qvf::LookAndFeelQV>;
@@ -52,7 +54,7 @@ protected:
 };
 
 //==============================================================================
-TEST_F (LookAndFeelQVTest, FontsChooseTheirFaceByNameAndStyle)
+TEST_F (LookAndFeelQVTest, fontsChooseTheirFaceByNameAndStyle)
 {
     enum class Face { bold, semiBold, icon, platform };
 
@@ -105,7 +107,7 @@ TEST_F (LookAndFeelQVTest, FontsChooseTheirFaceByNameAndStyle)
     }
 }
 
-TEST_F (LookAndFeelQVTest, DefaultFontIsThePlainSansSerifAtTenAndAHalfPlusTheExtraHeight)
+TEST_F (LookAndFeelQVTest, defaultFontIsThePlainSansSerifAtTenAndAHalfPlusTheExtraHeight)
 {
     const std::pair<float, float> cases[] = {
         { 0.0f, 10.5f }, { 1.0f, 11.5f }, { 1.5f, 12.0f }, { 5.0f, 15.5f },
@@ -121,7 +123,7 @@ TEST_F (LookAndFeelQVTest, DefaultFontIsThePlainSansSerifAtTenAndAHalfPlusTheExt
     }
 }
 
-TEST_F (LookAndFeelQVTest, DefaultFontLeavesNoReferenceBehind)
+TEST_F (LookAndFeelQVTest, defaultFontLeavesNoReferenceBehind)
 {
     {
         const SharedLookAndFeel held;
@@ -135,7 +137,7 @@ TEST_F (LookAndFeelQVTest, DefaultFontLeavesNoReferenceBehind)
 }
 
 //==============================================================================
-TEST_F (LookAndFeelQVTest, SchemeStartsWithTheFrameworkColours)
+TEST_F (LookAndFeelQVTest, schemeStartsWithTheFrameworkColours)
 {
     // Whatever ran before in this process may have assigned the scheme; the framework's own values
     // are what the initialiser writes.
@@ -161,44 +163,70 @@ TEST_F (LookAndFeelQVTest, SchemeStartsWithTheFrameworkColours)
         EXPECT_EQ (cases[i].first->getARGB(), cases[i].second) << "scheme entry " << i;
 }
 
-TEST_F (LookAndFeelQVTest, ColourTableHoldsTheSchemeAndTheFixedColours)
+TEST_F (LookAndFeelQVTest, colourTableShowsTheSchemeWhereItFollowsItAndKeepsTheRestWhenItChanges)
 {
     qvf::initQvfColourScheme();
-    const qvf::LookAndFeelQV laf;
+    qvf::LookAndFeelQV laf;
 
-    const std::pair<int, juce::uint32> cases[] = {
-        { juce::Label::textColourId, 0xffc0c0c0 },
-        { juce::TextButton::textColourOnId, 0xffe0e0e0 },
-        { juce::TextButton::textColourOffId, 0xff20201f },
-        { juce::Slider::rotarySliderFillColourId, 0xffffff00 },
-        { juce::Slider::trackColourId, 0xff555555 },
-        { juce::CaretComponent::caretColourId, 0xfff4a460 },
-        { juce::ScrollBar::backgroundColourId, 0xff000000 },
-        { juce::ScrollBar::trackColourId, 0xff555555 },
-        { juce::ScrollBar::thumbColourId, 0xffd3d3d3 },
-        { juce::ComboBox::backgroundColourId, 0x80101010 },
-        { juce::ComboBox::textColourId, 0xff808080 },
-        { juce::PopupMenu::backgroundColourId, 0xff000000 },
-        { juce::PopupMenu::textColourId, 0xffd3d3d3 },
-        { juce::PopupMenu::highlightedBackgroundColourId, 0xff884c4f },
-        { juce::PopupMenu::highlightedTextColourId, 0xffffffff },
-        { juce::PopupMenu::headerTextColourId, 0xffd3d3d3 },
-        { juce::AlertWindow::backgroundColourId, 0xff2e2e2e },
-        { juce::AlertWindow::outlineColourId, 0xffe0e0e0 },
-        { juce::AlertWindow::textColourId, 0xffe0e0e0 },
-        { juce::TextEditor::backgroundColourId, 0xff2e2e2e },
-        { juce::TextEditor::textColourId, 0xffe0e0e0 },
-        { juce::TextEditor::highlightedTextColourId, 0xffe0e0e0 },
-        { juce::TextEditor::focusedOutlineColourId, 0xffe0e0e0 },
-        { juce::TextEditor::highlightColourId, 0xff884c4f },
-        { juce::TextEditor::shadowColourId, 0x4c000000 },
+    // The entries that show a scheme colour, and which one.
+    const std::pair<int, const juce::Colour*> followers[] = {
+        { juce::Label::textColourId, &qvf::schemeText },
+        { juce::TextButton::textColourOnId, &qvf::schemeTextBright },
+        { juce::TextButton::textColourOffId, &qvf::schemeBackgroundDark },
+        { juce::AlertWindow::outlineColourId, &qvf::schemeTextBright },
+        { juce::AlertWindow::textColourId, &qvf::schemeTextBright },
+        { juce::TextEditor::textColourId, &qvf::schemeTextBright },
+        { juce::TextEditor::highlightedTextColourId, &qvf::schemeTextBright },
+        { juce::TextEditor::focusedOutlineColourId, &qvf::schemeTextBright },
     };
 
-    for (const auto& [id, argb] : cases)
-        EXPECT_EQ (laf.findColour (id).getARGB(), argb) << "colour id 0x" << juce::String::toHexString (id);
+    // The entries the table fixes whatever the scheme holds.
+    const int fixed[] = {
+        juce::Slider::rotarySliderFillColourId,
+        juce::Slider::trackColourId,
+        juce::CaretComponent::caretColourId,
+        juce::ScrollBar::backgroundColourId,
+        juce::ScrollBar::trackColourId,
+        juce::ScrollBar::thumbColourId,
+        juce::ComboBox::backgroundColourId,
+        juce::ComboBox::textColourId,
+        juce::PopupMenu::backgroundColourId,
+        juce::PopupMenu::textColourId,
+        juce::PopupMenu::highlightedBackgroundColourId,
+        juce::PopupMenu::highlightedTextColourId,
+        juce::PopupMenu::headerTextColourId,
+        juce::AlertWindow::backgroundColourId,
+        juce::TextEditor::backgroundColourId,
+        juce::TextEditor::highlightColourId,
+        juce::TextEditor::shadowColourId,
+    };
+
+    const auto hex = [] (int id)
+    { return "colour id 0x" + juce::String::toHexString (id); };
+    std::vector<juce::Colour> fixedBefore;
+
+    for (const auto& [id, schemeEntry] : followers)
+        EXPECT_EQ (laf.findColour (id), *schemeEntry) << hex (id);
+
+    for (const auto id : fixed)
+        fixedBefore.push_back (laf.findColour (id));
+
+    // Every scheme entry a colour of its own that nothing else uses.
+    juce::uint32 argb = 0xff010203;
+    for (auto* entry : { &qvf::schemeTextBright, &qvf::schemeText, &qvf::schemeBackground, &qvf::schemeYellow,
+                         &qvf::schemeAccent, &qvf::schemeBackgroundDark, &qvf::schemeDeepRed, &qvf::schemeGold })
+        *entry = juce::Colour (argb += 0x00101010);
+
+    laf.setColourScheme();
+
+    for (const auto& [id, schemeEntry] : followers)
+        EXPECT_EQ (laf.findColour (id), *schemeEntry) << hex (id);
+
+    for (size_t i = 0; i < std::size (fixed); ++i)
+        EXPECT_EQ (laf.findColour (fixed[i]), fixedBefore[i]) << hex (fixed[i]);
 }
 
-TEST_F (LookAndFeelQVTest, SchemeChangesReachTheColourTableOnlyThroughSetColourScheme)
+TEST_F (LookAndFeelQVTest, schemeChangesReachTheColourTableOnlyThroughSetColourScheme)
 {
     qvf::initQvfColourScheme();
     qvf::LookAndFeelQV laf;
@@ -220,7 +248,7 @@ TEST_F (LookAndFeelQVTest, SchemeChangesReachTheColourTableOnlyThroughSetColourS
 }
 
 //==============================================================================
-TEST_F (LookAndFeelQVTest, LastReleaseDeletesTheInstanceItsResourcesAndTheTooltipWindow)
+TEST_F (LookAndFeelQVTest, lastReleaseDeletesTheInstanceItsResourcesAndTheTooltipWindow)
 {
     juce::WeakReference<juce::LookAndFeel> firstInstance;
     juce::Component::SafePointer<juce::TooltipWindow> firstTooltip;
@@ -250,7 +278,7 @@ TEST_F (LookAndFeelQVTest, LastReleaseDeletesTheInstanceItsResourcesAndTheToolti
     EXPECT_NE (resourcesAgain->boldTypeface.get(), firstBoldFace.get());
 }
 
-TEST_F (LookAndFeelQVTest, ResourcesHeldElsewhereOutliveTheLookAndFeel)
+TEST_F (LookAndFeelQVTest, resourcesHeldElsewhereOutliveTheLookAndFeel)
 {
     const SharedResources dialogsHold;
     const auto* resourcesBefore = &dialogsHold.get();
@@ -265,7 +293,7 @@ TEST_F (LookAndFeelQVTest, ResourcesHeldElsewhereOutliveTheLookAndFeel)
     EXPECT_NE (dialogsHold->headerImage.getWidth(), 0);
 }
 
-TEST_F (LookAndFeelQVTest, DefaultLookAndFeelIsHandedBackBeforeTheSharedInstanceGoes)
+TEST_F (LookAndFeelQVTest, defaultLookAndFeelIsHandedBackBeforeTheSharedInstanceGoes)
 {
     juce::Typeface::Ptr embeddedFace;
 

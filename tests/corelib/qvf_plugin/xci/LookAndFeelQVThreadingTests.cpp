@@ -12,7 +12,7 @@ namespace
 {
 using SharedLookAndFeel = juce::SharedResourcePointer<qvf::LookAndFeelQV>;
 
-TEST (LookAndFeelQVThreading, ConcurrentFirstReferencesCreateExactlyOneInstance)
+TEST (LookAndFeelQVThreading, concurrentFirstReferencesCreateExactlyOneInstance)
 {
     for (const int numThreads : { 2, 8 })
     {

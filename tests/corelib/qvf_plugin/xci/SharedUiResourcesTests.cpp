@@ -48,7 +48,7 @@ OpaqueColours opaquePixels (const juce::Image& image)
     return result;
 }
 
-TEST (SharedUiResources, TypefacesAreTheEmbeddedOpenSansAndFontAwesome)
+TEST (SharedUiResources, typefacesAreTheEmbeddedOpenSansAndFontAwesome)
 {
     const SharedResources resources;
 
@@ -73,7 +73,7 @@ TEST (SharedUiResources, TypefacesAreTheEmbeddedOpenSansAndFontAwesome)
     }
 }
 
-TEST (SharedUiResources, ImagesAndLogosHaveTheirSizes)
+TEST (SharedUiResources, imagesAndLogosHaveTheirSizes)
 {
     const SharedResources resources;
 
@@ -87,7 +87,7 @@ TEST (SharedUiResources, ImagesAndLogosHaveTheirSizes)
     EXPECT_EQ (viewBox (*resources->wideLogoDrawable), juce::Rectangle<float> (1613.0f, 186.0f));
 }
 
-TEST (SharedUiResources, HeaderImageIsWhiteOnTransparent)
+TEST (SharedUiResources, headerImageIsWhiteOnTransparent)
 {
     const SharedResources resources;
     const auto pixels = opaquePixels (resources->headerImage);
@@ -97,7 +97,7 @@ TEST (SharedUiResources, HeaderImageIsWhiteOnTransparent)
     EXPECT_EQ (resources->headerImage.getPixelAt (0, 0).getAlpha(), 0) << "the corner should be transparent";
 }
 
-TEST (SharedUiResources, WideLogoRendersWhiteWhereItsPictureIsBlack)
+TEST (SharedUiResources, wideLogoRendersWhiteWhereItsPictureIsBlack)
 {
     const SharedResources resources;
     const auto asStored = juce::Drawable::createFromImageData (qvf::binary::maker_wordmark_svg,
@@ -113,7 +113,7 @@ TEST (SharedUiResources, WideLogoRendersWhiteWhereItsPictureIsBlack)
     EXPECT_EQ (loaded.count, stored.count) << "recolouring changed the shape";
 }
 
-TEST (SharedUiResources, ProductLogoKeepsItsColours)
+TEST (SharedUiResources, productLogoKeepsItsColours)
 {
     const SharedResources resources;
     const auto pixels = opaquePixels (render (*resources->logoDrawable));
