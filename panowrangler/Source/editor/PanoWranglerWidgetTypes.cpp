@@ -14,6 +14,7 @@
 #include "panels/PanoWranglerContainer.h"
 #include "panels/PanoWranglerPanel.h"
 #include "panels/XmlBottomBar.h"
+#include "panels/lfo/PanoWranglerLfoPanel.h"
 
 qvf::XmlComponentTypeTable getPanoWranglerWidgetTypes()
 {
@@ -36,6 +37,7 @@ qvf::XmlComponentTypeTable getPanoWranglerWidgetTypes()
         { "phasemeter", makeXmlComponent<XciPhaseMeter> },
         { "PanoWranglerInputRouting", makeXmlComponent<PanoWranglerInputRouting> },
         { "pano_wrangler_display", makeXmlComponent<XciPanoWranglerDisplay> },
+        { "PanoWranglerLfoPanel", makeXmlComponent<PanoWranglerLfoPanel> },
         { "PanoWranglerKnob", makeXmlComponent<XciKnobPanoWrangler> },
         { "PanoWranglerGoniometer", makeXmlComponent<XciPanoWranglerGoniometer> },
         { "PanoWranglerMeter", makeXmlComponent<XmlMeterFlexMultiChannel> },
