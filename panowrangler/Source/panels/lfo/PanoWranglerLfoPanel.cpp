@@ -86,7 +86,7 @@ void PanoWranglerLfoPanel::LfoPositionIndicator::paint (juce::Graphics& g)
 
     // Beyond the component's edge nothing shows, so the bar stops there; a value that is no
     // number draws no bar.
-    const auto magnitude = std::isfinite (position) ? std::abs (position) : 0.0f;
+    const auto magnitude = std::isnan (position) ? 0.0f : std::abs (position);
     const auto centre = w * 0.5f + (float) inset;
     const auto length = juce::jlimit (0.0f, (float) getWidth(), magnitude * w * 0.5f);
     const auto left = position < 0.0f ? centre - length : centre;

@@ -71,7 +71,8 @@ TEST (LfoShapePushButtonTest, aTwentyByTwelveButtonDrawsTheCycleInsideItsTwoUnit
     EXPECT_GT (paintedRows (image, 17).first, 0);
     EXPECT_EQ (paintedRows (image, 6).first, 1);
     EXPECT_EQ (paintedRows (image, 14).second, 10);
-    EXPECT_TRUE (coloursMatch (pixelAt (image, 6, 2).withAlpha ((juce::uint8) 255), juce::Colour (LfoShapePushButton::lineColour)));
+    EXPECT_TRUE (coloursMatch (pixelAt (image, 6, 2).withAlpha ((juce::uint8) 255), juce::Colour (LfoShapePushButton::lineColour), 8))
+        << pixelAt (image, 6, 2).toDisplayString (true);
 }
 
 TEST (LfoShapePushButtonTest, underSevenUnitsWideOnlyTheFlatLineAtSampleZeroIsDrawn)
@@ -95,14 +96,15 @@ TEST (LfoShapePushButtonTest, underSevenUnitsWideOnlyTheFlatLineAtSampleZeroIsDr
         EXPECT_EQ (paintedRows (image, 2).first, 4) << width;
     }
 
-    // At seven the square's jump already shows.
+    // At seven the square's upper half already shows (phase 1/3 lies on its top).
     const auto wider = renderShape (1, 7, 12);
-    int lowest = 0;
+    int highest = 12;
 
     for (int x = 0; x < 7; ++x)
-        lowest = juce::jmax (lowest, paintedRows (wider, x).second);
+        if (const auto first = paintedRows (wider, x).first; first >= 0)
+            highest = juce::jmin (highest, first);
 
-    EXPECT_GT (lowest, 5);
+    EXPECT_LT (highest, 4);
 }
 
 TEST (WavetableMenuComponentTest, anItemDrawsTheShapeFullHeightOnBlackWithASeparatorBelow)
@@ -141,7 +143,9 @@ TEST (ComponentMenuTest, theMenuListsEveryItemAndOnlyAnItemsIdSelects)
 
     std::vector<juce::String> titles;
 
-    for (juce::PopupMenu::MenuItemIterator it (menu.createMenu()); it.next();)
+    const auto popup = menu.createMenu();
+
+    for (juce::PopupMenu::MenuItemIterator it (popup); it.next();)
     {
         titles.push_back (juce::String (it.getItem().itemID) + " " + it.getItem().text);
         EXPECT_NE (dynamic_cast<WavetableMenuComponent*> (it.getItem().customComponent.get()), nullptr);

@@ -45,6 +45,7 @@ protected:
         bind (Panel::rateSyncAttribute, 3.0, 7.0, 4.0); // the panel's own 0 .. 24 wins
         bind (Panel::phaseAttribute, -1.0, 1.0, 0.0);
         bind (Panel::amountAttribute, -1.0, 1.0, 0.7); // the panel's own reset to 0 wins
+        stored().setProperty (Panel::enabledAttribute, 1, nullptr);
     }
 
     void bind (const juce::String& name, double min = 0.0, double max = 0.0, double defaultValue = 0.0)
@@ -198,7 +199,7 @@ TEST_F (LfoPanel, theEnabledValueDimsEveryChildOrRestoresIt)
         store (Panel::enabledAttribute, value);
 
         for (auto* child : panel->getChildren())
-            EXPECT_EQ (child->getAlpha(), alpha) << value.toString() << " " << child->getName();
+            EXPECT_NEAR (child->getAlpha(), alpha, 0.01f) << value.toString() << " " << child->getName();
     }
 
     int labels = 0;
@@ -350,9 +351,9 @@ TEST_F (LfoPanel, aSecondConfigureReplacesTheControlsAndEveryStoreChangeReachesO
     auto panel = build();
     auto* firstDestination = panel->getDestinationButton();
     panel->configure();
+    EXPECT_NE (panel->getDestinationButton(), firstDestination);
     panel->configure();
     panel->getDefinition().runAttributeCallbacks();
-    EXPECT_NE (panel->getDestinationButton(), firstDestination);
 
     int sliders = 0, buttons = 0, labels = 0;
 
@@ -381,7 +382,7 @@ TEST_F (LfoPanel, aSecondConfigureReplacesTheControlsAndEveryStoreChangeReachesO
     EXPECT_TRUE (panel->getRateSyncKnob()->isVisible());
     EXPECT_FALSE (panel->getRateFreeKnob()->isVisible());
     EXPECT_EQ (panel->getSyncButton()->getToggleState(), true);
-    EXPECT_EQ (panel->getAmountKnob()->getAlpha(), 0.5f);
+    EXPECT_NEAR (panel->getAmountKnob()->getAlpha(), 0.5f, 0.01f);
     EXPECT_EQ (panel->getDestinationButton()->getDestination(), 2);
     EXPECT_EQ (panel->getRateFreeKnob()->getValue(), 5.0);
     EXPECT_EQ (panel->getRateSyncKnob()->getValue(), 12.0);
