@@ -52,11 +52,6 @@ void setUpRateKnob (PanoWranglerKnob& knob, const juce::String& leftLabel, const
     knob.colour = lfoOrange;
 }
 
-bool isOne (const juce::var& value)
-{
-    return (float) (double) value == 1.0f;
-}
-
 /** Builds a control in place of an earlier one, which goes only once the new one exists. */
 template <typename Control, typename... Args>
 Control& replace (std::unique_ptr<Control>& slot, Args&&... args)
@@ -241,7 +236,7 @@ void PanoWranglerLfoPanel::showShape (int index)
 
 void PanoWranglerLfoPanel::showSyncedRate (const juce::var& value)
 {
-    const auto synced = isOne (value);
+    const auto synced = SyncButton::isOn (value);
 
     if (rateFreeKnob != nullptr)
         rateFreeKnob->setVisible (! synced);
@@ -252,7 +247,7 @@ void PanoWranglerLfoPanel::showSyncedRate (const juce::var& value)
 
 void PanoWranglerLfoPanel::setEnabledLook (const juce::var& value)
 {
-    const auto alpha = isOne (value) ? 1.0f : disabledAlpha;
+    const auto alpha = SyncButton::isOn (value) ? 1.0f : disabledAlpha;
 
     for (auto* child : getChildren())
         child->setAlpha (alpha);
