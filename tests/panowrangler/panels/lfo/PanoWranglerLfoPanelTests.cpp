@@ -448,3 +448,23 @@ TEST_F (LfoPanel, aGestureIndexOutsideTheHostParametersStartsNoGesture)
     panel.reset();
     processor.removeListener (&host);
 }
+
+TEST_F (LfoPanel, anOpenDestinationMenuClosesWhenThePanelGoesAndStoresNothing)
+{
+    juce::Component holder;
+    holder.setSize (285, 200);
+    auto panel = build();
+    holder.addAndMakeVisible (*panel);
+    store (PanoWranglerModMatrix::destinationAttribute, 1);
+
+    auto* modalManager = juce::ModalComponentManager::getInstance();
+    const auto modalBefore = modalManager->getNumModalComponents();
+    panel->getDestinationButton()->triggerClick();
+    ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return modalManager->getNumModalComponents() > modalBefore; }));
+
+    panel.reset();
+    EXPECT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return modalManager->getNumModalComponents() == modalBefore; }));
+    EXPECT_EQ ((int) stored()[PanoWranglerModMatrix::destinationAttribute], 1);
+}
