@@ -7,7 +7,8 @@
 /** One item of the LFO shape menu: the shape drawn in the scheme's bright text colour across the
     item's full height, on black (or the menu's highlight colour), with a dark grey separator
     along the bottom edge. It repaints itself every 100 ms while the menu is open. Owned by the
-    pop-up menu that shows it. Message thread only. */
+    pop-up menu that shows it; it holds the shared shape list, so the points it draws stay valid
+    however long the menu outlives its panel. Message thread only. */
 class WavetableMenuComponent : public juce::PopupMenu::CustomComponent,
                                private juce::Timer
 {
@@ -30,6 +31,9 @@ public:
 private:
     void timerCallback() override;
 
+    // The shape's points belong to the shared list; an open menu may outlive the panel that held
+    // the list's last other reference, so the item keeps the list alive itself.
+    juce::SharedResourcePointer<LfoShapeList> shapeList;
     LfoShapeList::Wavetable wavetable;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WavetableMenuComponent)
