@@ -15,6 +15,7 @@
 #include "panels/PanoWranglerPanel.h"
 #include "panels/XmlBottomBar.h"
 #include "panels/fx/PanoWranglerFxPanel.h"
+#include "panels/lfo/PanoWranglerLfoPanel.h"
 
 qvf::XmlComponentTypeTable getPanoWranglerWidgetTypes()
 {
@@ -38,6 +39,7 @@ qvf::XmlComponentTypeTable getPanoWranglerWidgetTypes()
         { "PanoWranglerInputRouting", makeXmlComponent<PanoWranglerInputRouting> },
         { "pano_wrangler_display", makeXmlComponent<XciPanoWranglerDisplay> },
         { "PanoWranglerFxPanel", makeXmlComponent<PanoWranglerFxPanel> },
+        { "PanoWranglerLfoPanel", makeXmlComponent<PanoWranglerLfoPanel> },
         { "PanoWranglerKnob", makeXmlComponent<XciKnobPanoWrangler> },
         { "PanoWranglerGoniometer", makeXmlComponent<XciPanoWranglerGoniometer> },
         { "PanoWranglerMeter", makeXmlComponent<XmlMeterFlexMultiChannel> },

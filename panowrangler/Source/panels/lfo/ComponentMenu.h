@@ -1,0 +1,70 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <vector>
+
+/** A pop-up menu whose items are components: one ItemComponent, made from an item, per entry of
+    items, titled with the item's name. The LFO panel holds one, with the shapes as items and the
+    shape drawings as components, by value.
+
+    The menu opens asynchronously and its result reaches onSelect (with the chosen index counted
+    from 0) through handleMenuResult. An open menu keeps its own components, so changing items
+    later leaves it alone; when this object goes while its menu is open, the menu's result step
+    finds it gone and selects nothing. Message thread only. */
+template <typename Item, typename ItemComponent>
+class ComponentMenu
+{
+public:
+    ComponentMenu() = default;
+
+    /** Opens the menu next to target (in its own window) and returns at once. */
+    void showLfoShapeMenu (juce::Component* target)
+    {
+        createMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (target),
+                                    makeResultStep());
+    }
+
+    /** The menu as it would open now: one custom item per entry, with ids counting from 1. */
+    juce::PopupMenu createMenu() const
+    {
+        juce::PopupMenu menu;
+        int itemId = 0;
+
+        for (const auto& item : items)
+            menu.addCustomItem (++itemId, std::make_unique<ItemComponent> (item), nullptr, item.getName());
+
+        return menu;
+    }
+
+    /** The result step handed to the open menu: it reaches this object only while it exists. */
+    std::function<void (int)> makeResultStep()
+    {
+        return [menu = juce::WeakReference<ComponentMenu> (this)] (int result)
+        {
+            if (auto* owner = menu.get())
+                owner->handleMenuResult (result);
+        };
+    }
+
+    /** A menu result (item id, 0 when dismissed): an id of an item calls onSelect with its index;
+        anything else calls nothing. */
+    void handleMenuResult (int result)
+    {
+        const auto index = result - 1;
+
+        if ((size_t) (unsigned) index < items.size() && onSelect != nullptr)
+            onSelect (index);
+    }
+
+    /** Called with the chosen item's index, counted from 0. */
+    std::function<void (int)> onSelect;
+
+    /** One menu item per element, in order. */
+    std::vector<Item> items;
+
+private:
+    JUCE_DECLARE_WEAK_REFERENCEABLE (ComponentMenu)
+    JUCE_DECLARE_NON_COPYABLE (ComponentMenu)
+};
