@@ -14,6 +14,7 @@
 #include "panels/PanoWranglerContainer.h"
 #include "panels/PanoWranglerPanel.h"
 #include "panels/XmlBottomBar.h"
+#include "panels/topbar/XmlTopBar.h"
 
 qvf::XmlComponentTypeTable getPanoWranglerWidgetTypes()
 {
@@ -39,6 +40,7 @@ qvf::XmlComponentTypeTable getPanoWranglerWidgetTypes()
         { "PanoWranglerKnob", makeXmlComponent<XciKnobPanoWrangler> },
         { "PanoWranglerGoniometer", makeXmlComponent<XciPanoWranglerGoniometer> },
         { "PanoWranglerMeter", makeXmlComponent<XmlMeterFlexMultiChannel> },
+        { "PanoWranglerTopBar", createPanoWranglerTopBar },
         { "PanoWranglerMiniBottomBar", makeXmlComponent<XmlBottomBar> },
     };
 }
