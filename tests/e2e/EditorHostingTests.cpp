@@ -9,6 +9,9 @@
 #include "displays/XciPanoWranglerGoniometer.h"
 #include "panels/PanoWranglerBackground.h"
 #include "panels/XmlBottomBar.h"
+#include "panels/topbar/TbItem.h"
+#include "panels/topbar/XmlTopBar.h"
+#include "editor/SharedFonts.h"
 #include "panowrangler/editor/ProductEditorHome.h"
 
 #include "support/ComponentSnapshot.h"
@@ -326,6 +329,52 @@ TEST_F (EditorHosting, atScaleOneTheWindowShowsTheLayout)
         EXPECT_TRUE (coloursMatch (pixelAt (image, knob.x + 40, knobTop + 45), knob.cap, 3)) << knob.x;
     }
 
+    close (*instance);
+}
+
+// The top bar's name item at scale 1 spans (48, 0, 189, 46); the arrows over its two 46-wide ends
+// may show (the pointer is wherever the last click left it), so only the part between them counts.
+const juce::Rectangle<int> topBarNameText { 48 + 46, 0, 189 - 2 * 46, 46 };
+
+TEST_F (EditorHosting, theTopBarShowsThePresetNameInCapitals)
+{
+    auto* instance = instantiate();
+    ASSERT_NE (instance, nullptr);
+    auto* editor = open (*instance);
+    ASSERT_NE (editor, nullptr);
+    ASSERT_EQ (editor->getWidth(), 285);
+
+    // A fresh instance holds no preset: the name is drawn as the item draws it, on the bar's grey.
+    juce::Image expected (juce::Image::RGB, 285, 46, true);
+
+    {
+        const juce::SharedResourcePointer<SharedFonts> fonts;
+        juce::Graphics g (expected);
+        g.fillAll (XmlTopBar::fillColour);
+        g.setColour (TbItem::normalColour);
+        g.setFont (fonts->regularFont (TbItem::textHeight));
+        g.drawText ("UNTITLED", juce::Rectangle<int> (48, 0, 189, 46).reduced (TbItem::textMargin), juce::Justification::centred, true);
+    }
+
+    const auto showsExpectedName = [&] (const juce::Image& shown)
+    {
+        for (int y = topBarNameText.getY() + 2; y < topBarNameText.getBottom() - 4; ++y)
+            for (int x = topBarNameText.getX(); x < topBarNameText.getRight(); ++x)
+                if (! coloursMatch (pixelAt (shown, x, y), pixelAt (expected, x, y), 8))
+                    return false;
+
+        return true;
+    };
+
+    EXPECT_TRUE (pumpUntilShown (*editor, showsExpectedName));
+
+    // The oracle is not empty: the text stands out from the bar's grey.
+    int textPixels = 0;
+
+    for (int x = topBarNameText.getX(); x < topBarNameText.getRight(); ++x)
+        textPixels += coloursMatch (pixelAt (expected, x, 23), XmlTopBar::fillColour, 8) ? 0 : 1;
+
+    EXPECT_GT (textPixels, 10);
     close (*instance);
 }
 

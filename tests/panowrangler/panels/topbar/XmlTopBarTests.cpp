@@ -270,7 +270,7 @@ TEST_F (ProductTopBarTest, clickingTheNameOpensThePresetMenuAndAChoiceLoadsItsPr
     MenuAccess::dismissAll();
 
     auto& view = *bar->getPresets().getMenuView();
-    const auto b = view.getItemPresets().indexOf (getUserRoot()->getChild ("b.preset"));
+    const auto b = presetIndex (view, "b");
     ASSERT_GE (b, 0);
     view.handleChoice (qvf::ConfigurationTargetMenuView::firstFileId + b);
     EXPECT_EQ (currentFile(), "b");

@@ -6,6 +6,7 @@
 #include "qvf_plugin/interthread/AutoMessageHandler.h"
 #include "qvf_plugin/interthread/MessageRouterProxy.h"
 #include "qvf_plugin/interthread/Msg.h"
+#include "qvf_plugin/presets/ConfigurationTargetMenuView.h"
 
 #include "support/MessageLoop.h"
 #include "support/PopupMenuAccess.h"
@@ -88,6 +89,18 @@ protected:
     {
         for (auto name : names)
             ASSERT_TRUE (target->saveToFile (getUserRoot()->getChild (juce::String (name) + ".preset")).wasOk());
+    }
+
+    /** Where the menu view's latest build shows the preset of that name; -1 when it does not. */
+    static int presetIndex (const ConfigurationTargetMenuView& view, const juce::String& name)
+    {
+        const auto& shown = view.getItemPresets();
+
+        for (int i = 0; i < shown.size(); ++i)
+            if (shown[i]->getName() == name)
+                return i;
+
+        return -1;
     }
 
     juce::String currentFile() const

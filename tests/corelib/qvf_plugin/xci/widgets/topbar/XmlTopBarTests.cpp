@@ -256,8 +256,7 @@ TEST_F (FrameworkTopBarTest, theLoadMenuLoadsTheChosenPreset)
 
     // The chosen id is carried out by the menu view's own function.
     auto& view = *bar->getPresets().getMenuView();
-    const auto shown = view.getItemPresets();
-    const auto a = shown.indexOf (getUserRoot()->getChild ("a.preset"));
+    const auto a = presetIndex (view, "a");
     ASSERT_GE (a, 0);
     view.handleChoice (ConfigurationTargetMenuView::firstFileId + a);
     EXPECT_EQ (currentFile(), "a");
