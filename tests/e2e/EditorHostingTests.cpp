@@ -336,6 +336,29 @@ TEST_F (EditorHosting, atScaleOneTheWindowShowsTheLayout)
 // may show (the pointer is wherever the last click left it), so only the part between them counts.
 const juce::Rectangle<int> topBarNameText { 48 + 46, 0, 189 - 2 * 46, 46 };
 
+/** The top bar's name area as the name item draws the name, on the bar's grey. */
+juce::Image drawnTopBarName (const juce::String& shownText)
+{
+    juce::Image expected (juce::Image::RGB, 285, 46, true);
+    const juce::SharedResourcePointer<SharedFonts> fonts;
+    juce::Graphics g (expected);
+    g.fillAll (XmlTopBar::fillColour);
+    g.setColour (TbItem::normalColour);
+    g.setFont (fonts->regularFont (TbItem::textHeight));
+    g.drawText (shownText, juce::Rectangle<int> (48, 0, 189, 46).reduced (TbItem::textMargin), juce::Justification::centred, true);
+    return expected;
+}
+
+bool showsTopBarName (const juce::Image& shown, const juce::Image& expected)
+{
+    for (int y = topBarNameText.getY() + 2; y < topBarNameText.getBottom() - 4; ++y)
+        for (int x = topBarNameText.getX(); x < topBarNameText.getRight(); ++x)
+            if (! coloursMatch (pixelAt (shown, x, y), pixelAt (expected, x, y), 8))
+                return false;
+
+    return true;
+}
+
 TEST_F (EditorHosting, theTopBarShowsThePresetNameInCapitals)
 {
     auto* instance = instantiate();
@@ -344,29 +367,9 @@ TEST_F (EditorHosting, theTopBarShowsThePresetNameInCapitals)
     ASSERT_NE (editor, nullptr);
     ASSERT_EQ (editor->getWidth(), 285);
 
-    // A fresh instance holds no preset: the name is drawn as the item draws it, on the bar's grey.
-    juce::Image expected (juce::Image::RGB, 285, 46, true);
-
-    {
-        const juce::SharedResourcePointer<SharedFonts> fonts;
-        juce::Graphics g (expected);
-        g.fillAll (XmlTopBar::fillColour);
-        g.setColour (TbItem::normalColour);
-        g.setFont (fonts->regularFont (TbItem::textHeight));
-        g.drawText ("UNTITLED", juce::Rectangle<int> (48, 0, 189, 46).reduced (TbItem::textMargin), juce::Justification::centred, true);
-    }
-
-    const auto showsExpectedName = [&] (const juce::Image& shown)
-    {
-        for (int y = topBarNameText.getY() + 2; y < topBarNameText.getBottom() - 4; ++y)
-            for (int x = topBarNameText.getX(); x < topBarNameText.getRight(); ++x)
-                if (! coloursMatch (pixelAt (shown, x, y), pixelAt (expected, x, y), 8))
-                    return false;
-
-        return true;
-    };
-
-    EXPECT_TRUE (pumpUntilShown (*editor, showsExpectedName));
+    // A fresh instance holds no preset.
+    const auto expected = drawnTopBarName ("UNTITLED");
+    EXPECT_TRUE (pumpUntilShown (*editor, [&] (const juce::Image& shown) { return showsTopBarName (shown, expected); }));
 
     // The oracle is not empty: the text stands out from the bar's grey.
     int textPixels = 0;
@@ -375,6 +378,35 @@ TEST_F (EditorHosting, theTopBarShowsThePresetNameInCapitals)
         textPixels += coloursMatch (pixelAt (expected, x, 23), XmlTopBar::fillColour, 8) ? 0 : 1;
 
     EXPECT_GT (textPixels, 10);
+    close (*instance);
+}
+
+TEST_F (EditorHosting, savingFromTheTopBarWritesTheUserPresetAndShowsItsName)
+{
+    auto* instance = instantiate();
+    ASSERT_NE (instance, nullptr);
+    auto* editor = open (*instance);
+    ASSERT_NE (editor, nullptr);
+    ASSERT_TRUE (pumpUntilShown (*editor, [] (const juce::Image& shown) { return showsTopBarName (shown, drawnTopBarName ("UNTITLED")); }));
+
+    // The save icon (238, 0, 46, 46) opens the name dialog; the name typed over the proposed one.
+    ASSERT_TRUE (qvf::test::clickScreenAt (editor->getScreenPosition() + juce::Point<int> (238 + 23, 23)));
+    qvf::test::pumpMessages (500);
+    ASSERT_TRUE (qvf::test::typeKeys ({ "ctrl+a", "W", "i", "d", "e", "Return" }));
+
+    const auto findSaved = [this]
+    {
+        for (const auto& entry : juce::RangedDirectoryIterator (home.getDataHome(), true, "Wide.*", juce::File::findFiles))
+            return entry.getFile();
+
+        return juce::File();
+    };
+
+    ASSERT_TRUE (qvf::test::pumpUntil ([&] { qvf::test::pumpMessages (10); return findSaved().existsAsFile(); }, slowMachineTimeoutMs));
+    EXPECT_TRUE (findSaved().getFullPathName().contains ("/Library/")) << findSaved().getFullPathName();
+
+    const auto expected = drawnTopBarName ("WIDE");
+    EXPECT_TRUE (pumpUntilShown (*editor, [&] (const juce::Image& shown) { return showsTopBarName (shown, expected); }));
     close (*instance);
 }
 
