@@ -64,7 +64,7 @@ bool clickScreenAt (juce::Point<int> point)
     XCloseDisplay (display);
     return canFake;
 }
-bool typeKeys (const juce::StringArray& keys)
+bool typeKeysAt (juce::Point<int> point, const juce::StringArray& keys)
 {
     auto* display = XOpenDisplay (nullptr);
 
@@ -90,6 +90,8 @@ bool typeKeys (const juce::StringArray& keys)
             typed = false;
             break;
         }
+
+        XTestFakeMotionEvent (display, -1, point.x, point.y, CurrentTime);
 
         if (control)
             press (controlCode, true);

@@ -366,6 +366,7 @@ TEST_F (EditorHosting, theTopBarShowsThePresetNameInCapitals)
     auto* editor = open (*instance);
     ASSERT_NE (editor, nullptr);
     ASSERT_EQ (editor->getWidth(), 285);
+    editor->setTopLeftPosition (400, 60); // clear of the other tests' windows at the screen's corner
 
     // A fresh instance holds no preset.
     const auto expected = drawnTopBarName ("UNTITLED");
@@ -387,12 +388,8 @@ TEST_F (EditorHosting, savingFromTheTopBarWritesTheUserPresetAndShowsItsName)
     ASSERT_NE (instance, nullptr);
     auto* editor = open (*instance);
     ASSERT_NE (editor, nullptr);
+    editor->setTopLeftPosition (700, 420); // clear of the other tests' windows: clicks and keys land here
     ASSERT_TRUE (pumpUntilShown (*editor, [] (const juce::Image& shown) { return showsTopBarName (shown, drawnTopBarName ("UNTITLED")); }));
-
-    // The save icon (238, 0, 46, 46) opens the name dialog; the name typed over the proposed one.
-    ASSERT_TRUE (qvf::test::clickScreenAt (editor->getScreenPosition() + juce::Point<int> (238 + 23, 23)));
-    qvf::test::pumpMessages (500);
-    ASSERT_TRUE (qvf::test::typeKeys ({ "ctrl+a", "W", "i", "d", "e", "Return" }));
 
     const auto findSaved = [this]
     {
@@ -402,7 +399,19 @@ TEST_F (EditorHosting, savingFromTheTopBarWritesTheUserPresetAndShowsItsName)
         return juce::File();
     };
 
-    ASSERT_TRUE (qvf::test::pumpUntil ([&] { qvf::test::pumpMessages (10); return findSaved().existsAsFile(); }, slowMachineTimeoutMs));
+    // The save icon (238, 0, 46, 46) opens the name dialog; the name is typed over the proposed
+    // one. Other tests share the screen and may take the pointer meanwhile: try again then.
+    const auto saveIcon = editor->getScreenPosition() + juce::Point<int> (238 + 23, 23);
+
+    for (int attempt = 0; attempt < 3 && ! findSaved().existsAsFile(); ++attempt)
+    {
+        ASSERT_TRUE (qvf::test::clickScreenAt (saveIcon));
+        qvf::test::pumpMessages (500);
+        ASSERT_TRUE (qvf::test::typeKeysAt (saveIcon, { "ctrl+a", "W", "i", "d", "e", "Return" }));
+        qvf::test::pumpUntil ([&] { return findSaved().existsAsFile(); }, 5000);
+    }
+
+    ASSERT_TRUE (findSaved().existsAsFile());
     EXPECT_TRUE (findSaved().getFullPathName().contains ("/Library/")) << findSaved().getFullPathName();
 
     const auto expected = drawnTopBarName ("WIDE");
