@@ -3,7 +3,6 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
 
 namespace qvf::test
 {
@@ -63,55 +62,5 @@ bool clickScreenAt (juce::Point<int> point)
 
     XCloseDisplay (display);
     return canFake;
-}
-bool typeKeysAt (juce::Point<int> point, const juce::StringArray& keys)
-{
-    auto* display = XOpenDisplay (nullptr);
-
-    if (display == nullptr)
-        return false;
-
-    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
-    bool typed = XTestQueryExtension (display, &eventBase, &errorBase, &major, &minor) != False;
-
-    const auto press = [display] (KeyCode code, bool down) { XTestFakeKeyEvent (display, code, down ? True : False, CurrentTime); };
-
-    for (int i = 0; typed && i < keys.size(); ++i)
-    {
-        const bool control = keys[i].startsWith ("ctrl+");
-        const auto name = control ? keys[i].substring (5) : keys[i];
-        const bool shift = name.length() == 1 && juce::CharacterFunctions::isUpperCase (name[0]);
-        const auto code = XKeysymToKeycode (display, XStringToKeysym ((shift ? name.toLowerCase() : name).toRawUTF8()));
-        const auto controlCode = XKeysymToKeycode (display, XK_Control_L);
-        const auto shiftCode = XKeysymToKeycode (display, XK_Shift_L);
-
-        if (code == 0)
-        {
-            typed = false;
-            break;
-        }
-
-        XTestFakeMotionEvent (display, -1, point.x, point.y, CurrentTime);
-
-        if (control)
-            press (controlCode, true);
-
-        if (shift)
-            press (shiftCode, true);
-
-        press (code, true);
-        press (code, false);
-
-        if (shift)
-            press (shiftCode, false);
-
-        if (control)
-            press (controlCode, false);
-
-        XSync (display, False);
-    }
-
-    XCloseDisplay (display);
-    return typed;
 }
 } // namespace qvf::test

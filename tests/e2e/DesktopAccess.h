@@ -12,10 +12,4 @@ juce::Image readScreenArea (juce::Rectangle<int> area);
 /** A left click at a point of the screen, through the server's input extension, as the user's
     mouse would give it to whichever window is there. False when the server cannot fake input. */
 bool clickScreenAt (juce::Point<int> point);
-
-/** Key presses through the server's input extension, with the pointer held at a point of the
-    screen (without a window manager the keyboard goes to the window under the pointer): each entry
-    an X key name ("W", "i", "Return"), or one with "ctrl+" before it. Capitals come with Shift.
-    False when the server cannot fake input or a name has no key. */
-bool typeKeysAt (juce::Point<int> point, const juce::StringArray& keys);
 } // namespace qvf::test

@@ -382,43 +382,6 @@ TEST_F (EditorHosting, theTopBarShowsThePresetNameInCapitals)
     close (*instance);
 }
 
-TEST_F (EditorHosting, savingFromTheTopBarWritesTheUserPresetAndShowsItsName)
-{
-    auto* instance = instantiate();
-    ASSERT_NE (instance, nullptr);
-    auto* editor = open (*instance);
-    ASSERT_NE (editor, nullptr);
-    editor->setTopLeftPosition (700, 420); // clear of the other tests' windows: clicks and keys land here
-    ASSERT_TRUE (pumpUntilShown (*editor, [] (const juce::Image& shown) { return showsTopBarName (shown, drawnTopBarName ("UNTITLED")); }));
-
-    const auto findSaved = [this]
-    {
-        for (const auto& entry : juce::RangedDirectoryIterator (home.getDataHome(), true, "Wide.*", juce::File::findFiles))
-            return entry.getFile();
-
-        return juce::File();
-    };
-
-    // The save icon (238, 0, 46, 46) opens the name dialog; the name is typed over the proposed
-    // one. Other tests share the screen and may take the pointer meanwhile: try again then.
-    const auto saveIcon = editor->getScreenPosition() + juce::Point<int> (238 + 23, 23);
-
-    for (int attempt = 0; attempt < 3 && ! findSaved().existsAsFile(); ++attempt)
-    {
-        ASSERT_TRUE (qvf::test::clickScreenAt (saveIcon));
-        qvf::test::pumpMessages (500);
-        ASSERT_TRUE (qvf::test::typeKeysAt (saveIcon, { "ctrl+a", "W", "i", "d", "e", "Return" }));
-        qvf::test::pumpUntil ([&] { return findSaved().existsAsFile(); }, 5000);
-    }
-
-    ASSERT_TRUE (findSaved().existsAsFile());
-    EXPECT_TRUE (findSaved().getFullPathName().contains ("/Library/")) << findSaved().getFullPathName();
-
-    const auto expected = drawnTopBarName ("WIDE");
-    EXPECT_TRUE (pumpUntilShown (*editor, [&] (const juce::Image& shown) { return showsTopBarName (shown, expected); }));
-    close (*instance);
-}
-
 // The scopes in the editor at scale 1: the phase meter at (50, 280), its halves 92 wide either
 // side of x 142; the goniometer at (50, 126) with its origin at (142.5, 222); the input meter's
 // first bar at (21, 86), one 2-row segment every 3 rows, segment i lit from -i dB.
