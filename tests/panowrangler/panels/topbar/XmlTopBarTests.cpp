@@ -196,32 +196,41 @@ TEST_F (ProductTopBarTest, theArrowsShowWhileThePointerIsOverTheNameAndVanishAft
     auto& previous = *bar->getPreviousItem();
     auto& next = *bar->getNextItem();
     const auto outside = bar->getScreenPosition() + juce::Point<int> (350, 100);
+    const auto overName = bar->getNameItem()->getScreenBounds().getCentre();
 
-    juce::Desktop::setMousePosition (outside);
-    ASSERT_TRUE (qvf::test::pumpUntil ([&]
-                                       { return ! bar->isPointerOverNameArea(); }));
+    // The display is shared with other tests, which may move the pointer: put it back each time.
+    auto pointerAt = [&] (juce::Point<int> place, std::function<bool()> condition)
+    {
+        return qvf::test::pumpUntil ([&]
+                                     {
+            juce::Desktop::setMousePosition (place);
+            return condition(); });
+    };
+
+    ASSERT_TRUE (pointerAt (outside, [&]
+                            { return ! bar->isPointerOverNameArea(); }));
     qvf::test::pumpMessages (50);
     EXPECT_FALSE (previous.isArrowDrawn());
     EXPECT_FALSE (next.isArrowDrawn());
 
     // Onto the middle of the name: both arrows draw and start watching every 100 ms.
-    juce::Desktop::setMousePosition (bar->getNameItem()->getScreenBounds().getCentre());
-    ASSERT_TRUE (qvf::test::pumpUntil ([&]
-                                       { return previous.isArrowDrawn() && next.isArrowDrawn(); }));
+    ASSERT_TRUE (pointerAt (overName, [&]
+                            { return previous.isArrowDrawn() && next.isArrowDrawn(); }));
     EXPECT_EQ (previous.getTimerInterval(), TbNextPrev::hideCheckIntervalMs);
     EXPECT_EQ (TbNextPrev::hideCheckIntervalMs, 100);
 
     // While the pointer stays, a check keeps them; once it leaves, the next check hides them.
+    ASSERT_TRUE (pointerAt (overName, [&]
+                            { return bar->isPointerOverNameArea(); }));
     previous.timerCallback();
     EXPECT_TRUE (previous.isArrowDrawn());
 
-    juce::Desktop::setMousePosition (outside);
-    ASSERT_TRUE (qvf::test::pumpUntil ([&]
-                                       { return ! bar->isPointerOverNameArea(); }));
+    ASSERT_TRUE (pointerAt (outside, [&]
+                            { return ! bar->isPointerOverNameArea(); }));
     next.timerCallback();
     EXPECT_FALSE (next.isArrowDrawn());
-    ASSERT_TRUE (qvf::test::pumpUntil ([&]
-                                       { return ! previous.isArrowDrawn(); }));
+    ASSERT_TRUE (pointerAt (outside, [&]
+                            { return ! previous.isArrowDrawn(); }));
 }
 
 TEST_F (ProductTopBarTest, theMenuOpensOnMouseDownWithTheFoldersOnlyWithAlt)
