@@ -7,11 +7,11 @@
 #include "displays/FlexibleMeter.h"
 #include "displays/XciPanoWranglerDisplay.h"
 #include "displays/XciPanoWranglerGoniometer.h"
+#include "editor/SharedFonts.h"
 #include "panels/PanoWranglerBackground.h"
 #include "panels/XmlBottomBar.h"
 #include "panels/topbar/TbItem.h"
 #include "panels/topbar/XmlTopBar.h"
-#include "editor/SharedFonts.h"
 #include "panowrangler/editor/ProductEditorHome.h"
 
 #include "support/ComponentSnapshot.h"
@@ -370,7 +370,8 @@ TEST_F (EditorHosting, theTopBarShowsThePresetNameInCapitals)
 
     // A fresh instance holds no preset.
     const auto expected = drawnTopBarName ("UNTITLED");
-    EXPECT_TRUE (pumpUntilShown (*editor, [&] (const juce::Image& shown) { return showsTopBarName (shown, expected); }));
+    EXPECT_TRUE (pumpUntilShown (*editor, [&] (const juce::Image& shown)
+                                 { return showsTopBarName (shown, expected); }));
 
     // The oracle is not empty: the text stands out from the bar's grey.
     int textPixels = 0;
