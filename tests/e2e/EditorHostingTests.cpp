@@ -7,8 +7,11 @@
 #include "displays/FlexibleMeter.h"
 #include "displays/XciPanoWranglerDisplay.h"
 #include "displays/XciPanoWranglerGoniometer.h"
+#include "editor/SharedFonts.h"
 #include "panels/PanoWranglerBackground.h"
 #include "panels/XmlBottomBar.h"
+#include "panels/topbar/TbItem.h"
+#include "panels/topbar/XmlTopBar.h"
 #include "panowrangler/editor/ProductEditorHome.h"
 
 #include "support/ComponentSnapshot.h"
@@ -326,6 +329,57 @@ TEST_F (EditorHosting, atScaleOneTheWindowShowsTheLayout)
         EXPECT_TRUE (coloursMatch (pixelAt (image, knob.x + 40, knobTop + 45), knob.cap, 3)) << knob.x;
     }
 
+    close (*instance);
+}
+
+// The top bar's name item at scale 1 spans (48, 0, 189, 46); the arrows over its two 46-wide ends
+// may show (the pointer is wherever the last click left it), so only the part between them counts.
+const juce::Rectangle<int> topBarNameText { 48 + 46, 0, 189 - 2 * 46, 46 };
+
+/** The top bar's name area as the name item draws the name, on the bar's grey. */
+juce::Image drawnTopBarName (const juce::String& shownText)
+{
+    juce::Image expected (juce::Image::RGB, 285, 46, true);
+    const juce::SharedResourcePointer<SharedFonts> fonts;
+    juce::Graphics g (expected);
+    g.fillAll (XmlTopBar::fillColour);
+    g.setColour (TbItem::normalColour);
+    g.setFont (fonts->regularFont (TbItem::textHeight));
+    g.drawText (shownText, juce::Rectangle<int> (48, 0, 189, 46).reduced (TbItem::textMargin), juce::Justification::centred, true);
+    return expected;
+}
+
+bool showsTopBarName (const juce::Image& shown, const juce::Image& expected)
+{
+    for (int y = topBarNameText.getY() + 2; y < topBarNameText.getBottom() - 4; ++y)
+        for (int x = topBarNameText.getX(); x < topBarNameText.getRight(); ++x)
+            if (! coloursMatch (pixelAt (shown, x, y), pixelAt (expected, x, y), 8))
+                return false;
+
+    return true;
+}
+
+TEST_F (EditorHosting, theTopBarShowsThePresetNameInCapitals)
+{
+    auto* instance = instantiate();
+    ASSERT_NE (instance, nullptr);
+    auto* editor = open (*instance);
+    ASSERT_NE (editor, nullptr);
+    ASSERT_EQ (editor->getWidth(), 285);
+    editor->setTopLeftPosition (400, 60); // clear of the other tests' windows at the screen's corner
+
+    // A fresh instance holds no preset.
+    const auto expected = drawnTopBarName ("UNTITLED");
+    EXPECT_TRUE (pumpUntilShown (*editor, [&] (const juce::Image& shown)
+                                 { return showsTopBarName (shown, expected); }));
+
+    // The oracle is not empty: the text stands out from the bar's grey.
+    int textPixels = 0;
+
+    for (int x = topBarNameText.getX(); x < topBarNameText.getRight(); ++x)
+        textPixels += coloursMatch (pixelAt (expected, x, 23), XmlTopBar::fillColour, 8) ? 0 : 1;
+
+    EXPECT_GT (textPixels, 10);
     close (*instance);
 }
 

@@ -16,6 +16,7 @@
 #include "panels/XmlBottomBar.h"
 #include "panels/fx/PanoWranglerFxPanel.h"
 #include "panels/lfo/PanoWranglerLfoPanel.h"
+#include "panels/topbar/XmlTopBar.h"
 
 qvf::XmlComponentTypeTable getPanoWranglerWidgetTypes()
 {
@@ -25,8 +26,7 @@ qvf::XmlComponentTypeTable getPanoWranglerWidgetTypes()
     // "PanoWranglerContainer", "PanoWranglerImageButton", "XciPanoWrangler3DButton", "phasemeter",
     // "PanoWranglerInputRouting", "pano_wrangler_display", "PanoWranglerFxPanel",
     // "PanoWranglerLfoPanel", "PanoWranglerKnob", "PanoWranglerGoniometer", "PanoWranglerMeter",
-    // "PanoWranglerTopBar", "PanoWranglerMiniBottomBar". Types whose widgets have not landed yet
-    // have no row; the builder treats them as unknown.
+    // "PanoWranglerTopBar", "PanoWranglerMiniBottomBar".
     return {
         { "OutputPanel", makeXmlComponent<OutputPanel> },
         { "pwpanel", makeXmlComponent<PanoWranglerPanel> },
@@ -43,6 +43,7 @@ qvf::XmlComponentTypeTable getPanoWranglerWidgetTypes()
         { "PanoWranglerKnob", makeXmlComponent<XciKnobPanoWrangler> },
         { "PanoWranglerGoniometer", makeXmlComponent<XciPanoWranglerGoniometer> },
         { "PanoWranglerMeter", makeXmlComponent<XmlMeterFlexMultiChannel> },
+        { "PanoWranglerTopBar", createPanoWranglerTopBar },
         { "PanoWranglerMiniBottomBar", makeXmlComponent<XmlBottomBar> },
     };
 }

@@ -14,6 +14,7 @@
 #include "qvf_plugin/xci/widgets/XmlPanel.h"
 #include "qvf_plugin/xci/widgets/XmlPluginBackground.h"
 #include "qvf_plugin/xci/widgets/XmlSliderQV.h"
+#include "qvf_plugin/xci/widgets/topbar/XmlTopBar.h"
 #include "qvf_plugin/xci/windows/XciAboutWindow.h"
 #include "qvf_plugin/xci/windows/XciPresetSaver.h"
 #include "qvf_plugin/xci/windows/XciSplashScreen.h"
@@ -43,6 +44,7 @@ XmlComponentTypeTable getFrameworkXmlComponentTypes()
         { qvf::XmlMasterPanel::typeName, makeXmlComponent<qvf::XmlMasterPanel> },
         { qvf::XmlPanel::typeName, makeXmlComponent<qvf::XmlPanel> },
         { qvf::XciPresetSaver::typeName, makeXmlComponent<qvf::XciPresetSaver> },
+        { qvf::XmlTopBar::typeName, makeXmlComponent<qvf::XmlTopBar> },
         { qvf::XciImage::typeName, makeXmlComponent<qvf::XciImage> },
         { qvf::XciSplashScreen::typeName, makeXmlComponent<qvf::XciSplashScreen> },
         { qvf::XmlModulationSource::typeName, makeXmlComponent<qvf::XmlModulationSource> },

@@ -1,0 +1,25 @@
+#include "panels/topbar/TbName.h"
+
+#include "panels/topbar/XmlTopBar.h"
+
+TbName::TbName (XmlTopBar* bar)
+    : TbItem (bar, "Name", [bar] (const juce::ModifierKeys&)
+              { bar->showPresetMenu(); })
+{
+}
+
+TbName::~TbName() = default;
+
+void TbName::setName (const juce::String& presetName)
+{
+    if (presetName != displayText)
+        displayText = presetName;
+
+    repaint();
+}
+
+void TbName::paintButton (juce::Graphics& g, bool highlighted, bool)
+{
+    applyItemStyle (g, highlighted);
+    g.drawText (displayText.toUpperCase(), getLocalBounds().reduced (textMargin), juce::Justification::centred, true);
+}

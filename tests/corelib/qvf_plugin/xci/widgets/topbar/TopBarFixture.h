@@ -1,0 +1,120 @@
+#pragma once
+
+#include "corelib/qvf_plugin/presets/PresetTargetFixture.h"
+
+#include "qvf_core/DesktopOpener.h"
+#include "qvf_plugin/interthread/AutoMessageHandler.h"
+#include "qvf_plugin/interthread/MessageRouterProxy.h"
+#include "qvf_plugin/interthread/Msg.h"
+#include "qvf_plugin/presets/ConfigurationTargetMenuView.h"
+
+#include "support/MessageLoop.h"
+#include "support/PopupMenuAccess.h"
+#include "support/SyntheticMouse.h"
+#include "support/WidgetElement.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace qvf::test
+{
+/** What the tests of both top bars share: a widget element of the given type on the preset target
+    of a temporary home, a router that records save requests, a desktop opener that records what
+    it would open, and mouse presses on items. Message thread. */
+class TopBarFixture : public PresetTargetFixture<PluginPresetConfigurationTarget>
+{
+protected:
+    explicit TopBarFixture (const juce::String& typeName)
+        : element (typeName)
+    {
+        element.context.routerProxy = &proxy;
+        element.context.store = &store;
+        element.context.configurationTargets = &targets;
+        handlers.addHandlerById (MessageIds::savePreset, "save requests", [this] (const Msg& m)
+                                 { saveRequests.add (m.value.toString()); });
+        DesktopOpener::setLauncherForTests ([this] (const juce::StringArray& arguments)
+                                            {
+            launches.push_back (arguments);
+            return true; });
+    }
+
+    ~TopBarFixture() override
+    {
+        PopupMenuAccess::dismissAll();
+        DesktopOpener::setLauncherForTests ({});
+    }
+
+    /** Puts the bar in a window at a known place, for the tests that use menus or the pointer. */
+    static void showOnDesktop (juce::Component& bar)
+    {
+        bar.addToDesktop (0);
+        bar.setTopLeftPosition (40, 40);
+        bar.setVisible (true);
+        ASSERT_TRUE (pumpUntil ([&bar]
+                                { return bar.isShowing() && bar.getPeer() != nullptr; }));
+    }
+
+    static void press (juce::Component& c, juce::ModifierKeys modifiers = juce::ModifierKeys::leftButtonModifier)
+    {
+        const auto centre = c.getLocalBounds().getCentre().toFloat();
+        c.mouseDown (makeMouseEvent (c, centre, centre, 1, modifiers));
+    }
+
+    static void release (juce::Component& c)
+    {
+        const auto centre = c.getLocalBounds().getCentre().toFloat();
+        c.mouseUp (makeMouseEvent (c, centre, centre));
+    }
+
+    /** The pointer entering (true) or leaving an item, as its window would report it. */
+    static void hover (juce::Component& c, bool entering)
+    {
+        const auto event = makeMouseEvent (c, { 2.0f, 2.0f });
+
+        if (entering)
+            c.mouseEnter (event);
+        else
+            c.mouseExit (event);
+    }
+
+    static void click (juce::Component& c)
+    {
+        press (c);
+        release (c);
+    }
+
+    /** Saves empty presets with these names into the user root. */
+    void savePresets (std::initializer_list<const char*> names)
+    {
+        for (auto name : names)
+            ASSERT_TRUE (target->saveToFile (getUserRoot()->getChild (juce::String (name) + ".preset")).wasOk());
+    }
+
+    /** Where the menu view's latest build shows the preset of that name; -1 when it does not. */
+    static int presetIndex (const ConfigurationTargetMenuView& view, const juce::String& name)
+    {
+        const auto& shown = view.getItemPresets();
+
+        for (int i = 0; i < shown.size(); ++i)
+            if (shown[i]->getName() == name)
+                return i;
+
+        return -1;
+    }
+
+    juce::String currentFile() const
+    {
+        return target->getCurrentFile() != nullptr ? target->getCurrentFile()->getName() : juce::String ("none");
+    }
+
+    /** A folder whose name a shell would run, quotes included. */
+    juce::File hostileFolder() const { return home.getRoot().getChildFile ("$(touch pwned) 'single' \"double\""); }
+
+    MessageRouterProxy proxy { router };
+    AutoMessageHandler<MessageRouter> handlers { router };
+    juce::StringArray saveRequests;
+    std::vector<juce::StringArray> launches;
+    WidgetElement element;
+};
+} // namespace qvf::test
