@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need. Idempotent: does nothing when they are
 # all present. Runs apt-get through sudo when not root.
-#   --with-test-hosts  also installs the hosts only the tests drive (a DAW), which the build and the
-#                      installed plug-in do not need.
+#   --with-test-hosts  also installs what only the tests need (a DAW the tests drive, the layout
+#                      checker), which the build and the installed plug-in do not need.
 set -euo pipefail
 
 packages=(
@@ -16,9 +16,11 @@ packages=(
     clang libfuzzer-14-dev
 )
 
-# The DAW the end-to-end tests run the bundle in: Ardour 7's headless Lua runner (ardour7-lua).
+# The DAW the end-to-end tests run the bundle in: Ardour 7's headless Lua runner (ardour7-lua); the
+# layout checker of scripts/check-format.sh.
 test_host_packages=(
     ardour
+    clang-format
 )
 
 if [ "${1:-}" = "--with-test-hosts" ]; then

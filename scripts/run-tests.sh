@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds and runs the whole test suite three times:
+# Checks the layout of the project's sources, then builds and runs the whole test suite three times:
 #   1. Release: every test (unit, threading, end to end through the VST3 host; GUI under Xvfb),
 #      and the benchmarks are built;
 #   2. AddressSanitizer + UndefinedBehaviorSanitizer: every test;
@@ -10,6 +10,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh --with-test-hosts
+
+echo "=== Layout of the project's own sources (clang-format) ==="
+bash scripts/check-format.sh
 
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 jobs=$(nproc)
