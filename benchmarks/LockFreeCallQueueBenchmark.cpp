@@ -84,13 +84,12 @@ void acrossThreads (benchmark::State& state)
     std::atomic<bool> running { true };
 
     std::thread reader ([&]
-    {
+                        {
         while (running.load (std::memory_order_relaxed))
             if (ring.runPending() == 0)
                 std::this_thread::yield();
 
-        ring.runPending();
-    });
+        ring.runPending(); });
 
     for (auto _ : state)
         for (int i = 0; i < recordsPerIteration; ++i)

@@ -26,7 +26,8 @@ class Rig
 {
 public:
     Rig (int numSamples, Targets start)
-        : source (2, numSamples), host (2, numSamples)
+        : source (2, numSamples),
+          host (2, numSamples)
     {
         juce::Random random (1);
 
@@ -192,10 +193,16 @@ void BM_LiteralPerSampleLoop (benchmark::State& state)
 // Block sizes common at 48 kHz; nothing in the chain depends on the rate.
 #define QVF_BLOCK_SIZES ->Arg (64)->Arg (512)->Arg (4096)
 
-BENCHMARK (BM_PlainCopy) QVF_BLOCK_SIZES;
-BENCHMARK (BM_ChainAtRest) QVF_BLOCK_SIZES;
-BENCHMARK (BM_ChainRoutedMonoOutput) QVF_BLOCK_SIZES;
-BENCHMARK (BM_ChainWidthAutomated) QVF_BLOCK_SIZES;
-BENCHMARK (BM_ChainAllAutomated) QVF_BLOCK_SIZES;
-BENCHMARK (BM_LiteralPerSampleLoop) QVF_BLOCK_SIZES;
+BENCHMARK (BM_PlainCopy)
+QVF_BLOCK_SIZES;
+BENCHMARK (BM_ChainAtRest)
+QVF_BLOCK_SIZES;
+BENCHMARK (BM_ChainRoutedMonoOutput)
+QVF_BLOCK_SIZES;
+BENCHMARK (BM_ChainWidthAutomated)
+QVF_BLOCK_SIZES;
+BENCHMARK (BM_ChainAllAutomated)
+QVF_BLOCK_SIZES;
+BENCHMARK (BM_LiteralPerSampleLoop)
+QVF_BLOCK_SIZES;
 } // namespace

@@ -114,7 +114,8 @@ void callOnMessageThread (std::function<void()> function)
     size costs nothing. */
 void prepare (juce::AudioPluginInstance& instance, int blockSize)
 {
-    callOnMessageThread ([&] { instance.prepareToPlay (sampleRate, blockSize); });
+    callOnMessageThread ([&]
+                         { instance.prepareToPlay (sampleRate, blockSize); });
 }
 
 /** The instance's parameters named in the settings, in the same order; empty, with the missing name
@@ -157,7 +158,8 @@ class Automation
 public:
     Automation (std::vector<juce::AudioProcessorParameter*> parametersToMove, const Settings& oneEnd,
                 const Settings& otherEnd)
-        : parameters (std::move (parametersToMove)), ends { &oneEnd, &otherEnd }
+        : parameters (std::move (parametersToMove)),
+          ends { &oneEnd, &otherEnd }
     {
     }
 
@@ -185,7 +187,8 @@ class BlockRunner
 {
 public:
     explicit BlockRunner (int numSamples)
-        : noise (2, numSamples), buffer (2, numSamples)
+        : noise (2, numSamples),
+          buffer (2, numSamples)
     {
         juce::Random random (1);
 
@@ -400,8 +403,7 @@ int main (int argc, char** argv)
     std::thread audioThread ([&messageManager]
                              {
                                  benchmark::RunSpecifiedBenchmarks();
-                                 messageManager.stopDispatchLoop();
-                             });
+                                 messageManager.stopDispatchLoop(); });
 
     messageManager.runDispatchLoop();
     audioThread.join();

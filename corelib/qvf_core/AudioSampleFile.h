@@ -52,9 +52,9 @@ public:
     juce::String getDescription() const override;
 
     /** The samples; null when there are none. */
-    const juce::AudioBuffer<float>* getBuffer() const noexcept    { return buffer.get(); }
-    double getSampleRate() const noexcept                         { return sampleRate; }
-    const juce::String& getFileName() const noexcept              { return fileName; }
+    const juce::AudioBuffer<float>* getBuffer() const noexcept { return buffer.get(); }
+    double getSampleRate() const noexcept { return sampleRate; }
+    const juce::String& getFileName() const noexcept { return fileName; }
 
 private:
     AudioSampleFile (std::unique_ptr<juce::AudioBuffer<float>> samples, double rate, juce::String name);

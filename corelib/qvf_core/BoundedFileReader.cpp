@@ -32,7 +32,9 @@ BoundedFileReader::Outcome BoundedFileReader::read (const juce::File& file, juce
 
     const auto outcome = [&]
     {
-        struct stat status {};
+        struct stat status
+        {
+        };
 
         if (::fstat (fd, &status) != 0)
             return Outcome::unreadable;

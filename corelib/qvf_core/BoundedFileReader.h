@@ -29,9 +29,9 @@ public:
     enum class Outcome
     {
         read,
-        missing,       // nothing at that path, or an empty path
-        notRegular,    // a folder, FIFO, device, socket, or a link when links are not followed
-        notOwned,      // another user's file, when only the user's own are read
+        missing,    // nothing at that path, or an empty path
+        notRegular, // a folder, FIFO, device, socket, or a link when links are not followed
+        notOwned,   // another user's file, when only the user's own are read
         tooLarge,
         unreadable
     };

@@ -23,7 +23,8 @@ bool launch (const juce::StringArray& arguments)
     // Finished openers are reaped here, so none lingers as a zombie for long.
     static std::vector<std::unique_ptr<juce::ChildProcess>> running;
     running.erase (std::remove_if (running.begin(), running.end(),
-                                   [] (const auto& process) { return ! process->isRunning(); }),
+                                   [] (const auto& process)
+                                   { return ! process->isRunning(); }),
                    running.end());
 
     auto process = std::make_unique<juce::ChildProcess>();

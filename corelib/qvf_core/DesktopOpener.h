@@ -13,16 +13,16 @@ namespace qvf
 */
 namespace DesktopOpener
 {
-    /** Starts "xdg-open" with the target as its only argument; false when it could not start. */
-    bool open (const juce::String& target);
+/** Starts "xdg-open" with the target as its only argument; false when it could not start. */
+bool open (const juce::String& target);
 
-    /** Opens the folder in the file browser; for a file, the folder that holds it. */
-    bool showInFileBrowser (const juce::File& place);
+/** Opens the folder in the file browser; for a file, the folder that holds it. */
+bool showInFileBrowser (const juce::File& place);
 
-    /** Opens the https address in the web browser; anything else is refused and logged. */
-    bool openWebPage (const juce::String& address);
+/** Opens the https address in the web browser; anything else is refused and logged. */
+bool openWebPage (const juce::String& address);
 
-    /** Replaces the process start for tests: receives the full argument list. Empty restores it. */
-    void setLauncherForTests (std::function<bool (const juce::StringArray&)> launcher);
+/** Replaces the process start for tests: receives the full argument list. Empty restores it. */
+void setLauncherForTests (std::function<bool (const juce::StringArray&)> launcher);
 } // namespace DesktopOpener
 } // namespace qvf

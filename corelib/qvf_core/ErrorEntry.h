@@ -13,11 +13,11 @@ class ErrorQueueBase;
 */
 struct ErrorEntry
 {
-    juce::String message;     ///< the text shown to the user
-    juce::String levelName;   ///< "ERROR", "SERIOUS ERROR", "INVALID" or "NOTICE"
-    juce::String line;        ///< reporting source line as decimal text; may be empty
-    juce::String sourcePath;  ///< reporting source file; may be empty
-    int level = -1;           ///< -1 means no entry
+    juce::String message;            ///< the text shown to the user
+    juce::String levelName;          ///< "ERROR", "SERIOUS ERROR", "INVALID" or "NOTICE"
+    juce::String line;               ///< reporting source line as decimal text; may be empty
+    juce::String sourcePath;         ///< reporting source file; may be empty
+    int level = -1;                  ///< -1 means no entry
     ErrorQueueBase* owner = nullptr; ///< the queue holding the entry (not owned); may be null
 
     bool isEmpty() const noexcept { return level == -1; }

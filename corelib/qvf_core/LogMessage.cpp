@@ -47,10 +47,10 @@ juce::String getLevelName (int level)
 {
     switch (level)
     {
-        case LogLevel::info:    return "INFO";
-        case LogLevel::error:   return "ERROR";
+        case LogLevel::info: return "INFO";
+        case LogLevel::error: return "ERROR";
         case LogLevel::serious: return "SERIOUS";
-        default:                return "INVALID";
+        default: return "INVALID";
     }
 }
 

@@ -8,9 +8,9 @@ namespace qvf
     under the name "INVALID". */
 namespace LogLevel
 {
-    constexpr int info = 0;
-    constexpr int error = 2;
-    constexpr int serious = 4;
+constexpr int info = 0;
+constexpr int error = 2;
+constexpr int serious = 4;
 } // namespace LogLevel
 
 /** The one path by which every part of the system reports a noteworthy event.

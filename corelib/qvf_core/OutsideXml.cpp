@@ -61,7 +61,12 @@ public:
     }
 
 private:
-    enum class Element { none, closed, open };
+    enum class Element
+    {
+        none,
+        closed,
+        open
+    };
 
     Pointer p;
     bool outOfData = false;
@@ -343,9 +348,12 @@ private:
             // not recurse for it.
             switch (readElementStart())
             {
-                case Element::none:     --depth; return;
-                case Element::closed:   if (enter()) --depth; return;
-                case Element::open:     enter(); return;
+                case Element::none: --depth; return;
+                case Element::closed:
+                    if (enter())
+                        --depth;
+                    return;
+                case Element::open: enter(); return;
             }
 
             return;

@@ -56,7 +56,9 @@ juce::File getSharedDataFolder()
 
 juce::int64 getFileModificationTimeMs (const juce::File& file)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
 
     if (! statFile (file, info))
         return 0;
@@ -66,7 +68,9 @@ juce::int64 getFileModificationTimeMs (const juce::File& file)
 
 juce::uint64 getFileInode (const juce::File& file)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     return statFile (file, info) ? (juce::uint64) info.st_ino : 0;
 }
 

@@ -42,9 +42,9 @@ private:
 
 /** Writes a debug line into the activity log, with the calling function's name as the category
     (inside a lambda that is "operator()"). Skipped when there is no instance. */
-#define QVF_DEBUG_LOG(text)                                            \
-    do                                                                 \
-    {                                                                  \
-        if (auto* qvfPluginLogs_ = ::qvf::PluginLogs::getInstance())   \
+#define QVF_DEBUG_LOG(text)                                                     \
+    do                                                                          \
+    {                                                                           \
+        if (auto* qvfPluginLogs_ = ::qvf::PluginLogs::getInstance())            \
             qvfPluginLogs_->write (__func__, " DEBUG: " + juce::String (text)); \
     } while (false)

@@ -12,10 +12,10 @@
 namespace qvf
 {
 /** Node and property names of a serialised object. Persisted in presets, host state and settings. */
-extern const juce::Identifier serializedObjectType;       // "serialized_object"
-extern const juce::Identifier serializedObjectTypeName;   // "object_type"
-extern const juce::Identifier serializedObjectVersion;    // "object_version"
-extern const juce::Identifier serializedObjectProperty;   // "object_property_name"
+extern const juce::Identifier serializedObjectType;     // "serialized_object"
+extern const juce::Identifier serializedObjectTypeName; // "object_type"
+extern const juce::Identifier serializedObjectVersion;  // "object_version"
+extern const juce::Identifier serializedObjectProperty; // "object_property_name"
 
 /** Replaces, in the whole subtree, every property holding an object by a "serialized_object"
     child appended after the node's other children. Objects that are not Serializable are removed

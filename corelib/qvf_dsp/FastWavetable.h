@@ -23,7 +23,8 @@ public:
     /** samplesWithGuard: numPointsWithGuard floats that stay valid and unchanged for the
         wavetable's life. */
     FastWavetable (const float* samplesWithGuard, juce::String tableName)
-        : samples (samplesWithGuard), name (std::move (tableName))
+        : samples (samplesWithGuard),
+          name (std::move (tableName))
     {
         jassert (samples != nullptr); // a wavetable needs its points
     }

@@ -85,7 +85,8 @@ double peakMagnitude (const Spectrum& spectrum, const std::vector<double>& fine)
         if (std::abs (fine[n]) > std::abs (fine[best]))
             best = n;
 
-    const auto magnitude = [&spectrum] (double phase) { return std::abs (valueAt (spectrum, phase)); };
+    const auto magnitude = [&spectrum] (double phase)
+    { return std::abs (valueAt (spectrum, phase)); };
     const auto ratio = (std::sqrt (5.0) - 1.0) / 2.0;
     auto low = ((double) best - 1.0) / fineSize;
     auto high = ((double) best + 1.0) / fineSize;

@@ -144,12 +144,13 @@ void addInputRouting (UiDefinition& plugin)
 
 const juce::String PanoWranglerDefinition::aboutText {
     PanoWranglerIdentity::get().name + " " + PanoWranglerIdentity::get().version + "\n"
-    "Stereo width, pan and rotation with input routing.\n"
-    "(c) " + PanoWranglerIdentity::get().maker + ". All rights reserved.\n"
-    "\n"
-    "Embedded typefaces: Open Sans (Apache License 2.0), FontAwesome (SIL Open Font License 1.1) and "
-    "DejaVu Sans Condensed (Bitstream Vera licence); "
-    "their notices are in the plug-in's Resources/licences folder."
+                                                                                   "Stereo width, pan and rotation with input routing.\n"
+                                                                                   "(c) "
+    + PanoWranglerIdentity::get().maker + ". All rights reserved.\n"
+                                          "\n"
+                                          "Embedded typefaces: Open Sans (Apache License 2.0), FontAwesome (SIL Open Font License 1.1) and "
+                                          "DejaVu Sans Condensed (Bitstream Vera licence); "
+                                          "their notices are in the plug-in's Resources/licences folder."
 };
 
 void PanoWranglerDefinition::initialise (qvf::Store& store)

@@ -1,7 +1,7 @@
 #include "PanoWranglerIdentity.h"
 
 #if ! defined(PANOWRANGLER_PRODUCT_NAME) || ! defined(PANOWRANGLER_MAKER_NAME) || ! defined(PANOWRANGLER_VERSION)
- #error "The build defines the product's name, maker and version"
+#error "The build defines the product's name, maker and version"
 #endif
 
 const qvf::ProductIdentity& PanoWranglerIdentity::get()

@@ -26,7 +26,7 @@ static_assert ((float) panGain == 1.414f && (float) midGainAtZeroWidth == 4.242f
     branch (it may not compute what could raise a floating-point flag the source would not). */
 inline float choose (bool condition, float ifTrue, float ifFalse) noexcept
 {
-    const auto mask = (uint32_t) -(int32_t) condition;
+    const auto mask = (uint32_t) - (int32_t) condition;
     uint32_t a, b;
     std::memcpy (&a, &ifTrue, sizeof (a));
     std::memcpy (&b, &ifFalse, sizeof (b));
@@ -110,9 +110,9 @@ inline MatrixFactors matrixFactors (Real width, Shares<Real> pan, Shares<Real> r
 // result to the bit. A build that defines QVF_NO_FUNCTION_MULTIVERSIONING (the sanitizer builds:
 // the loader runs the choosing code before a sanitizer's runtime is ready) keeps the baseline only.
 #if JUCE_LINUX && JUCE_INTEL && defined(__GNUC__) && ! defined(__clang__) && ! defined(QVF_NO_FUNCTION_MULTIVERSIONING)
- #define QVF_WIDEST_VECTORS __attribute__ ((target_clones ("avx512f", "avx2", "default")))
+#define QVF_WIDEST_VECTORS __attribute__ ((target_clones ("avx512f", "avx2", "default")))
 #else
- #define QVF_WIDEST_VECTORS
+#define QVF_WIDEST_VECTORS
 #endif
 
 /** out0 = ll * in0 + rl * in1 and out1 = lr * in0 + rr * in1, with one set of factors. Each sample

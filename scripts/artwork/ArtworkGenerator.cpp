@@ -39,7 +39,8 @@ juce::String number (float value, int decimals = 2)
 
 juce::String toSvgPathData (const juce::Path& path, int decimals = 2)
 {
-    const auto number = [decimals] (float value) { return ::number (value, decimals); };
+    const auto number = [decimals] (float value)
+    { return ::number (value, decimals); };
     juce::String d;
     juce::Path::Iterator it (path);
 
@@ -104,7 +105,8 @@ juce::Array<juce::Path> glyphOutlines (const juce::Typeface::Ptr& face, const ju
 
 struct SvgPicture
 {
-    SvgPicture (int w, int h) : width (w), height (h) {}
+    SvgPicture (int w, int h) : width (w),
+                                height (h) {}
 
     void addPath (const juce::Path& path, const juce::String& fill)
     {
@@ -131,7 +133,8 @@ struct SvgPicture
           << " viewBox=\"0 0 " << width << " " << height << "\">\n";
 
         if (defs.isNotEmpty())
-            s << "  <defs>\n" << defs << "  </defs>\n";
+            s << "  <defs>\n"
+              << defs << "  </defs>\n";
 
         return s << body << "</svg>\n";
     }
@@ -187,7 +190,8 @@ void addProductLogo (SvgPicture& svg, const juce::Typeface::Ptr& bold, const juc
                      juce::Rectangle<float> area, const juce::String& idPrefix)
 {
     const auto scale = area.getHeight() / 152.0f;
-    const auto at = [&] (float x, float y) { return juce::Point<float> (area.getX() + x * scale, area.getY() + y * scale); };
+    const auto at = [&] (float x, float y)
+    { return juce::Point<float> (area.getX() + x * scale, area.getY() + y * scale); };
     const auto box = [&] (float x, float y, float w, float h)
     {
         return juce::Rectangle<float> (area.getX() + x * scale, area.getY() + y * scale, w * scale, h * scale);
@@ -329,8 +333,7 @@ juce::Image twoStatePicture (int width, int height, juce::Colour lit)
         g.setColour (on ? lit.darker (0.6f) : juce::Colour (0xff111111));
         g.drawRoundedRectangle (area.reduced (0.5f), corner, 1.0f);
 
-        const auto lamp = area.reduced (area.getWidth() * 0.3f, 0.0f).withHeight (juce::jmax (2.0f, area.getHeight() * 0.12f))
-                              .withY (area.getBottom() - area.getHeight() * 0.28f);
+        const auto lamp = area.reduced (area.getWidth() * 0.3f, 0.0f).withHeight (juce::jmax (2.0f, area.getHeight() * 0.12f)).withY (area.getBottom() - area.getHeight() * 0.28f);
         g.setColour (on ? juce::Colour (0xfffff4d8) : juce::Colour (0xff5a5855));
         g.fillRoundedRectangle (lamp, lamp.getHeight() / 2.0f);
     }
@@ -341,11 +344,20 @@ juce::Image twoStatePicture (int width, int height, juce::Colour lit)
 void writeSwitchPictures (const juce::File& folder)
 {
     const juce::Colour blue (0xff16b1ff), orange (0xfff0b664);
-    const struct { const char* name; int width, height; juce::Colour lit; } pictures[] = {
-        { "switch_wide_blue.png", 172, 47, blue },     { "switch_wide_orange.png", 172, 47, orange },
-        { "switch_square_blue.png", 127, 58, blue },   { "switch_square_orange.png", 127, 58, orange },
-        { "switch_medium.png", 145, 58, blue },        { "switch_small.png", 111, 58, orange },
-        { "switch_strip.png", 167, 27, blue },         { "switch_panel_large.png", 960, 374, blue },
+    const struct
+    {
+        const char* name;
+        int width, height;
+        juce::Colour lit;
+    } pictures[] = {
+        { "switch_wide_blue.png", 172, 47, blue },
+        { "switch_wide_orange.png", 172, 47, orange },
+        { "switch_square_blue.png", 127, 58, blue },
+        { "switch_square_orange.png", 127, 58, orange },
+        { "switch_medium.png", 145, 58, blue },
+        { "switch_small.png", 111, 58, orange },
+        { "switch_strip.png", 167, 27, blue },
+        { "switch_panel_large.png", 960, 374, blue },
         { "switch_panel_medium.png", 781, 332, orange },
     };
 

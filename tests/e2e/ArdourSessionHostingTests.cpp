@@ -70,9 +70,9 @@ bool isOnTheRamp (const juce::String& text)
 
 TEST (ArdourSessionHosting, aSessionWithThePluginSurvivesSaveCloseReopenAndRollsThreeRunsInARow)
 {
-   #if defined(QVF_SANITIZED_BUILD)
+#if defined(QVF_SANITIZED_BUILD)
     GTEST_SKIP() << "Ardour cannot load a bundle built with a sanitizer (its runtime must come first in the host)";
-   #endif
+#endif
 
     const auto runner = findOnPath (luaRunner);
     const auto scanner = juce::File (ardourLibraries).getChildFile (vst3Scanner);

@@ -1,7 +1,7 @@
 // The product editor as a host opens it: its size, its limits, the size it remembers, and the
 // window read back from the X server, still and with audio flowing.
-#include "HostedPlugin.h"
 #include "DesktopAccess.h"
+#include "HostedPlugin.h"
 
 #include "displays/BlurBar.h"
 #include "displays/FlexibleMeter.h"
@@ -24,8 +24,8 @@
 
 namespace
 {
-using qvf::test::HostedPlugin;
 using qvf::test::coloursMatch;
+using qvf::test::HostedPlugin;
 using qvf::test::pixelAt;
 
 class EditorHosting : public ::testing::Test
@@ -89,14 +89,18 @@ protected:
         {
             std::optional<juce::Point<int>> button;
 
-            if (! qvf::test::pumpUntil ([&] { return (button = findDialogButton (readBack (editor))).has_value(); }, 3000))
+            if (! qvf::test::pumpUntil ([&]
+                                        { return (button = findDialogButton (readBack (editor))).has_value(); },
+                                        3000))
                 return;
 
             if (! qvf::test::clickScreenAt (editor.getScreenPosition() + *button))
                 return;
 
             // The next dialog may take the same place: wait for this one to go first.
-            qvf::test::pumpUntil ([&] { return findDialogButton (readBack (editor)) != button; }, 1000);
+            qvf::test::pumpUntil ([&]
+                                  { return findDialogButton (readBack (editor)) != button; },
+                                  1000);
         }
 
         ADD_FAILURE() << "error dialogs keep coming";
@@ -113,11 +117,12 @@ protected:
     /** Pumps the message loop, running step each time, until the window read back satisfies the
         condition; false when it never does. An error dialog that comes late (on a loaded
         machine) is clicked away like the others. */
-    static bool pumpUntilShown (juce::Component& editor, std::function<bool (const juce::Image&)> condition,
-                                std::function<void()> step = [] {})
+    static bool pumpUntilShown (
+        juce::Component& editor, std::function<bool (const juce::Image&)> condition,
+        std::function<void()> step = [] {})
     {
         return qvf::test::pumpUntil ([&]
-        {
+                                     {
             step();
             qvf::test::pumpMessages (10);
             const auto image = readBack (editor);
@@ -128,8 +133,8 @@ protected:
                 return false;
             }
 
-            return condition (image);
-        }, slowMachineTimeoutMs);
+            return condition (image); },
+                                     slowMachineTimeoutMs);
     }
 
     /** Runs blocks of the given stereo pair through the instance, letting the editor's displays
@@ -143,15 +148,14 @@ protected:
         int sample = 0;
 
         return pumpUntilShown (editor, condition, [&]
-        {
+                               {
             for (int i = 0; i < 512; ++i, ++sample)
             {
                 buffer.setSample (0, i, left (sample));
                 buffer.setSample (1, i, right (sample));
             }
 
-            instance.processBlock (buffer, midi);
-        });
+            instance.processBlock (buffer, midi); });
     }
 
     /** Long enough for a machine busy with other builds; a passing test never waits for it. */
@@ -206,8 +210,11 @@ TEST_F (EditorHosting, theEditorOpensAtItsDesignSizeAndKeepsItsLimitsAndAspect)
     EXPECT_EQ (editor->getWidth(), 285);
     EXPECT_EQ (editor->getHeight(), 522);
 
-    const struct { int requestWidth, requestHeight, expectedWidth; } rows[] = {
-        { 200, 366, 213 }, // below the limits: raised, aspect kept
+    const struct
+    {
+        int requestWidth, requestHeight, expectedWidth;
+    } rows[] = {
+        { 200, 366, 213 },  // below the limits: raised, aspect kept
         { 600, 1099, 427 }, // wider than 427: cut, aspect kept
         { 342, 626, 342 },
     };
@@ -242,7 +249,8 @@ TEST_F (EditorHosting, aSecondEditorOpensAtTheLastSizeWhichTheSettingsFileHolds)
     close (*instance);
 
     destroy (instance);
-    EXPECT_TRUE (qvf::test::pumpUntil ([&] { return settingsFile().loadFileAsString().contains ("width_v2"); }));
+    EXPECT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return settingsFile().loadFileAsString().contains ("width_v2"); }));
     const auto settings = juce::parseXML (settingsFile());
     ASSERT_NE (settings, nullptr);
     EXPECT_EQ (settings->getIntAttribute ("width_v2"), width);
@@ -291,12 +299,11 @@ TEST_F (EditorHosting, atScaleOneTheWindowShowsTheLayout)
     // bar, the display and the last knob have all reached the X server.
     juce::Image image;
     ASSERT_TRUE (pumpUntilShown (*editor, [&] (const juce::Image& shown)
-    {
+                                 {
         image = shown;
         return image.isValid() && coloursMatch (pixelAt (image, 10, bottomBarTop + 1), XmlBottomBar::gradientTop, 2)
                && coloursMatch (pixelAt (image, 5, backgroundTop + 5), XciPanoWranglerDisplay::gradientStart, 2)
-               && pixelAt (image, 190 + 45, knobTop + 35) == juce::Colours::white;
-    }));
+               && pixelAt (image, 190 + 45, knobTop + 35) == juce::Colours::white; }));
 
     // Bottom bar: the black top line over the gradient.
     EXPECT_EQ (pixelAt (image, 10, bottomBarTop), juce::Colour (0xff000000));
@@ -315,7 +322,11 @@ TEST_F (EditorHosting, atScaleOneTheWindowShowsTheLayout)
 
     // Knobs (90 square at x 5, 97, 190): caps in their colours beside a white pointer standing
     // straight up from the centre at the defaults (pan and rotation 0, width 1).
-    const struct { int x; juce::Colour cap; } knobs[] = {
+    const struct
+    {
+        int x;
+        juce::Colour cap;
+    } knobs[] = {
         { 5, juce::Colours::steelblue },
         { 97, juce::Colours::steelblue.withRotatedHue (-0.05f) },
         { 190, juce::Colours::steelblue },
@@ -402,7 +413,8 @@ bool isPhaseBackground (const juce::Image& image, int x)
 
 juce::Colour segmentColour (int i)
 {
-    return i == 0 ? FlexibleMeter::topSegmentColour : i <= 9 ? FlexibleMeter::upperSegmentColour : FlexibleMeter::lowerSegmentColour;
+    return i == 0 ? FlexibleMeter::topSegmentColour : i <= 9 ? FlexibleMeter::upperSegmentColour
+                                                             : FlexibleMeter::lowerSegmentColour;
 }
 
 TEST_F (EditorHosting, withAudioFlowingTheScopesFollowTheSignal)
@@ -415,13 +427,14 @@ TEST_F (EditorHosting, withAudioFlowingTheScopesFollowTheSignal)
 
     // A steady level of -6.5 dB, the same on both sides: a square wave of +-0.473.
     const auto level = juce::Decibels::decibelsToGain (-6.5f);
-    const auto square = [level] (int i) { return (i / 24) % 2 == 0 ? level : -level; };
-    const auto inverted = [square] (int i) { return -square (i); };
+    const auto square = [level] (int i)
+    { return (i / 24) % 2 == 0 ? level : -level; };
+    const auto inverted = [square] (int i)
+    { return -square (i); };
 
     ASSERT_TRUE (playUntil (*instance, *editor, square, square, [] (const juce::Image& image)
-    {
-        return isPhaseFill (image, phaseRightX) && isPhaseBackground (image, phaseLeftX);
-    })) << "a mono signal fills the phase meter's right half only";
+                            { return isPhaseFill (image, phaseRightX) && isPhaseBackground (image, phaseLeftX); }))
+        << "a mono signal fills the phase meter's right half only";
 
     const auto image = readBack (*editor);
 
@@ -439,9 +452,8 @@ TEST_F (EditorHosting, withAudioFlowingTheScopesFollowTheSignal)
     }
 
     EXPECT_TRUE (playUntil (*instance, *editor, square, inverted, [] (const juce::Image& readBackImage)
-    {
-        return isPhaseFill (readBackImage, phaseLeftX) && isPhaseBackground (readBackImage, phaseRightX);
-    })) << "an inverted copy fills the left half only";
+                            { return isPhaseFill (readBackImage, phaseLeftX) && isPhaseBackground (readBackImage, phaseRightX); }))
+        << "an inverted copy fills the left half only";
 
     close (*instance);
     instance->releaseResources();

@@ -25,7 +25,7 @@ public:
             return;
 
         using Entry = bool (*) (void*);
-        using GetFactory = Steinberg::IPluginFactory* (*)();
+        using GetFactory = Steinberg::IPluginFactory* (*) ();
 
         auto* entry = reinterpret_cast<Entry> (library.getFunction ("ModuleEntry"));
         auto* getFactory = reinterpret_cast<GetFactory> (library.getFunction ("GetPluginFactory"));
@@ -85,7 +85,11 @@ TEST (ProcessorHosting, presentsThreeParametersWithTheirDefaultsPlusTheHostBypas
     auto plugin = HostedPlugin::instantiate();
     ASSERT_NE (plugin, nullptr);
 
-    struct Case { const char* name; float normalisedDefault; };
+    struct Case
+    {
+        const char* name;
+        float normalisedDefault;
+    };
     const Case cases[] = { { "Stereo Width", 1.0f / 3.0f }, { "Stereo Rotation", 0.5f }, { "Stereo Pan", 0.5f } };
 
     const auto& parameters = plugin->getParameters();
@@ -109,11 +113,21 @@ TEST (ProcessorHosting, hostValuesReachTheProcessorAsPlainValuesInTheirRanges)
     ASSERT_NE (plugin, nullptr);
     plugin->prepareToPlay (48000.0, 512);
 
-    struct Case { int index; float normalised; double plain; };
+    struct Case
+    {
+        int index;
+        float normalised;
+        double plain;
+    };
     const Case cases[] = {
-        { 0, 0.0f, 0.0 }, { 0, 0.5f, 1.5 }, { 0, 1.0f, 3.0 },
-        { 1, 0.0f, -1.0 }, { 1, 0.25f, -0.5 }, { 1, 1.0f, 1.0 },
-        { 2, 0.75f, 0.5 }, { 2, 0.5f, 0.0 },
+        { 0, 0.0f, 0.0 },
+        { 0, 0.5f, 1.5 },
+        { 0, 1.0f, 3.0 },
+        { 1, 0.0f, -1.0 },
+        { 1, 0.25f, -0.5 },
+        { 1, 1.0f, 1.0 },
+        { 2, 0.75f, 0.5 },
+        { 2, 0.5f, 0.0 },
     };
 
     for (const auto& c : cases)
@@ -125,11 +139,13 @@ TEST (ProcessorHosting, hostValuesReachTheProcessorAsPlainValuesInTheirRanges)
         const auto storedValue = [&]
         {
             return (double) HostedPlugin::readPluginState (HostedPlugin::saveState (*plugin))
-                .getChildWithName ("params").getChildWithName (juce::String (c.index))
+                .getChildWithName ("params")
+                .getChildWithName (juce::String (c.index))
                 .getChildWithName ("value")["value"];
         };
 
-        EXPECT_TRUE (qvf::test::pumpUntil ([&] { return std::abs (storedValue() - c.plain) < 1.0e-6; }))
+        EXPECT_TRUE (qvf::test::pumpUntil ([&]
+                                           { return std::abs (storedValue() - c.plain) < 1.0e-6; }))
             << c.index << " <- " << c.normalised << ": " << storedValue();
         EXPECT_NEAR (plugin->getParameters()[c.index]->getValue(), c.normalised, 1.0e-6f);
     }
@@ -153,10 +169,9 @@ TEST (ProcessorHosting, aSavedStateRestoredIntoASecondInstanceGivesItTheSamePara
 
     juce::MemoryBlock saved;
     ASSERT_TRUE (qvf::test::pumpUntil ([&]
-    {
+                                       {
         saved = HostedPlugin::saveState (*source);
-        return saved != initial;
-    }));
+        return saved != initial; }));
 
     const auto width = HostedPlugin::readPluginState (saved).getChildWithName ("params").getChildWithName ("0").getChildWithName ("value");
     EXPECT_EQ ((double) width["value"], 2.25);
@@ -172,15 +187,11 @@ TEST (ProcessorHosting, aSavedStateRestoredIntoASecondInstanceGivesItTheSamePara
     ASSERT_TRUE (savedParameters.isValid());
 
     EXPECT_TRUE (qvf::test::pumpUntil ([&]
-    {
-        return HostedPlugin::readPluginState (HostedPlugin::saveState (*destination)).getChildWithName ("params").isEquivalentTo (savedParameters);
-    }));
+                                       { return HostedPlugin::readPluginState (HostedPlugin::saveState (*destination)).getChildWithName ("params").isEquivalentTo (savedParameters); }));
 
     EXPECT_TRUE (qvf::test::pumpUntil ([&]
-    {
-        return std::abs (destination->getParameters()[0]->getValue() - 0.75f) < 1.0e-6f
-            && std::abs (destination->getParameters()[2]->getValue() - 0.25f) < 1.0e-6f;
-    }));
+                                       { return std::abs (destination->getParameters()[0]->getValue() - 0.75f) < 1.0e-6f
+                                                && std::abs (destination->getParameters()[2]->getValue() - 0.25f) < 1.0e-6f; }));
 
     source->releaseResources();
     destination->releaseResources();
@@ -251,7 +262,7 @@ TEST (ProcessorHosting, aRestoredStateIsWhatTheHostReadsRightAfterTheCallAndNoEd
         HostedPlugin::processSilence (*plugin);
 
         return qvf::test::pumpUntil ([&]
-        {
+                                     {
             const auto params = HostedPlugin::readPluginState (HostedPlugin::saveState (*plugin)).getChildWithName ("params");
 
             for (int i = 0; i < 3; ++i)
@@ -263,8 +274,7 @@ TEST (ProcessorHosting, aRestoredStateIsWhatTheHostReadsRightAfterTheCallAndNoEd
                     return false;
             }
 
-            return true;
-        });
+            return true; });
     };
 
     ASSERT_TRUE (setAll (saved));
@@ -301,7 +311,12 @@ TEST (ProcessorHosting, theHostMayFeedAMonoOrStereoInputIntoAStereoOutputAndNoth
 {
     using Set = juce::AudioChannelSet;
 
-    struct Case { const char* what; Set input, output; bool accepted; };
+    struct Case
+    {
+        const char* what;
+        Set input, output;
+        bool accepted;
+    };
     const Case cases[] = {
         { "stereo to stereo", Set::stereo(), Set::stereo(), true },
         { "mono to stereo", Set::mono(), Set::stereo(), true },

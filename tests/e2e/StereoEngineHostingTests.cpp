@@ -166,14 +166,14 @@ TEST_F (HostedEngineTest, automatedParametersShapeTheOutputAsTheModelSaysAcrossB
     // carries a glide that crosses into the next.
     const std::vector<std::vector<Move>> automation = {
         {},
-        { { 0, 0.5f } },                                // width 1.5
-        { { 1, 0.75f } },                               // rotation 0.5
-        { { 2, 0.25f } },                               // pan -0.5
+        { { 0, 0.5f } },  // width 1.5
+        { { 1, 0.75f } }, // rotation 0.5
+        { { 2, 0.25f } }, // pan -0.5
         {},
-        { { 0, 1.0f }, { 1, 0.0f } },                   // width 3 (no mid), rotation -1
-        { { 0, 0.0f }, { 2, 1.0f } },                   // width 0 (no side), pan 1
+        { { 0, 1.0f }, { 1, 0.0f } }, // width 3 (no mid), rotation -1
+        { { 0, 0.0f }, { 2, 1.0f } }, // width 0 (no side), pan 1
         {},
-        { { 0, 0.25f }, { 1, 0.5f }, { 2, 0.625f } },   // width 0.75, rotation 0, pan 0.25
+        { { 0, 0.25f }, { 1, 0.5f }, { 2, 0.625f } }, // width 0.75, rotation 0, pan 0.25
         {},
         {},
     };
@@ -190,7 +190,8 @@ TEST_F (HostedEngineTest, automatedParametersShapeTheOutputAsTheModelSaysAcrossB
         {
             plugin->getParameters()[move.parameter]->setValue (move.normalised);
             const auto plain = toPlain (move.parameter, move.normalised);
-            (move.parameter == 0 ? targets.width : move.parameter == 1 ? targets.rotation : targets.pan) = plain;
+            (move.parameter == 0 ? targets.width : move.parameter == 1 ? targets.rotation
+                                                                       : targets.pan) = plain;
         }
 
         auto buffer = noiseBlock ((int) block + 1);

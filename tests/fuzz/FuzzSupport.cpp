@@ -35,7 +35,9 @@ void initialise()
 
 void dispatchPendingMessages()
 {
-    for (int i = 0; i < 1000 && juce::dispatchNextMessageOnSystemQueue (true); ++i) {}
+    for (int i = 0; i < 1000 && juce::dispatchNextMessageOnSystemQueue (true); ++i)
+    {
+    }
 }
 
 juce::File writeInput (const juce::String& relativePath, const uint8_t* data, size_t size)

@@ -45,7 +45,7 @@ TEST (PanoWranglerBiquadTest, theLowPassMatchesTheBilinearPrototypeAndPassesDcAt
         expectCoefficientsNear (coefficients, bilinearLowPass (c.sampleRate, c.frequency, c.q), 4e-7);
 
         const auto dcGain = ((double) coefficients.b0 + coefficients.b1 + coefficients.b2)
-                          / (1.0 + coefficients.a1 + coefficients.a2);
+                            / (1.0 + coefficients.a1 + coefficients.a2);
         EXPECT_NEAR (dcGain, 1.0, 5e-3); // float coefficients near a pole at 1
     }
 }

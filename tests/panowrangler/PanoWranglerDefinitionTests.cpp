@@ -29,7 +29,8 @@ struct ProductStore
         std::map<juce::String, juce::ValueTree> found;
         qvf::walkDefinitionTree (
             definition(),
-            [&] (const juce::String& path, juce::ValueTree& element) { found[path] = element; },
+            [&] (const juce::String& path, juce::ValueTree& element)
+            { found[path] = element; },
             [] (const juce::String&, juce::ValueTree&) {});
         return found;
     }

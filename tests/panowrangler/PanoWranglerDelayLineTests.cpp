@@ -8,7 +8,8 @@ namespace
 {
 bool allZero (const float* samples, int length)
 {
-    return std::all_of (samples, samples + length, [] (float s) { return s == 0.0f; });
+    return std::all_of (samples, samples + length, [] (float s)
+                        { return s == 0.0f; });
 }
 } // namespace
 

@@ -14,7 +14,11 @@ TEST (PanoWranglerDimensionExpanderTest, oneUpdateFromSizeOneGivesSize1_0045AndF
     // three weighted by 0.9995 · 1 - 0.995 = 0.0045.
     constexpr float w = 0.0045f;
     const PanoWranglerDimensionExpander::Tap expected[] = {
-        { -1.0f, 1.0f, 44 }, { w, -w, 52 }, { -w, w, 61 }, { 1.0f, -1.0f, 72 }, { -w, w, 82 },
+        { -1.0f, 1.0f, 44 },
+        { w, -w, 52 },
+        { -w, w, 61 },
+        { 1.0f, -1.0f, 72 },
+        { -w, w, 82 },
     };
 
     const auto& taps = expander.getTaps();
@@ -63,6 +67,7 @@ TEST (PanoWranglerDimensionExpanderTest, itsRingIsTwoClearedChannelsOf65536)
     for (const auto channel : { 0, 1 })
     {
         const auto* samples = ring.getChannel (channel);
-        EXPECT_TRUE (std::all_of (samples, samples + ring.getLength(), [] (float s) { return s == 0.0f; }));
+        EXPECT_TRUE (std::all_of (samples, samples + ring.getLength(), [] (float s)
+                                  { return s == 0.0f; }));
     }
 }

@@ -20,14 +20,20 @@ Properties propertiesOf (const juce::ValueTree& node)
     return properties;
 }
 
-const Properties upgradedRouting { { "enabled", "1" }, { "channel_l_on", "1" }, { "channel_l_phase", "" },
-                                   { "channel_r_on", "1" }, { "channel_r_phase", "" }, { "channel_input_routing", "" } };
+const Properties upgradedRouting { { "enabled", "1" }, { "channel_l_on", "1" }, { "channel_l_phase", "" }, { "channel_r_on", "1" }, { "channel_r_phase", "" }, { "channel_input_routing", "" } };
 
 using PanoWranglerPresetTargetTest = qvf::test::PresetTargetFixture<PanoWranglerPresetConfigurationTarget>;
 
 TEST_F (PanoWranglerPresetTargetTest, oldPresetsAreUpgradedWhenLoaded)
 {
-    struct Case { const char* other; bool hasOther; juce::String shift; bool hasRouting; Properties routing; };
+    struct Case
+    {
+        const char* other;
+        bool hasOther;
+        juce::String shift;
+        bool hasRouting;
+        Properties routing;
+    };
 
     const Case cases[] = {
         { "", false, {}, false, {} },
@@ -38,9 +44,11 @@ TEST_F (PanoWranglerPresetTargetTest, oldPresetsAreUpgradedWhenLoaded)
         { "<other><input_routing enabled=\"0\" channel_l_phase=\"1\" channel_input_routing=\"3\"/></other>", true, "0", true, upgradedRouting },
         { "<other><input_routing enabled=\"abc\"/></other>", true, "0", true, upgradedRouting },
         { "<other shift_lrswap=\"0\"><input_routing enabled=\"1\" channel_l_on=\"0\" channel_r_on=\"1\" channel_l_phase=\"1\""
-          " channel_r_phase=\"0\" channel_input_routing=\"3\"/></other>", true, "0", true,
-          { { "enabled", "1" }, { "channel_l_on", "0" }, { "channel_r_on", "1" }, { "channel_l_phase", "1" },
-            { "channel_r_phase", "0" }, { "channel_input_routing", "3" } } },
+          " channel_r_phase=\"0\" channel_input_routing=\"3\"/></other>",
+          true,
+          "0",
+          true,
+          { { "enabled", "1" }, { "channel_l_on", "0" }, { "channel_r_on", "1" }, { "channel_l_phase", "1" }, { "channel_r_phase", "0" }, { "channel_input_routing", "3" } } },
     };
 
     for (const auto& c : cases)
@@ -71,8 +79,7 @@ TEST_F (PanoWranglerPresetTargetTest, oldPresetsAreUpgradedWhenLoaded)
 TEST_F (PanoWranglerPresetTargetTest, aRestoredHostStateIsUpgradedTooAndLeavesTheCurrentFile)
 {
     juce::ValueTree state ("current");
-    state.getOrCreateChildWithName ("other", nullptr).getOrCreateChildWithName ("input_routing", nullptr)
-         .setProperty ("enabled", 0, nullptr);
+    state.getOrCreateChildWithName ("other", nullptr).getOrCreateChildWithName ("input_routing", nullptr).setProperty ("enabled", 0, nullptr);
 
     target->applyStateJob (state);
 

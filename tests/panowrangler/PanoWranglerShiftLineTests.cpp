@@ -33,7 +33,8 @@ TEST (PanoWranglerShiftLineTest, aNewLineHoldsItsLengthsFor44100AndClearedStorag
     const auto& delay = line.getDelayLine();
     EXPECT_EQ (delay.getLength(), 32768);
     EXPECT_EQ (delay.getMask(), 32767);
-    EXPECT_TRUE (std::all_of (delay.getSamples(), delay.getSamples() + delay.getLength(), [] (float s) { return s == 0.0f; }));
+    EXPECT_TRUE (std::all_of (delay.getSamples(), delay.getSamples() + delay.getLength(), [] (float s)
+                              { return s == 0.0f; }));
 
     const PanoWranglerShiftLine tightLine { true };
     expectLengths (tightLine, { 44100.0f, 44100, 220, 88.2f, 176.4f });

@@ -211,7 +211,8 @@ public:
     Stereo runChain (juce::AudioBuffer<float>& buffer, const Settings& settings)
     {
         Stereo tapped;
-        process (buffer, settings, [&tapped] (const juce::AudioBuffer<float>& routed) { tapped = toStereo (routed); });
+        process (buffer, settings, [&tapped] (const juce::AudioBuffer<float>& routed)
+                 { tapped = toStereo (routed); });
         return tapped;
     }
 
@@ -280,7 +281,7 @@ TEST (PanoWranglerStereoChain, matrixFollowsTheModelsOverWidthRotationPanHeldOrS
             {
                 const Model::Targets target { w, r, p };
                 const Model::Targets steps[] = {
-                    Model::Targets {},               // a step from the defaults
+                    Model::Targets {},                  // a step from the defaults
                     Model::Targets { 3.0f - w, -r, -p } // a step across the whole range
                 };
 
@@ -384,8 +385,8 @@ TEST (PanoWranglerStereoChain, blocksOfAnyLengthAcrossAMovingTargetStayContinuou
     // A constant input makes the output a smooth function of the smoothed values, so any step the
     // chain makes at a block edge (or anywhere) beyond the model's own shows sample to sample.
     const std::vector<std::vector<int>> cuts {
-        std::vector<int> (600, 1),          // a block of one sample, over and over
-        { 4096 },                           // one block of the largest common size
+        std::vector<int> (600, 1),                   // a block of one sample, over and over
+        { 4096 },                                    // one block of the largest common size
         { 1, 3, 63, 65, 127, 129, 7, 199, 1, 1, 5 }, // odd lengths across the internal runs
     };
 
@@ -458,7 +459,8 @@ TEST (PanoWranglerStereoChain, theEndsOfTheWidthRangeKeepOnlyTheMidOrOnlyTheSide
 
     const auto input = noise (500, 4);
     std::vector<float> negated (input.left.size());
-    std::transform (input.left.begin(), input.left.end(), negated.begin(), [] (float x) { return -x; });
+    std::transform (input.left.begin(), input.left.end(), negated.begin(), [] (float x)
+                    { return -x; });
 
     for (const auto& c : cases)
     {
@@ -496,7 +498,8 @@ TEST (PanoWranglerStereoChain, fullRotationSendsTheWholeMidToOneSideAndLeavesThe
     const auto input = noise (300, 6);
     const Stereo mid { input.left, input.left };
     std::vector<float> negated (input.left.size());
-    std::transform (input.left.begin(), input.left.end(), negated.begin(), [] (float x) { return -x; });
+    std::transform (input.left.begin(), input.left.end(), negated.begin(), [] (float x)
+                    { return -x; });
     const Stereo side { input.left, negated };
 
     ChainRig centred;
@@ -690,10 +693,10 @@ TEST (PanoWranglerStereoChain, aShorterBlockKeepsTheLongerBufferAndRoutesItsOwnL
 
     {
         qvf::test::AllocationCounter counter;
-        rig.process (second, settings, [&] (const juce::AudioBuffer<float>& routed) {
+        rig.process (second, settings, [&] (const juce::AudioBuffer<float>& routed)
+                     {
             tappedLength = routed.getNumSamples();
-            lastTapped = routed.getSample (0, 255);
-        });
+            lastTapped = routed.getSample (0, 255); });
         allocations = counter.getAllocations();
     }
 

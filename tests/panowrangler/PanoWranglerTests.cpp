@@ -579,8 +579,10 @@ TEST (PanoWranglerEngine, blocksThatInstallACopyOfTheLiveStateNeitherAllocateNor
         std::function<void()> change;
     } changes[] = {
         { "nothing new", [] {} },
-        { "a property added", [&e] { e.setLive ("other", "not_read_by_the_engine", 1); } },
-        { "a child added", [&e] { e.setLive ("other/added_below", "value", 2); } },
+        { "a property added", [&e]
+          { e.setLive ("other", "not_read_by_the_engine", 1); } },
+        { "a child added", [&e]
+          { e.setLive ("other/added_below", "value", 2); } },
         { "the live state replaced, as a preset does",
           [&e]
           {

@@ -74,9 +74,8 @@ TEST_F (PanowranglerAudioProcessorTest, aNewInstanceStartsFromTheDefaultPresetWh
     }
 
     getUserPresetFolder().createDirectory();
-    getUserPresetFolder().getChildFile ("Default.preset")
-        .replaceWithText ("<current><params><0><value value=\"2.5\"/></0></params>"
-                          "<__ident type_tag=\"PanoWrangler Keystone_plugin_presets\" instance_tag=\"plugin_presets\"/></current>");
+    getUserPresetFolder().getChildFile ("Default.preset").replaceWithText ("<current><params><0><value value=\"2.5\"/></0></params>"
+                                                                           "<__ident type_tag=\"PanoWrangler Keystone_plugin_presets\" instance_tag=\"plugin_presets\"/></current>");
 
     PanowranglerAudioProcessor processor;
     EXPECT_EQ (storedValue (processor, 0), 2.5);
@@ -109,8 +108,10 @@ TEST_F (PanowranglerAudioProcessorTest, aHostileDefaultPresetIsRefusedAtConstruc
 
     // Names that stand for no preset file: a FIFO would block its reader, /dev/zero never ends.
     const std::function<bool()> makers[] = {
-        [&] { return ::mkfifo (defaultPreset.getFullPathName().toRawUTF8(), 0600) == 0; },
-        [&] { return juce::File ("/dev/zero").createSymbolicLink (defaultPreset, true); },
+        [&]
+        { return ::mkfifo (defaultPreset.getFullPathName().toRawUTF8(), 0600) == 0; },
+        [&]
+        { return juce::File ("/dev/zero").createSymbolicLink (defaultPreset, true); },
     };
 
     for (const auto& make : makers)
@@ -167,7 +168,8 @@ TEST_F (PanowranglerAudioProcessorTest, aRestoredHostStateGoesThroughTheProductT
     destination.setStateInformation (chunk.getData(), (int) chunk.getSize());
 
     // An older state without "shift_lrswap" gets it as it is applied.
-    ASSERT_TRUE (qvf::test::pumpUntil ([&] { return storedValue (destination, 1) == 0.5; }));
+    ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return storedValue (destination, 1) == 0.5; }));
     EXPECT_EQ (current (destination).getChildWithName ("other")["shift_lrswap"].toString(), "0");
     EXPECT_FLOAT_EQ (destination.getParameter (1), 0.75f);
 }

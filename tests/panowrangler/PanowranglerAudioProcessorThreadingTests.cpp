@@ -2,8 +2,8 @@
 // without pause, a host thread moves the parameters and restores saved states, and the message
 // thread runs the instance's timers and edits the product's settings. The output stays finite
 // throughout, and once the threads stop the store holds what the host set last.
-#include "PanowranglerAudioProcessor.h"
 #include "PanoWranglerStoreIds.h"
+#include "PanowranglerAudioProcessor.h"
 
 #include "support/MessageLoop.h"
 #include "support/ScopedTemporaryHome.h"
@@ -41,7 +41,7 @@ TEST (PanowranglerAudioProcessorThreading, blocksParametersRestoresAndSettingsRu
     std::atomic<int> blocks { 0 }, hostRoundsDone { 0 };
 
     std::thread audio ([&]
-    {
+                       {
         juce::AudioBuffer<float> buffer (2, blockSize);
         juce::MidiBuffer midi;
         juce::Random random (1);
@@ -60,11 +60,10 @@ TEST (PanowranglerAudioProcessorThreading, blocksParametersRestoresAndSettingsRu
                         outputFinite = false;
 
             blocks.fetch_add (1);
-        }
-    });
+        } });
 
     std::thread host ([&]
-    {
+                      {
         juce::Random random (2);
 
         for (int round = 0; round < hostRounds; ++round)
@@ -83,23 +82,23 @@ TEST (PanowranglerAudioProcessorThreading, blocksParametersRestoresAndSettingsRu
         processor.setParameter (0, 0.5f);
         processor.setParameter (1, 0.25f);
         processor.setParameter (2, 0.75f);
-        hostRoundsDone = hostRounds + 1;
-    });
+        hostRoundsDone = hostRounds + 1; });
 
     // The message thread edits the product's settings while the others run.
     auto other = processor.store.getCurrent().getNode().getChildWithName (PanoWranglerStoreIds::other);
     int edits = 0;
 
     const bool hostFinished = qvf::test::pumpUntil ([&]
-    {
+                                                    {
         other = processor.store.getCurrent().getNode().getChildWithName (PanoWranglerStoreIds::other);
         other.setProperty (PanoWranglerStoreIds::isUsingPanBeforeWidth, (++edits % 2) == 0, nullptr);
-        return hostRoundsDone.load() > hostRounds;
-    }, 60000);
+        return hostRoundsDone.load() > hostRounds; },
+                                                    60000);
 
     host.join();
     const int blocksAtHostEnd = blocks.load();
-    EXPECT_TRUE (qvf::test::pumpUntil ([&] { return blocks.load() > blocksAtHostEnd; }));
+    EXPECT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return blocks.load() > blocksAtHostEnd; }));
     audioRunning = false;
     audio.join();
 
@@ -113,10 +112,8 @@ TEST (PanowranglerAudioProcessorThreading, blocksParametersRestoresAndSettingsRu
     };
 
     EXPECT_TRUE (qvf::test::pumpUntil ([&]
-    {
-        return std::abs (storedNormalised (0) - 0.5f) < 1.0e-6f && std::abs (storedNormalised (1) - 0.25f) < 1.0e-6f
-            && std::abs (storedNormalised (2) - 0.75f) < 1.0e-6f;
-    }));
+                                       { return std::abs (storedNormalised (0) - 0.5f) < 1.0e-6f && std::abs (storedNormalised (1) - 0.25f) < 1.0e-6f
+                                                && std::abs (storedNormalised (2) - 0.75f) < 1.0e-6f; }));
 
     processor.releaseResources();
 }

@@ -92,8 +92,10 @@ struct BasicStereoChainModel
 
         if (numInputChannels == 1)
         {
-            if (r.leftOn)  r0 = i0;
-            if (r.rightOn) r1 = i0;
+            if (r.leftOn)
+                r0 = i0;
+            if (r.rightOn)
+                r1 = i0;
             return;
         }
 
@@ -103,33 +105,46 @@ struct BasicStereoChainModel
             const Real sR = r.rightPhase ? -1 : 1;
             Real both = 0;
 
-            if (r.leftOn && r.rightOn)  both = (i0 * sL + i1 * sR) * (Real) 0.5;
-            else if (r.leftOn)          both = i0 * sL;
-            else if (r.rightOn)         both = i1 * sR;
+            if (r.leftOn && r.rightOn)
+                both = (i0 * sL + i1 * sR) * (Real) 0.5;
+            else if (r.leftOn)
+                both = i0 * sL;
+            else if (r.rightOn)
+                both = i1 * sR;
 
             r0 = both;
             r1 = both;
         }
         else if (r.mode == 2)
         {
-            if (r.rightOn) r0 = i1;
-            if (r.leftOn)  r1 = i0;
-            if (r.rightPhase) r0 = -r0;
-            if (r.leftPhase)  r1 = -r1;
+            if (r.rightOn)
+                r0 = i1;
+            if (r.leftOn)
+                r1 = i0;
+            if (r.rightPhase)
+                r0 = -r0;
+            if (r.leftPhase)
+                r1 = -r1;
         }
         else if (r.mode == 3 || r.mode == 4)
         {
             r0 = r.mode == 3 ? i0 + i1 : i1 + i0;
             r1 = r.mode == 3 ? i0 - i1 : i1 - i0;
-            if (r.leftPhase)  r0 = -r0;
-            if (r.rightPhase) r1 = -r1;
+            if (r.leftPhase)
+                r0 = -r0;
+            if (r.rightPhase)
+                r1 = -r1;
         }
         else
         {
-            if (r.leftOn)  r0 = i0;
-            if (r.rightOn) r1 = i1;
-            if (r.leftPhase)  r0 = -r0;
-            if (r.rightPhase) r1 = -r1;
+            if (r.leftOn)
+                r0 = i0;
+            if (r.rightOn)
+                r1 = i1;
+            if (r.leftPhase)
+                r0 = -r0;
+            if (r.rightPhase)
+                r1 = -r1;
         }
     }
 

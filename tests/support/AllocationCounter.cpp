@@ -10,15 +10,15 @@
 #include <cstdlib>
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
- #define QVF_ALLOCATION_HOOKS_FROM_SANITIZER 1
+#define QVF_ALLOCATION_HOOKS_FROM_SANITIZER 1
 #elif defined(__has_feature)
- #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-  #define QVF_ALLOCATION_HOOKS_FROM_SANITIZER 1
- #endif
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define QVF_ALLOCATION_HOOKS_FROM_SANITIZER 1
+#endif
 #endif
 
 #ifndef QVF_ALLOCATION_HOOKS_FROM_SANITIZER
- #define QVF_ALLOCATION_HOOKS_FROM_SANITIZER 0
+#define QVF_ALLOCATION_HOOKS_FROM_SANITIZER 0
 #endif
 
 namespace
@@ -56,73 +56,73 @@ const bool hooksInstalled = __sanitizer_install_malloc_and_free_hooks (onSanitiz
 
 #else
 
- #if ! defined(__GLIBC__)
-  #error "AllocationCounter needs glibc or a sanitizer runtime"
- #endif
+#if ! defined(__GLIBC__)
+#error "AllocationCounter needs glibc or a sanitizer runtime"
+#endif
 
- #include <malloc.h>
+#include <malloc.h>
 
 extern "C"
 {
-void* __libc_malloc (std::size_t);
-void* __libc_calloc (std::size_t, std::size_t);
-void* __libc_realloc (void*, std::size_t);
-void* __libc_memalign (std::size_t, std::size_t);
-void __libc_free (void*);
+    void* __libc_malloc (std::size_t);
+    void* __libc_calloc (std::size_t, std::size_t);
+    void* __libc_realloc (void*, std::size_t);
+    void* __libc_memalign (std::size_t, std::size_t);
+    void __libc_free (void*);
 
 // Exported so that shared libraries (libstdc++'s operator new among them) bind to these too.
 #define QVF_EXPORTED __attribute__ ((visibility ("default")))
 
-QVF_EXPORTED void* malloc (std::size_t size) noexcept
-{
-    noteAllocation();
-    return __libc_malloc (size);
-}
+    QVF_EXPORTED void* malloc (std::size_t size) noexcept
+    {
+        noteAllocation();
+        return __libc_malloc (size);
+    }
 
-QVF_EXPORTED void* calloc (std::size_t count, std::size_t size) noexcept
-{
-    noteAllocation();
-    return __libc_calloc (count, size);
-}
+    QVF_EXPORTED void* calloc (std::size_t count, std::size_t size) noexcept
+    {
+        noteAllocation();
+        return __libc_calloc (count, size);
+    }
 
-QVF_EXPORTED void* realloc (void* pointer, std::size_t size) noexcept
-{
-    noteAllocation();
-    return __libc_realloc (pointer, size);
-}
+    QVF_EXPORTED void* realloc (void* pointer, std::size_t size) noexcept
+    {
+        noteAllocation();
+        return __libc_realloc (pointer, size);
+    }
 
-QVF_EXPORTED void free (void* pointer) noexcept
-{
-    noteFree (pointer);
-    __libc_free (pointer);
-}
+    QVF_EXPORTED void free (void* pointer) noexcept
+    {
+        noteFree (pointer);
+        __libc_free (pointer);
+    }
 
-QVF_EXPORTED void* memalign (std::size_t alignment, std::size_t size) noexcept
-{
-    noteAllocation();
-    return __libc_memalign (alignment, size);
-}
+    QVF_EXPORTED void* memalign (std::size_t alignment, std::size_t size) noexcept
+    {
+        noteAllocation();
+        return __libc_memalign (alignment, size);
+    }
 
-QVF_EXPORTED void* aligned_alloc (std::size_t alignment, std::size_t size) noexcept
-{
-    noteAllocation();
-    return __libc_memalign (alignment, size);
-}
+    QVF_EXPORTED void* aligned_alloc (std::size_t alignment, std::size_t size) noexcept
+    {
+        noteAllocation();
+        return __libc_memalign (alignment, size);
+    }
 
-QVF_EXPORTED int posix_memalign (void** result, std::size_t alignment, std::size_t size) noexcept
-{
-    if (alignment % sizeof (void*) != 0 || (alignment & (alignment - 1)) != 0)
-        return EINVAL;
+    QVF_EXPORTED int posix_memalign (void** result, std::size_t alignment, std::size_t size) noexcept
+    {
+        if (alignment % sizeof (void*) != 0 || (alignment & (alignment - 1)) != 0)
+            return EINVAL;
 
-    noteAllocation();
-    void* pointer = __libc_memalign (alignment, size);
+        noteAllocation();
+        void* pointer = __libc_memalign (alignment, size);
 
-    if (pointer == nullptr)
-        return ENOMEM;
+        if (pointer == nullptr)
+            return ENOMEM;
 
-    *result = pointer;
-    return 0;
-}
+        *result = pointer;
+        return 0;
+    }
 } // extern "C"
 
 #endif
@@ -130,7 +130,8 @@ QVF_EXPORTED int posix_memalign (void** result, std::size_t alignment, std::size
 namespace qvf::test
 {
 AllocationCounter::AllocationCounter()
-    : allocationsAtStart (allocations), freesAtStart (frees)
+    : allocationsAtStart (allocations),
+      freesAtStart (frees)
 {
     ++armedCounters;
 }

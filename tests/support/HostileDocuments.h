@@ -35,30 +35,32 @@ public:
 
     ~HostileDocuments() { folder.deleteRecursively(); }
 
-    const juce::File& getFifo() const noexcept          { return fifo; }
-    const juce::File& getSecretFile() const noexcept    { return secretFile; }
+    const juce::File& getFifo() const noexcept { return fifo; }
+    const juce::File& getSecretFile() const noexcept { return secretFile; }
 
     /** Every hostile document with the given root element. */
     std::vector<Document> documents (const juce::String& root) const
     {
         const auto header = juce::String ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
-        const auto quoted = [] (const juce::File& f) { return "\"" + f.getFullPathName() + "\""; };
+        const auto quoted = [] (const juce::File& f)
+        { return "\"" + f.getFullPathName() + "\""; };
 
         return {
             { "deep nesting", header + "<" + root + ">" + juce::String::repeatedString ("<a>", deepNesting)
-                                 + juce::String::repeatedString ("</a>", deepNesting) + "</" + root + ">" },
+                                  + juce::String::repeatedString ("</a>", deepNesting) + "</" + root + ">" },
             { "deep markup in an undeclared entity", header + "<" + root + ">&" + juce::String::repeatedString ("<a>", deepNesting)
-                                 + ";</" + root + ">" },
+                                                         + ";</" + root + ">" },
             { "entities in a document type", header + "<!DOCTYPE " + root + " [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;\">"
-                                 "<!ENTITY c \"&b;&b;&b;&b;&b;\">]><" + root + " x=\"&c;\"/>" },
+                                                                            "<!ENTITY c \"&b;&b;&b;&b;&b;\">]><"
+                                                 + root + " x=\"&c;\"/>" },
             { "an external entity", header + "<!DOCTYPE " + root + " [<!ENTITY e SYSTEM " + quoted (secretFile) + ">]><"
-                                 + root + " x=\"&e;\"/>" },
+                                        + root + " x=\"&e;\"/>" },
             { "a document type naming a file", header + "<!DOCTYPE " + root + " SYSTEM " + quoted (secretFile) + "><"
-                                 + root + " x=\"&e;\"/>" },
+                                                   + root + " x=\"&e;\"/>" },
             { "a document type naming a FIFO", header + "<!DOCTYPE " + root + " SYSTEM " + quoted (fifo) + "><"
-                                 + root + " x=\"&e;\"/>" },
+                                                   + root + " x=\"&e;\"/>" },
             { "a document type naming /dev/zero", header + "<!DOCTYPE " + root + " SYSTEM \"/dev/zero\"><"
-                                 + root + " x=\"&e;\"/>" },
+                                                      + root + " x=\"&e;\"/>" },
         };
     }
 

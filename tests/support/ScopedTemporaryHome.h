@@ -5,9 +5,9 @@
 #include <juce_core/juce_core.h>
 
 #include <cstdlib>
-#include <sys/stat.h>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 
 namespace qvf::test
 {

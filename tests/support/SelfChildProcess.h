@@ -29,11 +29,11 @@ public:
     /** How a child ended. */
     struct Outcome
     {
-        bool finished = false;        // false: killed after the time-out
-        bool exitedNormally = false;  // false: ended by a signal (or never finished)
+        bool finished = false;       // false: killed after the time-out
+        bool exitedNormally = false; // false: ended by a signal (or never finished)
         int exitCode = -1;
         int signal = 0;
-        juce::String output;          // standard output and error, interleaved
+        juce::String output; // standard output and error, interleaved
 
         bool isCleanExit() const noexcept { return finished && exitedNormally && exitCode == 0; }
         juce::String describe() const;

@@ -28,7 +28,7 @@ struct WidgetElement
         context.path = "Element";
     }
 
-    juce::ValueTree gui() const        { return element.getChildWithName ("gui"); }
+    juce::ValueTree gui() const { return element.getChildWithName ("gui"); }
 
     juce::ValueTree root { "store" };
     juce::ValueTree definition { "definition" };

@@ -31,12 +31,11 @@ bool enterWithin (const juce::MessageManager::Lock& lock, int timeoutMs)
     bool entered = false, done = false;
 
     std::thread watchdog ([&]
-    {
+                          {
         std::unique_lock<std::mutex> guard (mutex);
 
         if (! finished.wait_for (guard, std::chrono::milliseconds (timeoutMs), [&] { return done; }))
-            lock.abort();
-    });
+            lock.abort(); });
 
     entered = lock.tryEnter();
 
@@ -54,7 +53,8 @@ bool enterWithin (const juce::MessageManager::Lock& lock, int timeoutMs)
 ProcessExitGuard::ProcessExitGuard()
 {
     liveGuards.fetch_add (1);
-    std::call_once (exitHandlerRegistered, [] { std::atexit (parkAtExit); });
+    std::call_once (exitHandlerRegistered, []
+                    { std::atexit (parkAtExit); });
 }
 
 ProcessExitGuard::~ProcessExitGuard()

@@ -92,7 +92,8 @@ juce::AttributedString VeltranePluginEditor::makeConsentText()
 void VeltranePluginEditor::createSendUsageDataDialog()
 {
     sendUsageDataDialog = std::make_unique<GenericDialog>();
-    sendUsageDataDialog->onButton = [this] (int index) { answerConsent (index); };
+    sendUsageDataDialog->onButton = [this] (int index)
+    { answerConsent (index); };
     sendUsageDataDialog->addButton ("Yes");
     sendUsageDataDialog->addButton ("No");
     sendUsageDataDialog->setText (makeConsentText());

@@ -74,16 +74,16 @@ public:
     /** Opaque black. */
     void paint (juce::Graphics& g) override;
 
-    HoldingComponent& getHoldingComponent() noexcept         { return holdingComponent; }
-    ErrorMessageManager& getErrorMessageManager() noexcept   { return errorMessageManager; }
-    MessageRouterProxy& getRouterProxy() noexcept            { return routerProxy; }
-    ObjConfig& getObjConfig() noexcept                       { return objConfig; }
+    HoldingComponent& getHoldingComponent() noexcept { return holdingComponent; }
+    ErrorMessageManager& getErrorMessageManager() noexcept { return errorMessageManager; }
+    MessageRouterProxy& getRouterProxy() noexcept { return routerProxy; }
+    ObjConfig& getObjConfig() noexcept { return objConfig; }
     VeltraneProcessor& getVeltraneProcessor() const noexcept { return veltraneProcessor; }
-    UiBuilder& getUiBuilder() noexcept                       { return uiBuilder; }
+    UiBuilder& getUiBuilder() noexcept { return uiBuilder; }
     /** The consent question while it is open (or answered during this opening), else null. */
-    GenericDialog* getConsentDialog() const noexcept         { return sendUsageDataDialog.get(); }
+    GenericDialog* getConsentDialog() const noexcept { return sendUsageDataDialog.get(); }
     /** Null before initaliseStageTwo. */
-    PluginTour* getTour() const noexcept                     { return tour.get(); }
+    PluginTour* getTour() const noexcept { return tour.get(); }
     /** Null without a constrainer. */
     juce::ResizableCornerComponent* getResizeCorner() const noexcept { return resizeCorner.get(); }
 

@@ -134,8 +134,8 @@ bool VeltraneProcessor::isBusesLayoutSupported (const BusesLayout& layouts) cons
     const auto input = layouts.getMainInputChannelSet();
 
     return layouts.inputBuses.size() == 1 && layouts.outputBuses.size() == 1
-        && layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo()
-        && (input == juce::AudioChannelSet::mono() || input == juce::AudioChannelSet::stereo());
+           && layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo()
+           && (input == juce::AudioChannelSet::mono() || input == juce::AudioChannelSet::stereo());
 }
 
 void VeltraneProcessor::drainIncomingMessages() noexcept

@@ -50,7 +50,7 @@ class VeltraneProcessor : public juce::AudioProcessor,
                           public QvfMessageHandler
 {
 public:
-    using EngineFactory = std::function<VeltraneSubProcessor* (VeltraneProcessorInit&)>;
+    using EngineFactory = std::function<VeltraneSubProcessor*(VeltraneProcessorInit&)>;
 
     /** Persisted chunk layout: JUCE's XML-to-binary block, magic "VC2!" then the text length. */
     static constexpr juce::uint32 stateChunkMagic = 0x21324356;
@@ -127,11 +127,11 @@ public:
     void setStateInformation (const void* data, int sizeInBytes) override;
 
     //==============================================================================
-    int getNumPrograms() override                                  { return 1; }
-    int getCurrentProgram() override                               { return 0; }
-    void setCurrentProgram (int) override                          {}
-    const juce::String getProgramName (int) override               { return {}; }
-    void changeProgramName (int, const juce::String&) override     {}
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
     const juce::String getName() const override;
 
     /** Message thread. Registered for no message; does nothing. */

@@ -7,7 +7,9 @@ namespace qvf
 CriticalThreadMessageRouter::CriticalThreadMessageRouter (MessageRouter& routerToUse,
                                                           LockFreeCallQueue& ringToAudioThread,
                                                           LockFreeCallQueue& ringToMessageThread)
-    : router (routerToUse), toAudioThread (ringToAudioThread), toMessageThread (ringToMessageThread)
+    : router (routerToUse),
+      toAudioThread (ringToAudioThread),
+      toMessageThread (ringToMessageThread)
 {
 }
 

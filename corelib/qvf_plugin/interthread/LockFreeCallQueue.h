@@ -13,10 +13,10 @@ namespace qvf
 {
 namespace detail
 {
-    constexpr int roundUpToMultiple (size_t bytes, size_t unit) noexcept
-    {
-        return (int) ((bytes + unit - 1) / unit * unit);
-    }
+constexpr int roundUpToMultiple (size_t bytes, size_t unit) noexcept
+{
+    return (int) ((bytes + unit - 1) / unit * unit);
+}
 } // namespace detail
 
 /** A single-producer, single-consumer ring of call records: each record carries a member
@@ -138,7 +138,7 @@ template <typename Object, typename Base, typename Result, typename... Params, t
 bool LockFreeCallQueue::post (Object& object, Result (Base::*function) (Params...), Args&&... args)
 {
     static_assert (std::is_base_of_v<Base, Object>, "the member function must belong to the object's class");
-    static_assert (sizeof... (Params) == sizeof... (Args), "one argument per parameter");
+    static_assert (sizeof...(Params) == sizeof...(Args), "one argument per parameter");
 
     using CallType = CallFor<Base, Result, Params...>;
     static_assert (alignof (CallType) <= recordAlignment,
@@ -173,7 +173,8 @@ int LockFreeCallQueue::invoke (std::byte* callAddress, Action action)
 
     if (action == Action::run)
     {
-        std::apply ([call] (auto&... arguments) { (call->object->*(call->function)) (std::move (arguments)...); },
+        std::apply ([call] (auto&... arguments)
+                    { (call->object->*(call->function)) (std::move (arguments)...); },
                     call->arguments);
     }
 

@@ -12,7 +12,9 @@ namespace qvf
 struct MessageRouter::Delivery
 {
     Delivery (MessageRouter& ownerRouter, HandlerList& handlerList)
-        : router (ownerRouter), list (handlerList), outer (ownerRouter.activeDeliveries)
+        : router (ownerRouter),
+          list (handlerList),
+          outer (ownerRouter.activeDeliveries)
     {
         router.activeDeliveries = this;
     }

@@ -13,7 +13,8 @@ namespace qvf
 struct Msg
 {
     Msg() = default;
-    Msg (int messageId, juce::var messageValue) : id (messageId), value (std::move (messageValue)) {}
+    Msg (int messageId, juce::var messageValue) : id (messageId),
+                                                  value (std::move (messageValue)) {}
 
     int id = 0;
     juce::var value;
@@ -23,7 +24,7 @@ struct Msg
     they stay far below these; a product numbers its own messages in the same way. */
 namespace MessageIds
 {
-    /** Value: a juce::String naming the configuration target to save, e.g. "plugin_presets". */
-    constexpr int savePreset = 8000;
+/** Value: a juce::String naming the configuration target to save, e.g. "plugin_presets". */
+constexpr int savePreset = 8000;
 } // namespace MessageIds
 } // namespace qvf

@@ -77,8 +77,10 @@ PluginParameterDatabase::PluginParameterDatabase (AutomationStatus& automationSt
 {
     JUCE_ASSERT_MESSAGE_THREAD
 
-    paramsFixation.refixActions.add ([this] { applyParameterFromTree(); });
-    paramsFixation.childAddedActions.add ([this] (juce::ValueTree&, juce::ValueTree&) { applyParameterFromTree(); });
+    paramsFixation.refixActions.add ([this]
+                                     { applyParameterFromTree(); });
+    paramsFixation.childAddedActions.add ([this] (juce::ValueTree&, juce::ValueTree&)
+                                          { applyParameterFromTree(); });
     paramsFixation.propertyActions.add ([this] (juce::ValueTree& tree, const juce::Identifier& property)
                                         { forwardStoreChange (tree, property); });
 
@@ -318,7 +320,8 @@ void PluginParameterDatabase::ensureDefinedParameterNodes (juce::ValueTree& stor
         if (auto* representation = dynamic_cast<ParameterRepresentation*> (info.getProperty (infoProperty).getObject()))
             defined.emplace_back (representation);
 
-    std::sort (defined.begin(), defined.end(), [] (const auto& a, const auto& b) { return a->index < b->index; });
+    std::sort (defined.begin(), defined.end(), [] (const auto& a, const auto& b)
+               { return a->index < b->index; });
 
     for (const auto& representation : defined)
         ensureParameterNode (storeRoot, *representation);

@@ -54,7 +54,7 @@ public:
     void setFromHost (int index, float normalisedValue) noexcept;
 
     /** Any thread: how many parameters the database handles. */
-    int getNumParameters() const noexcept    { return numParameters; }
+    int getNumParameters() const noexcept { return numParameters; }
 
     /** Any thread: the parameter's target, normalised; 0 for an index outside the range. */
     float getNormalisedTarget (int index) const noexcept;
@@ -64,8 +64,8 @@ public:
 
     /** The smoother through which the engine sees the parameters; it lives as long as the
         database, and the engine must be destroyed first. */
-    ParameterSmoother& getSmoother() noexcept                { return smoother; }
-    const ParameterSmoother& getSmoother() const noexcept    { return smoother; }
+    ParameterSmoother& getSmoother() noexcept { return smoother; }
+    const ParameterSmoother& getSmoother() const noexcept { return smoother; }
 
     //==============================================================================
     /** While the store is built: defines host parameter index on the element of the control that
@@ -119,7 +119,7 @@ private:
     float readStoredValue (int index) const;
     void notifyHost (int index, float normalisedValue, bool wrapInGesture);
 
-    bool isValidIndex (int index) const noexcept    { return juce::isPositiveAndBelow (index, numParameters); }
+    bool isValidIndex (int index) const noexcept { return juce::isPositiveAndBelow (index, numParameters); }
 
     AutomationStatus& automationStatus;
     bool forwardStoreChanges = true; // false while the timer writes host values into the store

@@ -9,11 +9,12 @@ ConfigMetadataLive::ConfigMetadataLive (const ValueTreeLocation& location, int t
     if (! location.find().isValid())
         return;
 
-    auto item = std::make_unique<ValueTreeActions::ActionAnyItem> (location, [this]
-    {
+    auto item = std::make_unique<ValueTreeActions::ActionAnyItem> (
+        location, [this]
+        {
         if (onChange)
-            onChange();
-    }, true);
+            onChange(); },
+        true);
 
     const auto* kept = item.get();
 

@@ -85,7 +85,8 @@ ConfigurationTarget::ConfigurationTarget (MessageRouter& router,
 
     targetList.add (this);
     messageHandler.insertHandler (MessageNames::refreshPresets, "rebuild every view of the preset library",
-                                  [this] (const Msg&) { refresh(); });
+                                  [this] (const Msg&)
+                                  { refresh(); });
 }
 
 ConfigurationTarget::~ConfigurationTarget()
@@ -484,6 +485,7 @@ juce::String ConfigurationTarget::getPluginName() const
 
 void ConfigurationTarget::notifyListeners()
 {
-    listeners.call ([] (Listener& listener) { listener.libraryChanged(); });
+    listeners.call ([] (Listener& listener)
+                    { listener.libraryChanged(); });
 }
 } // namespace qvf

@@ -12,7 +12,8 @@ ConfigurationTargetMenuView::ConfigurationTargetMenuView (ConfigurationTarget* t
       self (std::make_shared<ConfigurationTargetMenuView*> (this))
 {
     if (target != nullptr)
-        refreshTrigger = std::make_unique<ConfigurationTarget::RefreshTrigger> (target, [this] { buildMenu(); });
+        refreshTrigger = std::make_unique<ConfigurationTarget::RefreshTrigger> (target, [this]
+                                                                                { buildMenu(); });
 
     buildMenu();
 }
@@ -78,11 +79,10 @@ void ConfigurationTargetMenuView::menuResult (juce::Component* attachTo)
         options = options.withTargetComponent (attachTo);
 
     menu.showMenuAsync (options, [view, shown] (int itemId)
-    {
+                        {
         if (auto alive = view.lock())
             if (*alive != nullptr)
-                (*alive)->handleChoice (itemId, shown);
-    });
+                (*alive)->handleChoice (itemId, shown); });
 }
 
 void ConfigurationTargetMenuView::handleChoice (int itemId, const LibraryFile::List& presetsShown)

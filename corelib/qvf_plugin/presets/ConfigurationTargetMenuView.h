@@ -57,8 +57,8 @@ public:
     /** handleChoice with the presets of the latest build. */
     void handleChoice (int itemId) { handleChoice (itemId, itemPresets); }
 
-    const juce::PopupMenu& getMenu() const noexcept              { return menu; }
-    const LibraryFile::List& getItemPresets() const noexcept     { return itemPresets; }
+    const juce::PopupMenu& getMenu() const noexcept { return menu; }
+    const LibraryFile::List& getItemPresets() const noexcept { return itemPresets; }
 
 private:
     void addFolder (juce::PopupMenu& into, const LibraryFile::Ptr& folder);

@@ -46,7 +46,7 @@ juce::String encodePath (const juce::String& path)
 juce::String makeTrashInfo (const juce::File& item)
 {
     return "[Trash Info]\nPath=" + encodePath (item.getFullPathName())
-         + "\nDeletionDate=" + juce::Time::getCurrentTime().formatted ("%Y-%m-%dT%H:%M:%S") + "\n";
+           + "\nDeletionDate=" + juce::Time::getCurrentTime().formatted ("%Y-%m-%dT%H:%M:%S") + "\n";
 }
 
 /** Creates the info record for the first free name; its exclusive creation reserves the name.

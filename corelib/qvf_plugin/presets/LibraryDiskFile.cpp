@@ -76,8 +76,8 @@ bool entryLiesInside (const juce::File& entry, const juce::File& root)
     const auto realFolder = resolveLinks (entry.getParentDirectory());
 
     return entry.isAChildOf (root)
-        && realRoot != juce::File() && realFolder != juce::File()
-        && (realFolder == realRoot || realFolder.isAChildOf (realRoot));
+           && realRoot != juce::File() && realFolder != juce::File()
+           && (realFolder == realRoot || realFolder.isAChildOf (realRoot));
 }
 
 /** Whether what the path leads to, all links followed, lies inside the root. */
@@ -99,7 +99,8 @@ bool targetLiesInside (const juce::File& place, const juce::File& root)
 bool renameAtomically (const juce::File& source, const juce::File& destination)
 {
     return std::rename (source.getFullPathName().toRawUTF8(),
-                        destination.getFullPathName().toRawUTF8()) == 0;
+                        destination.getFullPathName().toRawUTF8())
+           == 0;
 }
 } // namespace
 
@@ -220,12 +221,11 @@ void LibraryDiskFile::getFiles (List& out, const juce::String& extension)
     // Case-insensitive order for the menu; names equal but for case (two files on Linux) keep a
     // fixed order between them.
     std::sort (matches.begin(), matches.end(), [] (const juce::File& a, const juce::File& b)
-    {
+               {
         const auto& pathA = a.getFullPathName();
         const auto& pathB = b.getFullPathName();
         const int folded = pathA.compareIgnoreCase (pathB);
-        return folded != 0 ? folded < 0 : pathA.compare (pathB) < 0;
-    });
+        return folded != 0 ? folded < 0 : pathA.compare (pathB) < 0; });
 
     for (const auto& match : matches)
         out.add (new LibraryDiskFile (match, Ptr (this)));
@@ -258,12 +258,12 @@ juce::Result LibraryDiskFile::read (juce::String& out) const
 
     switch (BoundedFileReader::read (file, data, options))
     {
-        case BoundedFileReader::Outcome::read:          break;
+        case BoundedFileReader::Outcome::read: break;
         case BoundedFileReader::Outcome::missing:
-        case BoundedFileReader::Outcome::notRegular:    return juce::Result::fail (fileNotFound);
-        case BoundedFileReader::Outcome::tooLarge:      return juce::Result::fail (fileTooLarge);
+        case BoundedFileReader::Outcome::notRegular: return juce::Result::fail (fileNotFound);
+        case BoundedFileReader::Outcome::tooLarge: return juce::Result::fail (fileTooLarge);
         case BoundedFileReader::Outcome::notOwned:
-        case BoundedFileReader::Outcome::unreadable:    return juce::Result::fail (fileUnreadable);
+        case BoundedFileReader::Outcome::unreadable: return juce::Result::fail (fileUnreadable);
     }
 
     juce::String text;
@@ -407,9 +407,9 @@ bool LibraryDiskFile::isSameAs (const Ptr& other) const
 juce::String LibraryDiskFile::checkName (const juce::String& name)
 {
     bool usable = name.isNotEmpty()
-               && ! name.containsChar ('\\')
-               && ! name.startsWithChar ('/')
-               && ! name.startsWithChar ('~');
+                  && ! name.containsChar ('\\')
+                  && ! name.startsWithChar ('/')
+                  && ! name.startsWithChar ('~');
 
     if (usable)
     {
@@ -425,7 +425,7 @@ juce::String LibraryDiskFile::checkName (const juce::String& name)
         return {};
 
     return "The name \"" + name + "\" cannot be used: a name may not be empty, begin with \"/\" or \"~\", "
-           "contain a backslash, or have a part that is empty, \".\" or \"..\".";
+                                  "contain a backslash, or have a part that is empty, \".\" or \"..\".";
 }
 
 bool LibraryDiskFile::isTemporaryFileName (const juce::String& fileName)

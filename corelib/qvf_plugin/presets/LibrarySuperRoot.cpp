@@ -23,13 +23,13 @@ LibrarySuperRoot::LibrarySuperRoot (const juce::String& rootName)
 {
 }
 
-bool LibrarySuperRoot::isFolder() const   { return true; }
+bool LibrarySuperRoot::isFolder() const { return true; }
 bool LibrarySuperRoot::isReadOnly() const { return true; }
 bool LibrarySuperRoot::isTopLevel() const { return true; }
-bool LibrarySuperRoot::exists() const     { return true; }
+bool LibrarySuperRoot::exists() const { return true; }
 
 juce::String LibrarySuperRoot::getFileName() const { return superRootFileName; }
-juce::String LibrarySuperRoot::getName() const     { return name; }
+juce::String LibrarySuperRoot::getName() const { return name; }
 
 LibraryFile::Ptr LibrarySuperRoot::withName (const juce::String& newName) const
 {

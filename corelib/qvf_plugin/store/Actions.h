@@ -68,9 +68,9 @@ public:
         if (flag.isHeldByCurrentThread())
         {
             queue.record ([this, stored = std::make_tuple (std::decay_t<Args> (args)...)]() mutable
-                          {
-                              std::apply ([this] (auto&... copies) { call (copies...); }, stored);
-                          });
+                          { std::apply ([this] (auto&... copies)
+                                        { call (copies...); },
+                                        stored); });
             return;
         }
 
@@ -82,7 +82,7 @@ public:
 
         for (size_t i = 0; i < functions.size(); ++i)
         {
-            functions[i] (args...);
+            functions[i](args...);
 
             if (frame.listDestroyed)
                 return;

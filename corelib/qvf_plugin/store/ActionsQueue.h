@@ -60,7 +60,7 @@ public:
     {
     public:
         explicit QueueItem (Call callToKeep) : call (std::move (callToKeep)) {}
-        void execute() override    { call(); }
+        void execute() override { call(); }
 
     private:
         Call call;
@@ -81,7 +81,7 @@ public:
         items.push_back (std::make_unique<QueueItem<std::decay_t<Call>>> (std::forward<Call> (call)));
     }
 
-    bool isEmpty() const noexcept    { return items.empty(); }
+    bool isEmpty() const noexcept { return items.empty(); }
 
     /** Replays and deletes the recorded calls, oldest first. */
     void changeListenerCallback (juce::ChangeBroadcaster*) override;

@@ -13,10 +13,14 @@ CriticalThreadValueTree::CriticalThreadValueTree (ValueTreeLocation sourceLocati
 
     reserveRootStorage();
 
-    const auto structureChanged = [this] { needsRebuild = true; };
-    sourceFixation.childAddedActions.add ([structureChanged] (juce::ValueTree&, juce::ValueTree&) { structureChanged(); });
-    sourceFixation.childRemovedActions.add ([structureChanged] (juce::ValueTree&, juce::ValueTree&) { structureChanged(); });
-    sourceFixation.childOrderActions.add ([structureChanged] (juce::ValueTree&) { structureChanged(); });
+    const auto structureChanged = [this]
+    { needsRebuild = true; };
+    sourceFixation.childAddedActions.add ([structureChanged] (juce::ValueTree&, juce::ValueTree&)
+                                          { structureChanged(); });
+    sourceFixation.childRemovedActions.add ([structureChanged] (juce::ValueTree&, juce::ValueTree&)
+                                            { structureChanged(); });
+    sourceFixation.childOrderActions.add ([structureChanged] (juce::ValueTree&)
+                                          { structureChanged(); });
     sourceFixation.propertyActions.add ([this] (juce::ValueTree& tree, const juce::Identifier& name)
                                         { sourcePropertyChanged (tree, name); });
     sourceFixation.refixActions.add (structureChanged);

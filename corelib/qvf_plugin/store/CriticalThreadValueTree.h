@@ -43,13 +43,13 @@ public:
     bool rebuild();
 
     /** Message thread: true while a full copy is due at the next tick. */
-    bool isRebuildPending() const noexcept    { return needsRebuild; }
+    bool isRebuildPending() const noexcept { return needsRebuild; }
 
     /** The root whose only child is the copy the audio thread reads. Until the first copy is
         installed that child is an empty placeholder of the source's type, so bindings made on the
         message thread before audio runs ("/" + the source's type, i.e. "/current", plus their
         path) land there and move to the copy when it is installed. */
-    juce::ValueTree getCriticalRoot() const    { return criticalRoot; }
+    juce::ValueTree getCriticalRoot() const { return criticalRoot; }
 
     /** Audio thread (run by a copy-install record): makes the copy the root's only child. */
     void installCopy (ValueTreeCopy::Ptr copy);
@@ -74,9 +74,9 @@ private:
     void indexNodes (const juce::ValueTree& source, const juce::ValueTree& copy);
     const IndexEntry* findEntry (const juce::ValueTree& source) const;
 
-    ValueTreeCopy::Ptr heldCopy;  // audio thread once installed
+    ValueTreeCopy::Ptr heldCopy; // audio thread once installed
     juce::ValueTree criticalRoot;
-    juce::ValueTree placeholder; // the root's child until the first install
+    juce::ValueTree placeholder;       // the root's child until the first install
     std::vector<IndexEntry> nodeIndex; // post-order: children before their parent, source root last
     LockFreeCallQueue& queue;
     ValueTreeFixation sourceFixation;

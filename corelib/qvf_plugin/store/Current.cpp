@@ -11,8 +11,8 @@ namespace
 // observer of the process recording for good.
 struct ScopedHold
 {
-    ScopedHold()    { sharedFlag.hold(); }
-    ~ScopedHold()   { sharedFlag.release(); }
+    ScopedHold() { sharedFlag.hold(); }
+    ~ScopedHold() { sharedFlag.release(); }
 
     JUCE_DECLARE_NON_COPYABLE (ScopedHold)
 };
@@ -76,9 +76,8 @@ bool Current::replaceWith (juce::ValueTree newCurrent)
     const auto storeRoot = currentFixation.getLocation().getRoot();
 
     return swapTree (currentFixation, node, newCurrent, [storeRoot]
-    {
+                     {
         auto root = storeRoot;
-        PluginParameterDatabase::ensureDefinedParameterNodes (root);
-    });
+        PluginParameterDatabase::ensureDefinedParameterNodes (root); });
 }
 } // namespace qvf

@@ -25,9 +25,9 @@ public:
     explicit Current (const juce::ValueTree& storeRoot);
 
     /** The live "current" node. */
-    const juce::ValueTree& getNode() const noexcept    { return currentFixation.getNode(); }
+    const juce::ValueTree& getNode() const noexcept { return currentFixation.getNode(); }
 
-    ValueTreeFixation& getFixation() noexcept          { return currentFixation; }
+    ValueTreeFixation& getFixation() noexcept { return currentFixation; }
 
     /** Makes newCurrent the live state (a preset being applied, the host's state restored).
 

@@ -17,10 +17,14 @@ GlobalConfig::GlobalConfig (ValueTreeLocation location)
 
     loadFromFile();
 
-    configFixation.childAddedActions.add ([this] (juce::ValueTree&, juce::ValueTree&) { dirty = true; });
-    configFixation.childRemovedActions.add ([this] (juce::ValueTree&, juce::ValueTree&) { dirty = true; });
-    configFixation.childOrderActions.add ([this] (juce::ValueTree&) { dirty = true; });
-    configFixation.propertyActions.add ([this] (juce::ValueTree&, const juce::Identifier&) { dirty = true; });
+    configFixation.childAddedActions.add ([this] (juce::ValueTree&, juce::ValueTree&)
+                                          { dirty = true; });
+    configFixation.childRemovedActions.add ([this] (juce::ValueTree&, juce::ValueTree&)
+                                            { dirty = true; });
+    configFixation.childOrderActions.add ([this] (juce::ValueTree&)
+                                          { dirty = true; });
+    configFixation.propertyActions.add ([this] (juce::ValueTree&, const juce::Identifier&)
+                                        { dirty = true; });
 
     startTimer (timerIntervalMs);
 }

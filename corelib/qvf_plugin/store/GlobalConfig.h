@@ -32,7 +32,7 @@ public:
     ~GlobalConfig() override;
 
     /** The settings node. Its identity changes whenever the file is read again. */
-    juce::ValueTree getConfigTree() const    { return configFixation.getNode(); }
+    juce::ValueTree getConfigTree() const { return configFixation.getNode(); }
 
     /** Replaces the settings node by the file's content. No file: nothing happens. A file that is
         not valid settings (not XML, a root other than the node's type, objects that cannot be
@@ -44,9 +44,9 @@ public:
     void saveToFile();
 
     /** True while the node has changes not yet written. */
-    bool isDirty() const noexcept    { return dirty; }
+    bool isDirty() const noexcept { return dirty; }
 
-    const juce::File& getSettingsFile() const noexcept    { return settingsFile; }
+    const juce::File& getSettingsFile() const noexcept { return settingsFile; }
 
     /** One tick of the 500 ms timer: reads the file when another writer changed it and this node
         is clean, then writes the node when it is dirty. */

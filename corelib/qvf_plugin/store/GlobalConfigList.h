@@ -19,10 +19,10 @@ public:
     void add (GlobalConfig* config);
     void remove (GlobalConfig* config);
 
-    int size() const noexcept    { return configs.size(); }
+    int size() const noexcept { return configs.size(); }
 
     /** The first registered settings object, or null when there is none. */
-    GlobalConfig* getFirst() const noexcept    { return configs.getFirst(); }
+    GlobalConfig* getFirst() const noexcept { return configs.getFirst(); }
 
     /** The named setting of the first entry; void when the list is empty or the property is
         missing. */

@@ -12,10 +12,9 @@ void ReadOnlyTreeProperty<ValueType>::set (ValueTreeLocation location)
     // The filter of the fixation lets through only changes of the bound property's name; a change
     // of that name in a node below the bound node counts as well.
     fixation->propertyActions.add ([this] (juce::ValueTree& tree, const juce::Identifier& name)
-                                   {
-                                       store (tree.getProperty (name));
-                                   });
-    fixation->refixActions.add ([this] { readFromBoundNode(); });
+                                   { store (tree.getProperty (name)); });
+    fixation->refixActions.add ([this]
+                                { readFromBoundNode(); });
 
     readFromBoundNode();
 }

@@ -30,7 +30,7 @@ public:
     void set (ValueTreeLocation location);
 
     /** The cached value. Any thread; never locks or allocates. */
-    ValueType get() const noexcept    { return value.load (std::memory_order_relaxed); }
+    ValueType get() const noexcept { return value.load (std::memory_order_relaxed); }
 
 private:
     void readFromBoundNode();

@@ -32,19 +32,19 @@ public:
     ~Store();
 
     /** The root node "store", from which store paths are resolved. */
-    juce::ValueTree getRoot() const                  { return storeTree; }
-    juce::ValueTree getDefinitionTree() const        { return definitionTree; }
-    juce::ValueTree getStatusTree() const            { return statusTree; }
-    juce::ValueTree getAlternateTree() const         { return alternateTree; }
+    juce::ValueTree getRoot() const { return storeTree; }
+    juce::ValueTree getDefinitionTree() const { return definitionTree; }
+    juce::ValueTree getStatusTree() const { return statusTree; }
+    juce::ValueTree getAlternateTree() const { return alternateTree; }
 
     /** The holder of the live "current" node. */
-    Current& getCurrent() noexcept                   { return current; }
+    Current& getCurrent() noexcept { return current; }
 
     /** The settings object bound to "config". */
-    GlobalConfig& getGlobalConfig() noexcept         { return globalConfig; }
+    GlobalConfig& getGlobalConfig() noexcept { return globalConfig; }
 
     /** The audio thread's copy of "current". */
-    CriticalThreadValueTree& getCriticalThreadValueTree() noexcept    { return *criticalThreadValueTree; }
+    CriticalThreadValueTree& getCriticalThreadValueTree() noexcept { return *criticalThreadValueTree; }
 
     /** Writes the "defaultvalue" of every bound attribute in the definition tree to the place its
         binding names, creating missing nodes; an attribute without "defaultvalue" writes a void

@@ -39,15 +39,15 @@ ValueTreeActions::ActionItem::ActionItem (const ValueTreeLocation& location, con
       property (location.getPropertyName()),
       fixation (location)
 {
-    fixation.refixActions.add ([this] { deliverCurrentValue(); });
+    fixation.refixActions.add ([this]
+                               { deliverCurrentValue(); });
 
     // Only the watched node itself: a property of the same name on a node below it is another
     // setting.
     fixation.propertyActions.add ([this] (juce::ValueTree& tree, const juce::Identifier& name)
                                   {
                                       if (tree == fixation.getNode() && name == property)
-                                          callback (tree.getProperty (property));
-                                  });
+                                          callback (tree.getProperty (property)); });
 }
 
 void ValueTreeActions::ActionItem::deliverCurrentValue() const
@@ -62,15 +62,18 @@ ValueTreeActions::ActionAnyItem::ActionAnyItem (const ValueTreeLocation& locatio
       callback (callbackToUse),
       fixation (location)
 {
-    fixation.childAddedActions.add ([this] (juce::ValueTree&, juce::ValueTree&) { fire(); });
-    fixation.childRemovedActions.add ([this] (juce::ValueTree&, juce::ValueTree&) { fire(); });
-    fixation.childOrderActions.add ([this] (juce::ValueTree&) { fire(); });
-    fixation.refixActions.add ([this] { fire(); });
+    fixation.childAddedActions.add ([this] (juce::ValueTree&, juce::ValueTree&)
+                                    { fire(); });
+    fixation.childRemovedActions.add ([this] (juce::ValueTree&, juce::ValueTree&)
+                                      { fire(); });
+    fixation.childOrderActions.add ([this] (juce::ValueTree&)
+                                    { fire(); });
+    fixation.refixActions.add ([this]
+                               { fire(); });
     fixation.propertyActions.add ([this] (juce::ValueTree&, const juce::Identifier&)
                                   {
                                       if (includeProperties)
-                                          fire();
-                                  });
+                                          fire(); });
 }
 
 ValueTreeActions::~ValueTreeActions()
@@ -91,7 +94,8 @@ bool ValueTreeActions::add (std::unique_ptr<ActionAnyItem> item)
 
 bool ValueTreeActions::remove (const ActionItem* item)
 {
-    const auto found = std::find_if (items.begin(), items.end(), [item] (const auto& kept) { return kept.get() == item; });
+    const auto found = std::find_if (items.begin(), items.end(), [item] (const auto& kept)
+                                     { return kept.get() == item; });
 
     if (found == items.end())
         return false;

@@ -36,8 +36,8 @@ public:
             lacks it). */
         void deliverCurrentValue() const;
 
-        ValueTreeFixation& getFixation() noexcept                { return fixation; }
-        const ValueTreeFixation& getFixation() const noexcept    { return fixation; }
+        ValueTreeFixation& getFixation() noexcept { return fixation; }
+        const ValueTreeFixation& getFixation() const noexcept { return fixation; }
 
     private:
         const Callback callback;
@@ -59,10 +59,10 @@ public:
             not called here. */
         ActionAnyItem (const ValueTreeLocation& location, const Callback& callback, bool includeProperties);
 
-        void fire() const    { callback(); }
+        void fire() const { callback(); }
 
-        ValueTreeFixation& getFixation() noexcept                { return fixation; }
-        const ValueTreeFixation& getFixation() const noexcept    { return fixation; }
+        ValueTreeFixation& getFixation() noexcept { return fixation; }
+        const ValueTreeFixation& getFixation() const noexcept { return fixation; }
 
     private:
         const bool includeProperties;

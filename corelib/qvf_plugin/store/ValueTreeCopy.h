@@ -25,7 +25,7 @@ public:
 
     ~ValueTreeCopy() override;
 
-    const juce::ValueTree& getTree() const noexcept    { return tree; }
+    const juce::ValueTree& getTree() const noexcept { return tree; }
 
     /** How many copies were destroyed on a thread other than the message thread since the
         process started. Anything but 0 means the audio thread freed a copy: a fault. */

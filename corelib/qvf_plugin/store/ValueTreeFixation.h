@@ -33,22 +33,22 @@ public:
     ~ValueTreeFixation();
 
     /** True while bound to a node. */
-    bool isFixed() const noexcept    { return hub->getNode().isValid(); }
+    bool isFixed() const noexcept { return hub->getNode().isValid(); }
 
     /** For a fixation left unbound: binds to the node when every step of an absolute location
         exists, creating nothing. A relative location stays unbound. */
     void tryFix();
 
-    const juce::ValueTree& getNode() const noexcept              { return hub->getNode(); }
-    const ValueTreeLocation& getLocation() const noexcept        { return location; }
+    const juce::ValueTree& getNode() const noexcept { return hub->getNode(); }
+    const ValueTreeLocation& getLocation() const noexcept { return location; }
 
     // Owners add their callbacks right after construction. Built in this order, which fixes the
     // replay order after a hold.
-    Actions<void (juce::ValueTree& parent, juce::ValueTree& child)> childAddedActions;    // anywhere below the node
-    Actions<void (juce::ValueTree& parent, juce::ValueTree& child)> childRemovedActions;  // anywhere below the node
-    Actions<void (juce::ValueTree& parent)> childOrderActions;                            // anywhere below the node
-    Actions<void (juce::ValueTree& tree, const juce::Identifier& name)> propertyActions;  // only the location's property, when it names one
-    Actions<void()> refixActions;                                                         // after re-binding
+    Actions<void (juce::ValueTree& parent, juce::ValueTree& child)> childAddedActions;   // anywhere below the node
+    Actions<void (juce::ValueTree& parent, juce::ValueTree& child)> childRemovedActions; // anywhere below the node
+    Actions<void (juce::ValueTree& parent)> childOrderActions;                           // anywhere below the node
+    Actions<void (juce::ValueTree& tree, const juce::Identifier& name)> propertyActions; // only the location's property, when it names one
+    Actions<void()> refixActions;                                                        // after re-binding
 
 private:
     // The tree events, passed on by the hub.

@@ -15,11 +15,11 @@ ValueTreeFixationHub* firstHub = nullptr;
 bool sameStep (const ValueTreeLocation::Element& a, const ValueTreeLocation::Element& b, bool compareProperty)
 {
     return a.type == b.type
-        && a.index == b.index
-        && a.indexStep == b.indexStep
-        && a.selectProperty == b.selectProperty
-        && a.selectValue == b.selectValue
-        && (! compareProperty || a.property == b.property);
+           && a.index == b.index
+           && a.indexStep == b.indexStep
+           && a.selectProperty == b.selectProperty
+           && a.selectValue == b.selectValue
+           && (! compareProperty || a.property == b.property);
 }
 
 // The same steps from the same root, whatever property the last step addresses.
@@ -162,28 +162,32 @@ bool ValueTreeFixationHub::serves (const ValueTreeLocation& location, const juce
     // The path first: it is fixed at construction, while the node of a hub on the audio thread's
     // copy changes there, so this reads it only for a binding made on that same copy.
     return ! fixations.empty()
-        && sameNodePath (fixations.front()->getLocation(), location)
-        && node == nodeToBind;
+           && sameNodePath (fixations.front()->getLocation(), location)
+           && node == nodeToBind;
 }
 
 void ValueTreeFixationHub::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& name)
 {
-    callEach ([&] (ValueTreeFixation& f) { f.valueTreePropertyChanged (tree, name); });
+    callEach ([&] (ValueTreeFixation& f)
+              { f.valueTreePropertyChanged (tree, name); });
 }
 
 void ValueTreeFixationHub::valueTreeChildAdded (juce::ValueTree& parent, juce::ValueTree& child)
 {
-    callEach ([&] (ValueTreeFixation& f) { f.valueTreeChildAdded (parent, child); });
+    callEach ([&] (ValueTreeFixation& f)
+              { f.valueTreeChildAdded (parent, child); });
 }
 
 void ValueTreeFixationHub::valueTreeChildRemoved (juce::ValueTree& parent, juce::ValueTree& child, int)
 {
-    callEach ([&] (ValueTreeFixation& f) { f.valueTreeChildRemoved (parent, child); });
+    callEach ([&] (ValueTreeFixation& f)
+              { f.valueTreeChildRemoved (parent, child); });
 }
 
 void ValueTreeFixationHub::valueTreeChildOrderChanged (juce::ValueTree& parent, int, int)
 {
-    callEach ([&] (ValueTreeFixation& f) { f.valueTreeChildOrderChanged (parent); });
+    callEach ([&] (ValueTreeFixation& f)
+              { f.valueTreeChildOrderChanged (parent); });
 }
 
 void ValueTreeFixationHub::valueTreeParentChanged (juce::ValueTree&)
@@ -201,6 +205,7 @@ void ValueTreeFixationHub::valueTreeParentChanged (juce::ValueTree&)
     if (node.isValid())
         node.addListener (this);
 
-    callEach ([] (ValueTreeFixation& f) { f.valueTreeRebound(); });
+    callEach ([] (ValueTreeFixation& f)
+              { f.valueTreeRebound(); });
 }
 } // namespace qvf

@@ -46,7 +46,7 @@ public:
     /** Removes the fixation; the hub stops listening once its last fixation has left. */
     void leave (ValueTreeFixation& fixation);
 
-    const juce::ValueTree& getNode() const noexcept    { return node; }
+    const juce::ValueTree& getNode() const noexcept { return node; }
 
     ~ValueTreeFixationHub() override;
 

@@ -47,7 +47,15 @@ int parseIndex (const juce::String& token)
 // contributes nothing.
 void parseBracketGroups (const juce::String& token, ValueTreeLocation::Element& element)
 {
-    enum class State { groupStart, firstInside, quoted, unquoted, beforeValue, selectorName };
+    enum class State
+    {
+        groupStart,
+        firstInside,
+        quoted,
+        unquoted,
+        beforeValue,
+        selectorName
+    };
 
     juce::Array<juce::juce_wchar> chars;
     for (auto p = token.getCharPointer(); ! p.isEmpty();)

@@ -32,15 +32,15 @@ public:
     /** One step of a location. */
     struct Element
     {
-        juce::Identifier type;            // child node type; empty for an index step
-        int index = -1;                   // child position of an index step; -1 otherwise
-        juce::Identifier selectProperty;  // property that picks the child, from type[name=value]
-        juce::Identifier property;        // property this step addresses, from type[name]
-        juce::var selectValue;            // value selectProperty must hold (always a string when parsed)
-        bool indexStep = false;           // written as {n}; kept apart from index so {-1} stays an index step
+        juce::Identifier type;           // child node type; empty for an index step
+        int index = -1;                  // child position of an index step; -1 otherwise
+        juce::Identifier selectProperty; // property that picks the child, from type[name=value]
+        juce::Identifier property;       // property this step addresses, from type[name]
+        juce::var selectValue;           // value selectProperty must hold (always a string when parsed)
+        bool indexStep = false;          // written as {n}; kept apart from index so {-1} stays an index step
 
-        bool isSelectorStep() const noexcept    { return ! selectProperty.isNull(); }
-        bool isIndexStep() const noexcept       { return indexStep; }
+        bool isSelectorStep() const noexcept { return ! selectProperty.isNull(); }
+        bool isIndexStep() const noexcept { return indexStep; }
     };
 
     using Elements = std::vector<Element>;
@@ -77,9 +77,9 @@ public:
     /** The property addressed by the last step; empty when there is none. */
     juce::Identifier getPropertyName() const;
 
-    bool isAbsolute() const noexcept                 { return absolute; }
-    const juce::ValueTree& getRoot() const noexcept  { return root; }
-    const Elements& getElements() const noexcept     { return elements; }
+    bool isAbsolute() const noexcept { return absolute; }
+    const juce::ValueTree& getRoot() const noexcept { return root; }
+    const Elements& getElements() const noexcept { return elements; }
 
 private:
     juce::ValueTree walk (const juce::ValueTree& start, bool createMissing) const;

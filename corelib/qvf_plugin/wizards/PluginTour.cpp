@@ -14,7 +14,7 @@ constexpr float highlightThickness = 3.0f;
 constexpr float bubbleTextInset = 8.0f;
 constexpr int fullScreenInset = 10;
 constexpr int roomNeededAboveOrBelow = 191;
-constexpr int bubbleOffsetAbove = 192;  // from the target's top: the bubble ends 20 above the frame
+constexpr int bubbleOffsetAbove = 192; // from the target's top: the bubble ends 20 above the frame
 constexpr int bubbleGapBelow = 10;
 constexpr int bubbleOffsetLeft = 262;
 constexpr int bubbleGapRight = 8;
@@ -25,20 +25,24 @@ constexpr float bubbleVisibleFade = 0.7f;
 constexpr float backwardsFade = 0.5f;
 constexpr float fullScreenFade = 0.95f;
 const juce::Colour bubbleBackground (0xcc000000);
-const juce::Colour frameColour (0xffffff00);   // yellow
+const juce::Colour frameColour (0xffffff00); // yellow
 const juce::Colour headingColour (0xffffffff);
-const juce::Colour bodyColour (0xffd3d3d3);    // light grey
+const juce::Colour bodyColour (0xffd3d3d3); // light grey
 
 constexpr int buttonHeight = 18;
 constexpr int buttonWidth = 60;
-constexpr int buttonRaise = 15;  // from the bottom edge: the lower 3 units lie outside the tour
+constexpr int buttonRaise = 15; // from the bottom edge: the lower 3 units lie outside the tour
 
 int parseAction (const juce::String& word)
 {
-    if (word == "describe")          return PluginTour::describe;
-    if (word == "reveal")            return PluginTour::reveal;
-    if (word == "hide")              return PluginTour::hide;
-    if (word == "full_screen_text")  return PluginTour::fullScreenText;
+    if (word == "describe")
+        return PluginTour::describe;
+    if (word == "reveal")
+        return PluginTour::reveal;
+    if (word == "hide")
+        return PluginTour::hide;
+    if (word == "full_screen_text")
+        return PluginTour::fullScreenText;
     return -1;
 }
 
@@ -65,7 +69,8 @@ PluginTour::PluginTour (ObjConfig& config, juce::Component& editor)
 
     readSteps (editor);
 
-    messageHandler.insertHandler (playTourMessage, "Play the tour now", [this] (const Msg&) { startTour(); });
+    messageHandler.insertHandler (playTourMessage, "Play the tour now", [this] (const Msg&)
+                                  { startTour(); });
 }
 
 PluginTour::~PluginTour()
@@ -216,7 +221,8 @@ void PluginTour::placeFullScreenBubble()
 {
     bubbleArea = juce::Rectangle<int> (fullScreenInset, fullScreenInset,
                                        juce::jmax (0, getWidth() - 2 * fullScreenInset),
-                                       juce::jmax (0, getHeight() - 2 * fullScreenInset)).toFloat();
+                                       juce::jmax (0, getHeight() - 2 * fullScreenInset))
+                     .toFloat();
 }
 
 void PluginTour::placeBubble (juce::Component& target)

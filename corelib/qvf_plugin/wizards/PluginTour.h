@@ -69,15 +69,15 @@ public:
     /** Announces the end and counts it. */
     void endTour();
 
-    bool isRunning() const noexcept                          { return currentStep >= 0 && isVisible(); }
-    int getCurrentStep() const noexcept                      { return currentStep; }
-    const juce::Array<TourStep>& getSteps() const noexcept  { return steps; }
-    float getFade() const noexcept                           { return fade; }
-    bool hasHighlightFrame() const noexcept                  { return hasHighlight; }
-    juce::Rectangle<int> getHighlightArea() const noexcept   { return highlightArea; }
-    juce::Rectangle<float> getBubbleArea() const noexcept    { return bubbleArea; }
+    bool isRunning() const noexcept { return currentStep >= 0 && isVisible(); }
+    int getCurrentStep() const noexcept { return currentStep; }
+    const juce::Array<TourStep>& getSteps() const noexcept { return steps; }
+    float getFade() const noexcept { return fade; }
+    bool hasHighlightFrame() const noexcept { return hasHighlight; }
+    juce::Rectangle<int> getHighlightArea() const noexcept { return highlightArea; }
+    juce::Rectangle<float> getBubbleArea() const noexcept { return bubbleArea; }
     const juce::AttributedString& getBubbleText() const noexcept { return bubbleText; }
-    juce::TextButton& getEndTourButton() noexcept            { return endTourButton; }
+    juce::TextButton& getEndTourButton() noexcept { return endTourButton; }
 
     void buttonClicked (juce::Button* button) override;
     /** One 50 ms tick: fades the frame and the bubble in. */

@@ -12,7 +12,7 @@ class ChangeActionProvider
 public:
     struct ChangeAction
     {
-        void* owner = nullptr;          // the object that added the action
+        void* owner = nullptr; // the object that added the action
         std::function<void()> action;
     };
 

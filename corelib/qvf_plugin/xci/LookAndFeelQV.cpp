@@ -125,9 +125,9 @@ namespace qvf
 {
 namespace
 {
-const juce::Colour darkGrey (0xff555555);          // toggle off, slider track of the thumb styles
-const juce::Colour nearBlack (0xff202020);         // toggle-off outline, table header
-const juce::Colour midGrey (0xff808080);           // combo arrow, thumb, resizer dots
+const juce::Colour darkGrey (0xff555555);  // toggle off, slider track of the thumb styles
+const juce::Colour nearBlack (0xff202020); // toggle-off outline, table header
+const juce::Colour midGrey (0xff808080);   // combo arrow, thumb, resizer dots
 const juce::Colour warningIconColour (0x55ff5555);
 
 constexpr float textButtonMaxFontHeight = 15.0f;
@@ -514,11 +514,23 @@ void LookAndFeelQV::drawTabButton (juce::TabBarButton& button, juce::Graphics& g
 
         switch (orientation)
         {
-            case juce::TabbedButtonBar::TabsAtBottom: from = area.getBottomLeft(); to = area.getTopLeft(); break;
-            case juce::TabbedButtonBar::TabsAtRight:  from = area.getTopRight(); to = area.getTopLeft(); break;
-            case juce::TabbedButtonBar::TabsAtLeft:   from = area.getTopLeft(); to = area.getTopRight(); break;
+            case juce::TabbedButtonBar::TabsAtBottom:
+                from = area.getBottomLeft();
+                to = area.getTopLeft();
+                break;
+            case juce::TabbedButtonBar::TabsAtRight:
+                from = area.getTopRight();
+                to = area.getTopLeft();
+                break;
+            case juce::TabbedButtonBar::TabsAtLeft:
+                from = area.getTopLeft();
+                to = area.getTopRight();
+                break;
             case juce::TabbedButtonBar::TabsAtTop:
-            default:                                  from = area.getTopLeft(); to = area.getBottomLeft(); break;
+            default:
+                from = area.getTopLeft();
+                to = area.getBottomLeft();
+                break;
         }
 
         g.setGradientFill (juce::ColourGradient (background.brighter (0.2f), from.toFloat(), background.darker (0.1f),
@@ -534,10 +546,14 @@ void LookAndFeelQV::drawTabButton (juce::TabBarButton& button, juce::Graphics& g
     g.setColour (button.findColour (juce::TabbedButtonBar::tabOutlineColourId));
     auto strips = area;
 
-    if (orientation != juce::TabbedButtonBar::TabsAtBottom) g.fillRect (strips.removeFromTop (1));
-    if (orientation != juce::TabbedButtonBar::TabsAtTop)    g.fillRect (strips.removeFromBottom (1));
-    if (orientation != juce::TabbedButtonBar::TabsAtRight)  g.fillRect (strips.removeFromLeft (1));
-    if (orientation != juce::TabbedButtonBar::TabsAtLeft)   g.fillRect (strips.removeFromRight (1));
+    if (orientation != juce::TabbedButtonBar::TabsAtBottom)
+        g.fillRect (strips.removeFromTop (1));
+    if (orientation != juce::TabbedButtonBar::TabsAtTop)
+        g.fillRect (strips.removeFromBottom (1));
+    if (orientation != juce::TabbedButtonBar::TabsAtRight)
+        g.fillRect (strips.removeFromLeft (1));
+    if (orientation != juce::TabbedButtonBar::TabsAtLeft)
+        g.fillRect (strips.removeFromRight (1));
 
     const auto alpha = button.isEnabled() ? ((isMouseOver || isMouseDown) ? 0xff : 0xcc) : 0x4c;
     auto textColour = withAlphaByte (background.getPerceivedBrightness() >= 0.5f ? juce::Colours::black : juce::Colours::white, alpha);

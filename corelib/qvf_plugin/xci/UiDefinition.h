@@ -69,7 +69,7 @@ public:
     void declareAttribute (const juce::String& name, const juce::var& defaultValue, const juce::String& description);
 
     /** Every declared attribute, by name: the widget type's own documentation. */
-    const std::map<juce::String, AttributeDeclaration>& getDeclarations() const noexcept    { return declarations; }
+    const std::map<juce::String, AttributeDeclaration>& getDeclarations() const noexcept { return declarations; }
 
     /** The "gui" property of that name when "gui" has it (even when void), else the declared
         default, else void. A binding is not consulted. */
@@ -108,12 +108,12 @@ public:
     /** Sets "gui" "visible" to the boolean false, for windows that start closed. */
     void hide();
 
-    juce::ValueTree getElement() const        { return element; }
-    juce::ValueTree getGui() const            { return gui; }
-    juce::ValueTree getAttributes() const     { return attributes; }
-    juce::ValueTree getChildren() const       { return children; }
-    juce::ValueTree getParentTree() const     { return parent; }
-    juce::ValueTree getRoot() const           { return root; }
+    juce::ValueTree getElement() const { return element; }
+    juce::ValueTree getGui() const { return gui; }
+    juce::ValueTree getAttributes() const { return attributes; }
+    juce::ValueTree getChildren() const { return children; }
+    juce::ValueTree getParentTree() const { return parent; }
+    juce::ValueTree getRoot() const { return root; }
 
 private:
     UiDefinition (juce::ValueTree newElement, const juce::ValueTree& parentTree);

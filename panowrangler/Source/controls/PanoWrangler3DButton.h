@@ -25,7 +25,7 @@ public:
     juce::Rectangle<int> getFaceBounds() const;
 
     /** The blurred shadow as last built; empty before the first paint. */
-    const juce::Image& getShadowImage() const noexcept    { return shadow; }
+    const juce::Image& getShadowImage() const noexcept { return shadow; }
 
     /** Face colour when on; owners may set it. */
     juce::Colour colour { defaultColour };

@@ -16,7 +16,7 @@ public:
     explicit PanoWranglerImageButton (qvf::ObjConfig& context);
     ~PanoWranglerImageButton() override;
 
-    juce::Component* getComponent() override    { return this; }
+    juce::Component* getComponent() override { return this; }
 
     /** Reads the text and group value and reloads both pictures. */
     void configure() override;
@@ -24,7 +24,7 @@ public:
     void buttonClicked (juce::Button*) override;
 
     /** Index 0 the off picture, 1 the on picture; empty before configure. */
-    const juce::Array<juce::Image>& getImages() const noexcept    { return images; }
+    const juce::Array<juce::Image>& getImages() const noexcept { return images; }
 
     /** Cuts a two-state picture into its halves; an odd last row is in neither. */
     static juce::Array<juce::Image> splitStates (const juce::Image& picture);

@@ -7,15 +7,12 @@ SwitchBinding::SwitchBinding (juce::Button& buttonToUse, qvf::UiDefinition& defi
     button.setClickingTogglesState (true);
 
     valueBinding = definition.bindAttribute (valueAttribute, [this] (const juce::var& value)
-    {
+                                             {
         const auto on = usesGroupValue ? (int) value == groupValue : (bool) value;
-        button.setToggleState (on, juce::dontSendNotification);
-    });
+        button.setToggleState (on, juce::dontSendNotification); });
 
     enableBinding = definition.bindAttribute (enableAttribute, [this] (const juce::var& value)
-    {
-        button.setAlpha ((bool) value ? 1.0f : disabledAlpha);
-    });
+                                              { button.setAlpha ((bool) value ? 1.0f : disabledAlpha); });
 }
 
 SwitchBinding::~SwitchBinding()

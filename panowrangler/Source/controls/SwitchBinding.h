@@ -28,8 +28,8 @@ public:
     /** After a click has flipped the toggle state: writes the group value when on, else 0. */
     void clicked();
 
-    int getGroupValue() const noexcept       { return groupValue; }
-    bool usesGroup() const noexcept          { return usesGroupValue; }
+    int getGroupValue() const noexcept { return groupValue; }
+    bool usesGroup() const noexcept { return usesGroupValue; }
 
 private:
     juce::Button& button;

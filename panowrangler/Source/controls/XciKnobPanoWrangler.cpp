@@ -45,10 +45,9 @@ XciKnobPanoWrangler::XciKnobPanoWrangler (qvf::ObjConfig& context)
     : qvf::XmlComponentInterface (context)
 {
     definition.bindAttribute (valueAttribute, [this] (const juce::var& value)
-    {
+                              {
         if (! setFromStore (value))
-            QVF_DEBUG_LOG ("unusual value for slider");
-    });
+            QVF_DEBUG_LOG ("unusual value for slider"); });
 }
 
 XciKnobPanoWrangler::~XciKnobPanoWrangler() = default;

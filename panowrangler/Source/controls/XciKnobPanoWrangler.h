@@ -24,7 +24,7 @@ public:
     explicit XciKnobPanoWrangler (qvf::ObjConfig& context);
     ~XciKnobPanoWrangler() override;
 
-    juce::Component* getComponent() override    { return this; }
+    juce::Component* getComponent() override { return this; }
     void configure() override;
 
     /** Store to knob: sets the knob without notification from a number, or from a text through
@@ -39,8 +39,8 @@ public:
     static double levelProportionToValue (double proportion);
     static double levelValueToProportion (double value);
 
-    bool hasWidthMap() const noexcept    { return midpointHackForWidth; }
-    bool hasLevelMap() const noexcept    { return midpointHackForLevel; }
+    bool hasWidthMap() const noexcept { return midpointHackForWidth; }
+    bool hasLevelMap() const noexcept { return midpointHackForLevel; }
 
     void startedDragging() override;
     void stoppedDragging() override;

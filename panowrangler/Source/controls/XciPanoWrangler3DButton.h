@@ -15,10 +15,10 @@ public:
     explicit XciPanoWrangler3DButton (qvf::ObjConfig& context);
     ~XciPanoWrangler3DButton() override;
 
-    juce::Component* getComponent() override    { return this; }
+    juce::Component* getComponent() override { return this; }
     void configure() override;
 
-    const SwitchBinding& getSwitch() const noexcept    { return binding; }
+    const SwitchBinding& getSwitch() const noexcept { return binding; }
 
 protected:
     void clicked() override;

@@ -3,8 +3,12 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** Fill directions of a BlurBar. */
-struct LeftToRight {};
-struct RightToLeft {};
+struct LeftToRight
+{
+};
+struct RightToLeft
+{
+};
 
 /** One half of the phase meter: a dark blue bar whose bright part, value (0 to 1) of its width,
     grows from one end: from the left edge for LeftToRight, from the right edge for RightToLeft.
@@ -19,8 +23,8 @@ public:
     static inline const juce::Colour backgroundColour { 0xff233644 };
     static inline const juce::Colour fillColour { 0xff16b1ff };
 
-    void setValue (float newValue) noexcept    { value = newValue; }
-    float getValue() const noexcept            { return value; }
+    void setValue (float newValue) noexcept { value = newValue; }
+    float getValue() const noexcept { return value; }
 
     void paint (juce::Graphics& g) override
     {

@@ -22,9 +22,9 @@ public:
         more and empties both. */
     void show (float y);
 
-    float getTarget() const noexcept                           { return target; }
-    const BlurBar<LeftToRight>& getRightBar() const noexcept   { return rightBar; }
-    const BlurBar<RightToLeft>& getLeftBar() const noexcept    { return leftBar; }
+    float getTarget() const noexcept { return target; }
+    const BlurBar<LeftToRight>& getRightBar() const noexcept { return rightBar; }
+    const BlurBar<RightToLeft>& getLeftBar() const noexcept { return leftBar; }
 
     void resized() override;
 

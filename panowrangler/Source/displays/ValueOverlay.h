@@ -27,8 +27,8 @@ public:
         changed. */
     void updateFor (juce::Component* componentUnderMouse);
 
-    const juce::String& getText() const noexcept    { return text; }
-    int getPollInterval() const noexcept            { return getTimerInterval(); }
+    const juce::String& getText() const noexcept { return text; }
+    int getPollInterval() const noexcept { return getTimerInterval(); }
 
     void paint (juce::Graphics& g) override;
 

@@ -23,13 +23,13 @@ public:
     explicit XciPanoWranglerDisplay (qvf::ObjConfig& context);
     ~XciPanoWranglerDisplay() override;
 
-    juce::Component* getComponent() override    { return this; }
+    juce::Component* getComponent() override { return this; }
     void configure() override;
 
     juce::Rectangle<int> getInputCaptionArea() const;
     juce::Rectangle<int> getOutputCaptionArea() const;
     juce::Rectangle<int> getPhaseCaptionArea() const;
-    ValueOverlay& getOverlay() noexcept           { return overlay; }
+    ValueOverlay& getOverlay() noexcept { return overlay; }
 
     void paintOverChildren (juce::Graphics& g) override;
     void resized() override;

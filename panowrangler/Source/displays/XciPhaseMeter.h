@@ -28,7 +28,7 @@ public:
     explicit XciPhaseMeter (qvf::ObjConfig& context);
     ~XciPhaseMeter() override;
 
-    juce::Component* getComponent() override    { return &meter; }
+    juce::Component* getComponent() override { return &meter; }
 
     /** Subscribes to the stream named by "source" unless it is empty. */
     void configure() override;
@@ -43,7 +43,7 @@ public:
     static Coefficients makeCoefficients (double cutoff, double sampleRate);
 
     Coefficients getCoefficients() const;
-    const PhaseMeter& getMeter() const noexcept    { return meter; }
+    const PhaseMeter& getMeter() const noexcept { return meter; }
 
 private:
     double cutoff = 5.0;

@@ -98,13 +98,13 @@ void EasyLabel::updatePosition()
 
     switch (options.placement)
     {
-        case above:          setBounds (t.getX() + (t.getWidth() - w) / 2, t.getY() - h - gap, w, h); break;
+        case above: setBounds (t.getX() + (t.getWidth() - w) / 2, t.getY() - h - gap, w, h); break;
         case aboveFullWidth: setBounds (t.getX(), t.getY() - juce::jmax (0, h) - gap, t.getWidth(), juce::jmax (0, h)); break;
-        case below:          setBounds (t.getX() + (t.getWidth() - w) / 2, t.getBottom() + gap, w, h); break;
-        case belowMiddle:    setBounds (t.getX() + (t.getWidth() - w) / 2, t.getY() + t.getHeight() / 2 + gap, w, h); break;
-        case left:           setBounds (t.getX() - w - gap, t.getY() + (t.getHeight() - h) / 2, w, h); break;
-        case atPoint:        setBounds (options.position.x - w / 2, options.position.y - h / 2, w, h); break;
-        default:             break;
+        case below: setBounds (t.getX() + (t.getWidth() - w) / 2, t.getBottom() + gap, w, h); break;
+        case belowMiddle: setBounds (t.getX() + (t.getWidth() - w) / 2, t.getY() + t.getHeight() / 2 + gap, w, h); break;
+        case left: setBounds (t.getX() - w - gap, t.getY() + (t.getHeight() - h) / 2, w, h); break;
+        case atPoint: setBounds (options.position.x - w / 2, options.position.y - h / 2, w, h); break;
+        default: break;
     }
 }
 
@@ -250,7 +250,8 @@ void EasyLabel::closeValueEditor()
 
 //==============================================================================
 EasyLabel::SliderValueOverlay::SliderValueOverlay (juce::Slider& s, EasyLabel& label)
-    : slider (&s), owner (label)
+    : slider (&s),
+      owner (label)
 {
     slider->addListener (this);
 }

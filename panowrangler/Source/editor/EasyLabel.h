@@ -82,13 +82,13 @@ public:
         style, a default font. */
     juce::Font makeFont() const;
 
-    const juce::String& getText() const noexcept            { return text; }
-    const Options& getOptions() const noexcept             { return options; }
+    const juce::String& getText() const noexcept { return text; }
+    const Options& getOptions() const noexcept { return options; }
 
     /** The hover read-out of an interactive label over a slider, or null. */
-    juce::Component* getValueOverlay() const noexcept      { return valueOverlay.get(); }
+    juce::Component* getValueOverlay() const noexcept { return valueOverlay.get(); }
     /** The open value editor, or null. */
-    juce::TextEditor* getValueEditor() const noexcept      { return valueEditor.get(); }
+    juce::TextEditor* getValueEditor() const noexcept { return valueEditor.get(); }
 
     /** Shows a slider's current value in the label's colour, while the pointer is over an
         interactive label or its slider. Repaints on every value change. */
@@ -102,7 +102,7 @@ public:
         void paint (juce::Graphics& g) override;
 
         /** The slider is being deleted (its slider part already is): never touch it again. */
-        void forgetSlider() noexcept     { slider = nullptr; }
+        void forgetSlider() noexcept { slider = nullptr; }
 
     private:
         void sliderValueChanged (juce::Slider*) override;

@@ -42,7 +42,7 @@ public:
     explicit BassBypassPanel (qvf::ObjConfig& context);
     ~BassBypassPanel() override;
 
-    juce::Component* getComponent() override    { return this; }
+    juce::Component* getComponent() override { return this; }
 
     /** Builds the trim anew; an earlier one goes after the new one has taken its place. */
     void configure() override;
@@ -50,7 +50,7 @@ public:
     void resized() override;
     void paint (juce::Graphics& g) override;
 
-    TrimControl* getTrim() const noexcept    { return trim.get(); }
+    TrimControl* getTrim() const noexcept { return trim.get(); }
 
 private:
     juce::SharedResourcePointer<SharedFonts> fonts;

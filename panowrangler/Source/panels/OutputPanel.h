@@ -18,7 +18,7 @@ public:
     explicit OutputPanel (qvf::ObjConfig& context);
     ~OutputPanel() override;
 
-    juce::Component* getComponent() override    { return this; }
+    juce::Component* getComponent() override { return this; }
     void configure() override;
     void paint (juce::Graphics& g) override;
 

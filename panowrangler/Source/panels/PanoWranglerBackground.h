@@ -37,7 +37,7 @@ public:
     explicit PanoWranglerBackground (qvf::ObjConfig& context);
     ~PanoWranglerBackground() override;
 
-    juce::Component* getComponent() override    { return this; }
+    juce::Component* getComponent() override { return this; }
     void configure() override;
     void paint (juce::Graphics& g) override;
 

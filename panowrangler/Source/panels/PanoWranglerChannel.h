@@ -44,14 +44,14 @@ public:
 
     /** The routing mode, which chooses the letter. */
     void setMode (int newMode);
-    int getMode() const noexcept                { return mode; }
-    const juce::String& getSide() const noexcept    { return side; }
+    int getMode() const noexcept { return mode; }
+    const juce::String& getSide() const noexcept { return side; }
 
     /** "L"/"R", or the mid/side letters in the mid-side modes. */
     juce::String getLetter() const;
 
-    juce::Button& getOnButton() noexcept       { return onButton; }
-    juce::Button& getPhaseButton() noexcept    { return phaseButton; }
+    juce::Button& getOnButton() noexcept { return onButton; }
+    juce::Button& getPhaseButton() noexcept { return phaseButton; }
 
     /** The switch face colour: on or off, contrasted by 0.1 under the pointer. */
     static juce::Colour faceColour (juce::Colour onColour, bool isOn, bool isHighlighted);

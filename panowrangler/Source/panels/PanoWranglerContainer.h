@@ -7,13 +7,13 @@
 
     Message thread only. */
 class PanoWranglerContainer : public juce::Component,
-           public qvf::XmlComponentInterface
+                              public qvf::XmlComponentInterface
 {
 public:
     explicit PanoWranglerContainer (qvf::ObjConfig& context);
     ~PanoWranglerContainer() override;
 
-    juce::Component* getComponent() override    { return this; }
+    juce::Component* getComponent() override { return this; }
     void configure() override;
     void paint (juce::Graphics& g) override;
 

@@ -7,8 +7,8 @@ constexpr int rowWidth = 170, rowHeight = 20, rowBottomMargin = 10;
 constexpr int captionHeight = 25;
 constexpr float lineThickness = 2.0f;
 
-bool crosses (int mode)     { return mode == 1 || mode == 2; }
-bool straight (int mode)    { return mode == 0 || mode == 3 || mode == 4; }
+bool crosses (int mode) { return mode == 1 || mode == 2; }
+bool straight (int mode) { return mode == 0 || mode == 3 || mode == 4; }
 } // namespace
 
 //==============================================================================
@@ -41,10 +41,9 @@ PanoWranglerInputRouting::ModeButtons::ModeButtons (qvf::UiDefinition& definitio
         buttons.add (new ModeButton (*this, captions[i], i + 1));
 
     bindingId = definition.bindAttribute (modeAttribute, [this] (const juce::var& value)
-    {
+                                          {
         for (auto* button : buttons)
-            button->setToggleState (button->getModeValue() == (int) value, juce::dontSendNotification);
-    });
+            button->setToggleState (button->getModeValue() == (int) value, juce::dontSendNotification); });
 }
 
 PanoWranglerInputRouting::ModeButtons::~ModeButtons()
@@ -80,8 +79,10 @@ PanoWranglerInputRouting::PanoWranglerInputRouting (qvf::ObjConfig& context)
     : qvf::XmlComponentInterface (context)
 {
     // Registered once: configure replaces the controls, never these.
-    definition.bindAttribute (enabledAttribute, [this] (const juce::var& value) { setEnabledLook ((bool) value); });
-    definition.bindAttribute (modeAttribute, [this] (const juce::var& value) { setMode ((int) value); });
+    definition.bindAttribute (enabledAttribute, [this] (const juce::var& value)
+                              { setEnabledLook ((bool) value); });
+    definition.bindAttribute (modeAttribute, [this] (const juce::var& value)
+                              { setMode ((int) value); });
     setInterceptsMouseClicks (false, true);
 }
 

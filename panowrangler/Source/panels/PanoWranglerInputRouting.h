@@ -41,7 +41,7 @@ public:
         public:
             ModeButton (ModeButtons& owner, const juce::String& caption, int modeValue);
 
-            int getModeValue() const noexcept    { return modeValue; }
+            int getModeValue() const noexcept { return modeValue; }
 
         protected:
             void clicked() override;
@@ -58,7 +58,7 @@ public:
 
         void resized() override;
 
-        ModeButton& getButton (int index)    { return *buttons[index]; }
+        ModeButton& getButton (int index) { return *buttons[index]; }
         static constexpr int numButtons = 4;
 
     private:
@@ -75,7 +75,7 @@ public:
     explicit PanoWranglerInputRouting (qvf::ObjConfig& context);
     ~PanoWranglerInputRouting() override;
 
-    juce::Component* getComponent() override    { return this; }
+    juce::Component* getComponent() override { return this; }
 
     /** Builds both strips and the mode-button row anew. */
     void configure() override;
@@ -83,13 +83,13 @@ public:
     void resized() override;
     void paint (juce::Graphics& g) override;
 
-    int getMode() const noexcept                        { return mode; }
-    PanoWranglerChannel* getLeftChannel() const noexcept    { return leftChannel.get(); }
-    PanoWranglerChannel* getRightChannel() const noexcept   { return rightChannel.get(); }
-    ModeButtons* getModeButtons() const noexcept        { return modeButtons.get(); }
+    int getMode() const noexcept { return mode; }
+    PanoWranglerChannel* getLeftChannel() const noexcept { return leftChannel.get(); }
+    PanoWranglerChannel* getRightChannel() const noexcept { return rightChannel.get(); }
+    ModeButtons* getModeButtons() const noexcept { return modeButtons.get(); }
 
     /** Where the strips' left edge lies: the 124-unit diagram centred in the width. */
-    int getDiagramX() const noexcept    { return (getWidth() - 124) / 2; }
+    int getDiagramX() const noexcept { return (getWidth() - 124) / 2; }
 
 private:
     void setEnabledLook (bool isEnabled);

@@ -7,13 +7,13 @@
 
     Message thread only. */
 class PanoWranglerPanel : public juce::Component,
-           public qvf::XmlComponentInterface
+                          public qvf::XmlComponentInterface
 {
 public:
     explicit PanoWranglerPanel (qvf::ObjConfig& context);
     ~PanoWranglerPanel() override;
 
-    juce::Component* getComponent() override    { return this; }
+    juce::Component* getComponent() override { return this; }
     void configure() override;
     void paint (juce::Graphics& g) override;
 

@@ -18,7 +18,7 @@ public:
     explicit XmlBottomBar (qvf::ObjConfig& context);
     ~XmlBottomBar() override;
 
-    juce::Component* getComponent() override    { return this; }
+    juce::Component* getComponent() override { return this; }
     void configure() override;
     void paint (juce::Graphics& g) override;
     void resized() override;

@@ -219,11 +219,15 @@ TEST_F (AudioSampleFileTest, hostileOrDamagedDataIsRefusedWithALogLineAndNoObjec
         { "no byte count", "garbage without a count" },
         { "truncated text", validText.dropLastCharacters (20) },
         { "not a WAV file", juce::MemoryBlock ("RIFX0000WAVEfmt ", 16).toBase64Encoding() },
-        { "RIFF size beyond the data", patchedWavText ([] (juce::MemoryBlock& w) { setLittleEndian32 (w, 4, 0x7ffffff0); }) },
-        { "data chunk beyond the data", patchedWavText ([] (juce::MemoryBlock& w) { setLittleEndian32 (w, findChunk (w, "data") + 4, 0xfffffff0); }) },
-        { "format chunk beyond the data", patchedWavText ([] (juce::MemoryBlock& w) { setLittleEndian32 (w, findChunk (w, "fmt ") + 4, 0xfffffff0); }) },
+        { "RIFF size beyond the data", patchedWavText ([] (juce::MemoryBlock& w)
+                                                       { setLittleEndian32 (w, 4, 0x7ffffff0); }) },
+        { "data chunk beyond the data", patchedWavText ([] (juce::MemoryBlock& w)
+                                                        { setLittleEndian32 (w, findChunk (w, "data") + 4, 0xfffffff0); }) },
+        { "format chunk beyond the data", patchedWavText ([] (juce::MemoryBlock& w)
+                                                          { setLittleEndian32 (w, findChunk (w, "fmt ") + 4, 0xfffffff0); }) },
         { "four channels", writeWav (makeRamp (4, 4), 44100.0).toBase64Encoding() },
-        { "zero channels", patchedWavText ([] (juce::MemoryBlock& w) { static_cast<juce::uint8*> (w.getData())[findChunk (w, "fmt ") + 10] = 0; }) },
+        { "zero channels", patchedWavText ([] (juce::MemoryBlock& w)
+                                           { static_cast<juce::uint8*> (w.getData())[findChunk (w, "fmt ") + 10] = 0; }) },
     };
 
     for (const auto& row : rows)

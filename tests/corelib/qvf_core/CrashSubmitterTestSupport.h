@@ -43,7 +43,9 @@ protected:
     /** Waits until the submitter's thread has ended, i.e. its queue is empty. */
     bool waitUntilIdle()
     {
-        return pumpUntil ([this] { return ! getSubmitter().isThreadRunning(); }, 10000);
+        return pumpUntil ([this]
+                          { return ! getSubmitter().isThreadRunning(); },
+                          10000);
     }
 
     ScopedTemporaryHome home;

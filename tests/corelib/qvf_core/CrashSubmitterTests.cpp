@@ -10,8 +10,8 @@
 
 using qvf::CrashSubmitter;
 using qvf::test::CrashSubmitterTest;
-using qvf::test::LoopbackHttpServer;
 using qvf::test::getFieldNames;
+using qvf::test::LoopbackHttpServer;
 
 //==============================================================================
 TEST_F (CrashSubmitterTest, postCarriesTheFourFieldsInOrderAsAFormBody)
@@ -21,7 +21,8 @@ TEST_F (CrashSubmitterTest, postCarriesTheFourFieldsInOrderAsAFormBody)
     const auto report = juce::String::fromUTF8 ("Crashed Thread: 0 = main\nline two, 100% \xc3\xbc +");
     getSubmitter().submitReport (report);
 
-    ASSERT_TRUE (qvf::test::pumpUntil ([this] { return server.getNumRequests() == 1; }));
+    ASSERT_TRUE (qvf::test::pumpUntil ([this]
+                                       { return server.getNumRequests() == 1; }));
 
     const auto request = server.getRequests()[0];
     EXPECT_EQ (request.method, "POST");
@@ -60,7 +61,11 @@ TEST_F (CrashSubmitterTest, aProcessSendsThirtyOneReportsAndNoMoreEvenWithANewSu
 
 TEST_F (CrashSubmitterTest, endpointsOtherThanHttpsOrLoopbackAreRefused)
 {
-    struct Case { const char* address; bool accepted; };
+    struct Case
+    {
+        const char* address;
+        bool accepted;
+    };
     const Case cases[] = {
         { "https://reports.example.com/submit", true },
         { "HTTPS://Reports.Example.com:8443/submit?key=1", true },
@@ -107,13 +112,18 @@ TEST_F (CrashSubmitterTest, nothingIsQueuedWhenTheEndpointSettingIsEmptyOrRefuse
     // None of them used up the allowance: the next accepted endpoint gets a report.
     setEndpoint (server.getAddress());
     getSubmitter().submitReport ("sent");
-    ASSERT_TRUE (qvf::test::pumpUntil ([this] { return server.getNumRequests() == 1; }));
+    ASSERT_TRUE (qvf::test::pumpUntil ([this]
+                                       { return server.getNumRequests() == 1; }));
     EXPECT_EQ (server.getRequests()[0].getFields()["report"], "sent");
 }
 
 TEST_F (CrashSubmitterTest, redirectsAreFollowedOnlyToTheSameSchemeHostAndPort)
 {
-    struct Case { juce::String location; bool followed; };
+    struct Case
+    {
+        juce::String location;
+        bool followed;
+    };
     const auto port = juce::String (server.getPort());
     const Case cases[] = {
         { "/second", true },
@@ -290,19 +300,25 @@ TEST_F (CrashLogScanTest, aCrashFileIsSentWithoutItsCoreDump)
 {
     const juce::String text = "ProblemType: Crash\nExecutablePath: /usr/bin/host\n"
                               "CoreDump: base64\n H4sICAAAAAAC/0NvcmVEdW1wAA==\n 7d0HeFRV2v/x\n"
-                              "ProcMaps:\n 7f00-7f01 r-xp /plugins/libkeystone.so" + marker + "\n";
+                              "ProcMaps:\n 7f00-7f01 r-xp /plugins/libkeystone.so"
+                              + marker + "\n";
     writeLog ("host.crash", text, juce::Time::currentTimeMillis());
 
     qvf::scanCrashLogs (folder.getFullPathName());
 
     EXPECT_EQ (getSentReports(), (std::set<juce::String> {
-        "ProblemType: Crash\nExecutablePath: /usr/bin/host\n"
-        "ProcMaps:\n 7f00-7f01 r-xp /plugins/libkeystone.so" + marker + "\n" }));
+                                     "ProblemType: Crash\nExecutablePath: /usr/bin/host\n"
+                                     "ProcMaps:\n 7f00-7f01 r-xp /plugins/libkeystone.so"
+                                     + marker + "\n" }));
 }
 
 TEST_F (CrashLogScanTest, withoutAFullTimeStampEveryReportNamingThePluginIsSent)
 {
-    struct Case { const char* name; int stampBytes; };
+    struct Case
+    {
+        const char* name;
+        int stampBytes;
+    };
 
     for (const auto& c : { Case { "missing", -1 }, Case { "short", 7 }, Case { "empty", 0 } })
     {
@@ -315,7 +331,8 @@ TEST_F (CrashLogScanTest, withoutAFullTimeStampEveryReportNamingThePluginIsSent)
         writeLog ("ancient.crash", juce::String (c.name) + marker, 1);
         qvf::scanCrashLogs (folder.getFullPathName());
 
-        ASSERT_TRUE (qvf::test::pumpUntil ([this, &c] { return getSentReports().count (juce::String (c.name) + marker) == 1; }));
+        ASSERT_TRUE (qvf::test::pumpUntil ([this, &c]
+                                           { return getSentReports().count (juce::String (c.name) + marker) == 1; }));
     }
 }
 

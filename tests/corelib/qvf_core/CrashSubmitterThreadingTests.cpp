@@ -14,14 +14,16 @@ TEST_F (CrashSubmitterTest, userDataIsReadWhenThePostIsSentNotWhenItIsQueued)
 
     getSubmitter().setUserData ("before");
     getSubmitter().submitReport ("first");
-    ASSERT_TRUE (qvf::test::pumpUntil ([this] { return server.getNumRequests() == 1; }));
+    ASSERT_TRUE (qvf::test::pumpUntil ([this]
+                                       { return server.getNumRequests() == 1; }));
 
     // The first post waits for its reply; the second is queued behind it.
     getSubmitter().submitReport ("second");
     getSubmitter().setUserData ("after");
     server.release();
 
-    ASSERT_TRUE (qvf::test::pumpUntil ([this] { return server.getNumRequests() == 2; }));
+    ASSERT_TRUE (qvf::test::pumpUntil ([this]
+                                       { return server.getNumRequests() == 2; }));
     const auto requests = server.getRequests();
     EXPECT_EQ (requests[0].getFields()["report"], "first");
     EXPECT_EQ (requests[0].getFields()["userdata"], "before");
@@ -37,7 +39,9 @@ TEST_F (CrashSubmitterTest, aPostSubmittedJustAfterTheQueueRanDryIsStillSent)
     for (int i = 1; i <= 20; ++i)
     {
         getSubmitter().submitReport ("report " + juce::String (i));
-        ASSERT_TRUE (qvf::test::pumpUntil ([this, i] { return server.getNumRequests() == i; })) << i;
+        ASSERT_TRUE (qvf::test::pumpUntil ([this, i]
+                                           { return server.getNumRequests() == i; }))
+            << i;
     }
 }
 
@@ -48,7 +52,8 @@ TEST_F (CrashSubmitterTest, releasingTheLastReferenceDuringAStalledPostEndsTheTh
 
     getSubmitter().submitReport ("report");
     getSubmitter().submitReport ("queued behind it");
-    ASSERT_TRUE (qvf::test::pumpUntil ([this] { return server.getNumRequests() == 1; }));
+    ASSERT_TRUE (qvf::test::pumpUntil ([this]
+                                       { return server.getNumRequests() == 1; }));
 
     // JUCE kills a thread only once the 1500 ms have passed: returning earlier means the post was
     // cancelled and the thread ended by itself; the queued post is discarded.

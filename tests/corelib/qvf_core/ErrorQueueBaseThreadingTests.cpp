@@ -25,8 +25,7 @@ TEST (ErrorQueueBaseThreading, concurrentWritersNeverPushTheListPastFive)
 
                                       if (queue.addEntry (entry))
                                           ++accepted;
-                                  }
-                              });
+                                  } });
 
     for (auto& writer : writers)
         writer.join();

@@ -13,7 +13,8 @@ public:
     using Ptr = juce::ReferenceCountedObjectPtr<Tracked>;
 
     explicit Tracked (int& destroyedCounter, Ptr heldObject = nullptr)
-        : destroyed (destroyedCounter), held (std::move (heldObject))
+        : destroyed (destroyedCounter),
+          held (std::move (heldObject))
     {
     }
 

@@ -40,7 +40,8 @@ TEST (GarbageCollectorThreading, objectCreatedOffTheMessageThreadJoinsOnePassLat
     auto& collector = *qvf::GarbageCollector::getInstance();
     Counters counters;
 
-    std::thread creator ([&counters] { new Tracked (counters); });
+    std::thread creator ([&counters]
+                         { new Tracked (counters); });
     creator.join();
 
     collector.runCollectionPass(); // takes the object over, after its walk
@@ -65,7 +66,7 @@ TEST (GarbageCollectorThreading, registrationsFromAnotherThreadDuringPassesFreeE
     std::atomic<int> faults { 0 };
 
     std::thread creator ([&]
-    {
+                         {
         std::vector<std::vector<Tracked::Ptr>> kept;
 
         for (int batch = 0; batch < numBatches; ++batch)
@@ -100,8 +101,7 @@ TEST (GarbageCollectorThreading, registrationsFromAnotherThreadDuringPassesFreeE
             }
         }
 
-        kept.clear();
-    });
+        kept.clear(); });
 
     int passesRun = 0;
 

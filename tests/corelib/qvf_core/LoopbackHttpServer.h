@@ -62,10 +62,10 @@ public:
 
     enum class Reply
     {
-        ok,        // 200 at once
-        redirect,  // 302 with the given location for the first path, 200 for any other
-        stall,     // never answers
-        hold       // answers 200 once release() is called
+        ok,       // 200 at once
+        redirect, // 302 with the given location for the first path, 200 for any other
+        stall,    // never answers
+        hold      // answers 200 once release() is called
     };
 
     LoopbackHttpServer() : juce::Thread ("Loopback HTTP server")

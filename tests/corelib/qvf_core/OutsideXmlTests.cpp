@@ -70,26 +70,30 @@ TEST (OutsideXmlTest, everyShapeTheParserCannotBearIsRefusedAndLogged)
         return text + "/>";
     };
 
-    struct Case { const char* what; juce::String text; };
+    struct Case
+    {
+        const char* what;
+        juce::String text;
+    };
     const Case cases[] = {
-        { "one level too deep",                  nested (OutsideXml::maximumDepth + 1) },
-        { "one empty element too deep",          nested (OutsideXml::maximumDepth, "<b/>") },
-        { "deep below self-closed siblings",     "<r>" + juce::String::repeatedString ("<s/>", 1000) + nested (OutsideXml::maximumDepth) + "</r>" },
-        { "deep inside an attribute's quotes?",  "<r x=\"/>\">" + nested (OutsideXml::maximumDepth) + "</r>" },
-        { "deep after a broken attribute",       "<r><s x=\"1\" \">" + nested (OutsideXml::maximumDepth) + "</r>" },
-        { "a document type",                     "<!DOCTYPE r><r/>" },
-        { "a document type in lower case",       "<!doctype r><r/>" },
-        { "an entity declaration",               "<r><!ENTITY x \"y\"></r>" },
-        { "an undeclared entity",                "<r>&e;</r>" },
-        { "markup in an undeclared entity",      "<r>&<b/>;</r>" },
-        { "an entity in an attribute",           "<r x=\"&e;\"/>" },
+        { "one level too deep", nested (OutsideXml::maximumDepth + 1) },
+        { "one empty element too deep", nested (OutsideXml::maximumDepth, "<b/>") },
+        { "deep below self-closed siblings", "<r>" + juce::String::repeatedString ("<s/>", 1000) + nested (OutsideXml::maximumDepth) + "</r>" },
+        { "deep inside an attribute's quotes?", "<r x=\"/>\">" + nested (OutsideXml::maximumDepth) + "</r>" },
+        { "deep after a broken attribute", "<r><s x=\"1\" \">" + nested (OutsideXml::maximumDepth) + "</r>" },
+        { "a document type", "<!DOCTYPE r><r/>" },
+        { "a document type in lower case", "<!doctype r><r/>" },
+        { "an entity declaration", "<r><!ENTITY x \"y\"></r>" },
+        { "an undeclared entity", "<r>&e;</r>" },
+        { "markup in an undeclared entity", "<r>&<b/>;</r>" },
+        { "an entity in an attribute", "<r x=\"&e;\"/>" },
         { "an unterminated character reference", "<r>&#x</r>" },
-        { "a character reference to nothing",    "<r>&#0;</r>" },
-        { "a reference beyond unicode",          "<r x=\"&#xFFFFFFFF;\"/>" },
-        { "a surrogate",                         "<r>&#xD800;</r>" },
-        { "an end tag that never closes",        "<r><s></s" },
+        { "a character reference to nothing", "<r>&#0;</r>" },
+        { "a reference beyond unicode", "<r x=\"&#xFFFFFFFF;\"/>" },
+        { "a surrogate", "<r>&#xD800;</r>" },
+        { "an end tag that never closes", "<r><s></s" },
         { "text after a processing instruction", "<r><?pi?>text</r>" },
-        { "too many attributes",                 attributes (OutsideXml::maximumAttributes + 1) },
+        { "too many attributes", attributes (OutsideXml::maximumAttributes + 1) },
     };
 
     for (const auto& c : cases)
@@ -138,8 +142,8 @@ TEST (OutsideXmlTest, textThatIsNotXmlGivesTheParsersReason)
 TEST (OutsideXmlTest, noMangledDocumentTheWalkPassesIsDeeperThanTheLimit)
 {
     const juce::String base = "<?xml version=\"1.0\"?><r a=\"1\" b='2'><!-- c -->"
-                            + juce::String::repeatedString ("<a x=\"&amp;/>\"><![CDATA[<b>]]>t", OutsideXml::maximumDepth)
-                            + "<leaf/>" + juce::String::repeatedString ("</a>", OutsideXml::maximumDepth) + "</r>";
+                              + juce::String::repeatedString ("<a x=\"&amp;/>\"><![CDATA[<b>]]>t", OutsideXml::maximumDepth)
+                              + "<leaf/>" + juce::String::repeatedString ("</a>", OutsideXml::maximumDepth) + "</r>";
     const juce::String alphabet = "<>/\"'=!-?[]&;#x a\n";
     juce::Random random (20261212);
 

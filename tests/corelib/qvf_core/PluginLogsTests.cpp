@@ -69,7 +69,8 @@ TEST_F (PluginLogsTest, aDebugLineFromALambdaCarriesOperatorCallAsItsCategory)
     ASSERT_TRUE (logFile().create().wasOk());
     qvf::PluginLogs::getInstance();
 
-    [] { QVF_DEBUG_LOG ("bad value 3"); }();
+    []
+    { QVF_DEBUG_LOG ("bad value 3"); }();
 
     const auto text = readLog().toStdString();
     const std::regex expected (std::string (timeStamp) + R"(:\[operator\(\)\|\]  DEBUG: bad value 3\r\n)");

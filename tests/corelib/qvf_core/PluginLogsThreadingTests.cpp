@@ -31,8 +31,7 @@ TEST (PluginLogsThreading, eightWritersNeverInterleaveALine)
         writers.emplace_back ([logs, t, &padding]
                               {
                                   for (int i = 0; i < linesPerThread; ++i)
-                                      logs->write ("t" + juce::String (t), juce::String (i) + " " + padding);
-                              });
+                                      logs->write ("t" + juce::String (t), juce::String (i) + " " + padding); });
 
     for (auto& writer : writers)
         writer.join();

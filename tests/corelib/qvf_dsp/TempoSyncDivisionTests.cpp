@@ -15,7 +15,7 @@ double beatsSpelledBy (const juce::String& name)
 {
     if (name.contains ("/"))
         return 4.0 * name.upToFirstOccurrenceOf ("/", false, false).getDoubleValue()
-             / name.fromFirstOccurrenceOf ("/", false, false).getDoubleValue();
+               / name.fromFirstOccurrenceOf ("/", false, false).getDoubleValue();
 
     return 4.0 * name.getDoubleValue();
 }
@@ -25,9 +25,9 @@ TEST (TempoSyncDivisionTest, theTableHoldsTwentyFiveRowsInKnobOrder)
 {
     // The knob's index is stored, so these positions are frozen.
     const char* const names[] = { "1/128", "1/96", "1/64", "1/48", "1/32", "1/24", "1/16",
-                                  "1/12",  "1/8",  "1/6",  "3/16", "1/4",  "5/16", "1/3",
-                                  "3/8",   "1/2",  "3/4",  "1",    "1.5",  "2",    "3",
-                                  "4",     "6",    "8",    "16" };
+                                  "1/12", "1/8", "1/6", "3/16", "1/4", "5/16", "1/3",
+                                  "3/8", "1/2", "3/4", "1", "1.5", "2", "3",
+                                  "4", "6", "8", "16" };
 
     ASSERT_EQ (TempoSyncDivision::getNumDivisions(), (int) std::size (names));
 
@@ -52,8 +52,7 @@ TEST (TempoSyncDivisionTest, anIndexOutsideTheTableGivesTheNearestRow)
 {
     const auto last = TempoSyncDivision::getNumDivisions() - 1;
 
-    const std::pair<int, int> cases[] = { { -1, 0 }, { std::numeric_limits<int>::min(), 0 },
-                                          { last + 1, last }, { std::numeric_limits<int>::max(), last } };
+    const std::pair<int, int> cases[] = { { -1, 0 }, { std::numeric_limits<int>::min(), 0 }, { last + 1, last }, { std::numeric_limits<int>::max(), last } };
 
     for (const auto& [index, expected] : cases)
         EXPECT_EQ (&TempoSyncDivision::get (index), &TempoSyncDivision::get (expected)) << index;

@@ -45,7 +45,7 @@ TEST (PanoWrangler3DButtonTest, theFaceShowsTheStateInsideANearBlackOutlineOverA
         const auto image = renderComponent (button);
 
         EXPECT_EQ (pixelAt (image, 4, 4), on ? juce::Colour (PanoWrangler3DButton::defaultColour)
-                                              : juce::Colour (PanoWrangler3DButton::offColour));
+                                             : juce::Colour (PanoWrangler3DButton::offColour));
         EXPECT_EQ (pixelAt (image, 0, 0), ink);
         EXPECT_EQ (pixelAt (image, 89, 29), ink);
         EXPECT_EQ (pixelAt (image, 45, 0), ink);
@@ -128,11 +128,10 @@ struct ButtonTemplate : public ::testing::Test
     ButtonTemplate()
     {
         element.root.appendChild (juce::ValueTree ("current"), nullptr);
-        definition.getAttributes().getOrCreateChildWithName ("on", nullptr)
-            .setProperty (qvf::DefinitionIds::binding, "/current/other[on]", nullptr);
+        definition.getAttributes().getOrCreateChildWithName ("on", nullptr).setProperty (qvf::DefinitionIds::binding, "/current/other[on]", nullptr);
     }
 
-    juce::ValueTree stored()    { return qvf::ValueTreeLocation ("/current/other", element.root).resolve(); }
+    juce::ValueTree stored() { return qvf::ValueTreeLocation ("/current/other", element.root).resolve(); }
 
     void click (juce::Button& button)
     {
@@ -162,8 +161,7 @@ TEST_F (ButtonTemplate, clicksWriteOneAndZeroAndTheStoreSetsTheStateWithoutAWrit
     EXPECT_EQ ((double) stored()["on"], 0.0);
 
     // Values from elsewhere: only exactly 1 shows on, and no write comes back.
-    const std::pair<juce::var, bool> values[] = { { 1, true }, { 2, false }, { 1.0000000001, true }, { -1, false },
-                                                   { 0.5, false }, { "one", false }, { "1", true } };
+    const std::pair<juce::var, bool> values[] = { { 1, true }, { 2, false }, { 1.0000000001, true }, { -1, false }, { 0.5, false }, { "one", false }, { "1", true } };
 
     for (const auto& [value, on] : values)
     {

@@ -11,16 +11,35 @@ using qvf::test::renderComponent;
 
 TEST (PanoWranglerKnobTest, theKnobSquareKeepsItsMarginAndTickIntervalsAreEven)
 {
-    const struct { int width, height; float size; } squares[] = {
-        { 116, 116, 90.0f }, { 116, 90, 64.0f }, { 27, 40, 1.0f }, { 26, 26, 0.0f }, { 10, 10, 0.0f },
+    const struct
+    {
+        int width, height;
+        float size;
+    } squares[] = {
+        { 116, 116, 90.0f },
+        { 116, 90, 64.0f },
+        { 27, 40, 1.0f },
+        { 26, 26, 0.0f },
+        { 10, 10, 0.0f },
     };
 
     for (const auto& row : squares)
         EXPECT_EQ (PanoWranglerKnob::knobSize (row.width, row.height), row.size) << row.width << "x" << row.height;
 
     // The nearest integer to size / 3 (halves to the even neighbour), then down to even.
-    const struct { float size; int intervals; } ticks[] = {
-        { 0.0f, 0 }, { 4.0f, 0 }, { 4.5f, 2 }, { 7.5f, 2 }, { 9.0f, 2 }, { 10.5f, 4 }, { 64.0f, 20 }, { 90.0f, 30 },
+    const struct
+    {
+        float size;
+        int intervals;
+    } ticks[] = {
+        { 0.0f, 0 },
+        { 4.0f, 0 },
+        { 4.5f, 2 },
+        { 7.5f, 2 },
+        { 9.0f, 2 },
+        { 10.5f, 4 },
+        { 64.0f, 20 },
+        { 90.0f, 30 },
     };
 
     for (const auto& row : ticks)

@@ -53,7 +53,7 @@ protected:
         processor.addListener (&host);
     }
 
-    ~KnobTemplate() override    { processor.removeListener (&host); }
+    ~KnobTemplate() override { processor.removeListener (&host); }
 
     void addAttribute (const juce::String& name, const juce::var& binding, const juce::var& paramId,
                        double min = -1.0, double max = 1.0, double defaultValue = 0.0, double skew = 1.0)
@@ -98,7 +98,6 @@ public:
     using Action = std::function<void (KnobTemplate&, juce::Slider&)>;
 
 protected:
-
     qvf::test::ScopedTemporaryHome home;
     PanowranglerAudioProcessor processor;
     qvf::ObjConfig context;
@@ -146,8 +145,7 @@ struct UserAction
 TEST_F (KnobTemplate, everyUserActionIsOneGestureWithTheFlagSetAroundIt)
 {
     addAttribute ("pan", "/current/params/2/value[value]", 2, -1.0, 1.0, 0.0, 1.0);
-    const UserAction actions[] = { { "drag", drag }, { "double-click", doubleClick }, { "alt-click", altClick },
-                                   { "wheel", wheelStep } };
+    const UserAction actions[] = { { "drag", drag }, { "double-click", doubleClick }, { "alt-click", altClick }, { "wheel", wheelStep } };
 
     for (const auto& action : actions)
     {
@@ -213,7 +211,7 @@ TEST_F (KnobTemplate, aStoreChangeMovesTheKnobWithoutWritingBack)
 
     struct Counter : juce::ValueTree::Listener
     {
-        void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override    { ++writes; }
+        void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override { ++writes; }
         int writes = 0;
     } counter;
 
@@ -221,7 +219,8 @@ TEST_F (KnobTemplate, aStoreChangeMovesTheKnobWithoutWritingBack)
     node.addListener (&counter);
     node.setProperty ("amount", 0.25, nullptr);
 
-    EXPECT_TRUE (qvf::test::pumpUntil ([&] { return knob->getValue() == 0.25; }));
+    EXPECT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return knob->getValue() == 0.25; }));
     qvf::test::pumpMessages (50);
     EXPECT_EQ (counter.writes, 1);
     node.removeListener (&counter);
@@ -229,7 +228,10 @@ TEST_F (KnobTemplate, aStoreChangeMovesTheKnobWithoutWritingBack)
 
 TEST_F (KnobTemplate, anAttributeWithoutAUsableRangeOrSkewLeavesTheKnobInert)
 {
-    struct Case { double min, max, skew; };
+    struct Case
+    {
+        double min, max, skew;
+    };
     const Case cases[] = { { 0.0, 0.0, 1.0 }, { 1.0, 0.0, 1.0 }, { 0.0, 1.0, 0.0 }, { 0.0, 1.0, -2.0 } };
 
     for (const auto& c : cases)
@@ -260,13 +262,13 @@ TEST_F (KnobTemplate, aReplacedKnobHearsNoFurtherStoreChanges)
 
     // The first knob's callback is gone: under AddressSanitizer a call would reach freed memory.
     storeNode ("/current/other/test").setProperty ("amount", 0.4, nullptr);
-    EXPECT_TRUE (qvf::test::pumpUntil ([&] { return second->getValue() == 0.4; }));
+    EXPECT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return second->getValue() == 0.4; }));
 }
 
 TEST (TempoSyncSliderTest, theTextNamesTheTempoDivisionRow)
 {
-    const std::pair<double, const char*> rows[] = { { 0.0, "1/128" }, { 24.0, "16" }, { 25.0, "16" },
-                                                      { 11.7, "1/4" }, { -3.0, "1/128" } };
+    const std::pair<double, const char*> rows[] = { { 0.0, "1/128" }, { 24.0, "16" }, { 25.0, "16" }, { 11.7, "1/4" }, { -3.0, "1/128" } };
     TempoSyncSlider slider;
 
     for (const auto& [value, text] : rows)

@@ -28,7 +28,7 @@ struct SwitchElement
         attributes.getOrCreateChildWithName ("enable", nullptr).setProperty (qvf::DefinitionIds::binding, "/current/other[e]", nullptr);
     }
 
-    juce::ValueTree stored()    { return qvf::ValueTreeLocation ("/current/other", element.root).resolve(); }
+    juce::ValueTree stored() { return qvf::ValueTreeLocation ("/current/other", element.root).resolve(); }
 
     qvf::test::WidgetElement element;
 };
@@ -52,10 +52,20 @@ std::unique_ptr<Widget> build (SwitchElement& e)
 template <typename Widget>
 void checkGroupTable()
 {
-    struct Row { const char* group; juce::var stored; bool on; double afterClick; };
+    struct Row
+    {
+        const char* group;
+        juce::var stored;
+        bool on;
+        double afterClick;
+    };
     const Row rows[] = {
-        { "", 2, true, 0.0 },  { "", 0, false, 1.0 }, { "3", 3, true, 0.0 }, { "3", 2, false, 3.0 },
-        { "0", 0, true, 0.0 }, { "0", 5, false, 0.0 },
+        { "", 2, true, 0.0 },
+        { "", 0, false, 1.0 },
+        { "3", 3, true, 0.0 },
+        { "3", 2, false, 3.0 },
+        { "0", 0, true, 0.0 },
+        { "0", 5, false, 0.0 },
     };
 
     for (const auto& row : rows)
@@ -121,9 +131,9 @@ TEST (SwitchWidgetsTest, enableDimsWithoutDisablingAndTheNameIsTheFallbackText)
 TEST (SwitchWidgetsTest, onlyAColourWithAnAlphaByteChangesTheFace)
 {
     const std::pair<juce::var, juce::uint32> rows[] = { { juce::var(), PanoWrangler3DButton::defaultColour },
-                                                          { (juce::int64) 0xffff0000, 0xffff0000 },
-                                                          { 0x00ff00, PanoWrangler3DButton::defaultColour },
-                                                          { (juce::int64) 0x01000000, 0x01000000 } };
+                                                        { (juce::int64) 0xffff0000, 0xffff0000 },
+                                                        { 0x00ff00, PanoWrangler3DButton::defaultColour },
+                                                        { (juce::int64) 0x01000000, 0x01000000 } };
 
     for (const auto& [value, expected] : rows)
     {

@@ -3,11 +3,11 @@
 #include "PanowranglerAudioProcessor.h"
 #include "editor/EasyLabel.h"
 
-#include "support/HostRecorder.h"
-#include "support/WidgetElement.h"
 #include "support/ComponentSnapshot.h"
+#include "support/HostRecorder.h"
 #include "support/MessageLoop.h"
 #include "support/ScopedTemporaryHome.h"
+#include "support/WidgetElement.h"
 
 #include "qvf_core/PlatformFolders.h"
 #include "qvf_core/PluginLogs.h"
@@ -109,7 +109,8 @@ TEST_F (ProductKnob, automationMovesTheKnobWithoutWritingBack)
     auto knob = build ("PAN");
     processor.setParameter (2, 0.75f); // pan 0.5
 
-    EXPECT_TRUE (qvf::test::pumpUntil ([&] { return std::abs (knob->getValue() - 0.5) < 1.0e-6; }));
+    EXPECT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return std::abs (knob->getValue() - 0.5) < 1.0e-6; }));
     EXPECT_FALSE (host.events.contains ("begin 2"));
     EXPECT_FALSE (host.events.contains ("change 2"));
 }
@@ -179,8 +180,15 @@ TEST_F (ProductKnob, configureReadsTheDefinitionAndAttachesTheCaption)
 //==============================================================================
 TEST (XciKnobPanoWranglerTest, theWidthAndLevelMapsPutOneAtTheTopOfTheArc)
 {
-    const struct { double p, width, level; } rows[] = {
-        { 0.0, 0.0, 0.0 }, { 0.25, 0.5, 0.5 }, { 0.5, 1.0, 1.0 }, { 0.75, 2.0, 3.0 }, { 1.0, 3.0, 5.0 },
+    const struct
+    {
+        double p, width, level;
+    } rows[] = {
+        { 0.0, 0.0, 0.0 },
+        { 0.25, 0.5, 0.5 },
+        { 0.5, 1.0, 1.0 },
+        { 0.75, 2.0, 3.0 },
+        { 1.0, 3.0, 5.0 },
     };
 
     for (const auto& row : rows)
@@ -198,7 +206,8 @@ TEST (XciKnobPanoWranglerTest, theWidthAndLevelMapsPutOneAtTheTopOfTheArc)
 struct LooseKnob
 {
     explicit LooseKnob (qvf::test::WidgetElement::Settings settings = {})
-        : element ("PanoWranglerKnob", settings), knob (element.context)
+        : element ("PanoWranglerKnob", settings),
+          knob (element.context)
     {
         knob.configure();
     }
@@ -233,13 +242,18 @@ TEST (XciKnobPanoWranglerTest, storeValuesSetTheKnobAndUnusualOnesAreLogged)
     juce::Value stored;
     ASSERT_TRUE (knob.getDefinition().getBoundValue ("value", stored));
 
-    const struct { juce::var stored; double expected; bool logged; } rows[] = {
+    const struct
+    {
+        juce::var stored;
+        double expected;
+        bool logged;
+    } rows[] = {
         { 0.5, 0.5, false },
-        { "0.25", 0.25, false },            // a plain number as text
+        { "0.25", 0.25, false },                          // a plain number as text
         { "-6 dB", std::pow (10.0, -6.0 / 20.0), false }, // through the slider's text conversion
         { std::nan (""), -1.0, true },
         { std::numeric_limits<double>::infinity(), -1.0, true },
-        { "nan", -1.0, true },             // converts to NaN
+        { "nan", -1.0, true }, // converts to NaN
     };
 
     for (const auto& row : rows)
@@ -262,8 +276,15 @@ TEST (XciKnobPanoWranglerTest, anUnusableRangeOrSkewLeavesTheSliderAsItWas)
     LooseKnob k;
     auto value = k.element.element.getChildWithName ("attributes").getOrCreateChildWithName ("value", nullptr);
 
-    const struct { double min, max, skew; } rows[] = {
-        { 0.0, 0.0, 1.0 }, { 2.0, 1.0, 1.0 }, { 0.0, 1.0, 0.0 }, { 0.0, 1.0, -2.0 }, { 0.0, std::nan (""), std::nan ("") },
+    const struct
+    {
+        double min, max, skew;
+    } rows[] = {
+        { 0.0, 0.0, 1.0 },
+        { 2.0, 1.0, 1.0 },
+        { 0.0, 1.0, 0.0 },
+        { 0.0, 1.0, -2.0 },
+        { 0.0, std::nan (""), std::nan ("") },
     };
 
     for (const auto& row : rows)

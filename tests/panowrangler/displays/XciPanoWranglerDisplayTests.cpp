@@ -1,7 +1,7 @@
 #include "displays/XciPanoWranglerDisplay.h"
 
-#include "support/WidgetElement.h"
 #include "support/ComponentSnapshot.h"
+#include "support/WidgetElement.h"
 
 #include "qvf_plugin/xci/controls/SliderBase.h"
 
@@ -15,7 +15,8 @@ using qvf::test::renderComponent;
 
 struct Display
 {
-    Display() : element ("pano_wrangler_display"), display (element.context)
+    Display() : element ("pano_wrangler_display"),
+                display (element.context)
     {
         display.configure();
         display.setSize (285, 285);

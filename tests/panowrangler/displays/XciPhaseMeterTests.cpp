@@ -1,7 +1,7 @@
 #include "displays/XciPhaseMeter.h"
 
-#include "support/WidgetElement.h"
 #include "support/ComponentSnapshot.h"
+#include "support/WidgetElement.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,8 @@ juce::AudioBuffer<float> sinePair (float rightGain, int numSamples, int numChann
 
 struct Meter
 {
-    Meter() : element ("phasemeter", { { "source", "output" } }), widget (element.context)
+    Meter() : element ("phasemeter", { { "source", "output" } }),
+              widget (element.context)
     {
         widget.configure();
         widget.getComponent()->setSize (185, 10);

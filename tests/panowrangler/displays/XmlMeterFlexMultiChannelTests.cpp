@@ -1,7 +1,7 @@
 #include "displays/XmlMeterFlexMultiChannel.h"
 
-#include "support/WidgetElement.h"
 #include "support/ComponentSnapshot.h"
+#include "support/WidgetElement.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,8 @@ float decibels (float db)
 struct Meter
 {
     explicit Meter (qvf::test::WidgetElement::Settings settings = {})
-        : element ("PanoWranglerMeter", settings), meter (element.context)
+        : element ("PanoWranglerMeter", settings),
+          meter (element.context)
     {
         meter.configure();
         meter.setSize (30, 225);
@@ -90,7 +91,7 @@ TEST (XmlMeterFlexMultiChannelTest, segmentsAreRedAtTheTopOrangeToMinusNineAndBl
 
     for (int i = 0; i < bar.getSegmentCount(); ++i)
     {
-        const auto expected = i == 0 ? FlexibleMeter::topSegmentColour
+        const auto expected = i == 0   ? FlexibleMeter::topSegmentColour
                               : i <= 9 ? FlexibleMeter::upperSegmentColour
                                        : FlexibleMeter::lowerSegmentColour;
         EXPECT_EQ (bar.getSegmentColour (i), expected) << i;

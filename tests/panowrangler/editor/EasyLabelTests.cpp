@@ -101,13 +101,13 @@ TEST (EasyLabelTest, placementsFollowTheTable)
 
     // "xx" is narrower than the minimum width, so every label is 40 by 12.
     const Row rows[] = {
-        { EasyLabel::above,          5,  {},          { 110, 83, 40, 12 } },
-        { EasyLabel::aboveFullWidth, 5,  {},          { 100, 83, 60, 12 } },
-        { EasyLabel::below,          5,  {},          { 110, 135, 40, 12 } },
-        { EasyLabel::belowMiddle,    0,  {},          { 110, 115, 40, 12 } },
-        { EasyLabel::left,           5,  {},          { 55, 109, 40, 12 } },
-        { EasyLabel::left,           -3, {},          { 63, 109, 40, 12 } },
-        { EasyLabel::atPoint,        0,  { 50, 60 },  { 30, 54, 40, 12 } },
+        { EasyLabel::above, 5, {}, { 110, 83, 40, 12 } },
+        { EasyLabel::aboveFullWidth, 5, {}, { 100, 83, 60, 12 } },
+        { EasyLabel::below, 5, {}, { 110, 135, 40, 12 } },
+        { EasyLabel::belowMiddle, 0, {}, { 110, 115, 40, 12 } },
+        { EasyLabel::left, 5, {}, { 55, 109, 40, 12 } },
+        { EasyLabel::left, -3, {}, { 63, 109, 40, 12 } },
+        { EasyLabel::atPoint, 0, { 50, 60 }, { 30, 54, 40, 12 } },
     };
 
     for (const auto& row : rows)
@@ -131,7 +131,12 @@ TEST (EasyLabelTest, aPlacementOutsideTheTableLeavesTheBoundsAlone)
 
 TEST (EasyLabelTest, heightsRoundHalvesToEvenAndBoxedLabelsAddFour)
 {
-    const struct { float fontHeight; int style; int expectedHeight; } rows[] = {
+    const struct
+    {
+        float fontHeight;
+        int style;
+        int expectedHeight;
+    } rows[] = {
         { 12.5f, EasyLabel::plain, 12 },
         { 13.5f, EasyLabel::plain, 14 },
         { 12.4f, EasyLabel::plain, 12 },
@@ -361,7 +366,11 @@ TEST (EasyLabelTest, aLabelThatIsNotInteractiveNeverShowsAnOverlay)
 
 TEST (EasyLabelTest, typedValuesReachTheSliderAndNonFiniteOnesDoNot)
 {
-    const struct { const char* typed; double expected; } rows[] = {
+    const struct
+    {
+        const char* typed;
+        double expected;
+    } rows[] = {
         { "7.5", 7.5 },
         { "nan", 2.5 },
         { "inf", 2.5 },
@@ -382,7 +391,8 @@ TEST (EasyLabelTest, typedValuesReachTheSliderAndNonFiniteOnesDoNot)
 
         editor->setText (row.typed);
         editor->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-        EXPECT_TRUE (qvf::test::pumpUntil ([&] { return editor == nullptr; }));
+        EXPECT_TRUE (qvf::test::pumpUntil ([&]
+                                           { return editor == nullptr; }));
 
         EXPECT_EQ (stage.label->getValueEditor(), nullptr);
         EXPECT_DOUBLE_EQ (stage.slider.getValue(), row.expected) << row.typed;
@@ -399,7 +409,8 @@ TEST (EasyLabelTest, escapeClosesTheValueEditorWithoutChangingTheSlider)
 
     editor->setText ("9");
     editor->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
-    EXPECT_TRUE (qvf::test::pumpUntil ([&] { return editor == nullptr; }));
+    EXPECT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return editor == nullptr; }));
     EXPECT_DOUBLE_EQ (stage.slider.getValue(), 2.5);
 }
 

@@ -120,7 +120,8 @@ TEST_F (ProductEditor, everyWidgetRebuiltTwiceThroughItsGuiKeepsTheEditorWhole)
 
     processor->processBlock (buffer, midi);
     const auto meters = findAll<XmlMeterFlexMultiChannel> (content);
-    EXPECT_TRUE (qvf::test::pumpUntil ([&] { return meters[0]->getNumBars() == 2; }));
+    EXPECT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return meters[0]->getNumBars() == 2; }));
 }
 
 TEST_F (ProductEditor, theManageMessageShowsThePresetManagerOverTheWholeEditor)

@@ -23,7 +23,7 @@ TEST_F (ProductEditorThreads, closingTheEditorWhileTheAudioThreadRunsBlocksIsSaf
         open();
 
         std::thread audio ([&]
-        {
+                           {
             juce::AudioBuffer<float> buffer (2, 512);
             juce::MidiBuffer midi;
 
@@ -34,11 +34,11 @@ TEST_F (ProductEditorThreads, closingTheEditorWhileTheAudioThreadRunsBlocksIsSaf
 
                 processor->processBlock (buffer, midi);
                 ++blocks;
-            }
-        });
+            } });
 
         const auto before = blocks.load();
-        EXPECT_TRUE (qvf::test::pumpUntil ([&] { return blocks.load() > before + 20; }));
+        EXPECT_TRUE (qvf::test::pumpUntil ([&]
+                                           { return blocks.load() > before + 20; }));
         qvf::test::pumpMessages (120); // the displays take deliveries
         editor.reset();
         qvf::test::pumpMessages (60);

@@ -12,9 +12,7 @@
 
 TEST (BassBypassPanelTest, theTrimReadsDecibelsWithOneDecimalAndAFloorOfMinusOneHundred)
 {
-    const std::pair<double, const char*> rows[] = { { 1.0, "0.0dB" }, { 2.0, "6.0dB" }, { 0.5, "-6.0dB" },
-                                                     { 0.00001, "-100.0dB" }, { 0.0, "-100.0dB" }, { -3.0, "-100.0dB" },
-                                                     { std::numeric_limits<double>::quiet_NaN(), "-100.0dB" } };
+    const std::pair<double, const char*> rows[] = { { 1.0, "0.0dB" }, { 2.0, "6.0dB" }, { 0.5, "-6.0dB" }, { 0.00001, "-100.0dB" }, { 0.0, "-100.0dB" }, { -3.0, "-100.0dB" }, { std::numeric_limits<double>::quiet_NaN(), "-100.0dB" } };
 
     for (const auto& [value, text] : rows)
         EXPECT_EQ (BassBypassPanel::GainSlider::decibelText (value), text) << value;
@@ -55,7 +53,8 @@ TEST (BassBypassPanelTest, layoutAtSixtyHighAndOneTrimAfterTwoConfigures)
     // The replaced trim hears nothing; the new one follows the store.
     auto stored = qvf::ValueTreeLocation ("/current/other", element.root).resolve();
     stored.setProperty ("gain", 2.0, nullptr);
-    EXPECT_TRUE (qvf::test::pumpUntil ([&] { return panel.getTrim()->getValue() == 2.0; }));
+    EXPECT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return panel.getTrim()->getValue() == 2.0; }));
 }
 
 TEST (BassBypassPanelTest, anElementWithoutARangeGivesAnInertTrimReadingTheFloor)

@@ -2,8 +2,8 @@
 #include "panels/ProductWordmark.h"
 #include "panels/XmlBottomBar.h"
 
-#include "support/WidgetElement.h"
 #include "support/ComponentSnapshot.h"
+#include "support/WidgetElement.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +54,8 @@ TEST (ProductWordmarkTest, theWordmarkIsTwelveBlackLettersInABoxOf187By25)
         copy->draw (g, 1.0f, juce::AffineTransform::translation (20.0f, 20.0f));
     }
 
-    const auto ink = inkBounds (image, [] (juce::Colour c) { return c.getAlpha() > 0x40; });
+    const auto ink = inkBounds (image, [] (juce::Colour c)
+                                { return c.getAlpha() > 0x40; });
     EXPECT_TRUE (juce::Rectangle<int> (20, 20, 187, 25).contains (ink)) << ink.toString();
     EXPECT_GT (ink.getWidth(), 150);
 }
@@ -68,7 +69,8 @@ TEST (ProductWordmarkTest, drawingRecoloursACopyAndFitsItIntoTheArea)
         drawProductLogo (g, { 20.0f, 10.0f, 150.0f, 40.0f }, juce::Colours::red);
     }
 
-    const auto ink = inkBounds (image, [] (juce::Colour c) { return c.getAlpha() > 0x80; });
+    const auto ink = inkBounds (image, [] (juce::Colour c)
+                                { return c.getAlpha() > 0x80; });
     EXPECT_GE (ink.getX(), 20);
     EXPECT_LE (ink.getRight(), 170);
     EXPECT_GT (ink.getWidth(), 130); // the width governs the fit
@@ -96,7 +98,8 @@ TEST (XmlBottomBarTest, theBarHasATopLineAGradientAndTheGreyWordmarkInTheMiddle)
     EXPECT_TRUE (coloursMatch (pixelAt (image, 10, 1), XmlBottomBar::gradientTop, 2));
     EXPECT_TRUE (coloursMatch (pixelAt (image, 10, 45), XmlBottomBar::gradientBottom, 2));
 
-    const auto ink = inkBounds (image, [] (juce::Colour c) { return c.getBrightness() > 0.3f; });
+    const auto ink = inkBounds (image, [] (juce::Colour c)
+                                { return c.getBrightness() > 0.3f; });
     EXPECT_GE (ink.getX(), 67);
     EXPECT_LE (ink.getRight(), 217);
     EXPECT_GT (ink.getWidth(), 130);
@@ -111,7 +114,8 @@ TEST (XmlBottomBarTest, aNarrowBarClipsTheWordmarkAtBothEdges)
     bar.setSize (100, 46);
     EXPECT_EQ (bar.getWordmarkArea().getX(), -25);
 
-    const auto ink = inkBounds (renderComponent (bar), [] (juce::Colour c) { return c.getBrightness() > 0.3f; });
+    const auto ink = inkBounds (renderComponent (bar), [] (juce::Colour c)
+                                { return c.getBrightness() > 0.3f; });
     EXPECT_LE (ink.getX(), 2);
     EXPECT_GE (ink.getRight(), 95);
 }
@@ -123,7 +127,8 @@ TEST (ProductLogoTest, theLogoFillsWithTheTopBarGreyAndCentresTheWordmark)
     const auto image = renderComponent (logo);
     EXPECT_EQ (pixelAt (image, 2, 2), ProductLogo::fillColour);
 
-    const auto ink = inkBounds (image, [] (juce::Colour c) { return c.getBrightness() > 0.5f; });
+    const auto ink = inkBounds (image, [] (juce::Colour c)
+                                { return c.getBrightness() > 0.5f; });
     EXPECT_GE (ink.getX(), 16);
     EXPECT_LE (ink.getRight(), 144);
 }

@@ -3,8 +3,8 @@
 #include "panels/PanoWranglerContainer.h"
 #include "panels/PanoWranglerPanel.h"
 
-#include "support/WidgetElement.h"
 #include "support/ComponentSnapshot.h"
+#include "support/WidgetElement.h"
 
 #include <gtest/gtest.h>
 

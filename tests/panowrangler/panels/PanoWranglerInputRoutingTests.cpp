@@ -73,7 +73,7 @@ protected:
         return names.joinIntoString (",");
     }
 
-    juce::ValueTree definitionTree()    { return panel->getDefinition().getElement(); }
+    juce::ValueTree definitionTree() { return panel->getDefinition().getElement(); }
 
     qvf::test::ScopedTemporaryHome home;
     PanowranglerAudioProcessor processor;
@@ -103,9 +103,14 @@ TEST_F (InputRouting, theModeFollowsClicksAndALitModeClickedAgainReturnsToZero)
     auto& buttons = *panel->getModeButtons();
     EXPECT_EQ (lit(), "");
 
-    struct Step { int button; int mode; const char* lit; const char* letters; };
-    const Step steps[] = { { 1, 2, "SWAP", "LR" }, { 1, 0, "", "LR" }, { 1, 2, "SWAP", "LR" }, { 2, 3, "M-S", "MS" },
-                           { 3, 4, "S-M", "SM" }, { 0, 1, "MONO", "LR" }, { 0, 0, "", "LR" } };
+    struct Step
+    {
+        int button;
+        int mode;
+        const char* lit;
+        const char* letters;
+    };
+    const Step steps[] = { { 1, 2, "SWAP", "LR" }, { 1, 0, "", "LR" }, { 1, 2, "SWAP", "LR" }, { 2, 3, "M-S", "MS" }, { 3, 4, "S-M", "SM" }, { 0, 1, "MONO", "LR" }, { 0, 0, "", "LR" } };
 
     for (const auto& step : steps)
     {
@@ -128,13 +133,26 @@ TEST_F (InputRouting, theDiagramFollowsTheMode)
 {
     const auto x0 = 80, yL = 53, yR = 91, mid = 72;
 
-    struct Probe { int mode; int x, y; bool inked; };
+    struct Probe
+    {
+        int mode;
+        int x, y;
+        bool inked;
+    };
     const Probe probes[] = {
-        { 0, x0 + 100, yL, true },  { 0, x0 + 100, yR, true },  { 0, x0 + 89, mid, false },
-        { 2, x0 + 89, mid, true },  { 2, x0 + 120, yL, true },  { 2, x0 + 100, yL, false },
-        { 1, x0 + 89, mid, true },  { 1, x0 + 85, mid - 5, false },
-        { 3, x0 + 81, mid - 20, true }, { 3, x0 + 91, mid - 20, false }, { 4, x0 + 101, mid + 20, true },
-        { 7, x0 + 70, yL, true },   { 7, x0 + 100, yL, false },
+        { 0, x0 + 100, yL, true },
+        { 0, x0 + 100, yR, true },
+        { 0, x0 + 89, mid, false },
+        { 2, x0 + 89, mid, true },
+        { 2, x0 + 120, yL, true },
+        { 2, x0 + 100, yL, false },
+        { 1, x0 + 89, mid, true },
+        { 1, x0 + 85, mid - 5, false },
+        { 3, x0 + 81, mid - 20, true },
+        { 3, x0 + 91, mid - 20, false },
+        { 4, x0 + 101, mid + 20, true },
+        { 7, x0 + 70, yL, true },
+        { 7, x0 + 100, yL, false },
     };
 
     for (const auto& probe : probes)

@@ -34,8 +34,10 @@ void UiBuilder::buildOnParent (Store& store, ObjConfig config, juce::Component* 
 
     walkDefinitionTree (
         store.getDefinitionTree(),
-        [this, &config] (const juce::String& path, juce::ValueTree& element) { enterElement (config, path, element); },
-        [this] (const juce::String&, juce::ValueTree&) { leaveElement(); });
+        [this, &config] (const juce::String& path, juce::ValueTree& element)
+        { enterElement (config, path, element); },
+        [this] (const juce::String&, juce::ValueTree&)
+        { leaveElement(); });
 }
 
 void UiBuilder::enterElement (const ObjConfig& baseConfig, const juce::String& path, juce::ValueTree& element)

@@ -38,7 +38,7 @@ public:
     void buildOnParent (Store& store, ObjConfig config, juce::Component* parent);
 
     /** The widgets made, in creation order. */
-    const juce::OwnedArray<XmlComponentInterface>& getComponents() const noexcept    { return components; }
+    const juce::OwnedArray<XmlComponentInterface>& getComponents() const noexcept { return components; }
 
 private:
     void enterElement (const ObjConfig& baseConfig, const juce::String& path, juce::ValueTree& element);

@@ -33,7 +33,8 @@ XmlComponentInterface::XmlComponentInterface (ObjConfig& context)
     definition.declareAttribute (visibleAttribute, true, "Is component visible");
     definition.declareAttribute (enabledAttribute, true, "Is component enabled");
     definition.declareAttribute (nameAttribute, unnamed, "Gui label or name of component");
-    definition.addChangeAction (this, [this] { definitionChanged(); });
+    definition.addChangeAction (this, [this]
+                                { definitionChanged(); });
 }
 
 XmlComponentInterface::~XmlComponentInterface()

@@ -58,12 +58,12 @@ public:
         new designer in place of the previous one. */
     void applyCommonAttributes (juce::Component& component);
 
-    const ObjConfig& getConfig() const noexcept               { return config; }
-    UiDefinition& getDefinition() noexcept                    { return definition; }
-    const UiDefinition& getDefinition() const noexcept        { return definition; }
+    const ObjConfig& getConfig() const noexcept { return config; }
+    UiDefinition& getDefinition() noexcept { return definition; }
+    const UiDefinition& getDefinition() const noexcept { return definition; }
 
     /** The designer attached by the last applyCommonAttributes, or null before the first. */
-    ComponentDesigner* getDesigner() const noexcept           { return designer.get(); }
+    ComponentDesigner* getDesigner() const noexcept { return designer.get(); }
 
     /** Names and defaults of the attributes every widget declares. */
     static constexpr const char* visibleAttribute = "visible";

@@ -53,7 +53,8 @@ void runTables (Registry& registry)
 void ensureXmlComponentTypesRegistered()
 {
     auto& registry = getRegistry();
-    std::call_once (registry.tablesRun, [&registry] { runTables (registry); });
+    std::call_once (registry.tablesRun, [&registry]
+                    { runTables (registry); });
 }
 
 void registerXmlComponentType (const juce::String& typeName, XmlComponentFactory factory)

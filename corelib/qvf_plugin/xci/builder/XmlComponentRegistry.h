@@ -35,7 +35,7 @@ namespace qvf
     Message thread (or a thread holding JUCE's message-manager lock, as a processor constructor
     on a host thread does).
 */
-using XmlComponentFactory = std::function<XmlComponentInterface* (ObjConfig&)>;
+using XmlComponentFactory = std::function<XmlComponentInterface*(ObjConfig&)>;
 
 /** One row of a registration table. */
 struct XmlComponentType

@@ -20,9 +20,9 @@ std::optional<juce::Path> arrowFor (int direction, juce::Rectangle<float> area)
 
     switch (direction)
     {
-        case ButtonWithSmallArrow::up:    arrow.addTriangle (cx, t, l, b, r, b); break;
-        case ButtonWithSmallArrow::down:  arrow.addTriangle (cx, b, l, t, r, t); break;
-        case ButtonWithSmallArrow::left:  arrow.addTriangle (l, cy, r, t, r, b); break;
+        case ButtonWithSmallArrow::up: arrow.addTriangle (cx, t, l, b, r, b); break;
+        case ButtonWithSmallArrow::down: arrow.addTriangle (cx, b, l, t, r, t); break;
+        case ButtonWithSmallArrow::left: arrow.addTriangle (l, cy, r, t, r, b); break;
         case ButtonWithSmallArrow::right: arrow.addTriangle (r, cy, l, t, l, b); break;
         default: return std::nullopt;
     }
@@ -32,7 +32,8 @@ std::optional<juce::Path> arrowFor (int direction, juce::Rectangle<float> area)
 } // namespace
 
 ButtonWithSmallArrow::ButtonWithSmallArrow (const juce::String& name, int arrowDirection)
-    : juce::Button (name), direction (arrowDirection)
+    : juce::Button (name),
+      direction (arrowDirection)
 {
 }
 

@@ -4,7 +4,8 @@
 
 namespace qvf
 {
-Fader::Fader() : faderLaf (std::make_unique<FaderLaf>()), lineColour (schemeText)
+Fader::Fader() : faderLaf (std::make_unique<FaderLaf>()),
+                 lineColour (schemeText)
 {
     setLookAndFeel (faderLaf.get());
     setSliderStyle (juce::Slider::LinearVertical);

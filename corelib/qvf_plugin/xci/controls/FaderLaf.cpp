@@ -8,14 +8,14 @@ namespace qvf
 {
 namespace
 {
-constexpr int sideMargin = 8;   // left and right of the inner area
-constexpr int endMargin = 4;    // above and below it
+constexpr int sideMargin = 8; // left and right of the inner area
+constexpr int endMargin = 4;  // above and below it
 constexpr float capShare = 0.3f;
 constexpr float travelShare = 0.7f;
 constexpr float trackLeftShare = 0.45f;
 constexpr float trackWidthShare = 0.1f;
 constexpr float cornerSize = 2.0f;
-constexpr int gripInset = 10;   // grip bars start this far from the left edge
+constexpr int gripInset = 10; // grip bars start this far from the left edge
 constexpr float gripOpacity = 0.2f;
 constexpr float tickAlpha = 0.3f;
 

@@ -15,17 +15,17 @@ public:
     Knob();
     ~Knob() override;
 
-    float bodyInset = 0.0f;          // extra inset of the body inside the area left for the ring
-    float pointerThickness = 1.2f;   // pointer width in knob units (diameter / 30)
-    float ringProportion = 0.12f;    // ring width as a share of the ring's outer radius
-    float shadingOpacity = 0.5f;     // opacity of the layer that shades the body
-    float shadowScale = 0.75f;       // cast-shadow lobe radius relative to the body radius
-    bool grip = false;               // serrated grip edge around the body
+    float bodyInset = 0.0f;                   // extra inset of the body inside the area left for the ring
+    float pointerThickness = 1.2f;            // pointer width in knob units (diameter / 30)
+    float ringProportion = 0.12f;             // ring width as a share of the ring's outer radius
+    float shadingOpacity = 0.5f;              // opacity of the layer that shades the body
+    float shadowScale = 0.75f;                // cast-shadow lobe radius relative to the body radius
+    bool grip = false;                        // serrated grip edge around the body
     juce::Colour customColour { 0xffffff00 }; // the owner's chosen colour; the drawing reads the slider colour
     juce::Colour bodyColour = juce::Colour (0xff808080).withBrightness (0.2f);
     juce::Colour tickColour { 0xff808080 };
-    bool ringVisible = true;         // value ring drawn, body inset by the ring gap
-    float ringGapFactor = 1.2f;      // scales the gap between ring area and body
+    bool ringVisible = true;    // value ring drawn, body inset by the ring gap
+    float ringGapFactor = 1.2f; // scales the gap between ring area and body
 
     std::unique_ptr<KnobLaf> knobLaf;
 

@@ -12,11 +12,11 @@ constexpr float p = 3.141f;
 constexpr float pi = 3.1415927f;
 constexpr float twoPi = 6.2831855f;
 
-constexpr float knobUnits = 30.0f;          // the knob's diameter in units
+constexpr float knobUnits = 30.0f; // the knob's diameter in units
 constexpr float maxLineWidth = 3.0f;
 constexpr float bodyMarginUnits = 2.4f;
 constexpr int tickCount = 21;
-constexpr float tickStep = 0.05f;           // share of the rotary range between ticks
+constexpr float tickStep = 0.05f; // share of the rotary range between ticks
 constexpr float tickHalfWidth = 0.01f;
 constexpr float tickInnerProportion = 0.91f;
 constexpr float dotRadiusShare = 0.5128205f; // of d, for the start and end dots

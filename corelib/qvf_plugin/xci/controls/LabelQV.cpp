@@ -5,7 +5,8 @@
 namespace qvf
 {
 LabelQV::LabelQV (const juce::String& componentName, const juce::String& labelText)
-    : juce::Label (componentName, labelText), font (LookAndFeelQV::getDefaultFont (0.0f))
+    : juce::Label (componentName, labelText),
+      font (LookAndFeelQV::getDefaultFont (0.0f))
 {
 }
 

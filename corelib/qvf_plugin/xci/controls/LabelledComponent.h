@@ -29,8 +29,8 @@ public:
         changes parent, and is placed when the target next moves or resizes. */
     void setLabel (std::unique_ptr<LabelQV> newLabel);
 
-    LabelQV* getLabel() const noexcept               { return label.get(); }
-    juce::Component* getTarget() const noexcept      { return target.get(); }
+    LabelQV* getLabel() const noexcept { return label.get(); }
+    juce::Component* getTarget() const noexcept { return target.get(); }
 
     /** The pointer entered or left the target (or one of its children): sets or clears the
         label's hover flag and, unless its colour is locked, brightens or restores its text. */

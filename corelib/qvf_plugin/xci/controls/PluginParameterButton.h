@@ -28,9 +28,7 @@ public:
         this->addListener (this);
 
         bindingId = definition.bindAttribute (paramName, [this] (const juce::var& value)
-        {
-            this->setToggleState (isOn (value), juce::dontSendNotification);
-        });
+                                              { this->setToggleState (isOn (value), juce::dontSendNotification); });
     }
 
     ~PluginParameterButton() override

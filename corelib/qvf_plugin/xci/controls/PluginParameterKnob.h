@@ -60,9 +60,7 @@ public:
         this->setSkewFactor (skew, false);
 
         bindingId = definition.bindAttribute (paramName, [this] (const juce::var& value)
-        {
-            this->setValue ((double) value, juce::sendNotificationAsync);
-        });
+                                              { this->setValue ((double) value, juce::sendNotificationAsync); });
     }
 
     ~PluginParameterKnob() override
@@ -71,7 +69,7 @@ public:
         this->removeListener (this);
     }
 
-    const juce::String& getParamName() const noexcept    { return paramName; }
+    const juce::String& getParamName() const noexcept { return paramName; }
 
     void sliderValueChanged (juce::Slider*) override
     {

@@ -16,7 +16,8 @@ constexpr float minimumDrawableSize = 2.0f; // at or below this there is no face
 const juce::Colour pressedGlossStart (0xff808080);
 } // namespace
 
-PushButton::Style::Style() : highlightTextColour (schemeTextBright), textColour (schemeText)
+PushButton::Style::Style() : highlightTextColour (schemeTextBright),
+                             textColour (schemeText)
 {
     const juce::SharedResourcePointer<LookAndFeelQV> sharedLookAndFeel;
     juce::ignoreUnused (sharedLookAndFeel);

@@ -18,8 +18,22 @@ const char* const noteNames[] = { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#
 
 /** Typed note parts and their pitch classes, compared in this order. */
 const std::pair<const char*, int> typedNoteNames[] = {
-    { "C", 0 }, { "C#", 1 }, { "DB", 1 }, { "D", 2 }, { "D#", 3 }, { "EB", 3 }, { "E", 4 }, { "F", 5 },
-    { "F#", 6 }, { "GB", 6 }, { "G", 7 }, { "G#", 8 }, { "AB", 8 }, { "A", 9 }, { "A#", 10 }, { "BB", 10 },
+    { "C", 0 },
+    { "C#", 1 },
+    { "DB", 1 },
+    { "D", 2 },
+    { "D#", 3 },
+    { "EB", 3 },
+    { "E", 4 },
+    { "F", 5 },
+    { "F#", 6 },
+    { "GB", 6 },
+    { "G", 7 },
+    { "G#", 8 },
+    { "AB", 8 },
+    { "A", 9 },
+    { "A#", 10 },
+    { "BB", 10 },
     { "B", 11 },
 };
 

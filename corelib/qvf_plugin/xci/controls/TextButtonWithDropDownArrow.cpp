@@ -6,7 +6,7 @@ namespace qvf
 {
 namespace
 {
-constexpr float arrowMargin = 3.0f;   // above the arrow's top and below its point
+constexpr float arrowMargin = 3.0f; // above the arrow's top and below its point
 constexpr float arrowWidthShare = 0.8f;
 constexpr int textInset = 2;
 } // namespace

@@ -27,10 +27,9 @@ ComponentDesigner::ComponentDesigner (juce::Component& targetToEdit, XmlComponen
     {
         messageHandler = std::make_unique<AutoMessageHandler<MessageRouterProxy>> (*routerProxy);
         messageHandler->insertHandler (MessageNames::toggleEditGui, "Enable or disable GUI editing", [this] (const Msg&)
-        {
+                                       {
             editing = ! editing;
-            toggleEditing();
-        });
+            toggleEditing(); });
     }
 }
 

@@ -34,7 +34,7 @@ public:
         invisible target gets nothing. Not editing: the overlay leaves its parent. */
     void toggleEditing();
 
-    bool isEditing() const noexcept    { return editing; }
+    bool isEditing() const noexcept { return editing; }
 
     /** Overlay figures. */
     static constexpr juce::uint32 hoverFill = 0x4c000000;

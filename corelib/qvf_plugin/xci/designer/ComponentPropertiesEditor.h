@@ -25,11 +25,11 @@ public:
     XmlComponentInterface* getWidget() const noexcept;
 
     /** The rows' values, for tests that type into them. */
-    juce::Value& getNameValue() noexcept      { return nameValue; }
-    juce::Value& getWidthValue() noexcept     { return widthValue; }
-    juce::Value& getHeightValue() noexcept    { return heightValue; }
-    juce::Value& getXValue() noexcept         { return xValue; }
-    juce::Value& getYValue() noexcept         { return yValue; }
+    juce::Value& getNameValue() noexcept { return nameValue; }
+    juce::Value& getWidthValue() noexcept { return widthValue; }
+    juce::Value& getHeightValue() noexcept { return heightValue; }
+    juce::Value& getXValue() noexcept { return xValue; }
+    juce::Value& getYValue() noexcept { return yValue; }
 
     static constexpr int defaultWidth = 300;
     static constexpr int defaultHeight = 200;

@@ -23,7 +23,7 @@ public:
     static constexpr int titleBarHeight = 15;
 
     /** The initial bounds on the desktop. */
-    static juce::Rectangle<int> getInitialBounds() noexcept    { return { 200, 200, 400, 300 }; }
+    static juce::Rectangle<int> getInitialBounds() noexcept { return { 200, 200, 400, 300 }; }
 
     ComponentPropertiesWindow();
     ~ComponentPropertiesWindow() override;

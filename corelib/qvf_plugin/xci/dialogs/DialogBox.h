@@ -28,10 +28,10 @@ public:
     /** Shows the text at once when the box is not showing one, else queues it. */
     void showMessage (const juce::String& text);
 
-    const juce::String& getMessage() const noexcept        { return message; }
-    bool isShowingMessage() const noexcept                  { return showing; }
-    const juce::StringArray& getPending() const noexcept   { return pending; }
-    BasicTextButton& getOkButton() noexcept                 { return okButton; }
+    const juce::String& getMessage() const noexcept { return message; }
+    bool isShowingMessage() const noexcept { return showing; }
+    const juce::StringArray& getPending() const noexcept { return pending; }
+    BasicTextButton& getOkButton() noexcept { return okButton; }
 
     void paint (juce::Graphics& g) override;
     void resized() override;

@@ -28,8 +28,8 @@ public:
     ErrorMessageManager (juce::Component& parent, MessageRouterProxy& router);
     ~ErrorMessageManager() override;
 
-    void setSendCrashReports (bool shouldSend) noexcept    { sendCrashReports = shouldSend; }
-    bool getSendCrashReports() const noexcept              { return sendCrashReports; }
+    void setSendCrashReports (bool shouldSend) noexcept { sendCrashReports = shouldSend; }
+    bool getSendCrashReports() const noexcept { return sendCrashReports; }
 
     /** One tick of the display: shows the first pending error unless it is already on show. */
     void timerCallback() override;
@@ -38,9 +38,9 @@ public:
     void dialogDismissed (int buttonIndex) override;
 
     /** The dialog of the entry on show (or the last one, hidden), or null. */
-    GenericDialog* getDialog() const noexcept          { return dialog.get(); }
+    GenericDialog* getDialog() const noexcept { return dialog.get(); }
     /** A copy of the entry on show; level -1 when none is. */
-    const ErrorEntry& getShownEntry() const noexcept   { return shown; }
+    const ErrorEntry& getShownEntry() const noexcept { return shown; }
     MessageBasedErrorQueue& getMessageQueue() noexcept { return errors; }
 
     /** The dialog text of an entry: title (bold), body, and the source file and line when the

@@ -159,7 +159,7 @@ void GenericDialog::parentSizeChanged()
         return;
 
     setBounds (parent->getLocalBounds().withSizeKeepingCentre (parent->getWidth() - fillParentInset,
-                                                                parent->getHeight() - fillParentInset));
+                                                               parent->getHeight() - fillParentInset));
     setAlwaysOnTop (true);
 }
 

@@ -38,13 +38,13 @@ public:
 
     /** Geometry of the layout. */
     static constexpr int defaultMargin = 4;
-    static constexpr int contentInset = 20;     // between the margin and the content box
-    static constexpr int maxContentSize = 400;  // the content box never grows beyond this
+    static constexpr int contentInset = 20;    // between the margin and the content box
+    static constexpr int maxContentSize = 400; // the content box never grows beyond this
     static constexpr int itemGap = 5;
     static constexpr int buttonWidth = 60;
     static constexpr int buttonHeight = 20;
     static constexpr int extraComponentHeight = 20;
-    static constexpr int fillParentInset = 20;  // a fill-parent dialog is its parent less this
+    static constexpr int fillParentInset = 20; // a fill-parent dialog is its parent less this
     static constexpr float cornerRadius = 6.0f;
 
     /** Hidden, without text or buttons. Takes a reference on the shared UI resources. */
@@ -62,10 +62,10 @@ public:
         after putting a component into extraComponent. */
     void layoutItems();
 
-    const GenericDialogText& getTextComponent() const noexcept         { return text; }
-    juce::Component& getButtonRow() noexcept                           { return buttonRow; }
-    int getNumButtons() const noexcept                                 { return buttons.size(); }
-    juce::TextButton* getButton (int index) const noexcept             { return buttons[index]; }
+    const GenericDialogText& getTextComponent() const noexcept { return text; }
+    juce::Component& getButtonRow() noexcept { return buttonRow; }
+    int getNumButtons() const noexcept { return buttons.size(); }
+    juce::TextButton* getButton (int index) const noexcept { return buttons[index]; }
 
     /** How far up from the starting component the editor is searched. */
     static constexpr int maxAncestorsSearched = 100;
@@ -92,7 +92,7 @@ public:
     // Set by the dialog's owner.
     int margin = defaultMargin;
     bool fillParent = false;
-    Listener* listener = nullptr;               // not owned
+    Listener* listener = nullptr; // not owned
     std::function<void (int)> onButton;
     std::unique_ptr<juce::Component> extraComponent;
 

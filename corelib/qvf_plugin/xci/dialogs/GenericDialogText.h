@@ -12,7 +12,7 @@ public:
     GenericDialogText() = default;
 
     void setText (const juce::AttributedString& newText);
-    const juce::AttributedString& getText() const noexcept    { return text; }
+    const juce::AttributedString& getText() const noexcept { return text; }
 
     void paint (juce::Graphics& g) override;
 

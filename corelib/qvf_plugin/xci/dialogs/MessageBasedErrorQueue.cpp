@@ -6,7 +6,8 @@ MessageBasedErrorQueue::MessageBasedErrorQueue (MessageRouterProxy& router, cons
     : messageHandler (router)
 {
     messageHandler.insertHandler (messageName, "Error message queue.",
-                                  [this] (const Msg& message) { addMessage (message.value); });
+                                  [this] (const Msg& message)
+                                  { addMessage (message.value); });
 }
 
 bool MessageBasedErrorQueue::addMessage (const juce::var& value)

@@ -18,6 +18,7 @@ void XmlDialogBox::configure()
 
     subscribed = true;
     messageHandler.insertHandler (errorMessage, "display error messages",
-                                  [this] (const Msg& message) { dialog.showMessage (message.value.toString()); });
+                                  [this] (const Msg& message)
+                                  { dialog.showMessage (message.value.toString()); });
 }
 } // namespace qvf::qvf

@@ -21,12 +21,12 @@ public:
     explicit XmlDialogBox (ObjConfig& config);
     ~XmlDialogBox() override;
 
-    juce::Component* getComponent() override    { return &dialog; }
+    juce::Component* getComponent() override { return &dialog; }
 
     /** Subscribes to "system/error", once however often it runs. */
     void configure() override;
 
-    DialogBox& getDialogBox() noexcept          { return dialog; }
+    DialogBox& getDialogBox() noexcept { return dialog; }
 
 private:
     AutoMessageHandler<MessageRouterProxy> messageHandler;

@@ -53,27 +53,27 @@ public:
     void setScale (const Scale& newScale);
 
     /** The meter's own readout, used when no shared one is given. */
-    MeterPeakValue& getOwnReadout() noexcept          { return ownReadout; }
+    MeterPeakValue& getOwnReadout() noexcept { return ownReadout; }
 
     /** The magnitude of the newest block; read at the next paint, never cleared by the meter. */
-    void setLatestPeak (float peak) noexcept          { latestPeak = peak; }
-    float getLatestPeak() const noexcept              { return latestPeak; }
-    void setBorder (bool shouldHaveBorder) noexcept   { border = shouldHaveBorder; }
+    void setLatestPeak (float peak) noexcept { latestPeak = peak; }
+    float getLatestPeak() const noexcept { return latestPeak; }
+    void setBorder (bool shouldHaveBorder) noexcept { border = shouldHaveBorder; }
 
     /** The readout holding this bar's peak; null means the bar's own. Lay the meter out again
         afterwards (the own readout takes a label strip). */
     void setReadout (MeterPeakValue* sharedReadout) noexcept;
-    MeterPeakValue& getReadout() const noexcept       { return *readout; }
+    MeterPeakValue& getReadout() const noexcept { return *readout; }
 
-    float getLevel() const noexcept                   { return level; }
-    int getSegmentCount() const noexcept              { return segmentCount; }
-    int getSegmentPitch() const noexcept              { return segmentPitch; }
-    int getSegmentHeight() const noexcept             { return segmentHeight; }
-    int getBarX() const noexcept                      { return barX; }
-    int getBarWidth() const noexcept                  { return barWidth; }
-    int getLabelHeight() const noexcept               { return labelHeight; }
-    int getBarAreaHeight() const noexcept             { return barAreaHeight; }
-    float getThreshold (int segment) const            { return thresholds[segment]; }
+    float getLevel() const noexcept { return level; }
+    int getSegmentCount() const noexcept { return segmentCount; }
+    int getSegmentPitch() const noexcept { return segmentPitch; }
+    int getSegmentHeight() const noexcept { return segmentHeight; }
+    int getBarX() const noexcept { return barX; }
+    int getBarWidth() const noexcept { return barWidth; }
+    int getLabelHeight() const noexcept { return labelHeight; }
+    int getBarAreaHeight() const noexcept { return barAreaHeight; }
+    float getThreshold (int segment) const { return thresholds[segment]; }
     juce::Colour getSegmentColour (int segment) const { return colours[segment]; }
 
     void paint (juce::Graphics& g) override;

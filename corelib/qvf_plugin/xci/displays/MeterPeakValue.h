@@ -33,9 +33,9 @@ public:
         had run out (below 2) or the level reaches the held peak. */
     void feed (float level);
 
-    float getHeldPeak() const noexcept      { return heldPeak; }
-    int getHoldCount() const noexcept       { return remainingHold; }
-    bool hasChanged() const noexcept        { return changed; }
+    float getHeldPeak() const noexcept { return heldPeak; }
+    int getHoldCount() const noexcept { return remainingHold; }
+    bool hasChanged() const noexcept { return changed; }
 
     /** The held peak as the readout shows it: decibels with one decimal. */
     juce::String getText() const;
@@ -45,7 +45,7 @@ public:
 
     /** The colour below the clip level and the font of the readout. */
     void setLook (juce::Colour normalTextColour, const juce::Font& textFont);
-    const juce::Font& getFont() const noexcept   { return font; }
+    const juce::Font& getFont() const noexcept { return font; }
 
     void paint (juce::Graphics& g) override;
 

@@ -7,7 +7,8 @@ XmlFlexibleMeter::XmlFlexibleMeter (ObjConfig& context)
       messageHandler (*context.routerProxy)
 {
     messageHandler.insertHandler (levelMessage, "Displays meter level",
-                                  [this] (const Msg& message) { meter.setLatestPeak ((float) (double) message.value); });
+                                  [this] (const Msg& message)
+                                  { meter.setLatestPeak ((float) (double) message.value); });
 }
 
 XmlFlexibleMeter::~XmlFlexibleMeter() = default;

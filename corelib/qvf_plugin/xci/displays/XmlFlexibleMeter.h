@@ -19,10 +19,10 @@ public:
     explicit XmlFlexibleMeter (ObjConfig& config);
     ~XmlFlexibleMeter() override;
 
-    juce::Component* getComponent() override    { return &meter; }
-    void configure() override                   {}
+    juce::Component* getComponent() override { return &meter; }
+    void configure() override {}
 
-    FlexibleMeter& getMeter() noexcept          { return meter; }
+    FlexibleMeter& getMeter() noexcept { return meter; }
 
 private:
     AutoMessageHandler<MessageRouterProxy> messageHandler;

@@ -29,11 +29,11 @@ public:
     ~XmlStereoVisualiser() override;
 
     void paint (juce::Graphics& g) override;
-    void configure() override                   {}
-    juce::Component* getComponent() override    { return this; }
+    void configure() override {}
+    juce::Component* getComponent() override { return this; }
 
-    double getWidthValue() const noexcept       { return width; }
-    double getDelayValue() const noexcept       { return delay; }
+    double getWidthValue() const noexcept { return width; }
+    double getDelayValue() const noexcept { return delay; }
 
     /** The effective width and delay the paint draws from. */
     double getEffectiveWidth() const noexcept;

@@ -32,7 +32,8 @@ void AudioStreamListenerManager::addListener (const juce::String& streamName, St
     if (listener == nullptr)
         return;
 
-    auto entry = std::find_if (streams.begin(), streams.end(), [&] (const Entry& e) { return e.name == streamName; });
+    auto entry = std::find_if (streams.begin(), streams.end(), [&] (const Entry& e)
+                               { return e.name == streamName; });
 
     if (entry == streams.end())
     {
@@ -53,10 +54,12 @@ void AudioStreamListenerManager::addListener (const juce::String& streamName, St
     }
 
     auto& managers = listener->managers;
-    managers.erase (std::remove_if (managers.begin(), managers.end(), [] (const auto& m) { return m.get() == nullptr; }),
+    managers.erase (std::remove_if (managers.begin(), managers.end(), [] (const auto& m)
+                                    { return m.get() == nullptr; }),
                     managers.end());
 
-    if (std::none_of (managers.begin(), managers.end(), [this] (const auto& m) { return m.get() == this; }))
+    if (std::none_of (managers.begin(), managers.end(), [this] (const auto& m)
+                      { return m.get() == this; }))
         managers.emplace_back (this);
 }
 
@@ -75,7 +78,8 @@ void AudioStreamListenerManager::removeListener (StreamListener* listener)
     {
         auto& managers = listener->managers;
         managers.erase (std::remove_if (managers.begin(), managers.end(),
-                                        [this] (const auto& m) { return m.get() == this || m.get() == nullptr; }),
+                                        [this] (const auto& m)
+                                        { return m.get() == this || m.get() == nullptr; }),
                         managers.end());
     }
 

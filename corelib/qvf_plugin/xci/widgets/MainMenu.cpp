@@ -54,28 +54,26 @@ void MainMenu::show (juce::Component& attachTo, MessageRouterProxy& router, juce
 {
     juce::Component::SafePointer<juce::Component> anchor (&attachTo);
 
-    build (router, modifiers).showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&attachTo),
-                                             [anchor, &router] (int itemId)
+    build (router, modifiers).showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&attachTo), [anchor, &router] (int itemId)
                                              {
                                                  // The proxy belongs to the editor that holds the anchor.
                                                  if (anchor != nullptr)
-                                                     handleChoice (itemId, router);
-                                             });
+                                                     handleChoice (itemId, router); });
 }
 
 void MainMenu::handleChoice (int itemId, MessageRouterProxy& router)
 {
     switch (itemId)
     {
-        case aboutId:        send (router, qvf::XciAboutWindow::showAboutMessage); break;
-        case tourId:         send (router, PluginTour::playTourMessage); break;
-        case settingsId:     send (router, showSettingsMessage); break;
-        case audioSetupId:   send (router, showAudioSettingsMessage); break;
-        case manualId:       DesktopOpener::openWebPage (getPageAddress (manualPath)); break;
-        case supportId:      DesktopOpener::openWebPage (getPageAddress (supportPath)); break;
+        case aboutId: send (router, qvf::XciAboutWindow::showAboutMessage); break;
+        case tourId: send (router, PluginTour::playTourMessage); break;
+        case settingsId: send (router, showSettingsMessage); break;
+        case audioSetupId: send (router, showAudioSettingsMessage); break;
+        case manualId: DesktopOpener::openWebPage (getPageAddress (manualPath)); break;
+        case supportId: DesktopOpener::openWebPage (getPageAddress (supportPath)); break;
         case sharedFolderId: DesktopOpener::showInFileBrowser (getSharedDataFolder()); break;
-        case userFolderId:   DesktopOpener::showInFileBrowser (getUserDataFolder()); break;
-        default:             break;
+        case userFolderId: DesktopOpener::showInFileBrowser (getUserDataFolder()); break;
+        default: break;
     }
 }
 

@@ -37,7 +37,7 @@ public:
     /** Shows or hides the lamp in the given colour, then lays out again. */
     void setLamp (bool shouldShow, juce::Colour colour);
 
-    void colourChanged() override    { repaint(); }
+    void colourChanged() override { repaint(); }
     void paintButton (juce::Graphics& g, bool highlighted, bool down) override;
     void buttonClicked (juce::Button* button) override;
 

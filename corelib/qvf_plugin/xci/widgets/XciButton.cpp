@@ -13,11 +13,12 @@ XciButton::XciButton (ObjConfig& context)
 
     button.addListener (this);
 
-    definition.bindAttribute (valueAttribute, [this] (const juce::var& value) { valueChanged (value); });
-    definition.bindAttribute (enableAttribute, [this] (const juce::var& value) {
-        button.setAlpha ((bool) value ? 1.0f : disabledAlpha);
-    });
-    definition.bindAttribute (colourAttribute, [this] (const juce::var& value) { colourChanged (value); });
+    definition.bindAttribute (valueAttribute, [this] (const juce::var& value)
+                              { valueChanged (value); });
+    definition.bindAttribute (enableAttribute, [this] (const juce::var& value)
+                              { button.setAlpha ((bool) value ? 1.0f : disabledAlpha); });
+    definition.bindAttribute (colourAttribute, [this] (const juce::var& value)
+                              { colourChanged (value); });
 
     definition.declareAttribute (typeAttribute, 1, "What style of button should we use?");
     definition.declareAttribute (ledStyleAttribute, 0, "What style of LED should we use?");
@@ -81,7 +82,8 @@ void XciButton::subscribeFlashMessage (const juce::String& name)
     flashMessage = name;
 
     if (name.isNotEmpty())
-        messageHandler->insertHandler (name, "Cause a flash of the button light", [this] (const Msg&) { flashOnce(); });
+        messageHandler->insertHandler (name, "Cause a flash of the button light", [this] (const Msg&)
+                                       { flashOnce(); });
 }
 
 void XciButton::buttonClicked (juce::Button*)
@@ -141,10 +143,11 @@ void XciButton::valueChanged (const juce::var& value)
     // A blink already running keeps running: one false value, one blinking LED.
     if (flashCallbackId < 0)
     {
-        flashCallbackId = callAfterDelay ([this] {
+        flashCallbackId = callAfterDelay ([this]
+                                          {
             button.ledLit = ! button.ledLit;
-            button.repaint();
-        }, blinkMs, false);
+            button.repaint(); },
+                                          blinkMs, false);
     }
 
     button.style.ledColour = juce::Colour (0xffff0000);
@@ -173,6 +176,8 @@ void XciButton::colourChanged (const juce::var& value)
 void XciButton::flashOnce()
 {
     button.setToggleState (true, juce::dontSendNotification);
-    callAfterDelay ([this] { button.setToggleState (false, juce::dontSendNotification); }, flashMs, true);
+    callAfterDelay ([this]
+                    { button.setToggleState (false, juce::dontSendNotification); },
+                    flashMs, true);
 }
 } // namespace qvf::qvf

@@ -44,15 +44,15 @@ public:
     explicit XciButton (ObjConfig& context);
     ~XciButton() override;
 
-    juce::Component* getComponent() override    { return &button; }
+    juce::Component* getComponent() override { return &button; }
     void configure() override;
     void buttonClicked (juce::Button*) override;
 
     /** Turns the button on for a moment, without touching the store. */
     void flashOnce();
 
-    PushButton& getButton() noexcept            { return button; }
-    bool isBlinking() const noexcept            { return flashCallbackId >= 0; }
+    PushButton& getButton() noexcept { return button; }
+    bool isBlinking() const noexcept { return flashCallbackId >= 0; }
 
 private:
     void valueChanged (const juce::var& value);

@@ -30,7 +30,7 @@ public:
     explicit XciImage (ObjConfig& config);
     ~XciImage() override;
 
-    juce::Component* getComponent() override    { return this; }
+    juce::Component* getComponent() override { return this; }
 
     /** Loads the named image (an unknown name is logged and keeps the previous image), reads
         "alpha" and "align" and repaints. */
@@ -39,12 +39,12 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
-    const juce::Image& getImage() const noexcept    { return image; }
+    const juce::Image& getImage() const noexcept { return image; }
     /** Shows an image that is not embedded (tests, previews); resized decides the fitting. */
-    void setImage (const juce::Image& newImage)     { image = newImage; }
-    float getAlpha() const noexcept                  { return alpha; }
-    int getAlign() const noexcept                    { return align; }
-    bool isRescaling() const noexcept                { return rescale; }
+    void setImage (const juce::Image& newImage) { image = newImage; }
+    float getAlpha() const noexcept { return alpha; }
+    int getAlign() const noexcept { return align; }
+    bool isRescaling() const noexcept { return rescale; }
 
     /** The alignment an "align" text stands for (case-sensitive). */
     static int parseAlign (const juce::String& text);

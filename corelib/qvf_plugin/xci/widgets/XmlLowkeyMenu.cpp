@@ -11,7 +11,8 @@ XmlLowkeyMenu::XmlLowkeyMenu (ObjConfig& context)
     button.setClickingTogglesState (false);
     button.addListener (this);
 
-    definition.bindAttribute (valueAttribute, [this] (const juce::var& value) { valueChanged (value); });
+    definition.bindAttribute (valueAttribute, [this] (const juce::var& value)
+                              { valueChanged (value); });
     definition.runAttributeCallbacks();
 
     addAndMakeVisible (label);
@@ -53,10 +54,10 @@ void XmlLowkeyMenu::configure()
 void XmlLowkeyMenu::buttonClicked (juce::Button*)
 {
     juce::WeakReference<XmlLowkeyMenu> self (this);
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this), [self] (int id) {
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this), [self] (int id)
+                        {
         if (self != nullptr)
-            self->onMenuResult (id);
-    });
+            self->onMenuResult (id); });
 }
 
 void XmlLowkeyMenu::onMenuResult (int id)

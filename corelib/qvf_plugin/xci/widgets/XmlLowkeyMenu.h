@@ -33,7 +33,7 @@ public:
     explicit XmlLowkeyMenu (ObjConfig& context);
     ~XmlLowkeyMenu() override;
 
-    juce::Component* getComponent() override    { return this; }
+    juce::Component* getComponent() override { return this; }
 
     /** Rebuilds the option list and the menu from the definition (replacing any earlier ones)
         and sets the caption. */
@@ -48,11 +48,11 @@ public:
 
     void resized() override;
 
-    LabelQV& getLabel() noexcept                                { return label; }
-    TextButtonWithDropDownArrow& getButton() noexcept           { return button; }
-    const juce::PopupMenu& getMenu() const noexcept             { return menu; }
-    const juce::StringArray& getNames() const noexcept          { return names; }
-    const juce::Array<juce::var>& getValues() const noexcept    { return values; }
+    LabelQV& getLabel() noexcept { return label; }
+    TextButtonWithDropDownArrow& getButton() noexcept { return button; }
+    const juce::PopupMenu& getMenu() const noexcept { return menu; }
+    const juce::StringArray& getNames() const noexcept { return names; }
+    const juce::Array<juce::var>& getValues() const noexcept { return values; }
 
 private:
     void valueChanged (const juce::var& value);

@@ -118,7 +118,8 @@ void XmlMasterPanel::arrangeTabs()
     if (! currentTabBound)
     {
         currentTabBound = true;
-        definition.bindAttribute (currentTabAttribute, [this] (const juce::var& value) { setCurrentTab ((int) value); });
+        definition.bindAttribute (currentTabAttribute, [this] (const juce::var& value)
+                                  { setCurrentTab ((int) value); });
     }
 }
 

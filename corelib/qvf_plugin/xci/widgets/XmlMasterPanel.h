@@ -30,8 +30,8 @@ public:
     explicit XmlMasterPanel (ObjConfig& context);
     ~XmlMasterPanel() override;
 
-    juce::Component* getComponent() override    { return this; }
-    void configure() override                   {}
+    juce::Component* getComponent() override { return this; }
+    void configure() override {}
 
     void childrenChanged() override;
     void componentMovedOrResized (juce::Component& component, bool wasMoved, bool wasResized) override;
@@ -44,7 +44,7 @@ public:
     void setCurrentTab (int index);
 
     using Entry = std::pair<PanelTab*, XmlPanel*>;
-    const std::vector<Entry>& getEntries() const noexcept    { return entries; }
+    const std::vector<Entry>& getEntries() const noexcept { return entries; }
 
     /** The page's index in the tab row, or -1. */
     int indexOf (const XmlPanel* panel) const;

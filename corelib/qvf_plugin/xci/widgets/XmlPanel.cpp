@@ -53,20 +53,23 @@ XmlPanel::XmlPanel (ObjConfig& context)
     if (context.routerProxy != nullptr)
         messageHandler.emplace (*context.routerProxy);
 
-    tab.onSelect = [this] { selectInMaster(); };
-    tab.onClose = [this] { setVisible (false); };
+    tab.onSelect = [this]
+    { selectInMaster(); };
+    tab.onClose = [this]
+    { setVisible (false); };
     tab.setBounds (0, 0, tabStartWidth, PanelTab::height);
     addAndMakeVisible (tab);
 
     definition.declareAttribute (bodyRenderAttribute, false, {});
     definition.declareAttribute (editRenderAttribute, false, {});
 
-    definition.bindAttribute (panelEnabledAttribute, [this] (const juce::var& value) {
+    definition.bindAttribute (panelEnabledAttribute, [this] (const juce::var& value)
+                              {
         if (tab.onOffButton != nullptr)
-            tab.onOffButton->setToggleState ((bool) value, juce::dontSendNotification);
-    });
+            tab.onOffButton->setToggleState ((bool) value, juce::dontSendNotification); });
 
-    tab.onOnOff = [this] (bool isOn) {
+    tab.onOnOff = [this] (bool isOn)
+    {
         juce::Value bound;
 
         if (definition.getBoundValue (panelEnabledAttribute, bound))
@@ -91,7 +94,8 @@ void XmlPanel::subscribeVisibleMessage (const juce::String& name)
     visibleMessage = name;
 
     if (name.isNotEmpty())
-        messageHandler->insertHandler (name, "Make this panel visible", [this] (const Msg&) { setVisible (true); });
+        messageHandler->insertHandler (name, "Make this panel visible", [this] (const Msg&)
+                                       { setVisible (true); });
 }
 
 void XmlPanel::configure()

@@ -49,26 +49,25 @@ public:
         that is gone. */
     ~XmlPanel() override;
 
-
     void setVisible (bool shouldBeVisible) override;
     void paint (juce::Graphics& g) override;
     void resized() override;
     /** A page taken out of its master panel leaves the tab row at once. */
     void parentHierarchyChanged() override;
 
-    juce::Component* getComponent() override    { return this; }
+    juce::Component* getComponent() override { return this; }
     void configure() override;
 
     /** The alpha of the dotted texture's row at the given index (rows are 3 pixels apart). */
     static juce::uint8 textureRowAlpha (int rowIndex);
 
-    PanelTab& getTab() noexcept                          { return tab; }
-    XmlMasterPanel* getMaster() const noexcept           { return master; }
-    bool isContainerOnly() const noexcept                { return containerOnly; }
-    bool isTopLineOnly() const noexcept                  { return topLineOnly; }
-    bool isFloating() const noexcept                     { return floating; }
-    int getRenderStyle() const noexcept                  { return renderStyle; }
-    const juce::Image& getTexture() const noexcept       { return texture; }
+    PanelTab& getTab() noexcept { return tab; }
+    XmlMasterPanel* getMaster() const noexcept { return master; }
+    bool isContainerOnly() const noexcept { return containerOnly; }
+    bool isTopLineOnly() const noexcept { return topLineOnly; }
+    bool isFloating() const noexcept { return floating; }
+    int getRenderStyle() const noexcept { return renderStyle; }
+    const juce::Image& getTexture() const noexcept { return texture; }
 
 private:
     friend class XmlMasterPanel;

@@ -25,8 +25,8 @@ public:
     ~XmlPluginBackground() override;
 
     void paint (juce::Graphics& g) override;
-    juce::Component* getComponent() override    { return this; }
-    void configure() override                   {}
+    juce::Component* getComponent() override { return this; }
+    void configure() override {}
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XmlPluginBackground)

@@ -38,7 +38,7 @@ public:
 
     /** Makes the component the content (not owned), visible, and lays the holder out. */
     void setContent (juce::Component* newContent);
-    juce::Component* getContent() const noexcept     { return content; }
+    juce::Component* getContent() const noexcept { return content; }
 
     /** Animated: see the class comment. Showing always brings the holder to the front and gives
         it the keyboard focus, also when it is visible already. */
@@ -49,10 +49,10 @@ public:
     /** The close button hides the holder. */
     void buttonClicked (juce::Button* button) override;
 
-    juce::Rectangle<int> getContentArea() const noexcept  { return contentArea; }
-    juce::Rectangle<int> getTitleArea() const noexcept    { return titleArea; }
-    juce::Rectangle<int> getFrameArea() const noexcept    { return frameArea; }
-    CloseButton& getCloseButton() noexcept                { return closeButton; }
+    juce::Rectangle<int> getContentArea() const noexcept { return contentArea; }
+    juce::Rectangle<int> getTitleArea() const noexcept { return titleArea; }
+    juce::Rectangle<int> getFrameArea() const noexcept { return frameArea; }
+    CloseButton& getCloseButton() noexcept { return closeButton; }
 
     // Set by the owner before setContent (or followed by resized()).
     int margin = 15;

@@ -28,7 +28,8 @@ XciAboutWindow::XciAboutWindow (ObjConfig& context)
     holder.preferredContentHeight = preferredContentHeight;
     holder.resized();
 
-    messageHandler.insertHandler (showAboutMessage, "Show this window", [this] (const Msg&) { holder.setVisible (true); });
+    messageHandler.insertHandler (showAboutMessage, "Show this window", [this] (const Msg&)
+                                  { holder.setVisible (true); });
 
     addAndMakeVisible (textEditor);
     textEditor.setReadOnly (true);

@@ -28,7 +28,7 @@ public:
     explicit XciAboutWindow (ObjConfig& config);
     ~XciAboutWindow() override;
 
-    juce::Component* getComponent() override    { return &holder; }
+    juce::Component* getComponent() override { return &holder; }
 
     /** Rebuilds the about text. */
     void configure() override;
@@ -38,10 +38,10 @@ public:
     /** The about text for a given "text" attribute. */
     static juce::String makeAboutText (const juce::String& definitionText);
 
-    BasicWindowHolder& getHolder() noexcept              { return holder; }
+    BasicWindowHolder& getHolder() noexcept { return holder; }
     const juce::TextEditor& getTextEditor() const noexcept { return textEditor; }
-    juce::Drawable* getLeftLogo() const noexcept         { return leftLogo.get(); }
-    juce::Drawable* getRightLogo() const noexcept        { return rightLogo.get(); }
+    juce::Drawable* getLeftLogo() const noexcept { return leftLogo.get(); }
+    juce::Drawable* getRightLogo() const noexcept { return rightLogo.get(); }
 
 private:
     juce::TextEditor textEditor;

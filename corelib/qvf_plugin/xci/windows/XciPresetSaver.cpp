@@ -19,9 +19,7 @@ XciPresetSaver::XciPresetSaver (ObjConfig& context)
       messageHandler (*context.routerProxy)
 {
     messageHandler.addHandlerById (MessageIds::savePreset, {}, [this] (const Msg& message)
-    {
-        handleRequest (message.value.toString());
-    });
+                                   { handleRequest (message.value.toString()); });
 }
 
 XciPresetSaver::~XciPresetSaver()
@@ -78,7 +76,8 @@ void XciPresetSaver::saveDialog (const juce::String& name)
         return;
     }
 
-    nameDialog->onButton = [this] (int buttonIndex) { nameDialogResult (buttonIndex); };
+    nameDialog->onButton = [this] (int buttonIndex)
+    { nameDialogResult (buttonIndex); };
 }
 
 void XciPresetSaver::nameDialogResult (int buttonIndex)
@@ -165,7 +164,8 @@ void XciPresetSaver::saveNow (const juce::String& name)
     }
 
     showDialog (*overwriteDialog, overwriteTitle, overwriteMessage);
-    overwriteDialog->onButton = [this, file] (int buttonIndex) { overwriteResult (buttonIndex, file); };
+    overwriteDialog->onButton = [this, file] (int buttonIndex)
+    { overwriteResult (buttonIndex, file); };
 }
 
 void XciPresetSaver::overwriteResult (int buttonIndex, const LibraryFile::Ptr& file)

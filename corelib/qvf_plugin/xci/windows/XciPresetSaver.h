@@ -73,9 +73,9 @@ public:
         part, a last part with other characters. */
     static bool isAcceptableName (const juce::String& name);
 
-    bool isBusy() const noexcept                        { return busy; }
-    GenericDialog* getNameDialog() const noexcept       { return nameDialog.get(); }
-    GenericDialog* getOverwriteDialog() const noexcept  { return overwriteDialog.get(); }
+    bool isBusy() const noexcept { return busy; }
+    GenericDialog* getNameDialog() const noexcept { return nameDialog.get(); }
+    GenericDialog* getOverwriteDialog() const noexcept { return overwriteDialog.get(); }
 
 private:
     void finish();

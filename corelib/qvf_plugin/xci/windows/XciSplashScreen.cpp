@@ -8,7 +8,8 @@ XciSplashScreen::XciSplashScreen (ObjConfig& context, int today)
     : XciImage (context),
       messageHandler (*context.routerProxy)
 {
-    messageHandler.addHandler (tourStartedMessage, [this] (const Msg&) { setVisible (false); });
+    messageHandler.addHandler (tourStartedMessage, [this] (const Msg&)
+                               { setVisible (false); });
 
     startTimer (timerIntervalMs);
     ticksLeft = ticksShown;

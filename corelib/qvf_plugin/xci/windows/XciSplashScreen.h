@@ -32,8 +32,8 @@ public:
     /** A click hides the splash for good. */
     void mouseUp (const juce::MouseEvent& event) override;
 
-    int getHideCount() const noexcept    { return hideCount; }
-    int getTicksLeft() const noexcept    { return ticksLeft; }
+    int getHideCount() const noexcept { return hideCount; }
+    int getTicksLeft() const noexcept { return ticksLeft; }
     using juce::Timer::isTimerRunning;
 
     /** Today's day of the month from the local time. */

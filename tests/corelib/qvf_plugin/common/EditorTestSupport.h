@@ -43,14 +43,14 @@ struct WidgetContext
     /** Counts deliveries of the named message from now on. */
     struct Counter : QvfMessageHandler
     {
-        Counter (MessageRouter& r, const juce::String& name) : router (r)    { router.addHandler (router.getMessageId (name), this); }
-        ~Counter() override                                                   { router.removeHandler (this); }
-        void handleMessage (const Msg&) override                               { ++count; }
+        Counter (MessageRouter& r, const juce::String& name) : router (r) { router.addHandler (router.getMessageId (name), this); }
+        ~Counter() override { router.removeHandler (this); }
+        void handleMessage (const Msg&) override { ++count; }
         MessageRouter& router;
         int count = 0;
     };
 
-    juce::ValueTree settings() const    { return harness.store->getGlobalConfig().getConfigTree(); }
+    juce::ValueTree settings() const { return harness.store->getGlobalConfig().getConfigTree(); }
 
     StoreHarness harness;
     MessageRouter router;
@@ -66,18 +66,17 @@ public:
     static constexpr const char* typeName = "test_box";
 
     explicit TestBoxWidget (ObjConfig& context) : XmlComponentInterface (context) {}
-    juce::Component* getComponent() override    { return this; }
-    void configure() override                   {}
-    void paint (juce::Graphics& g) override     { g.fillAll (juce::Colours::darkgrey); }
+    juce::Component* getComponent() override { return this; }
+    void configure() override {}
+    void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::darkgrey); }
 
-    static void registerType()    { registerXmlComponentType (typeName, makeXmlComponent<TestBoxWidget>); }
+    static void registerType() { registerXmlComponentType (typeName, makeXmlComponent<TestBoxWidget>); }
 };
 
 /** A test definition without host parameters: a box the tour can frame ("box", component id "box") and a tour that
     describes it; optionally the about window, hidden, over the whole editor. */
 inline void defineTestEditor (Store& store, bool withAboutWindow = false)
 {
-
     UiDefinition box (store.getDefinitionTree(), "box", TestBoxWidget::typeName, 40.0f, 300.0f, 100.0f, 60.0f);
     box.getGui().setProperty ("component_id", "box", nullptr);
 
@@ -103,7 +102,12 @@ inline void defineTestEditor (Store& store, bool withAboutWindow = false)
 class TestEditor : public VeltranePluginEditor
 {
 public:
-    enum class Limits { product, unlimited, noConstrainer };
+    enum class Limits
+    {
+        product,
+        unlimited,
+        noConstrainer
+    };
 
     static constexpr int designWidth = 285;
     static constexpr int designHeight = 522;
@@ -143,7 +147,8 @@ struct EditorFixture
     {
         TestBoxWidget::registerType();
         TestProcessor::Options options;
-        options.definition = [withAboutWindow] (Store& s) { defineTestEditor (s, withAboutWindow); };
+        options.definition = [withAboutWindow] (Store& s)
+        { defineTestEditor (s, withAboutWindow); };
         processor.emplace (log, appliedMarks, options);
         takePendingErrors();
     }
@@ -161,9 +166,9 @@ struct EditorFixture
         return *editor;
     }
 
-    void close()    { editor.reset(); }
+    void close() { editor.reset(); }
 
-    juce::ValueTree settings()    { return processor->store.getGlobalConfig().getConfigTree(); }
+    juce::ValueTree settings() { return processor->store.getGlobalConfig().getConfigTree(); }
 
     void send (const juce::String& name, const juce::var& value = {})
     {
@@ -171,7 +176,7 @@ struct EditorFixture
     }
 
     /** The time stamp the crash-log scan writes. */
-    static juce::File scanStamp()    { return getUserDataFolder().getChildFile (crashScanTimeStampFileName); }
+    static juce::File scanStamp() { return getUserDataFolder().getChildFile (crashScanTimeStampFileName); }
 
     ScopedTemporaryHome home;
     EventLog log;

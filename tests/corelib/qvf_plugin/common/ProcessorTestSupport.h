@@ -77,7 +77,8 @@ class RecordingEngine : public VeltraneSubProcessor
 {
 public:
     RecordingEngine (VeltraneProcessorInit& initToUse, EventLog& logToUse)
-        : VeltraneSubProcessor (initToUse), log (logToUse)
+        : VeltraneSubProcessor (initToUse),
+          log (logToUse)
     {
     }
 
@@ -147,7 +148,8 @@ class TestProcessor : public VeltraneProcessor
 public:
     struct Options
     {
-        FunctionInitialiser::Function definition = [] (Store& s) { defineStereoParameters (s); };
+        FunctionInitialiser::Function definition = [] (Store& s)
+        { defineStereoParameters (s); };
         bool withPresetTarget = true;
         bool withEngineFactory = true;
     };

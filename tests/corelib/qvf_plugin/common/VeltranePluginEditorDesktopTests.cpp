@@ -33,7 +33,7 @@ struct EditorOnDesktop
         fixture.close();
     }
 
-    TestEditor& editor()    { return *fixture.editor; }
+    TestEditor& editor() { return *fixture.editor; }
 
     EditorFixture& fixture;
 };
@@ -68,32 +68,38 @@ TEST (VeltranePluginEditorOnDesktop, aFirstOpeningAsksThenToursShowsErrorsAndAbo
 
         // "Yes": the tour frames its target.
         consent->getButton (0)->triggerClick();
-        ASSERT_TRUE (pumpUntil ([&] { return ! consent->isVisible(); }));
+        ASSERT_TRUE (pumpUntil ([&]
+                                { return ! consent->isVisible(); }));
         auto* tour = editor.getTour();
         ASSERT_TRUE (tour->isRunning());
-        ASSERT_TRUE (pumpUntil ([&] { return tour->getFade() == 1.0f; }));
+        ASSERT_TRUE (pumpUntil ([&]
+                                { return tour->getFade() == 1.0f; }));
         snapshot = renderComponent (editor);
         EXPECT_EQ (tour->getHighlightArea(), juce::Rectangle<int> (38, 298, 104, 64));
         EXPECT_TRUE (coloursMatch (pixelAt (snapshot, 39, 330), juce::Colours::yellow, 8));
         tour->getEndTourButton().triggerClick();
-        ASSERT_TRUE (pumpUntil ([&] { return ! tour->isRunning(); }));
+        ASSERT_TRUE (pumpUntil ([&]
+                                { return ! tour->isRunning(); }));
 
         // A posted error: a dialog of the editor less 20, capped at 400 high, centred.
         fixture.send (ErrorMessageManager::errorMessageName, "Something went wrong**Details here.");
         auto& errors = editor.getErrorMessageManager();
-        ASSERT_TRUE (pumpUntil ([&] { return errors.getDialog() != nullptr && errors.getDialog()->isVisible(); }));
+        ASSERT_TRUE (pumpUntil ([&]
+                                { return errors.getDialog() != nullptr && errors.getDialog()->isVisible(); }));
         EXPECT_EQ (errors.getDialog()->getBounds(), juce::Rectangle<int> (10, 61, 265, 400));
         snapshot = renderComponent (editor);
         EXPECT_TRUE (coloursMatch (pixelAt (snapshot, 15, 261), schemeTextBright, 40));
         errors.getDialog()->getButton (0)->triggerClick();
-        ASSERT_TRUE (pumpUntil ([&] { return errors.getDialog() == nullptr; }));
+        ASSERT_TRUE (pumpUntil ([&]
+                                { return errors.getDialog() == nullptr; }));
 
         // "notify/show_about" opens the About window over the editor.
         auto* about = findAboutWindow (editor);
         ASSERT_NE (about, nullptr);
         ASSERT_FALSE (about->getHolder().isVisible());
         fixture.send (XciAboutWindow::showAboutMessage);
-        ASSERT_TRUE (pumpUntil ([&] { return about->getHolder().isVisible() && about->getHolder().getAlpha() == 1.0f; }));
+        ASSERT_TRUE (pumpUntil ([&]
+                                { return about->getHolder().isVisible() && about->getHolder().getAlpha() == 1.0f; }));
         EXPECT_EQ (about->getHolder().getTitleArea(), juce::Rectangle<int> (16, 156, 253, 20));
         snapshot = renderComponent (editor);
         EXPECT_TRUE (coloursMatch (pixelAt (snapshot, 140, 157), schemeTextBright, 12)) << "the title bar";

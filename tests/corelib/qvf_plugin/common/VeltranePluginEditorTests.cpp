@@ -59,7 +59,8 @@ TEST (VeltranePluginEditorConsentTest, theAnswerIsStoredAndDecidesScanningAndRep
         EditorFixture local;
         auto& editor = local.open();
         editor.getConsentDialog()->getButton (row.buttonIndex)->triggerClick();
-        pumpUntil ([&] { return ! editor.getConsentDialog()->isVisible(); });
+        pumpUntil ([&]
+                   { return ! editor.getConsentDialog()->isVisible(); });
 
         EXPECT_EQ (describe (local.settings()[VeltranePluginEditor::sendCrashReportsSetting]),
                    juce::var (row.consent).toString());
@@ -88,7 +89,7 @@ TEST_F (VeltranePluginEditorTest, onlyAStoredTrueIsConsent)
     const Row rows[] = {
         { juce::var(), true, false },
         { juce::var (true), false, true },
-        { juce::var ("1"), false, true },     // a bool as the settings file gives it back
+        { juce::var ("1"), false, true }, // a bool as the settings file gives it back
         { juce::var (false), false, false },
         { juce::var ("0"), false, false },
     };
@@ -117,8 +118,8 @@ TEST_F (VeltranePluginEditorTest, theRememberedSizeIsUsedWhenUsualAndWithinTheEd
 
     const Row rows[] = {
         { std::nullopt, TestEditor::Limits::product, 285, 522, false },
-        { std::make_pair (200, 300), TestEditor::Limits::product, 285, 522, true },   // aspect off by about 0.121
-        { std::make_pair (39, 71), TestEditor::Limits::product, 285, 522, true },     // below 40 wide
+        { std::make_pair (200, 300), TestEditor::Limits::product, 285, 522, true }, // aspect off by about 0.121
+        { std::make_pair (39, 71), TestEditor::Limits::product, 285, 522, true },   // below 40 wide
         { std::make_pair (570, 1044), TestEditor::Limits::noConstrainer, 570, 1044, false },
         { std::make_pair (570, 1044), TestEditor::Limits::unlimited, 570, 1044, false },
         { std::make_pair (570, 1044), TestEditor::Limits::product, 427, 782, false }, // the maximum width wins
@@ -224,7 +225,8 @@ TEST_F (VeltranePluginEditorTest, theTourRunsAtOpeningUntilTwoToursHaveEnded)
         {
             EXPECT_EQ (tour->getBounds(), editor.getLocalBounds());
             tour->getEndTourButton().triggerClick();
-            pumpUntil ([&] { return ! tour->isRunning(); });
+            pumpUntil ([&]
+                       { return ! tour->isRunning(); });
         }
 
         fixture.close();

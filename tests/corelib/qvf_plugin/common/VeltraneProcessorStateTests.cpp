@@ -82,8 +82,7 @@ TEST_F (VeltraneProcessorStateTest, aSavedStateRestoredIntoAFreshInstanceGivesTh
 {
     auto source = makeProcessor();
     auto live = current (*source);
-    live.getOrCreateChildWithName ("other", nullptr).getOrCreateChildWithName ("input_routing", nullptr)
-        .setProperty ("channel_l_on", false, nullptr);
+    live.getOrCreateChildWithName ("other", nullptr).getOrCreateChildWithName ("input_routing", nullptr).setProperty ("channel_l_on", false, nullptr);
     qvf::PluginParameterDatabase::getParameterValue (source->store, 0) = 2.25;
     qvf::PluginParameterDatabase::getParameterValue (source->store, 2) = -0.5;
 
@@ -95,7 +94,8 @@ TEST_F (VeltraneProcessorStateTest, aSavedStateRestoredIntoAFreshInstanceGivesTh
     restore (*destination, chunk);
 
     ASSERT_TRUE (current (*destination).isEquivalentTo (current (*source)))
-        << current (*destination).toXmlString() << "\nexpected\n" << current (*source).toXmlString();
+        << current (*destination).toXmlString() << "\nexpected\n"
+        << current (*source).toXmlString();
 
     // The host parameters follow the restored values.
     EXPECT_FLOAT_EQ (destination->getParameter (0), 0.75f);
@@ -142,11 +142,16 @@ TEST_F (VeltraneProcessorStateTest, everyMalformedChunkIsIgnoredAndChangesNothin
         return block;
     };
 
-    struct Case { const char* what; juce::MemoryBlock chunk; };
+    struct Case
+    {
+        const char* what;
+        juce::MemoryBlock chunk;
+    };
     const Case cases[] = {
         { "empty", {} },
         { "eight bytes", bytes ({ 'V', 'C', '2', '!', 0, 0, 0, 0 }) },
-        { "wrong magic", [&] { auto c = makeChunk (valid); static_cast<char*> (c.getData())[3] = '?'; return c; }() },
+        { "wrong magic", [&]
+          { auto c = makeChunk (valid); static_cast<char*> (c.getData())[3] = '?'; return c; }() },
         { "length zero", makeChunk (valid, 0u) },
         { "negative length", makeChunk (valid, 0xffffffffu) },
         { "a zero text byte", makeChunk (juce::MemoryBlock (1, true)) },
@@ -209,15 +214,14 @@ TEST_F (VeltraneProcessorStateTest, aRestoreIsInPlaceWhenTheCallReturnsAndNoPara
 
         // The processor files what the host set in its store on its timer.
         ASSERT_TRUE (qvf::test::pumpUntil ([&]
-        {
+                                           {
             for (int i = 0; i < 3; ++i)
                 if (std::abs (processor->parameters.getRepresentation (i)->normalise (
                                   (float) qvf::PluginParameterDatabase::getParameterValue (processor->store, i).getValue())
                               - values[i]) > 1.0e-6f)
                     return false;
 
-            return true;
-        }));
+            return true; }));
     };
 
     setAll (saved);
@@ -235,7 +239,8 @@ TEST_F (VeltraneProcessorStateTest, aRestoreIsInPlaceWhenTheCallReturnsAndNoPara
         EXPECT_FLOAT_EQ (processor->getParameter (i), saved[i]) << i;
         EXPECT_FLOAT_EQ (processor->parameters.getRepresentation (i)->normalise (
                              (float) qvf::PluginParameterDatabase::getParameterValue (processor->store, i).getValue()),
-                         saved[i]) << i;
+                         saved[i])
+            << i;
     }
 
     EXPECT_FALSE (changes.early.empty()); // the host heard the restore inside the call

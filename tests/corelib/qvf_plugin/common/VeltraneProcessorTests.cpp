@@ -169,7 +169,12 @@ TEST_F (VeltraneProcessorTest, blocksRunWithDenormalsFlushed)
 //==============================================================================
 TEST_F (VeltraneProcessorTest, presentsThreeNamedParametersAndOneUnnamedProgram)
 {
-    struct Case { int index; const char* name; float normalisedDefault; };
+    struct Case
+    {
+        int index;
+        const char* name;
+        float normalisedDefault;
+    };
     const Case cases[] = {
         { 0, "Stereo Width", 1.0f / 3.0f },
         { 1, "Stereo Rotation", 0.5f },
@@ -202,7 +207,13 @@ TEST_F (VeltraneProcessorTest, presentsThreeNamedParametersAndOneUnnamedProgram)
 TEST_F (VeltraneProcessorTest, hostValuesMapLinearlyToTargetsWithinTheirRanges)
 {
     constexpr float nan = std::numeric_limits<float>::quiet_NaN();
-    struct Case { int index; float value; float width, rotation, pan; float readBack; };
+    struct Case
+    {
+        int index;
+        float value;
+        float width, rotation, pan;
+        float readBack;
+    };
     // Targets start at the defaults: width 1, rotation 0, pan 0.
     const Case cases[] = {
         { 0, 1.0f, 3.0f, 0.0f, 0.0f, 1.0f },

@@ -15,7 +15,8 @@ namespace
 class HostThread : public juce::Thread
 {
 public:
-    explicit HostThread (std::function<void()> work) : juce::Thread ("Host thread"), body (std::move (work)) {}
+    explicit HostThread (std::function<void()> work) : juce::Thread ("Host thread"),
+                                                       body (std::move (work)) {}
 
     ~HostThread() override { stopThread (10000); }
 
@@ -49,7 +50,7 @@ TEST (VeltraneProcessorHostThread, buildsRestoresAndReleasesAnInstanceOffTheMess
     std::atomic<bool> releasedWithoutPendingWork { false };
 
     HostThread host ([&]
-    {
+                     {
         std::unique_ptr<TestProcessor> processor;
 
         {
@@ -75,11 +76,12 @@ TEST (VeltraneProcessorHostThread, buildsRestoresAndReleasesAnInstanceOffTheMess
         });
 
         processor.reset();
-        releasedWithoutPendingWork = log.take().back() == EventLog::engineDeleted;
-    });
+        releasedWithoutPendingWork = log.take().back() == EventLog::engineDeleted; });
 
     host.startThread();
-    ASSERT_TRUE (qvf::test::pumpUntil ([&] { return host.finished.load(); }, 20000));
+    ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return host.finished.load(); },
+                                       20000));
 
     EXPECT_TRUE (restored);
     EXPECT_EQ (appliedMarks, std::vector<juce::String> { "from host" });

@@ -36,7 +36,8 @@ protected:
 
     std::function<void (const qvf::Msg&)> record (const juce::String& name)
     {
-        return [this, name] (const qvf::Msg& message) { log.push_back (name + ":" + message.value.toString()); };
+        return [this, name] (const qvf::Msg& message)
+        { log.push_back (name + ":" + message.value.toString()); };
     }
 
     RouterHandle<RouterType> setup;
@@ -94,12 +95,12 @@ TYPED_TEST (AutoMessageHandlerTest, subscriptionKeysDecideWhichFunctionAnswers)
     };
 
     const std::vector<Case> cases {
-        { "5", 5, {}, { "byNumber:n" } },                    // same key: the entry now answers 5 only
-        { "-7", -7, {}, { "byNumber:n" } },                  // negative numbers keep their minus sign
+        { "5", 5, {}, { "byNumber:n" } },   // same key: the entry now answers 5 only
+        { "-7", -7, {}, { "byNumber:n" } }, // negative numbers keep their minus sign
         { "8000", 8000, {}, { "byNumber:n" } },
-        { "+7", 7, { "byName:a" }, { "byNumber:n" } },       // distinct keys, distinct numbers
-        { "a", 0, { "byNumber:a", "byNumber:a" }, {} },      // both answer 0: "**static**0" sorts first
-        { "!", 0, { "byName:a", "byName:a" }, {} },          // "!" sorts before any digit
+        { "+7", 7, { "byName:a" }, { "byNumber:n" } },  // distinct keys, distinct numbers
+        { "a", 0, { "byNumber:a", "byNumber:a" }, {} }, // both answer 0: "**static**0" sorts first
+        { "!", 0, { "byName:a", "byName:a" }, {} },     // "!" sorts before any digit
     };
 
     for (const auto& testCase : cases)
@@ -152,8 +153,7 @@ TYPED_TEST (AutoMessageHandlerTest, functionMayResubscribeItsOwnMessageWhileRunn
     handler.addHandler ("notify/error", [this, &handler] (const qvf::Msg& message)
                         {
                             handler.addHandler ("notify/error", this->record ("second"));
-                            this->log.push_back ("first:" + message.value.toString());
-                        });
+                            this->log.push_back ("first:" + message.value.toString()); });
 
     this->router.sendMessage ({ this->router.getMessageId ("notify/error"), "x" });
 

@@ -12,7 +12,8 @@ using Log = std::vector<juce::String>;
 class AudioSideHandler : public qvf::CriticalThreadMessageHandler
 {
 public:
-    AudioSideHandler (juce::String handlerName, Log& sharedLog) : name (std::move (handlerName)), log (sharedLog) {}
+    AudioSideHandler (juce::String handlerName, Log& sharedLog) : name (std::move (handlerName)),
+                                                                  log (sharedLog) {}
 
     void handleCriticalThreadMessage (const qvf::Msg& message) override
     {

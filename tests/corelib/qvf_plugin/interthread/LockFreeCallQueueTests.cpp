@@ -94,11 +94,11 @@ TEST (LockFreeCallQueue, recordFitsOnlyWhenItsSizePlusOneByteIsFree)
     };
 
     const std::vector<Case> cases {
-        { 16384, 0 }, { 16384, 2 },                 // the job queues' rings
-        { 1024, 1 },                                 // the state-job ring
-        { 4 * largeSize, 2 },                        // exactly four records: the fourth lacks the spare byte
-        { 4 * largeSize + 16, 2 },                   // one alignment unit more: four fit
-        { largeSize, 2 },                            // a record as large as the ring never fits
+        { 16384, 0 }, { 16384, 2 }, // the job queues' rings
+        { 1024, 1 },                // the state-job ring
+        { 4 * largeSize, 2 },       // exactly four records: the fourth lacks the spare byte
+        { 4 * largeSize + 16, 2 },  // one alignment unit more: four fit
+        { largeSize, 2 },           // a record as large as the ring never fits
     };
 
     for (const auto& testCase : cases)

@@ -82,7 +82,7 @@ TEST (LockFreeCallQueueThreading, millionRecordsArriveOnceInOrderIntactAndAligne
     Receiver receiver;
 
     std::thread producer ([&]
-    {
+                          {
         for (std::uint32_t sequence = 0; sequence < numRecords; ++sequence)
         {
             const auto value = valueFor (sequence);
@@ -99,15 +99,13 @@ TEST (LockFreeCallQueueThreading, millionRecordsArriveOnceInOrderIntactAndAligne
                 while (! ring.post (receiver, &Receiver::small, sequence, value))
                     std::this_thread::yield();
             }
-        }
-    });
+        } });
 
     std::thread consumer ([&]
-    {
+                          {
         while (receiver.received.load (std::memory_order_acquire) < numRecords)
             if (ring.runPending() == 0)
-                std::this_thread::yield();
-    });
+                std::this_thread::yield(); });
 
     producer.join();
     consumer.join();

@@ -56,7 +56,8 @@ TEST (MessageRouterProxy, destructorRemovesAutoHandlersEvenThoughTheyOutliveIt)
     Log log;
     auto proxy = std::make_unique<qvf::MessageRouterProxy> (router);
     qvf::AutoMessageHandler<qvf::MessageRouterProxy> handler (*proxy);
-    handler.addHandler ("notify/error", [&log] (const qvf::Msg&) { log.push_back ("called"); });
+    handler.addHandler ("notify/error", [&log] (const qvf::Msg&)
+                        { log.push_back ("called"); });
 
     proxy.reset();
     router.sendMessage ({ router.getMessageId ("notify/error"), {} });

@@ -145,7 +145,8 @@ TEST (MessageRouter, deliveryStaysValidWhileHandlersChangeTheList)
           },
           { "h0:9", "h1:9", "h3:9" } },
         { "first removes itself",
-          [] (auto& router, auto& handlers) { router.removeHandler (handlers[0].get()); },
+          [] (auto& router, auto& handlers)
+          { router.removeHandler (handlers[0].get()); },
           { "h0:9", "h1:9", "h2:9", "h3:9" } },
         { "first removes the second and adds it back at the end",
           [] (auto& router, auto& handlers)
@@ -155,7 +156,8 @@ TEST (MessageRouter, deliveryStaysValidWhileHandlersChangeTheList)
           },
           { "h0:9", "h2:9", "h3:9", "h1:9" } },
         { "first empties every list",
-          [] (auto& router, auto&) { router.removeAllHandlers(); },
+          [] (auto& router, auto&)
+          { router.removeAllHandlers(); },
           { "h0:9" } },
         { "first sends another message that removes the fourth",
           [] (auto& router, auto& handlers)

@@ -20,7 +20,9 @@ double preciseStep (double value, float target)
 struct Rig
 {
     explicit Rig (std::vector<float> starts)
-        : targets (starts.size()), offsets (starts.size()), runs (starts.size())
+        : targets (starts.size()),
+          offsets (starts.size()),
+          runs (starts.size())
     {
         for (size_t e = 0; e < starts.size(); ++e)
         {

@@ -27,13 +27,12 @@ TEST (ParameterSmootherThreading, targetsRaisedOnAHostThreadAreSmoothedInOrder)
 
     std::atomic<bool> hostDone { false };
     std::thread host ([&]
-    {
+                      {
         for (int step = 1; step <= numSteps; ++step)
             for (auto& target : targets)
                 target.store (finalTarget * (float) step / (float) numSteps, std::memory_order_relaxed);
 
-        hostDone.store (true, std::memory_order_release);
-    });
+        hostDone.store (true, std::memory_order_release); });
 
     std::array<std::array<float, (size_t) qvf::ParameterSmoother::maxRunLength>, 3> offsets {};
     std::array<qvf::ParameterSmoother::Run, 3> runs {};

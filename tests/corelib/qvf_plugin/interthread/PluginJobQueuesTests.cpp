@@ -20,7 +20,8 @@ TEST (PluginJobQueues, timerRunsTheRingTowardsTheMessageThread)
     Journal journal;
     queues.getToMessageThread().post (journal, &Journal::note, juce::String ("from audio"));
 
-    EXPECT_TRUE (qvf::test::pumpUntil ([&] { return ! journal.entries.empty(); }));
+    EXPECT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return ! journal.entries.empty(); }));
     EXPECT_EQ (journal.entries, (std::vector<juce::String> { "from audio" }));
 }
 

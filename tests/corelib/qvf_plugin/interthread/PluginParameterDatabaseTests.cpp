@@ -28,8 +28,10 @@ juce::String joined (const juce::StringArray& events)
 class DatabaseTest : public ::testing::Test
 {
 protected:
-    explicit DatabaseTest (qvf::test::FunctionInitialiser::Function definition = [] (Store& s) { qvf::test::defineStereoParameters (s); },
-                           std::function<void (StoreHarness&)> beforeDatabase = {})
+    explicit DatabaseTest (
+        qvf::test::FunctionInitialiser::Function definition = [] (Store& s)
+        { qvf::test::defineStereoParameters (s); },
+        std::function<void (StoreHarness&)> beforeDatabase = {})
         : harness (std::move (definition))
     {
         if (beforeDatabase)
@@ -62,7 +64,9 @@ protected:
 
     bool waitForStored (int index, double expected)
     {
-        return qvf::test::pumpUntil ([=] { return stored (index) == expected; }, 2000);
+        return qvf::test::pumpUntil ([=]
+                                     { return stored (index) == expected; },
+                                     2000);
     }
 
     RecordingProcessor processor;
@@ -110,7 +114,8 @@ class RestoredStateTest : public DatabaseTest
 {
 protected:
     RestoredStateTest()
-        : DatabaseTest ([] (Store& s) { qvf::test::defineStereoParameters (s); },
+        : DatabaseTest ([] (Store& s)
+                        { qvf::test::defineStereoParameters (s); },
                         [] (StoreHarness& h)
                         {
                             h.current().getChildWithName ("params").getChildWithName ("0").getChildWithName ("value").setProperty ("value", 2.5, nullptr);
@@ -142,8 +147,8 @@ struct ControlWrite
 {
     int index;
     double written;
-    const char* heard;     // what the host hears
-    double settled;        // what the store holds once the host's value came back
+    const char* heard; // what the host hears
+    double settled;    // what the store holds once the host's value came back
 };
 
 class ControlWriteTest : public DatabaseTest, public ::testing::WithParamInterface<ControlWrite>
@@ -165,7 +170,7 @@ TEST_P (ControlWriteTest, reachesTheHostInsideAGestureAndSettlesInRange)
 INSTANTIATE_TEST_SUITE_P (PluginParameterDatabase, ControlWriteTest,
                           ::testing::Values (ControlWrite { 0, 1.5, "begin 0, change 0 0.5, end 0", 1.5 },
                                              ControlWrite { 1, 0.5, "begin 1, change 1 0.75, end 1", 0.5 },
-                                             ControlWrite { 2, 2.0, "begin 2, change 2 1, end 2", 1.0 },    // clamped
+                                             ControlWrite { 2, 2.0, "begin 2, change 2 1, end 2", 1.0 },   // clamped
                                              ControlWrite { 1, -3.0, "begin 1, change 1 0, end 1", -1.0 }, // clamped
                                              ControlWrite { 0, 3.0, "begin 0, change 0 1, end 0", 3.0 }));
 
@@ -260,7 +265,8 @@ TEST_F (DatabaseTest, gestureCallsOutsideTheParametersAreIgnored)
 TEST (PluginParameterDatabase, missingDefinitionIsLoggedAndGetsAPlaceholder)
 {
     RecordingProcessor processor;
-    StoreHarness harness ([] (Store& s) { qvf::test::defineStereoParameters (s, true); });
+    StoreHarness harness ([] (Store& s)
+                          { qvf::test::defineStereoParameters (s, true); });
 
     // Switch the error log on, inside the temporary home.
     const auto logFile = harness.home.getHome().getChildFile (qvf::SystemErrorBuffer::errorLogFileName);

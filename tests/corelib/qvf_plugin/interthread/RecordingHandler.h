@@ -15,7 +15,8 @@ class RecordingHandler : public QvfMessageHandler
 public:
     using Log = std::vector<juce::String>;
 
-    RecordingHandler (juce::String handlerName, Log& sharedLog) : name (std::move (handlerName)), log (sharedLog) {}
+    RecordingHandler (juce::String handlerName, Log& sharedLog) : name (std::move (handlerName)),
+                                                                  log (sharedLog) {}
 
     void handleMessage (const Msg& message) override
     {

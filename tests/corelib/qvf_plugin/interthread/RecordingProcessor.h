@@ -20,10 +20,10 @@ class RecordingProcessor : public juce::AudioProcessor,
                            private juce::AudioProcessorListener
 {
 public:
-    RecordingProcessor()    { addListener (this); }
-    ~RecordingProcessor() override    { removeListener (this); }
+    RecordingProcessor() { addListener (this); }
+    ~RecordingProcessor() override { removeListener (this); }
 
-    void attach (PluginParameterDatabase* databaseToUse)    { database = databaseToUse; }
+    void attach (PluginParameterDatabase* databaseToUse) { database = databaseToUse; }
 
     /** Takes and clears what the host heard so far. */
     juce::StringArray takeEvents()
@@ -34,7 +34,7 @@ public:
         return taken;
     }
 
-    int getNumParameters() override    { return getTestProductIdentity().numHostParameters; }
+    int getNumParameters() override { return getTestProductIdentity().numHostParameters; }
 
     void setParameter (int index, float normalisedValue) override
     {
@@ -47,19 +47,19 @@ public:
         return database != nullptr ? database->getNormalisedTarget (index) : 0.0f;
     }
 
-    const juce::String getName() const override    { return "recording"; }
+    const juce::String getName() const override { return "recording"; }
     void prepareToPlay (double, int) override {}
     void releaseResources() override {}
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override    { return 0.0; }
-    bool acceptsMidi() const override    { return false; }
-    bool producesMidi() const override    { return false; }
-    juce::AudioProcessorEditor* createEditor() override    { return nullptr; }
-    bool hasEditor() const override    { return false; }
-    int getNumPrograms() override    { return 1; }
-    int getCurrentProgram() override    { return 0; }
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return false; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
     void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override    { return {}; }
+    const juce::String getProgramName (int) override { return {}; }
     void changeProgramName (int, const juce::String&) override {}
     void getStateInformation (juce::MemoryBlock&) override {}
     void setStateInformation (const void*, int) override {}

@@ -110,7 +110,12 @@ TEST_F (PresetWalkTest, theMenuListsFoldersBeforePresetsWithIdsInWalkOrder)
 
 TEST_F (PresetWalkTest, nextAndPreviousStepInMenuOrderWrapForwardAndStopAtTheFirst)
 {
-    struct Case { const char* from; bool forward; const char* expected; };
+    struct Case
+    {
+        const char* from;
+        bool forward;
+        const char* expected;
+    };
 
     for (const auto& c : { Case { "c", true, "a" }, Case { "a", true, "b" }, Case { "b", true, "d" },
                            Case { "d", true, "c" },
@@ -210,8 +215,10 @@ TEST_F (PresetWalkTest, theFixedItemsPostTheirMessagesAndRefreshRebuilds)
     ConfigurationTargetMenuView view (target.get(), *proxy);
     AutoMessageHandler<MessageRouter> handlers (router);
     std::vector<juce::String> received;
-    handlers.addHandler (MessageNames::openPresetManager, [&] (const Msg& m) { received.push_back ("manage " + m.value.toString()); });
-    handlers.addHandler (MessageNames::refreshPresets, [&] (const Msg& m) { received.push_back ("refresh " + m.value.toString()); });
+    handlers.addHandler (MessageNames::openPresetManager, [&] (const Msg& m)
+                         { received.push_back ("manage " + m.value.toString()); });
+    handlers.addHandler (MessageNames::refreshPresets, [&] (const Msg& m)
+                         { received.push_back ("refresh " + m.value.toString()); });
 
     ASSERT_TRUE (getUserRootFolder().getChildFile ("a.preset").copyFileTo (getUserRootFolder().getChildFile ("e.preset")));
     view.handleChoice (ConfigurationTargetMenuView::manageId);
@@ -253,7 +260,8 @@ TEST_F (PresetWalkTest, theLiveMetadataFollowsLoadsSavesAndEdits)
 {
     auto watcher = target->createMetadataLive();
     int calls = 0;
-    watcher->onChange = [&] { ++calls; };
+    watcher->onChange = [&]
+    { ++calls; };
 
     makeCurrent ("a");
     EXPECT_GT (calls, 0);

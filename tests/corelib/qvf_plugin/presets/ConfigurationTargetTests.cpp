@@ -1,8 +1,8 @@
 #include "qvf_plugin/presets/ConfigurationTarget.h"
 
+#include "qvf_core/PlatformFolders.h"
 #include "qvf_core/Serializable.h"
 #include "qvf_core/SerializableFactory.h"
-#include "qvf_core/PlatformFolders.h"
 #include "qvf_plugin/presets/LibraryDiskFile.h"
 #include "qvf_plugin/presets/LibraryRootLocation.h"
 #include "qvf_plugin/store/ValueTreeActions.h"
@@ -48,9 +48,7 @@ protected:
     void SetUp() override
     {
         SerializableFactory::getInstance()->registerType ("preset_test_object", [] (const juce::ValueTree& node)
-        {
-            return juce::ReferenceCountedObjectPtr<juce::ReferenceCountedObject> (new TextObject (node["text"].toString()));
-        });
+                                                          { return juce::ReferenceCountedObjectPtr<juce::ReferenceCountedObject> (new TextObject (node["text"].toString())); });
     }
 
     void TearDown() override { SerializableFactory::getInstance()->registerType ("preset_test_object", {}); }
@@ -149,7 +147,12 @@ TEST_F (ConfigurationTargetTest, savingMakesTheFileCurrentTellsListenersAndNames
 
 TEST_F (ConfigurationTargetTest, aPresetNameKeepsAllOfItsText)
 {
-    struct Case { const char* typed; const char* fileName; const char* shown; };
+    struct Case
+    {
+        const char* typed;
+        const char* fileName;
+        const char* shown;
+    };
 
     for (auto c : { Case { "Warm", "Warm.preset", "Warm" }, Case { "Warm.preset", "Warm.preset", "Warm" },
                     Case { "Vol. 2 Pad", "Vol. 2 Pad.preset", "Vol. 2 Pad" }, Case { "v1.5", "v1.5.preset", "v1.5" },
@@ -183,7 +186,11 @@ TEST_F (ConfigurationTargetTest, aFailedSaveChangesNothingAndKeepsTheOldFile)
     target->addListener (&listener);
     const auto before = listTree (home.getRoot());
 
-    struct Case { const char* name; const char* message; };
+    struct Case
+    {
+        const char* name;
+        const char* message;
+    };
 
     for (auto c : { Case { "Folder", "You cannot overwrite a folder with a file of the same name." },
                     Case { "Locked/Old", "Trying to overwrite a read-only file." },
@@ -249,7 +256,11 @@ TEST_F (ConfigurationTargetTest, aFailedLoadLeavesStateCurrentFileAndNameAsTheyW
     CountingListener listener;
     target->addListener (&listener);
 
-    struct Case { LibraryFile::Ptr file; const char* message; };
+    struct Case
+    {
+        LibraryFile::Ptr file;
+        const char* message;
+    };
 
     for (const auto& c : { Case { nullptr, "No preset(s)" }, Case { getUserRoot()->getChild ("Missing.preset"), "File not found" },
                            Case { getUserRoot()->getChild ("Empty.preset"), nullptr }, Case { getUserRoot()->getChild ("Text.preset"), nullptr },
@@ -313,7 +324,11 @@ TEST_F (ConfigurationTargetTest, aHostilePresetIsRefusedLoggedAndChangesNothing)
 
 TEST_F (ConfigurationTargetTest, aPresetOfAnotherKindIsReportedAndLoadedAnyway)
 {
-    struct Case { const char* ident; bool reported; };
+    struct Case
+    {
+        const char* ident;
+        bool reported;
+    };
 
     for (auto c : { Case { "", true }, Case { "<__ident type_tag=\"Other Product_plugin_presets\"/>", true },
                     Case { "<__ident/>", true }, Case { "<__ident type_tag=\"panowrangler keystone_plugin_presets\"/>", true },
@@ -388,23 +403,26 @@ TEST_F (ConfigurationTargetTest, applyingAStateSwapsItInOneBurstAndLeavesTheCurr
     {
         for (auto index : { "0", "1", "2" })
             completeAtEveryCall = completeAtEveryCall
-                && live().getChildWithName ("params").getChildWithName (index).getChildWithName ("value").hasProperty ("value");
+                                  && live().getChildWithName ("params").getChildWithName (index).getChildWithName ("value").hasProperty ("value");
     };
 
     ValueTreeActions actions;
     actions.add (std::make_unique<ValueTreeActions::ActionItem> (
         ValueTreeLocation ("/current/params/0/value[value]", store.getRoot()),
-        [&] (const juce::var& value) { widths.push_back (value); checkComplete(); }));
+        [&] (const juce::var& value)
+        { widths.push_back (value); checkComplete(); }));
     actions.add (std::make_unique<ValueTreeActions::ActionItem> (
         ValueTreeLocation ("/current/params/2/value[value]", store.getRoot()),
-        [&] (const juce::var& value) { pans.push_back (value); checkComplete(); }));
+        [&] (const juce::var& value)
+        { pans.push_back (value); checkComplete(); }));
     actions.add (std::make_unique<ValueTreeActions::ActionAnyItem> (
-        ValueTreeLocation ("/current", store.getRoot()), [&] { ++anyChanges; checkComplete(); }, true));
+        ValueTreeLocation ("/current", store.getRoot()), [&]
+        { ++anyChanges; checkComplete(); },
+        true));
 
     // The state holds the width only: rotation and pan come back with their defaults.
     juce::ValueTree state ("current");
-    state.getOrCreateChildWithName ("params", nullptr).getOrCreateChildWithName ("0", nullptr)
-         .getOrCreateChildWithName ("value", nullptr).setProperty ("value", 2.0, nullptr);
+    state.getOrCreateChildWithName ("params", nullptr).getOrCreateChildWithName ("0", nullptr).getOrCreateChildWithName ("value", nullptr).setProperty ("value", 2.0, nullptr);
 
     EXPECT_EQ (target->applyPreset (state), "");
 
@@ -433,14 +451,18 @@ TEST_F (ConfigurationTargetTest, aTreeThatIsNoStateIsRefusedAndChangesNothing)
 
 TEST_F (ConfigurationTargetTest, refreshTellsEveryListenerOnceEvenWhenOneLeavesDuringTheCall)
 {
-    const auto sendRefresh = [this] { router.sendMessage (Msg (router.getMessageId ("notify/refresh_presets"), {})); };
+    const auto sendRefresh = [this]
+    { router.sendMessage (Msg (router.getMessageId ("notify/refresh_presets"), {})); };
     sendRefresh(); // nobody listens: nothing happens
 
     std::vector<int> calls;
     std::unique_ptr<ConfigurationTarget::RefreshTrigger> first, second, third;
-    first = std::make_unique<ConfigurationTarget::RefreshTrigger> (target.get(), [&] { calls.push_back (1); });
-    second = std::make_unique<ConfigurationTarget::RefreshTrigger> (target.get(), [&] { calls.push_back (2); second.reset(); });
-    third = std::make_unique<ConfigurationTarget::RefreshTrigger> (target.get(), [&] { calls.push_back (3); });
+    first = std::make_unique<ConfigurationTarget::RefreshTrigger> (target.get(), [&]
+                                                                   { calls.push_back (1); });
+    second = std::make_unique<ConfigurationTarget::RefreshTrigger> (target.get(), [&]
+                                                                    { calls.push_back (2); second.reset(); });
+    third = std::make_unique<ConfigurationTarget::RefreshTrigger> (target.get(), [&]
+                                                                   { calls.push_back (3); });
 
     sendRefresh();
     EXPECT_EQ (calls, (std::vector<int> { 3, 2, 1 }));
@@ -451,7 +473,8 @@ TEST_F (ConfigurationTargetTest, refreshTellsEveryListenerOnceEvenWhenOneLeavesD
 
     // One that removes another that has not been called yet.
     calls.clear();
-    third = std::make_unique<ConfigurationTarget::RefreshTrigger> (target.get(), [&] { calls.push_back (3); first.reset(); });
+    third = std::make_unique<ConfigurationTarget::RefreshTrigger> (target.get(), [&]
+                                                                   { calls.push_back (3); first.reset(); });
     sendRefresh();
     EXPECT_EQ (calls, (std::vector<int> { 3 }));
 }
@@ -494,7 +517,8 @@ TEST_F (ConfigurationTargetTest, aRelativeLibraryDirectoryGivesAMissingRootAndWr
     workingFolder.createDirectory();
     const auto previousWorkingFolder = juce::File::getCurrentWorkingDirectory();
     workingFolder.setAsCurrentWorkingDirectory();
-    const juce::ScopeGuard restoreWorkingFolder { [&] { previousWorkingFolder.setAsCurrentWorkingDirectory(); } };
+    const juce::ScopeGuard restoreWorkingFolder { [&]
+                                                  { previousWorkingFolder.setAsCurrentWorkingDirectory(); } };
     store.getGlobalConfig().getConfigTree().setProperty ("library_directory", "relative/lib", nullptr);
     takePendingErrors();
 
@@ -533,13 +557,17 @@ protected:
     juce::File place (const juce::String& path) const
     {
         return folder (path.upToFirstOccurrenceOf ("/", false, false))
-                   .getChildFile (path.fromFirstOccurrenceOf ("/", false, false));
+            .getChildFile (path.fromFirstOccurrenceOf ("/", false, false));
     }
 };
 
 TEST_F (DefaultPresetTest, theUsersDefaultWinsOverTheFactoryOne)
 {
-    struct Case { std::vector<const char*> files; const char* expected; };
+    struct Case
+    {
+        std::vector<const char*> files;
+        const char* expected;
+    };
 
     for (const auto& c : { Case { { "user/Default.preset", "factory/Default.preset" }, "user/Default.preset" },
                            Case { { "factory/Default.preset", "extra/Default.preset" }, "extra/Default.preset" },

@@ -390,7 +390,11 @@ TEST_F (LibraryDiskFileTest, readOnlyFollowsTheWriteAccessOfThePathAndItsFolder)
     makeFile ("Open/y.preset");
     const test::ScopedReadOnlyFolders readOnly ({ rootFolder.getChildFile ("Locked") });
 
-    struct Case { const char* path; bool readOnly; };
+    struct Case
+    {
+        const char* path;
+        bool readOnly;
+    };
     for (auto c : { Case { "Locked", true }, Case { "Locked/x.preset", true }, Case { "Locked/new.preset", true },
                     Case { "Open", false }, Case { "Open/y.preset", false }, Case { "Open/new.preset", false } })
         EXPECT_EQ (nodeFor (c.path)->isReadOnly(), c.readOnly) << c.path;
@@ -412,7 +416,11 @@ TEST_F (LibraryDiskFileTest, readReturnsTheTextAndRefusesWhatIsNoText)
 
 TEST (LibraryDiskFileNames, onlyTheLibrarysOwnTemporaryFilesCountAsTemporary)
 {
-    struct Case { const char* name; bool temporary; };
+    struct Case
+    {
+        const char* name;
+        bool temporary;
+    };
 
     for (auto c : { Case { ".Warm_temp1a2b3c.preset", true }, Case { ".My Pad_tempffffffff.preset", true },
                     Case { ".x_temp7", true }, Case { "Warm_temp1a2b.preset", false }, Case { ".hidden.preset", false },
@@ -444,14 +452,24 @@ TEST_F (LibraryDiskFileTest, linksNeverCarryAChangeOutsideTheRoot)
     EXPECT_EQ (fileNamesOf (files), (std::vector<juce::String> { "Inside.preset", "PadLink.preset" }));
     EXPECT_EQ (fileNamesOf (folders), (std::vector<juce::String> { "Pack" }));
 
-    struct Case { const char* what; std::function<juce::Result()> change; };
+    struct Case
+    {
+        const char* what;
+        std::function<juce::Result()> change;
+    };
     const Case refused[] = {
-        { "a new file in a linked folder",      [&] { return nodeFor ("FolderLink/New.preset")->write ("x"); } },
-        { "a file over one in a linked folder", [&] { return nodeFor ("FolderLink/victim.preset")->write ("x"); } },
-        { "a new folder in a linked folder",    [&] { return nodeFor ("FolderLink/Sub")->createFolder(); } },
-        { "a move into a linked folder",        [&] { return nodeFor ("Inside.preset")->moveTo (nodeFor ("FolderLink/Moved.preset")); } },
-        { "a move out of a linked folder",      [&] { return nodeFor ("FolderLink/victim.preset")->moveTo (nodeFor ("Stolen.preset")); } },
-        { "trash in a linked folder",           [&] { return nodeFor ("FolderLink/victim.preset")->erase(); } },
+        { "a new file in a linked folder", [&]
+          { return nodeFor ("FolderLink/New.preset")->write ("x"); } },
+        { "a file over one in a linked folder", [&]
+          { return nodeFor ("FolderLink/victim.preset")->write ("x"); } },
+        { "a new folder in a linked folder", [&]
+          { return nodeFor ("FolderLink/Sub")->createFolder(); } },
+        { "a move into a linked folder", [&]
+          { return nodeFor ("Inside.preset")->moveTo (nodeFor ("FolderLink/Moved.preset")); } },
+        { "a move out of a linked folder", [&]
+          { return nodeFor ("FolderLink/victim.preset")->moveTo (nodeFor ("Stolen.preset")); } },
+        { "trash in a linked folder", [&]
+          { return nodeFor ("FolderLink/victim.preset")->erase(); } },
     };
 
     for (const auto& c : refused)

@@ -38,7 +38,8 @@ TEST (LibraryRootLocation, createsOrReportsTheRootFolderAsItsFlagsSay)
         ASSERT_TRUE (logFile.create().wasOk());
         SystemErrorBuffer::deleteInstance(); // the next one writes the log of this home
         resetLogFloodGuard();
-        const juce::ScopeGuard dropBuffer { [] { SystemErrorBuffer::deleteInstance(); } };
+        const juce::ScopeGuard dropBuffer { []
+                                            { SystemErrorBuffer::deleteInstance(); } };
 
         const auto folder = home.getRoot().getChildFile ("a/b/Presets/main");
 

@@ -63,7 +63,11 @@ TEST_F (LibrarySuperRootTest, refusesEveryChangeWithItsOwnMessage)
     juce::String text = "unchanged";
     const auto before = test::listTree (home.getRoot());
 
-    struct Case { juce::Result result; const char* message; };
+    struct Case
+    {
+        juce::Result result;
+        const char* message;
+    };
 
     for (const auto& c : { Case { superRoot->create(), "Unknown Error" },
                            Case { superRoot->read (text), "Unexpected" },

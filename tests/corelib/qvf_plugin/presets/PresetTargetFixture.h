@@ -24,7 +24,12 @@ class ParameterOnlyDefinition : public StoreDefinitionInitalizer
 public:
     void initialise (Store& store) override
     {
-        struct Definition { int index; const char* name; float minimum, maximum, defaultValue; };
+        struct Definition
+        {
+            int index;
+            const char* name;
+            float minimum, maximum, defaultValue;
+        };
         auto root = store.getRoot();
         auto info = root.getOrCreateChildWithName ("parameter_info", nullptr);
 

@@ -34,13 +34,12 @@ public:
     {
         const juce::Array<juce::File> folders (folderList);
         LibraryDiskFile::setWriteAccessCheck ([folders] (const juce::File& place)
-        {
+                                              {
             for (const auto& folder : folders)
                 if (place == folder || place.isAChildOf (folder))
                     return false;
 
-            return true;
-        });
+            return true; });
     }
 
     ~ScopedReadOnlyFolders() { LibraryDiskFile::setWriteAccessCheck ({}); }
@@ -64,8 +63,16 @@ public:
     void getSubFolders (List&) override {}
     void getFiles (List&, const juce::String&) override {}
     Ptr getChild (const juce::String&) override { return nullptr; }
-    juce::Result read (juce::String& out) const override { out = text; return juce::Result::ok(); }
-    juce::Result write (const juce::String& newText) override { text = newText; return juce::Result::ok(); }
+    juce::Result read (juce::String& out) const override
+    {
+        out = text;
+        return juce::Result::ok();
+    }
+    juce::Result write (const juce::String& newText) override
+    {
+        text = newText;
+        return juce::Result::ok();
+    }
     juce::Result moveTo (const Ptr&) override { return juce::Result::fail ("no"); }
     juce::Result erase() override { return juce::Result::ok(); }
     juce::Result createFolder() override { return juce::Result::ok(); }

@@ -20,8 +20,10 @@ struct RecordingList
 {
     RecordingList (Log& logToUse, const juce::String& tag)
     {
-        list.add ([&logToUse, tag] (int n) { logToUse.push_back (tag + "a" + juce::String (n)); });
-        list.add ([&logToUse, tag] (int n) { logToUse.push_back (tag + "b" + juce::String (n)); });
+        list.add ([&logToUse, tag] (int n)
+                  { logToUse.push_back (tag + "a" + juce::String (n)); });
+        list.add ([&logToUse, tag] (int n)
+                  { logToUse.push_back (tag + "b" + juce::String (n)); });
     }
 
     Actions<void (int)> list;
@@ -30,9 +32,17 @@ struct RecordingList
 // Holds sharedFlag for one scope, as a subtree swap does.
 struct ScopedHold
 {
-    ScopedHold()    { sharedFlag.hold(); }
-    ~ScopedHold()   { if (! released) sharedFlag.release(); }
-    void release()  { released = true; sharedFlag.release(); }
+    ScopedHold() { sharedFlag.hold(); }
+    ~ScopedHold()
+    {
+        if (! released)
+            sharedFlag.release();
+    }
+    void release()
+    {
+        released = true;
+        sharedFlag.release();
+    }
     bool released = false;
 };
 } // namespace
@@ -46,7 +56,7 @@ TEST (ActionsQueue, immediateCallRunsEveryFunctionInOrderBeforeReturning)
     EXPECT_EQ (log, (Log { "a1", "b1" }));
 
     Actions<void (int)> empty;
-    empty.call (2);  // nothing to run, nothing to fail
+    empty.call (2); // nothing to run, nothing to fail
     EXPECT_EQ (log, (Log { "a1", "b1" }));
 }
 
@@ -106,7 +116,8 @@ TEST (ActionsQueue, aHeldTreeArgumentStillNamesTheSameNode)
     juce::var seen;
 
     Actions<void (juce::ValueTree&, const juce::Identifier&)> list;
-    list.add ([&seen] (juce::ValueTree& tree, const juce::Identifier& name) { seen = tree.getProperty (name); });
+    list.add ([&seen] (juce::ValueTree& tree, const juce::Identifier& name)
+              { seen = tree.getProperty (name); });
 
     ScopedHold hold;
     node.setProperty ("p", 1, nullptr);
@@ -130,8 +141,7 @@ TEST (ActionsQueue, aReleaseInsideAReplayedCallRunsEveryCallExactlyOnce)
                   {
                       sharedFlag.hold();
                       sharedFlag.release();
-                  }
-              });
+                  } });
 
     ScopedHold hold;
     for (int n : { 1, 2, 3 })
@@ -146,7 +156,8 @@ TEST (ActionsQueue, callsMadeWhileReplayingRunAtOnce)
     Log log;
     RecordingList target (log, "t-");
     Actions<void (int)> trigger;
-    trigger.add ([&target] (int n) { target.list.call (n * 10); });
+    trigger.add ([&target] (int n)
+                 { target.list.call (n * 10); });
 
     ScopedHold hold;
     trigger.call (1);

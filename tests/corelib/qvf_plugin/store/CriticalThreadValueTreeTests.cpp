@@ -59,7 +59,8 @@ protected:
     // One timer tick's rebuild, then one block.
     void rebuildAndDrain()
     {
-        ASSERT_TRUE (qvf::test::pumpUntil ([this] { return ! copy->isRebuildPending(); }));
+        ASSERT_TRUE (qvf::test::pumpUntil ([this]
+                                           { return ! copy->isRebuildPending(); }));
         drain();
     }
 
@@ -162,10 +163,14 @@ TEST_P (StructuralChangeTest, rebuildsAtTheNextTickAndInstallsAtTheNextBlock)
 }
 
 const StructuralChange structuralChanges[] = {
-    { "new property", [] (juce::ValueTree& r) { r.getChildWithName ("current").setProperty ("added", 1, nullptr); } },
-    { "new child", [] (juce::ValueTree& r) { r.getChildWithName ("current").getChildWithName ("params").appendChild (juce::ValueTree ("0"), nullptr); } },
-    { "removed child", [] (juce::ValueTree& r) { r.getChildWithName ("current").removeChild (2, nullptr); } },
-    { "reordered children", [] (juce::ValueTree& r) { r.getChildWithName ("current").moveChild (0, 2, nullptr); } },
+    { "new property", [] (juce::ValueTree& r)
+      { r.getChildWithName ("current").setProperty ("added", 1, nullptr); } },
+    { "new child", [] (juce::ValueTree& r)
+      { r.getChildWithName ("current").getChildWithName ("params").appendChild (juce::ValueTree ("0"), nullptr); } },
+    { "removed child", [] (juce::ValueTree& r)
+      { r.getChildWithName ("current").removeChild (2, nullptr); } },
+    { "reordered children", [] (juce::ValueTree& r)
+      { r.getChildWithName ("current").moveChild (0, 2, nullptr); } },
     { "whole node replaced",
       [] (juce::ValueTree& r)
       {
@@ -225,7 +230,8 @@ TEST_F (CriticalThreadValueTreeTest, blockSideNeitherAllocatesNorFrees)
     drain();
     liveOther().setProperty ("output_mode", 5, nullptr);
     live().appendChild (juce::ValueTree ("more"), nullptr);
-    ASSERT_TRUE (qvf::test::pumpUntil ([this] { return ! copy->isRebuildPending(); }));
+    ASSERT_TRUE (qvf::test::pumpUntil ([this]
+                                       { return ! copy->isRebuildPending(); }));
     liveOther().setProperty ("output_mode", 6, nullptr);
 
     // A property set on the installed copy, an install, a property set on the new copy, run as
@@ -268,14 +274,13 @@ TEST_F (CriticalThreadValueTreeTest, installsMoveBoundPropertiesWithoutAllocatin
     {
         Counts counts;
         std::thread audio ([&]
-        {
+                           {
             qvf::test::AllocationCounter allocationCounter;
             qvf::test::LockCounter lockCounter;
             counts.recordsRun = drain();
             counts.allocations = allocationCounter.getAllocations();
             counts.frees = allocationCounter.getFrees();
-            counts.locks = lockCounter.getLocks();
-        });
+            counts.locks = lockCounter.getLocks(); });
         audio.join();
         return counts;
     };
@@ -289,7 +294,8 @@ TEST_F (CriticalThreadValueTreeTest, installsMoveBoundPropertiesWithoutAllocatin
     {
         live().appendChild (juce::ValueTree (added), nullptr);
         liveOther().setProperty ("output_mode", 6, nullptr);
-        ASSERT_TRUE (qvf::test::pumpUntil ([this] { return ! copy->isRebuildPending(); }));
+        ASSERT_TRUE (qvf::test::pumpUntil ([this]
+                                           { return ! copy->isRebuildPending(); }));
         installs.push_back (block());
     }
 
@@ -337,12 +343,11 @@ TEST_F (CriticalThreadValueTreeTest, propertySetOnANodeWithSeveralBoundPropertie
     int recordsRun = 0;
     long allocations = -1, frees = -1;
     std::thread audio ([&]
-    {
+                       {
         qvf::test::AllocationCounter counter;
         recordsRun = drain();
         allocations = counter.getAllocations();
-        frees = counter.getFrees();
-    });
+        frees = counter.getFrees(); });
     audio.join();
 
     EXPECT_EQ (recordsRun, 3);

@@ -36,7 +36,8 @@ struct CurrentFixture : public ::testing::Test
     {
         ASSERT_TRUE (actions.add (std::make_unique<ValueTreeActions::ActionItem> (
             ValueTreeLocation (path, store),
-            [this, tag] (const juce::var& v) { log.push_back (tag + "=" + v.toString()); })));
+            [this, tag] (const juce::var& v)
+            { log.push_back (tag + "=" + v.toString()); })));
     }
 
     bool swapIn (const juce::ValueTree& newTree, std::function<void()> callback = {})
@@ -63,21 +64,20 @@ TEST_F (CurrentTest, createsAndFollowsTheCurrentNode)
 
     EXPECT_EQ (current.getNode(), replacement);
     EXPECT_EQ (store.getNumChildren(), 2);
-    EXPECT_EQ (store.getChild (1), replacement);   // appended as the last child
+    EXPECT_EQ (store.getChild (1), replacement); // appended as the last child
 }
 
 TEST_F (CurrentTest, observersHearOnlyTheFinishedTreeAfterTheCallback)
 {
     watch ("/current/other[mode]", "mode");
-    watch ("/current/params/p0/value[value]", "param");   // missing in the new tree: created there
+    watch ("/current/params/p0/value[value]", "param"); // missing in the new tree: created there
     log.clear();
 
     const auto replacement = makeCurrent (2);
     ASSERT_TRUE (swapIn (replacement, [&]
-    {
+                         {
         log.push_back ("callback");
-        replacement.getChildWithName ("other").setProperty ("mode", 3, nullptr);
-    }));
+        replacement.getChildWithName ("other").setProperty ("mode", 3, nullptr); }));
 
     // Replay: the newest observer first; every delivery carries the final value.
     EXPECT_EQ (log, (Log { "callback", "param=", "mode=3", "mode=3" }));
@@ -90,11 +90,12 @@ TEST_F (CurrentTest, anUnusableExchangeChangesNothing)
     log.clear();
     const auto before = store.createCopy();
     bool called = false;
-    const auto callback = [&called] { called = true; };
+    const auto callback = [&called]
+    { called = true; };
 
     juce::ValueTree detached ("current");
     EXPECT_FALSE (Current::swapTree (current.getFixation(), detached, makeCurrent (5), callback));
-    EXPECT_FALSE (swapIn ({}, callback));   // never just delete the live state
+    EXPECT_FALSE (swapIn ({}, callback)); // never just delete the live state
 
     EXPECT_FALSE (called);
     EXPECT_TRUE (store.isEquivalentTo (before));
@@ -110,7 +111,8 @@ TEST_F (CurrentTest, swappingANodeWithItselfKeepsItAndRunsTheCallback)
     const auto node = current.getNode();
     bool called = false;
 
-    EXPECT_TRUE (swapIn (node, [&called] { called = true; }));
+    EXPECT_TRUE (swapIn (node, [&called]
+                         { called = true; }));
 
     EXPECT_TRUE (called);
     EXPECT_EQ (current.getNode(), node);
@@ -137,7 +139,9 @@ TEST_F (CurrentTest, aThrowingCallbackStillEndsTheHold)
     watch ("/current/other[mode]", "mode");
     log.clear();
 
-    EXPECT_THROW (swapIn (makeCurrent (2), [] { throw std::runtime_error ("failed"); }), std::runtime_error);
+    EXPECT_THROW (swapIn (makeCurrent (2), []
+                          { throw std::runtime_error ("failed"); }),
+                  std::runtime_error);
     EXPECT_EQ (log, (Log { "mode=2" }));
 
     juce::ValueTree (current.getNode()).getChildWithName ("other").setProperty ("mode", 4, nullptr);

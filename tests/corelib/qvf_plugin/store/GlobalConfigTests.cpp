@@ -271,7 +271,8 @@ TEST_F (GlobalConfigTest, twoInstancesConvergeOnTheirOwnTimers)
 
     a.node().setProperty ("library_directory", "/data/presets", nullptr);
 
-    EXPECT_TRUE (qvf::test::pumpUntil ([&] { return b.node()["library_directory"] == juce::var ("/data/presets"); }));
+    EXPECT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return b.node()["library_directory"] == juce::var ("/data/presets"); }));
 }
 } // namespace
 
@@ -300,8 +301,10 @@ TEST_F (GlobalConfigTest, aHostileSettingsFileIsRefusedLoggedAndLeftAlone)
     }
 
     const std::function<bool()> makers[] = {
-        [&] { return ::mkfifo (settingsFile().getFullPathName().toRawUTF8(), 0600) == 0; },
-        [&] { return juce::File ("/dev/zero").createSymbolicLink (settingsFile(), true); },
+        [&]
+        { return ::mkfifo (settingsFile().getFullPathName().toRawUTF8(), 0600) == 0; },
+        [&]
+        { return juce::File ("/dev/zero").createSymbolicLink (settingsFile(), true); },
     };
 
     for (const auto& make : makers)

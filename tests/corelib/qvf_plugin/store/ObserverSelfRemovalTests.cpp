@@ -35,7 +35,11 @@ struct SelfRemovalTest : public ::testing::Test
 // the calls recorded after it in its queue) never run, and nothing touches freed memory.
 TEST_F (SelfRemovalTest, aListDestroyedByItsOwnCallbackEndsTheCallSafely)
 {
-    struct Case { const char* what; bool duringHoldReplay; };
+    struct Case
+    {
+        const char* what;
+        bool duringHoldReplay;
+    };
 
     for (const auto c : { Case { "during a call", false }, Case { "during a hold replay", true } })
     {
@@ -46,9 +50,9 @@ TEST_F (SelfRemovalTest, aListDestroyedByItsOwnCallbackEndsTheCallSafely)
         fixation->propertyActions.add ([&] (juce::ValueTree&, const juce::Identifier&)
                                        {
                                            calls.push_back (1);
-                                           fixation.reset();
-                                       });
-        fixation->propertyActions.add ([&] (juce::ValueTree&, const juce::Identifier&) { calls.push_back (2); });
+                                           fixation.reset(); });
+        fixation->propertyActions.add ([&] (juce::ValueTree&, const juce::Identifier&)
+                                       { calls.push_back (2); });
 
         if (c.duringHoldReplay)
         {
@@ -79,7 +83,8 @@ TEST_F (SelfRemovalTest, fixationsOfOneNodeAreToldOnceEachInJoinOrderWhateverThe
     std::vector<int> calls;
 
     for (int i = 0; i < 3; ++i)
-        fixations[(size_t) i]->propertyActions.add ([&calls, i] (juce::ValueTree&, const juce::Identifier&) { calls.push_back (i); });
+        fixations[(size_t) i]->propertyActions.add ([&calls, i] (juce::ValueTree&, const juce::Identifier&)
+                                                    { calls.push_back (i); });
 
     setGain (1);
     EXPECT_EQ (calls, (std::vector<int> { 0, 1, 2 }));
@@ -94,8 +99,7 @@ TEST_F (SelfRemovalTest, fixationsOfOneNodeAreToldOnceEachInJoinOrderWhateverThe
                                            {
                                                newcomer = makeFixation();
                                                newcomer->propertyActions.add ([&] (juce::ValueTree&, const juce::Identifier&) { calls.push_back (3); });
-                                           }
-                                       });
+                                           } });
     calls.clear();
     setGain (2);
     EXPECT_EQ (calls, (std::vector<int> { 0, 2 }));
@@ -108,8 +112,7 @@ TEST_F (SelfRemovalTest, fixationsOfOneNodeAreToldOnceEachInJoinOrderWhateverThe
     fixations[2]->propertyActions.add ([&] (juce::ValueTree&, const juce::Identifier&)
                                        {
                                            fixations[0].reset();
-                                           fixations[2].reset();
-                                       });
+                                           fixations[2].reset(); });
     calls.clear();
     setGain (4);
     EXPECT_EQ (calls, (std::vector<int> { 0, 2, 3 }));
@@ -127,9 +130,11 @@ TEST_F (SelfRemovalTest, aRebindTellsEachFixationOnceInJoinOrder)
     std::vector<int> calls;
 
     for (int i = 0; i < 3; ++i)
-        fixations[(size_t) i]->refixActions.add ([&calls, i] { calls.push_back (i); });
+        fixations[(size_t) i]->refixActions.add ([&calls, i]
+                                                 { calls.push_back (i); });
 
-    fixations[0]->refixActions.add ([&] { fixations[2].reset(); });
+    fixations[0]->refixActions.add ([&]
+                                    { fixations[2].reset(); });
 
     auto other = node();
     other.getParent().removeChild (other, nullptr);

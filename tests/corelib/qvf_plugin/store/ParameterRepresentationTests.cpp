@@ -36,8 +36,13 @@ TEST (ParameterRepresentation, numbersShowAtMostSixSignificantDigits)
     const ParameterRepresentation r (0, "Test", {}, 0.0f, 3.0f, 1.0f, 1.0f);
 
     const std::pair<float, const char*> cases[] = {
-        { 1.0f, "1" }, { 0.5f, "0.5" }, { 1.0f / 3.0f, "0.333333" }, { 1234567.0f, "1.23457e+06" },
-        { 1.5f, "1.5" }, { 0.0f, "0" }, { -1.0f, "-1" },
+        { 1.0f, "1" },
+        { 0.5f, "0.5" },
+        { 1.0f / 3.0f, "0.333333" },
+        { 1234567.0f, "1.23457e+06" },
+        { 1.5f, "1.5" },
+        { 0.0f, "0" },
+        { -1.0f, "-1" },
     };
 
     for (const auto& [value, text] : cases)
@@ -57,9 +62,12 @@ TEST (ParameterRepresentation, normaliseMapsLinearlyWithoutUpperClamp)
     const ParameterRepresentation width (0, "Stereo Width", {}, 0.0f, 3.0f, 1.0f, 1.0f);
 
     const std::pair<float, float> cases[] = {
-        { 0.0f, 0.0f }, { 1.0f, 1.0f / 3.0f }, { 1.5f, 0.5f }, { 3.0f, 1.0f },
-        { -1.0f, 0.0f },        // below the minimum: 0
-        { 4.5f, 1.5f },         // above the maximum: no clamp
+        { 0.0f, 0.0f },
+        { 1.0f, 1.0f / 3.0f },
+        { 1.5f, 0.5f },
+        { 3.0f, 1.0f },
+        { -1.0f, 0.0f }, // below the minimum: 0
+        { 4.5f, 1.5f },  // above the maximum: no clamp
         { std::nanf (""), 0.0f },
     };
 

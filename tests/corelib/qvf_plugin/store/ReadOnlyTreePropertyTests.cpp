@@ -45,18 +45,23 @@ TEST_F (ReadOnlyTreePropertyTest, followsEverySetThroughVarConversion)
     asInt.set (outputMode());
     asBool.set (outputMode());
 
-    struct Case { juce::var stored; int expectedInt; bool expectedBool; };
+    struct Case
+    {
+        juce::var stored;
+        int expectedInt;
+        bool expectedBool;
+    };
 
     const Case cases[] = {
-        { 2,             2,  true },
-        { "1",           1,  true },    // a string of digits gives its number
-        { 0,             0,  false },
-        { 1,             1,  true },
-        { "0",           0,  false },
-        { 3.7,           3,  true },
-        { "true",        0,  true },
-        { juce::var(),   0,  false },
-        { -4,            -4, true },
+        { 2, 2, true },
+        { "1", 1, true }, // a string of digits gives its number
+        { 0, 0, false },
+        { 1, 1, true },
+        { "0", 0, false },
+        { 3.7, 3, true },
+        { "true", 0, true },
+        { juce::var(), 0, false },
+        { -4, -4, true },
     };
 
     for (const auto& c : cases)

@@ -20,7 +20,7 @@ public:
 
     explicit FunctionInitialiser (Function functionToRun) : function (std::move (functionToRun)) {}
 
-    void initialise (Store& store) override    { function (store); }
+    void initialise (Store& store) override { function (store); }
 
     static std::unique_ptr<StoreDefinitionInitalizer> make (Function function)
     {
@@ -64,7 +64,8 @@ inline void defineStereoParameters (Store& store, bool skipRotation = false)
     its audio-thread copy posts into. */
 struct StoreHarness
 {
-    explicit StoreHarness (FunctionInitialiser::Function definition = [] (Store& s) { defineStereoParameters (s); })
+    explicit StoreHarness (FunctionInitialiser::Function definition = [] (Store& s)
+                           { defineStereoParameters (s); })
         : store (std::make_unique<Store> (FunctionInitialiser::make (std::move (definition)), toAudioThread))
     {
     }
@@ -75,8 +76,8 @@ struct StoreHarness
         store.reset();
     }
 
-    juce::ValueTree root() const       { return store->getRoot(); }
-    juce::ValueTree current() const    { return store->getCurrent().getNode(); }
+    juce::ValueTree root() const { return store->getRoot(); }
+    juce::ValueTree current() const { return store->getCurrent().getNode(); }
 
     ScopedTemporaryHome home;
     LockFreeCallQueue toAudioThread { 16384 };

@@ -47,8 +47,9 @@ TEST (Store, initialiserRunsOnceAndIsDestroyedBeforeTheConstructorReturns)
 {
     struct CountingInitialiser : public qvf::StoreDefinitionInitalizer
     {
-        CountingInitialiser (int& runsToCount, bool& destroyedFlag) : runs (runsToCount), destroyed (destroyedFlag) {}
-        ~CountingInitialiser() override    { destroyed = true; }
+        CountingInitialiser (int& runsToCount, bool& destroyedFlag) : runs (runsToCount),
+                                                                      destroyed (destroyedFlag) {}
+        ~CountingInitialiser() override { destroyed = true; }
 
         void initialise (Store& store) override
         {
@@ -91,7 +92,7 @@ TEST (Store, emptyDefinitionStillBuildsTheAudioCopy)
 TEST (Store, attributeDefaultsLandInTheStore)
 {
     StoreHarness harness ([] (Store& store)
-    {
+                          {
         // A value the definition finds already there is overwritten by the default.
         juce::ValueTree (store.getCurrent().getNode())
             .getOrCreateChildWithName ("other", nullptr)
@@ -109,8 +110,7 @@ TEST (Store, attributeDefaultsLandInTheStore)
         // Unbound attributes, and bindings that cannot name a property, write nothing.
         nested.getAttributes().getOrCreateChildWithName ("plain", nullptr).setProperty ("defaultvalue", 9, nullptr);
         PluginParameterDatabase::defineBinding (nested, "relative", "current/other[relative]", 1);
-        PluginParameterDatabase::defineBinding (nested, "no_property", "/current/nowhere", 1);
-    });
+        PluginParameterDatabase::defineBinding (nested, "no_property", "/current/nowhere", 1); });
 
     const auto root = harness.root();
     EXPECT_EQ (valueAt (root, "/current/other/input_routing[channel_l_on]"), juce::var (true));
@@ -130,12 +130,11 @@ TEST (Store, bindingsTheLocationRefusesAreLoggedAndIgnored)
     qvf::test::takePendingErrors();
 
     StoreHarness harness ([] (Store& store)
-    {
+                          {
         UiDefinition element (store.getDefinitionTree(), "element", "panel");
         PluginParameterDatabase::defineBinding (element, "relative", "current/other[relative]", 1);
         PluginParameterDatabase::defineBinding (element, "bad_index", "/current/{-1}/x[y]", 1);
-        PluginParameterDatabase::defineBinding (element, "good", "/current/other[good]", 3);
-    });
+        PluginParameterDatabase::defineBinding (element, "good", "/current/other[good]", 3); });
 
     EXPECT_EQ (valueAt (harness.root(), "/current/other[good]"), juce::var (3));
 
@@ -148,7 +147,7 @@ TEST (Store, bindingsTheLocationRefusesAreLoggedAndIgnored)
 TEST (Store, laterBindingToOnePlaceWins)
 {
     StoreHarness harness ([] (Store& store)
-    {
+                          {
         UiDefinition outer (store.getDefinitionTree(), "outer", "panel");
         PluginParameterDatabase::defineBinding (outer, "shared", "/current/other[shared]", "outer");
 
@@ -157,8 +156,7 @@ TEST (Store, laterBindingToOnePlaceWins)
 
         UiDefinition last (store.getDefinitionTree(), "last", "panel");
         PluginParameterDatabase::defineBinding (last, "twice", "/current/other[twice]", "first");
-        PluginParameterDatabase::defineBinding (last, "again", "/current/other[twice]", "second");
-    });
+        PluginParameterDatabase::defineBinding (last, "again", "/current/other[twice]", "second"); });
 
     EXPECT_EQ (valueAt (harness.root(), "/current/other[shared]"), juce::var ("inner"));
     EXPECT_EQ (valueAt (harness.root(), "/current/other[twice]"), juce::var ("second"));
@@ -274,7 +272,8 @@ TEST_F (ReplaceWithTest, audioCopyFollowsAtItsNextRebuild)
 
     auto& copy = harness.store->getCriticalThreadValueTree();
     ASSERT_TRUE (copy.isRebuildPending());
-    ASSERT_TRUE (qvf::test::pumpUntil ([&] { return ! copy.isRebuildPending(); }));
+    ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return ! copy.isRebuildPending(); }));
     harness.toAudioThread.runPending();
 
     EXPECT_TRUE (copy.getCriticalRoot().getChild (0).isEquivalentTo (harness.current()));

@@ -92,7 +92,7 @@ public:
         database.reset();
     }
 
-    juce::ValueTree live() const    { return harness.current(); }
+    juce::ValueTree live() const { return harness.current(); }
 
     //==============================================================================
     void randomEdit (juce::Random& random)
@@ -105,7 +105,9 @@ public:
 
         switch (random.nextInt (100) / 10)
         {
-            case 0: case 1: case 2: // change a property the node has
+            case 0:
+            case 1:
+            case 2: // change a property the node has
                 if (node.getNumProperties() > 0)
                     node.setProperty (node.getPropertyName (random.nextInt (node.getNumProperties())), random.nextInt (50), nullptr);
                 break;
@@ -189,7 +191,7 @@ TEST (StoreThreading, copySettlesOnTheLiveStateAndIsOnlyFreedOnTheMessageThread)
         std::atomic<int> blocks { 0 };
 
         std::thread audio ([&]
-        {
+                           {
             juce::Random random (1);
             auto& smoother = s.database->getSmoother();
             std::vector<std::array<float, (size_t) qvf::ParameterSmoother::maxRunLength>> offsets ((size_t) smoother.getNumEntries());
@@ -212,11 +214,10 @@ TEST (StoreThreading, copySettlesOnTheLiveStateAndIsOnlyFreedOnTheMessageThread)
                 std::this_thread::sleep_for (std::chrono::microseconds (1000 + random.nextInt (2000)));
             }
 
-            juce::ignoreUnused (sink);
-        });
+            juce::ignoreUnused (sink); });
 
         std::thread host ([&]
-        {
+                          {
             juce::Random random (2);
 
             for (int i = 0; i < 3000 && hostRunning.load(); ++i)
@@ -225,8 +226,7 @@ TEST (StoreThreading, copySettlesOnTheLiveStateAndIsOnlyFreedOnTheMessageThread)
 
                 if (i % 8 == 0)
                     std::this_thread::sleep_for (std::chrono::microseconds (500));
-            }
-        });
+            } });
 
         juce::Random random (3);
 
@@ -243,17 +243,21 @@ TEST (StoreThreading, copySettlesOnTheLiveStateAndIsOnlyFreedOnTheMessageThread)
         host.join();
 
         // A last burst that overflows the ring, with no full copy due to hide a loss.
-        ASSERT_TRUE (qvf::test::pumpUntil ([&] { return ! s.harness.store->getCriticalThreadValueTree().isRebuildPending(); }));
+        ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                           { return ! s.harness.store->getCriticalThreadValueTree().isRebuildPending(); }));
 
         for (int i = 0; i < 400; ++i)
             s.live().getChildWithName (otherType).setProperty (modeId, 1000 + i, nullptr);
 
         // Settled: the host's last values are in the store, no full copy is due, and the audio
         // thread has run at least one more block since.
-        ASSERT_TRUE (qvf::test::pumpUntil ([&] { return s.storeHoldsTheHostValues(); }));
-        ASSERT_TRUE (qvf::test::pumpUntil ([&] { return ! s.harness.store->getCriticalThreadValueTree().isRebuildPending(); }));
+        ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                           { return s.storeHoldsTheHostValues(); }));
+        ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                           { return ! s.harness.store->getCriticalThreadValueTree().isRebuildPending(); }));
         const int blocksSoFar = blocks.load();
-        ASSERT_TRUE (qvf::test::pumpUntil ([&] { return blocks.load() > blocksSoFar + 1; }));
+        ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                           { return blocks.load() > blocksSoFar + 1; }));
 
         audioRunning.store (false);
         audio.join();
@@ -262,7 +266,9 @@ TEST (StoreThreading, copySettlesOnTheLiveStateAndIsOnlyFreedOnTheMessageThread)
         const auto criticalRoot = s.harness.store->getCriticalThreadValueTree().getCriticalRoot();
         ASSERT_EQ (criticalRoot.getNumChildren(), 1);
         EXPECT_TRUE (criticalRoot.getChild (0).isEquivalentTo (s.live()))
-            << "copy:\n" << criticalRoot.getChild (0).toXmlString() << "\nlive:\n" << s.live().toXmlString();
+            << "copy:\n"
+            << criticalRoot.getChild (0).toXmlString() << "\nlive:\n"
+            << s.live().toXmlString();
 
         const auto other = s.live().getChildWithName (otherType);
         EXPECT_EQ (s.cachedMode.get(), (int) other[modeId]);

@@ -20,14 +20,17 @@ struct ActionsFixture : public ::testing::Test
     bool watch (const juce::String& path)
     {
         return actions->add (std::make_unique<ValueTreeActions::ActionItem> (
-            ValueTreeLocation (path, store), [this] (const juce::var& v) { values.push_back (v); }));
+            ValueTreeLocation (path, store), [this] (const juce::var& v)
+            { values.push_back (v); }));
     }
 
     // Adds an ActionAnyItem on path that counts its firings.
     bool count (const juce::String& path, bool includeProperties)
     {
         return actions->add (std::make_unique<ValueTreeActions::ActionAnyItem> (
-            ValueTreeLocation (path, store), [this] { ++fired; }, includeProperties));
+            ValueTreeLocation (path, store), [this]
+            { ++fired; },
+            includeProperties));
     }
 
     juce::ValueTree routing() const
@@ -80,7 +83,7 @@ TEST_F (ValueTreeActionsTest, removingThePropertyOrTheNodeDeliversVoid)
     EXPECT_TRUE (values[1].isVoid());
 
     node.setProperty ("enabled", true, nullptr);
-    node.getParent().removeChild (node, nullptr);   // re-created empty by the fixation
+    node.getParent().removeChild (node, nullptr); // re-created empty by the fixation
     ASSERT_EQ (values.size(), 4u);
     EXPECT_TRUE (values[3].isVoid());
     EXPECT_TRUE (routing().isValid());
@@ -155,13 +158,17 @@ TEST_F (ValueTreeActionsTest, addRefusesItemsThatHoldNoNode)
     juce::ValueTree current ("current");
     store.appendChild (current, nullptr);
 
-    struct Case { const char* path; bool kept; };
+    struct Case
+    {
+        const char* path;
+        bool kept;
+    };
 
     const Case cases[] = {
-        { "/current/{4}[v]",        false },   // index out of range
-        { "/current/item[id='']",   false },   // empty selector value
-        { "current/{0}",            false },   // relative, and tryFix never fixes those
-        { "/current/item[id=1]",    true },
+        { "/current/{4}[v]", false },      // index out of range
+        { "/current/item[id='']", false }, // empty selector value
+        { "current/{0}", false },          // relative, and tryFix never fixes those
+        { "/current/item[id=1]", true },
     };
 
     for (const auto& c : cases)
@@ -179,11 +186,15 @@ TEST_F (ValueTreeActionsTest, runAllCallsAnyItemsThenItemsWithTheirCurrentValues
 {
     std::vector<juce::String> order;
     actions->add (std::make_unique<ValueTreeActions::ActionItem> (
-        ValueTreeLocation ("/current[a]", store), [&] (const juce::var& v) { order.push_back ("a=" + v.toString()); }));
+        ValueTreeLocation ("/current[a]", store), [&] (const juce::var& v)
+        { order.push_back ("a=" + v.toString()); }));
     actions->add (std::make_unique<ValueTreeActions::ActionAnyItem> (
-        ValueTreeLocation ("/current", store), [&] { order.push_back ("any"); }, false));
+        ValueTreeLocation ("/current", store), [&]
+        { order.push_back ("any"); },
+        false));
     actions->add (std::make_unique<ValueTreeActions::ActionItem> (
-        ValueTreeLocation ("/current[b]", store), [&] (const juce::var& v) { order.push_back ("b=" + v.toString()); }));
+        ValueTreeLocation ("/current[b]", store), [&] (const juce::var& v)
+        { order.push_back ("b=" + v.toString()); }));
     store.getChildWithName ("current").setProperty ("a", 1, nullptr);
     store.getChildWithName ("current").setProperty ("b", 2, nullptr);
     order.clear();

@@ -28,7 +28,8 @@ struct LoggingFixation
                                         { log.push_back ("reordered " + parent.getType().toString()); });
         fixation.propertyActions.add ([this] (juce::ValueTree& tree, const juce::Identifier& name)
                                       { log.push_back ("property " + name.toString() + " of " + tree.getType().toString()); });
-        fixation.refixActions.add ([this] { log.push_back ("refix to " + fixation.getNode().getType().toString()); });
+        fixation.refixActions.add ([this]
+                                   { log.push_back ("refix to " + fixation.getNode().getType().toString()); });
     }
 
     Log log;
@@ -67,7 +68,7 @@ TEST (ValueTreeFixation, propertyFilterPassesOnlyTheAddressedName)
 
     routing.setProperty ("enabled", true, nullptr);
     routing.setProperty ("other_property", 1, nullptr);
-    below.setProperty ("enabled", false, nullptr);  // the filter looks at the name only
+    below.setProperty ("enabled", false, nullptr); // the filter looks at the name only
 
     EXPECT_EQ (f.log, (Log { "property enabled of input_routing", "property enabled of below" }));
 }
@@ -119,7 +120,7 @@ TEST (ValueTreeFixation, aDeletedNodeIsRecreatedAndBoundAgain)
     ASSERT_TRUE (recreated.isValid());
     EXPECT_NE (recreated, routing);
     EXPECT_EQ (f.fixation.getNode(), recreated);
-    EXPECT_EQ (recreated.getNumProperties(), 1);   // empty but for the addressed property
+    EXPECT_EQ (recreated.getNumProperties(), 1); // empty but for the addressed property
     EXPECT_TRUE (recreated["enabled"].isVoid());
     // The removal and the re-creation happen in "other", above the node it listens to.
     EXPECT_EQ (f.log, (Log { "refix to input_routing" }));
@@ -142,7 +143,7 @@ TEST (ValueTreeFixation, followsTheReplacementWhenAnAncestorIsSwapped)
 
     EXPECT_EQ (f.fixation.getNode(), replacement.routing);
     EXPECT_EQ (f.log, (Log { "refix to input_routing" }));
-    EXPECT_EQ (store.getNumChildren(), 1);   // nothing was created beside the replacement
+    EXPECT_EQ (store.getNumChildren(), 1); // nothing was created beside the replacement
 }
 
 TEST (ValueTreeFixation, anOutOfRangeIndexLeavesItUnboundUntilTryFixFindsTheNode)
@@ -157,12 +158,12 @@ TEST (ValueTreeFixation, anOutOfRangeIndexLeavesItUnboundUntilTryFixFindsTheNode
 
     juce::ValueTree first ("first");
     child (store, "current").appendChild (first, nullptr);
-    EXPECT_TRUE (absolute.log.empty());   // an unbound fixation hears nothing
+    EXPECT_TRUE (absolute.log.empty()); // an unbound fixation hears nothing
 
     absolute.fixation.tryFix();
     relative.fixation.tryFix();
     EXPECT_EQ (absolute.fixation.getNode(), first);
-    EXPECT_FALSE (relative.fixation.isFixed());   // relative locations never fix this way
+    EXPECT_FALSE (relative.fixation.isFixed()); // relative locations never fix this way
 }
 
 TEST (ValueTreeFixation, tryFixCreatesNothing)
@@ -185,7 +186,8 @@ TEST (ValueTreeFixation, destroyedDuringAHoldItsCallsAreDropped)
     auto f = std::make_unique<LoggingFixation> ("/current", store);
     auto current = f->fixation.getNode();
     int callsAfterDestruction = 0;
-    f->fixation.propertyActions.add ([&] (juce::ValueTree&, const juce::Identifier&) { ++callsAfterDestruction; });
+    f->fixation.propertyActions.add ([&] (juce::ValueTree&, const juce::Identifier&)
+                                     { ++callsAfterDestruction; });
 
     qvf::sharedFlag.hold();
     current.setProperty ("p", 1, nullptr);

@@ -89,32 +89,36 @@ const juce::String storeShape = "store(current(item[id=3],item[id=7],other))";
 
 TEST (ValueTreeLocation, parsesEveryKindOfStep)
 {
-    struct Case { const char* path; const char* steps; };
+    struct Case
+    {
+        const char* path;
+        const char* steps;
+    };
 
     const Case cases[] = {
-        { "/current/params/0/value[value]", "current|params|0|value@value" },  // 0 is a type name, not an index
-        { "current/params",                 "current|params" },
-        { "/current//params/",              "current|params" },                // empty tokens vanish
-        { "/ /current/\t/",                 "current" },                       // so do blank ones
-        { "{3}",                            "{3}" },
-        { "{12}",                           "{12}" },
-        { "{-1}",                           "{-1}" },                          // still an index step
-        { "{3",                             "{0}" },                           // unterminated: the digit is dropped
-        { "{x}",                            "{0}" },
-        { "{a7}",                           "{7}" },
-        { "{99999999999}",                  "{2147483647}" },                  // saturates
-        { "a/{2}/b",                        "a|{2}|b" },
-        { "preset[name='a/b']",             "preset?name='a/b'" },             // a quoted "/" does not split
-        { "preset[name=\"x=[y]\"]",         "preset?name='x=[y]'" },
-        { "item[id=7]",                     "item?id='7'" },
-        { "item[k=a=b]",                    "item?k=a='b'" },                  // the last "=" separates
-        { "item[id=]",                      "item@id=" },                      // a property named "id="
-        { "item[id='']",                    "item?id=''" },                    // selector with an empty value
-        { "type[a]x",                       "type" },                          // no "]" at the end
-        { "type[]",                         "type" },
-        { "type[p = v]",                    "type?p =' v'" },                  // blanks are kept inside brackets
-        { "type[a][b=c]",                   "type?b='c'@a" },                  // groups do not mix
-        { "p[n='a/b]/c",                    "p" },                             // an unclosed quote runs to the end
+        { "/current/params/0/value[value]", "current|params|0|value@value" }, // 0 is a type name, not an index
+        { "current/params", "current|params" },
+        { "/current//params/", "current|params" }, // empty tokens vanish
+        { "/ /current/\t/", "current" },           // so do blank ones
+        { "{3}", "{3}" },
+        { "{12}", "{12}" },
+        { "{-1}", "{-1}" }, // still an index step
+        { "{3", "{0}" },    // unterminated: the digit is dropped
+        { "{x}", "{0}" },
+        { "{a7}", "{7}" },
+        { "{99999999999}", "{2147483647}" }, // saturates
+        { "a/{2}/b", "a|{2}|b" },
+        { "preset[name='a/b']", "preset?name='a/b'" }, // a quoted "/" does not split
+        { "preset[name=\"x=[y]\"]", "preset?name='x=[y]'" },
+        { "item[id=7]", "item?id='7'" },
+        { "item[k=a=b]", "item?k=a='b'" }, // the last "=" separates
+        { "item[id=]", "item@id=" },       // a property named "id="
+        { "item[id='']", "item?id=''" },   // selector with an empty value
+        { "type[a]x", "type" },            // no "]" at the end
+        { "type[]", "type" },
+        { "type[p = v]", "type?p =' v'" },  // blanks are kept inside brackets
+        { "type[a][b=c]", "type?b='c'@a" }, // groups do not mix
+        { "p[n='a/b]/c", "p" },             // an unclosed quote runs to the end
     };
 
     for (const auto& c : cases)
@@ -132,13 +136,18 @@ TEST (ValueTreeLocation, selectorValuesStayText)
 
 TEST (ValueTreeLocation, isAbsoluteOnlyWithLeadingSlashAndValidRoot)
 {
-    struct Case { const char* path; bool validRoot; bool absolute; };
+    struct Case
+    {
+        const char* path;
+        bool validRoot;
+        bool absolute;
+    };
 
     const Case cases[] = {
-        { "/current/params", true,  true },
-        { "current/params",  true,  false },
+        { "/current/params", true, true },
+        { "current/params", true, false },
         { "/current/params", false, false },
-        { "",                true,  false },
+        { "", true, false },
     };
 
     for (const auto& c : cases)
@@ -152,17 +161,23 @@ TEST (ValueTreeLocation, relativePathsFoldTypelessStepsIntoThePreviousStep)
 {
     const juce::ValueTree root ("store");
 
-    struct Case { const char* base; const char* relative; const char* steps; bool absolute; };
+    struct Case
+    {
+        const char* base;
+        const char* relative;
+        const char* steps;
+        bool absolute;
+    };
 
     const Case cases[] = {
-        { "/current/",      "/other[fxselection]", "current|other@fxselection", true },
-        { "/current/",      "[x]",                 "current@x",                 true },
-        { "/current/value", "[value]",             "current|value@value",       true },
-        { "/current/item",  "[id=4]",              "current|item?id='4'",       true },
-        { "",               "[x]",                 "",                          false },  // nothing to fold into
-        { "/a",             "{-1}/b",              "a|{-1}|b",                  true },   // index steps are never folded
-        { "/a/{2}",         "[v]",                 "a|{2}@v",                   true },
-        { "current",        "other",               "current|other",             false },
+        { "/current/", "/other[fxselection]", "current|other@fxselection", true },
+        { "/current/", "[x]", "current@x", true },
+        { "/current/value", "[value]", "current|value@value", true },
+        { "/current/item", "[id=4]", "current|item?id='4'", true },
+        { "", "[x]", "", false },             // nothing to fold into
+        { "/a", "{-1}/b", "a|{-1}|b", true }, // index steps are never folded
+        { "/a/{2}", "[v]", "a|{2}@v", true },
+        { "current", "other", "current|other", false },
     };
 
     for (const auto& c : cases)
@@ -175,26 +190,31 @@ TEST (ValueTreeLocation, relativePathsFoldTypelessStepsIntoThePreviousStep)
 
 TEST (ValueTreeLocation, resolveCreatesWhatIsMissingAndStopsAtAnInvalidStep)
 {
-    struct Case { const char* path; const char* resolvesTo; juce::String treeAfter; };
+    struct Case
+    {
+        const char* path;
+        const char* resolvesTo;
+        juce::String treeAfter;
+    };
 
     const Case cases[] = {
-        { "/current/{1}",                          "store/current#0/item#1", storeShape },
-        { "/current/{5}",                          "invalid",                storeShape },
-        { "/current/{-1}",                         "invalid",                storeShape },
-        { "/current/{5}/x/y[p]",                   "invalid",                storeShape },
-        { "/current/{5}/item[id=3]/z",             "invalid",                storeShape },  // nothing detached either
-        { "/current/item[id=7]",                   "store/current#0/item#1", storeShape },
-        { "/current/item[id=9]",                   "store/current#0/item#3",
+        { "/current/{1}", "store/current#0/item#1", storeShape },
+        { "/current/{5}", "invalid", storeShape },
+        { "/current/{-1}", "invalid", storeShape },
+        { "/current/{5}/x/y[p]", "invalid", storeShape },
+        { "/current/{5}/item[id=3]/z", "invalid", storeShape }, // nothing detached either
+        { "/current/item[id=7]", "store/current#0/item#1", storeShape },
+        { "/current/item[id=9]", "store/current#0/item#3",
           "store(current(item[id=3],item[id=7],other,item[id=9]))" },
-        { "/current/item[id='']/x",                "invalid",                storeShape },
-        { "/fresh/item[id='']/x",                  "invalid",
-          "store(current(item[id=3],item[id=7],other),fresh)" },                                        // steps before it stay
+        { "/current/item[id='']/x", "invalid", storeShape },
+        { "/fresh/item[id='']/x", "invalid",
+          "store(current(item[id=3],item[id=7],other),fresh)" }, // steps before it stay
         { "/current/other/input_routing[enabled]", "store/current#0/other#2/input_routing#0",
           "store(current(item[id=3],item[id=7],other(input_routing[enabled=void])))" },
-        { "current/other",                         "store/current#0/other#2", storeShape },  // relative resolves from root too
-        { "/[x]",                                  "invalid",                storeShape },                  // no type: refused
-        { "/current/[x]/other",                    "invalid",                storeShape },
-        { "",                                      "store",                  storeShape },
+        { "current/other", "store/current#0/other#2", storeShape }, // relative resolves from root too
+        { "/[x]", "invalid", storeShape },                          // no type: refused
+        { "/current/[x]/other", "invalid", storeShape },
+        { "", "store", storeShape },
     };
 
     for (const auto& c : cases)
@@ -224,16 +244,20 @@ TEST (ValueTreeLocation, resolveOnAnEmptyStoreBuildsTheParameterPath)
 
 TEST (ValueTreeLocation, findCreatesNothing)
 {
-    struct Case { const char* path; const char* foundAt; };
+    struct Case
+    {
+        const char* path;
+        const char* foundAt;
+    };
 
     const Case cases[] = {
-        { "/current/item[id=7]",                   "store/current#0/item#1" },
-        { "/current/other",                        "store/current#0/other#2" },
-        { "/current/other[missing_property]",      "store/current#0/other#2" },
-        { "/current/item[id=9]",                   "invalid" },
+        { "/current/item[id=7]", "store/current#0/item#1" },
+        { "/current/other", "store/current#0/other#2" },
+        { "/current/other[missing_property]", "store/current#0/other#2" },
+        { "/current/item[id=9]", "invalid" },
         { "/current/other/input_routing[enabled]", "invalid" },
-        { "/current/item[id='']",                  "invalid" },
-        { "/current/{3}",                          "invalid" },
+        { "/current/item[id='']", "invalid" },
+        { "/current/{3}", "invalid" },
     };
 
     for (const auto& c : cases)
@@ -257,7 +281,7 @@ TEST (ValueTreeLocation, anInvalidRootResolvesNothing)
 TEST (ValueTreeLocation, selectorSkipsChildrenWithoutPropertiesOrOfAnotherType)
 {
     juce::ValueTree parent ("p");
-    parent.appendChild (juce::ValueTree ("item"), nullptr);                            // no properties
+    parent.appendChild (juce::ValueTree ("item"), nullptr); // no properties
     parent.appendChild (juce::ValueTree ("thing").setProperty ("id", "a", nullptr), nullptr);
     parent.appendChild (juce::ValueTree ("item").setProperty ("id", "a", nullptr), nullptr);
 

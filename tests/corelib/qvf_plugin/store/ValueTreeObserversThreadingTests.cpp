@@ -42,10 +42,12 @@ TEST (ValueTreeObserversThreading, aCallOnAnotherThreadDuringAHoldRunsAtOnceAndI
 {
     int runs = 0;
     qvf::Actions<void (int)> list;
-    list.add ([&runs] (int) { ++runs; });
+    list.add ([&runs] (int)
+              { ++runs; });
 
     qvf::sharedFlag.hold();
-    std::thread other ([&list] { list.call (1); });
+    std::thread other ([&list]
+                       { list.call (1); });
     other.join();
     EXPECT_EQ (runs, 1);
     qvf::sharedFlag.release();
@@ -66,13 +68,12 @@ TEST (ValueTreeObserversThreading, anObserverOnAnotherThreadDuringAHoldAllocates
 
     qvf::sharedFlag.hold();
     std::thread audio ([&]
-    {
+                       {
         qvf::test::AllocationCounter counter;
         other.setProperty (modeId, 7, nullptr);
         seen = mode.get();
         allocations = counter.getAllocations();
-        frees = counter.getFrees();
-    });
+        frees = counter.getFrees(); });
     audio.join();
     qvf::sharedFlag.release();
 
@@ -98,7 +99,8 @@ TEST (ValueTreeObserversThreading, listsBoundToACopyStayImmediateWhileTheMessage
     ValueTreeActions storeActions;
     ASSERT_TRUE (storeActions.add (std::make_unique<ValueTreeActions::ActionItem> (
         ValueTreeLocation ("/current/other[mode]", store),
-        [&] (const juce::var& v) { storeLastSeen = (int) v; ++storeDeliveries; })));
+        [&] (const juce::var& v)
+        { storeLastSeen = (int) v; ++storeDeliveries; })));
 
     // The copy, owned by the second thread once it starts; its observers are built here, on the
     // message thread, as the engine builds its bindings.
@@ -110,9 +112,12 @@ TEST (ValueTreeObserversThreading, listsBoundToACopyStayImmediateWhileTheMessage
     ValueTreeActions copyActions;
     ASSERT_TRUE (copyActions.add (std::make_unique<ValueTreeActions::ActionItem> (
         ValueTreeLocation ("/current/other[mode]", copyRoot),
-        [&] (const juce::var& v) { copyLastSeen = (int) v; ++copyDeliveries; })));
+        [&] (const juce::var& v)
+        { copyLastSeen = (int) v; ++copyDeliveries; })));
     ASSERT_TRUE (copyActions.add (std::make_unique<ValueTreeActions::ActionAnyItem> (
-        ValueTreeLocation ("/current", copyRoot), [&] { ++copyAnyFired; }, true)));
+        ValueTreeLocation ("/current", copyRoot), [&]
+        { ++copyAnyFired; },
+        true)));
 
     // Copies to install are built beforehand, as the message thread builds them for the audio thread.
     std::vector<juce::ValueTree> installs;
@@ -123,7 +128,7 @@ TEST (ValueTreeObserversThreading, listsBoundToACopyStayImmediateWhileTheMessage
     int copyMismatches = 0;
 
     std::thread audio ([&]
-    {
+                       {
         while (! swapping.load())
             std::this_thread::yield();
 
@@ -148,8 +153,7 @@ TEST (ValueTreeObserversThreading, listsBoundToACopyStayImmediateWhileTheMessage
             }
         }
 
-        audioDone = true;
-    });
+        audioDone = true; });
 
     int swaps = 0, storeMismatches = 0;
 
@@ -163,14 +167,13 @@ TEST (ValueTreeObserversThreading, listsBoundToACopyStayImmediateWhileTheMessage
 
         ++swaps;
         swapping = true;
-    }
-    while (! audioDone.load());
+    } while (! audioDone.load());
 
     audio.join();
 
     EXPECT_GT (swaps, 0);
     EXPECT_EQ (storeMismatches, 0);
-    EXPECT_EQ (storeDeliveries, swaps);   // one re-bind delivery per swap, replayed at its release
+    EXPECT_EQ (storeDeliveries, swaps); // one re-bind delivery per swap, replayed at its release
 
     // Every copy observer ran once per event, at once, on its own thread.
     EXPECT_EQ (copyMismatches, 0);

@@ -32,12 +32,14 @@ TEST (WalkDefinitionTree, visitsDepthFirstWithPathsAndEnterBeforeLeave)
     juce::StringArray events;
     qvf::walkDefinitionTree (
         definition,
-        [&] (const juce::String& path, juce::ValueTree&) { events.add ("enter " + path); },
-        [&] (const juce::String& path, juce::ValueTree&) { events.add ("leave " + path); });
+        [&] (const juce::String& path, juce::ValueTree&)
+        { events.add ("enter " + path); },
+        [&] (const juce::String& path, juce::ValueTree&)
+        { events.add ("leave " + path); });
 
-    const juce::StringArray expected { "enter top",      "enter top/a",   "enter top/a/a1", "leave top/a/a1",
-                                       "leave top/a",    "enter top/b",   "leave top/b",    "leave top",
-                                       "enter second",   "leave second" };
+    const juce::StringArray expected { "enter top", "enter top/a", "enter top/a/a1", "leave top/a/a1",
+                                       "leave top/a", "enter top/b", "leave top/b", "leave top",
+                                       "enter second", "leave second" };
     EXPECT_EQ (events.joinIntoString (","), expected.joinIntoString (","));
 }
 
@@ -54,7 +56,8 @@ TEST (WalkDefinitionTree, namelessAndForeignNodesAreVisitedToo)
     juce::StringArray visits;
     qvf::walkDefinitionTree (
         definition,
-        [&] (const juce::String& path, juce::ValueTree& e) { visits.add (e.getType().toString() + ":" + path); },
+        [&] (const juce::String& path, juce::ValueTree& e)
+        { visits.add (e.getType().toString() + ":" + path); },
         [] (const juce::String&, juce::ValueTree&) {});
 
     EXPECT_EQ (visits.joinIntoString (","), "object:top,object:top/,object:top//inner,something_else:");

@@ -71,9 +71,9 @@ protected:
         return editor.getLocalArea (&target, target.getLocalBounds()).expanded (2);
     }
 
-    int finishedTours()    { return context.settings()[PluginTour::finishedToursSetting]; }
+    int finishedTours() { return context.settings()[PluginTour::finishedToursSetting]; }
 
-    bool press (int keyCode)    { return tour->keyPressed (juce::KeyPress (keyCode)); }
+    bool press (int keyCode) { return tour->keyPressed (juce::KeyPress (keyCode)); }
 
     WidgetContext context;
     juce::Component editor, panel, a, b, c;
@@ -118,8 +118,7 @@ TEST_F (PluginTourTest, aTourWithoutStepsStartsAndEndsAtOnce)
 
 TEST_F (PluginTourTest, stepsWithoutTargetOrWithAnUnknownActionAreLeftOutAndTheUnknownOneIsLogged)
 {
-    auto& t = makeTour ({ { "describe", "A" }, { "describe", "missing" }, { "dance", "A" }, { "hide", "nowhere" },
-                          { "full_screen_text", "" }, { "Describe", "A" } });
+    auto& t = makeTour ({ { "describe", "A" }, { "describe", "missing" }, { "dance", "A" }, { "hide", "nowhere" }, { "full_screen_text", "" }, { "Describe", "A" } });
     const auto errors = takePendingErrors();
 
     ASSERT_EQ (t.getSteps().size(), 2);
@@ -261,7 +260,8 @@ TEST_F (PluginTourTest, theEndButtonAndTheLastStepEndTheTourAndCountIt)
     EXPECT_EQ (t.getEndTourButton().getBounds(), juce::Rectangle<int> (0, 522 - 15, 60, 18));
     EXPECT_TRUE (t.isRunning());
     t.getEndTourButton().triggerClick();
-    pumpUntil ([&] { return ! t.isRunning(); });
+    pumpUntil ([&]
+               { return ! t.isRunning(); });
     EXPECT_EQ (finishedTours(), 1);
     EXPECT_EQ (ended.count, 1);
 

@@ -66,13 +66,13 @@ TEST (AudioStream, emptyRingTakesBlocksUntilTheNextNoLongerFitsInto65535Bytes)
     {
         int numChannels, numSamples, expectedStored;
     } cases[] = {
-        { 2, 512, 15 },    // 4104 bytes each
-        { 2, 8190, 1 },    // 65528 bytes: the largest stereo block
-        { 2, 8191, 0 },    // 65536 bytes: never fits
-        { 1, 16381, 1 },   // 65532 bytes
-        { 1, 16382, 0 },   // 65536 bytes
-        { 1, 1, 5461 },    // 12 bytes each: 65535 / 12, rounded down
-        { 8, 64, 31 },     // 2056 bytes each
+        { 2, 512, 15 },  // 4104 bytes each
+        { 2, 8190, 1 },  // 65528 bytes: the largest stereo block
+        { 2, 8191, 0 },  // 65536 bytes: never fits
+        { 1, 16381, 1 }, // 65532 bytes
+        { 1, 16382, 0 }, // 65536 bytes
+        { 1, 1, 5461 },  // 12 bytes each: 65535 / 12, rounded down
+        { 8, 64, 31 },   // 2056 bytes each
     };
 
     for (const auto& c : cases)

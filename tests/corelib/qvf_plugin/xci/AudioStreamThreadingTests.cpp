@@ -56,8 +56,7 @@ TEST (AudioStreamThreading, readerGetsEveryStoredBlockWholeAndInOrder)
                                     storedIds.push_back (id);
                             }
 
-                            writerDone = true;
-                        });
+                            writerDone = true; });
 
     // The reader cannot tell a record's block from its size alone: it finds the id by matching the
     // sample pattern of the next candidates in order.

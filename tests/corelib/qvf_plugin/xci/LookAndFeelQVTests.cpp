@@ -56,7 +56,13 @@ protected:
 //==============================================================================
 TEST_F (LookAndFeelQVTest, fontsChooseTheirFaceByNameAndStyle)
 {
-    enum class Face { bold, semiBold, icon, platform };
+    enum class Face
+    {
+        bold,
+        semiBold,
+        icon,
+        platform
+    };
 
     struct Case
     {
@@ -96,9 +102,9 @@ TEST_F (LookAndFeelQVTest, fontsChooseTheirFaceByNameAndStyle)
 
         switch (c.expected)
         {
-            case Face::bold:     EXPECT_EQ (chosen.get(), resources->boldTypeface.get()) << c.description; break;
+            case Face::bold: EXPECT_EQ (chosen.get(), resources->boldTypeface.get()) << c.description; break;
             case Face::semiBold: EXPECT_EQ (chosen.get(), resources->semiBoldTypeface.get()) << c.description; break;
-            case Face::icon:     EXPECT_EQ (chosen.get(), resources->iconTypeface.get()) << c.description; break;
+            case Face::icon: EXPECT_EQ (chosen.get(), resources->iconTypeface.get()) << c.description; break;
             case Face::platform:
                 EXPECT_EQ (std::find (std::begin (ours), std::end (ours), chosen.get()), std::end (ours))
                     << c.description << " went to an embedded face instead of the platform";
@@ -110,8 +116,14 @@ TEST_F (LookAndFeelQVTest, fontsChooseTheirFaceByNameAndStyle)
 TEST_F (LookAndFeelQVTest, defaultFontIsThePlainSansSerifAtTenAndAHalfPlusTheExtraHeight)
 {
     const std::pair<float, float> cases[] = {
-        { 0.0f, 10.5f }, { 1.0f, 11.5f }, { 1.5f, 12.0f }, { 5.0f, 15.5f },
-        { 6.0f, 16.5f }, { 7.0f, 17.5f }, { 10.0f, 20.5f }, { 12.0f, 22.5f },
+        { 0.0f, 10.5f },
+        { 1.0f, 11.5f },
+        { 1.5f, 12.0f },
+        { 5.0f, 15.5f },
+        { 6.0f, 16.5f },
+        { 7.0f, 17.5f },
+        { 10.0f, 20.5f },
+        { 12.0f, 22.5f },
     };
 
     for (const auto& [extra, height] : cases)

@@ -29,8 +29,7 @@ TEST (LookAndFeelQVThreading, concurrentFirstReferencesCreateExactlyOneInstance)
                                       while (! go.load())
                                           std::this_thread::yield();
 
-                                      holders[(size_t) t] = std::make_unique<SharedLookAndFeel>();
-                                  });
+                                      holders[(size_t) t] = std::make_unique<SharedLookAndFeel>(); });
 
         while (waiting.load() < numThreads)
             std::this_thread::yield();

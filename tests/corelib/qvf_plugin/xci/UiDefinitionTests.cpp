@@ -28,9 +28,7 @@ struct DefinitionFixture : public ::testing::Test
     // Binds attribute to path on the element, as the parameter and binding definitions do.
     void bind (const juce::String& attribute, const juce::var& path)
     {
-        UiDefinition (element).getAttributes()
-            .getOrCreateChildWithName (attribute, nullptr)
-            .setProperty (ids::binding, path, nullptr);
+        UiDefinition (element).getAttributes().getOrCreateChildWithName (attribute, nullptr).setProperty (ids::binding, path, nullptr);
     }
 
     juce::ValueTree node (const juce::String& path) const
@@ -60,16 +58,24 @@ juce::String xmlOf (const juce::ValueTree& tree)
 
 TEST_F (UiDefinitionTest, attributeLookupPrefersGuiThenTheDeclarationThenVoid)
 {
-    struct Case { const char* what; bool inGui; juce::var guiValue; bool declared; juce::var declaredDefault; juce::var expected; };
+    struct Case
+    {
+        const char* what;
+        bool inGui;
+        juce::var guiValue;
+        bool declared;
+        juce::var declaredDefault;
+        juce::var expected;
+    };
 
     const Case cases[] = {
-        { "gui value over default",        true,  5,           true,  1,    5 },
-        { "void gui value over default",   true,  juce::var(), true,  1,    juce::var() },
-        { "false gui value over true",     true,  false,       true,  true, false },
-        { "gui value, nothing declared",   true,  "text",      false, {},   "text" },
-        { "declared default",              false, {},          true,  1,    1 },
-        { "declared void default",         false, {},          true,  {},   juce::var() },
-        { "neither",                       false, {},          false, {},   juce::var() },
+        { "gui value over default", true, 5, true, 1, 5 },
+        { "void gui value over default", true, juce::var(), true, 1, juce::var() },
+        { "false gui value over true", true, false, true, true, false },
+        { "gui value, nothing declared", true, "text", false, {}, "text" },
+        { "declared default", false, {}, true, 1, 1 },
+        { "declared void default", false, {}, true, {}, juce::var() },
+        { "neither", false, {}, false, {}, juce::var() },
     };
 
     for (const auto& c : cases)
@@ -127,13 +133,17 @@ TEST_F (UiDefinitionTest, getBoundValueCreatesMissingNodesAndWritesThrough)
 // control asks again at every write.
 TEST_F (UiDefinitionTest, getBoundValueRefusesWhatCannotNameAPropertyWithoutAnError)
 {
-    struct Case { const char* binding; const char* nodeLeftBehind; };
+    struct Case
+    {
+        const char* binding;
+        const char* nodeLeftBehind;
+    };
 
     const Case cases[] = {
-        { "",                          nullptr },              // unbound
-        { "/current/params/",          "/current/params" },    // names no property; its nodes stay
-        { "current/other[x]",          nullptr },              // no leading "/"
-        { "/current/{4}[x]",           nullptr },              // a step that cannot be taken
+        { "", nullptr },                           // unbound
+        { "/current/params/", "/current/params" }, // names no property; its nodes stay
+        { "current/other[x]", nullptr },           // no leading "/"
+        { "/current/{4}[x]", nullptr },            // a step that cannot be taken
         { "/current/item[id='']/v[x]", nullptr },
     };
 
@@ -159,8 +169,14 @@ TEST_F (UiDefinitionTest, getBoundValueRefusesWhatCannotNameAPropertyWithoutAnEr
 TEST_F (UiDefinitionTest, hostileBindingsAreIgnoredWithoutAnError)
 {
     const char* const bindings[] = {
-        "/current/{99999999999}[v]", "/current/{-1}[v]", "/current/{}[v]", "{", "/[=]", "///",
-        "/current/[=v]", "/current/item[id=\"\"]/x[y]",
+        "/current/{99999999999}[v]",
+        "/current/{-1}[v]",
+        "/current/{}[v]",
+        "{",
+        "/[=]",
+        "///",
+        "/current/[=v]",
+        "/current/item[id=\"\"]/x[y]",
     };
 
     for (auto binding : bindings)
@@ -184,7 +200,8 @@ TEST_F (UiDefinitionTest, boundAttributesDeliverTheStoreValue)
     UiDefinition def (element);
     std::vector<juce::var> seen;
 
-    def.bindAttribute ("value", [&seen] (const juce::var& v) { seen.push_back (v); });
+    def.bindAttribute ("value", [&seen] (const juce::var& v)
+                       { seen.push_back (v); });
     EXPECT_TRUE (seen.empty());
 
     def.runAttributeCallbacks();
@@ -200,8 +217,10 @@ TEST_F (UiDefinitionTest, anUnboundCallbackHearsNothingMoreAndTheOthersStay)
     UiDefinition def (element);
     std::vector<juce::var> first, second;
 
-    const auto firstId = def.bindAttribute ("value", [&first] (const juce::var& v) { first.push_back (v); });
-    const auto secondId = def.bindAttribute ("value", [&second] (const juce::var& v) { second.push_back (v); });
+    const auto firstId = def.bindAttribute ("value", [&first] (const juce::var& v)
+                                            { first.push_back (v); });
+    const auto secondId = def.bindAttribute ("value", [&second] (const juce::var& v)
+                                             { second.push_back (v); });
     EXPECT_NE (firstId, 0);
     EXPECT_NE (firstId, secondId);
 
@@ -222,7 +241,8 @@ TEST_F (UiDefinitionTest, anUnboundAttributeKeepsNoWatcher)
 {
     UiDefinition def (element);
     int calls = 0;
-    def.bindAttribute ("value", [&calls] (const juce::var&) { ++calls; });
+    def.bindAttribute ("value", [&calls] (const juce::var&)
+                       { ++calls; });
     def.runAttributeCallbacks();
 
     EXPECT_EQ (calls, 0);
@@ -235,7 +255,8 @@ TEST_F (UiDefinitionTest, aBindingSurvivesASwapOfCurrent)
     qvf::Current current (store);
     UiDefinition def (element);
     std::vector<juce::var> seen;
-    def.bindAttribute ("value", [&seen] (const juce::var& v) { seen.push_back (v); });
+    def.bindAttribute ("value", [&seen] (const juce::var& v)
+                       { seen.push_back (v); });
 
     juce::ValueTree preset ("current");
     preset.appendChild (juce::ValueTree ("other").setProperty ("gain", 0.25, nullptr), nullptr);
@@ -260,8 +281,10 @@ TEST_F (UiDefinitionTest, changeActionsRunInOrderOnEveryGuiChange)
 {
     UiDefinition def (element);
     std::vector<int> order;
-    def.addChangeAction (this, [&order] { order.push_back (1); });
-    def.addChangeAction (this, [&order] { order.push_back (2); });
+    def.addChangeAction (this, [&order]
+                         { order.push_back (1); });
+    def.addChangeAction (this, [&order]
+                         { order.push_back (2); });
 
     def.getGui().setProperty ("x", 10, nullptr);
     EXPECT_EQ (order, (std::vector<int> { 1, 2 }));
@@ -294,7 +317,7 @@ TEST_F (UiDefinitionTest, authoringWritesElementsInOrderWithExactProperties)
     UiDefinition b (a.getChildren(), "B", "knob", 97.0f, 40.0f, 90.0f, 90.0f);
     UiDefinition c (definition, "C", "label");
 
-    EXPECT_EQ (definition.indexOf (a.getElement()), 1);   // after the fixture's "knob"
+    EXPECT_EQ (definition.indexOf (a.getElement()), 1); // after the fixture's "knob"
     EXPECT_EQ (definition.indexOf (c.getElement()), 2);
     EXPECT_EQ (b.getParentTree(), a.getChildren());
     EXPECT_EQ (b.getRoot(), store);
@@ -311,14 +334,20 @@ TEST_F (UiDefinitionTest, authoringWritesElementsInOrderWithExactProperties)
 
 TEST_F (UiDefinitionTest, hideSetsVisibleToBooleanFalse)
 {
-    struct Case { const char* what; bool present; juce::var before; int changes; };
+    struct Case
+    {
+        const char* what;
+        bool present;
+        juce::var before;
+        int changes;
+    };
 
     const Case cases[] = {
-        { "absent",          false, {},    1 },
-        { "true",            true,  true,  1 },
-        { "number 0",        true,  0,     1 },
-        { "text",            true,  "no",  1 },
-        { "already false",   true,  false, 0 },
+        { "absent", false, {}, 1 },
+        { "true", true, true, 1 },
+        { "number 0", true, 0, 1 },
+        { "text", true, "no", 1 },
+        { "already false", true, false, 0 },
     };
 
     for (const auto& c : cases)
@@ -328,7 +357,8 @@ TEST_F (UiDefinitionTest, hideSetsVisibleToBooleanFalse)
             def.getGui().setProperty (ids::visible, c.before, nullptr);
 
         int changes = 0;
-        def.addChangeAction (this, [&changes] { ++changes; });
+        def.addChangeAction (this, [&changes]
+                             { ++changes; });
         def.hide();
 
         const auto visible = def.getGui()[ids::visible];

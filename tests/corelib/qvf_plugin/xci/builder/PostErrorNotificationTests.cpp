@@ -14,7 +14,8 @@ TEST (PostErrorNotificationTest, reachesANotifyErrorHandlerWithItsText)
     qvf::test::RecordingHandler::Log log;
     qvf::test::RecordingHandler handler ("errors", log);
     juce::var received;
-    handler.onMessage = [&received] (const qvf::Msg& m) { received = m.value; };
+    handler.onMessage = [&received] (const qvf::Msg& m)
+    { received = m.value; };
     router.addHandler (router.getMessageId (qvf::MessageNames::notifyError), &handler);
 
     qvf::postErrorNotification (proxy, "Save failed**The disk is full.");

@@ -22,12 +22,13 @@ public:
     using Log = std::vector<juce::String>;
 
     RecordingWidget (ObjConfig& context, Log& sharedLog)
-        : XmlComponentInterface (context), log (sharedLog)
+        : XmlComponentInterface (context),
+          log (sharedLog)
     {
         log.push_back ("make " + config.path);
         definition.declareAttribute ("colour", "ff808080", "Fill colour");
         definition.bindAttribute ("value", [this] (const juce::var& value)
-        {
+                                  {
             juce::String entry = "value " + config.path + "=" + value.toString();
 
             if (getName() == config.element.getProperty ("name").toString())
@@ -36,11 +37,10 @@ public:
             if (getDesigner() != nullptr)
                 entry << " designer";
 
-            log.push_back (entry);
-        });
+            log.push_back (entry); });
     }
 
-    juce::Component* getComponent() override    { return this; }
+    juce::Component* getComponent() override { return this; }
 
     void configure() override
     {
@@ -49,12 +49,13 @@ public:
         colour = juce::Colour::fromString (definition.getAttribute ("colour").toString());
     }
 
-    void paint (juce::Graphics& g) override    { g.fillAll (colour); }
+    void paint (juce::Graphics& g) override { g.fillAll (colour); }
 
     /** A registry factory that makes RecordingWidgets writing into log. */
     static XmlComponentFactory factoryFor (Log& log)
     {
-        return [&log] (ObjConfig& context) -> XmlComponentInterface* { return new RecordingWidget (context, log); };
+        return [&log] (ObjConfig& context) -> XmlComponentInterface*
+        { return new RecordingWidget (context, log); };
     }
 
     int configureCount = 0;

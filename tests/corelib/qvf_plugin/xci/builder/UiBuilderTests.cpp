@@ -109,14 +109,15 @@ TEST_F (UiBuilderTest, aBoundAttributeFollowsTheStoreAfterTheBuild)
 TEST_F (UiBuilderTest, registeringANameTwiceKeepsTheSecondFactory)
 {
     int made = 0;
-    qvf::registerXmlComponentType ("test_twice", [] (qvf::ObjConfig&) -> qvf::XmlComponentInterface* { return nullptr; });
+    qvf::registerXmlComponentType ("test_twice", [] (qvf::ObjConfig&) -> qvf::XmlComponentInterface*
+                                   { return nullptr; });
     qvf::registerXmlComponentType ("test_twice", [this, &made] (qvf::ObjConfig& context) -> qvf::XmlComponentInterface*
-    {
+                                   {
         ++made;
-        return new RecordingWidget (context, log);
-    });
+        return new RecordingWidget (context, log); });
 
-    build ([] (qvf::Store& store) { UiDefinition (store.getDefinitionTree(), "twice", "test_twice", 0, 0, 10, 10); });
+    build ([] (qvf::Store& store)
+           { UiDefinition (store.getDefinitionTree(), "twice", "test_twice", 0, 0, 10, 10); });
 
     EXPECT_EQ (made, 1);
     EXPECT_EQ (builtPaths(), juce::StringArray ({ "twice" }));
@@ -145,14 +146,15 @@ const BrokenCase brokenCases[] = {
 struct ComponentlessWidget : public qvf::XmlComponentInterface
 {
     using XmlComponentInterface::XmlComponentInterface;
-    juce::Component* getComponent() override    { return nullptr; }
+    juce::Component* getComponent() override { return nullptr; }
     void configure() override {}
 };
 } // namespace
 
 TEST_F (UiBuilderTest, brokenElementsAreSkippedWithTheirNestedElementsAndLogged)
 {
-    qvf::registerXmlComponentType ("test_gives_nothing", [] (qvf::ObjConfig&) -> qvf::XmlComponentInterface* { return nullptr; });
+    qvf::registerXmlComponentType ("test_gives_nothing", [] (qvf::ObjConfig&) -> qvf::XmlComponentInterface*
+                                   { return nullptr; });
     qvf::registerXmlComponentType ("test_no_component", qvf::makeXmlComponent<ComponentlessWidget>);
 
     for (const auto& brokenCase : brokenCases)
@@ -163,7 +165,7 @@ TEST_F (UiBuilderTest, brokenElementsAreSkippedWithTheirNestedElementsAndLogged)
 
         // first { [broken { brokenChild }] second }, [broken { brokenChild }], third
         build ([&brokenCase] (qvf::Store& store)
-        {
+               {
             const auto top = store.getDefinitionTree();
             UiDefinition first (element (top, "first", 0, 0, 100, 100, "ff000000"));
             const auto brokenParent = brokenCase.nested ? first.getChildren() : top;
@@ -176,8 +178,7 @@ TEST_F (UiBuilderTest, brokenElementsAreSkippedWithTheirNestedElementsAndLogged)
 
             element (broken.getChildren(), "brokenChild", 0, 0, 5, 5, "ff000000");
             element (first.getChildren(), "second", 0, 0, 50, 50, "ff000000");
-            element (top, "third", 0, 0, 100, 100, "ff000000");
-        });
+            element (top, "third", 0, 0, 100, 100, "ff000000"); });
 
         EXPECT_EQ (builtPaths(), juce::StringArray ({ "first", "first/second", "third" }));
         EXPECT_EQ (componentOf ("first")->getParentComponent(), &parent);
@@ -189,7 +190,6 @@ TEST_F (UiBuilderTest, brokenElementsAreSkippedWithTheirNestedElementsAndLogged)
         const auto brokenPath = brokenCase.nested ? "first/broken" : "broken";
         EXPECT_TRUE (errors[0].message.contains ("\"" + juce::String (brokenPath) + "\"")) << errors[0].message;
         EXPECT_TRUE (errors[0].message.contains ("type \"" + juce::String (brokenCase.type) + "\"")) << errors[0].message;
-
     }
 }
 
@@ -198,7 +198,12 @@ TEST_F (UiBuilderTest, theBuiltTreeRendersPlacedInZOrderWithTheHiddenWidgetLeftO
     build (writeLayout);
     const auto image = qvf::test::renderComponent (parent);
 
-    struct Probe { int x, y; juce::uint32 colour; const char* what; };
+    struct Probe
+    {
+        int x, y;
+        juce::uint32 colour;
+        const char* what;
+    };
     const Probe probes[] = {
         { 2, 2, 0xffff0000, "plugin fills the parent" },
         { 12, 12, 0xff0000ff, "STEREO ADJUST" },

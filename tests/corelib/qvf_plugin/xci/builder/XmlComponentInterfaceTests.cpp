@@ -40,7 +40,7 @@ struct WidgetFixture : public ::testing::Test
         log.clear();
     }
 
-    juce::ValueTree gui() const    { return widget->getDefinition().getGui(); }
+    juce::ValueTree gui() const { return widget->getDefinition().getGui(); }
 
     juce::ValueTree store { "store" }, current { "current" }, definition { "definition" };
     juce::Component parent, sibling;
@@ -85,11 +85,10 @@ TEST_F (XmlComponentInterfaceTest, commonAttributesAreAppliedFromGuiAndTheElemen
         SCOPED_TRACE (c.description);
         definition.removeAllChildren (nullptr);
         make ([&c] (juce::ValueTree& g)
-        {
+              {
             g.removeProperty ("x", nullptr); // as written by the authoring constructor: name and id only
             for (const auto& [name, value] : c.gui)
-                g.setProperty (name, value, nullptr);
-        });
+                g.setProperty (name, value, nullptr); });
 
         EXPECT_EQ (widget->getBounds(), c.bounds);
         EXPECT_EQ (widget->isVisible(), c.visible);
@@ -149,10 +148,10 @@ TEST_F (XmlComponentInterfaceTest, aGuiWriteOnAWidgetWithoutParentConfiguresAndR
     make ([] (juce::ValueTree&) {}, false);
 
     // Bind "value" to a store property, then write gui.
-    widget->getDefinition().getAttributes().getOrCreateChildWithName ("value", nullptr)
-        .setProperty ("binding", "/current/test[level]", nullptr);
+    widget->getDefinition().getAttributes().getOrCreateChildWithName ("value", nullptr).setProperty ("binding", "/current/test[level]", nullptr);
     current.getOrCreateChildWithName ("test", nullptr).setProperty ("level", 0.5, nullptr);
-    widget->getDefinition().bindAttribute ("value", [this] (const juce::var& v) { log.push_back ("bound " + v.toString()); });
+    widget->getDefinition().bindAttribute ("value", [this] (const juce::var& v)
+                                           { log.push_back ("bound " + v.toString()); });
     auto* oldDesigner = widget->getDesigner();
 
     gui().setProperty ("visible", false, nullptr);

@@ -76,7 +76,7 @@ TEST (XmlComponentRegistryTest, makeXmlComponentBuildsTheWidgetFromItsContext)
     struct Made : public juce::Component, public qvf::XmlComponentInterface
     {
         using XmlComponentInterface::XmlComponentInterface;
-        juce::Component* getComponent() override    { return this; }
+        juce::Component* getComponent() override { return this; }
         void configure() override {}
     };
 

@@ -35,7 +35,8 @@ protected:
 
     bool valueSettlesAt (double expected)
     {
-        return pumpUntil ([&] { return std::abs (slider.getValue() - expected) < 1e-9; });
+        return pumpUntil ([&]
+                          { return std::abs (slider.getValue() - expected) < 1e-9; });
     }
 
     qvf::test::PinnedColourScheme scheme;
@@ -150,7 +151,8 @@ TEST_F (CompactSliderTest, doubleClickEditorCoversTheBarSelectsAllAndAppliesOnRe
     EXPECT_EQ (slider.getValue(), 0.25);
 
     editor.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-    EXPECT_TRUE (pumpUntil ([&] { return ! editor.isVisible(); }));
+    EXPECT_TRUE (pumpUntil ([&]
+                            { return ! editor.isVisible(); }));
     EXPECT_TRUE (valueSettlesAt (0.5));
 }
 
@@ -180,7 +182,8 @@ TEST_F (CompactSliderTest, barFillsInProportionAndALongTextEndsInAnEllipsis)
 
     // Clipped Ws would put ink into the upper rows at the right end of the text; the dots of an
     // ellipsis sit on the baseline only.
-    const auto bright = [&] (int x, int y) { return qvf::test::pixelAt (image, x, y).getBrightness() > 0.6f; };
+    const auto bright = [&] (int x, int y)
+    { return qvf::test::pixelAt (image, x, y).getBrightness() > 0.6f; };
     bool upperInk = false, lowerInk = false;
 
     for (int x = 200 - 12; x < 200 - 2; ++x)

@@ -22,9 +22,12 @@ TEST (DelayedCallbacksTest, aOneShotRunsOnceAndLeavesNothingBehind)
 {
     qvf::DelayedCallbacks callbacks;
     int runs = 0;
-    const auto id = callbacks.callAfterDelay ([&] { ++runs; }, 5, true);
+    const auto id = callbacks.callAfterDelay ([&]
+                                              { ++runs; },
+                                              5, true);
 
-    ASSERT_TRUE (pumpUntil ([&] { return runs > 0; }));
+    ASSERT_TRUE (pumpUntil ([&]
+                            { return runs > 0; }));
     EXPECT_EQ (runs, 1);
     EXPECT_FALSE (callbacks.isCallbackLive (id));
     EXPECT_FALSE (callbacks.isTimerRunning (id));
@@ -37,9 +40,12 @@ TEST (DelayedCallbacksTest, aRepeatingCallbackRunsUntilStopped)
 {
     qvf::DelayedCallbacks callbacks;
     int runs = 0;
-    const auto id = callbacks.callAfterDelay ([&] { ++runs; }, 5, false);
+    const auto id = callbacks.callAfterDelay ([&]
+                                              { ++runs; },
+                                              5, false);
 
-    ASSERT_TRUE (pumpUntil ([&] { return runs >= 3; }));
+    ASSERT_TRUE (pumpUntil ([&]
+                            { return runs >= 3; }));
     EXPECT_TRUE (callbacks.isCallbackLive (id));
 
     callbacks.stopCallback (id);
@@ -50,7 +56,9 @@ TEST (DelayedCallbacksTest, aRepeatingCallbackRunsUntilStopped)
 TEST (DelayedCallbacksTest, aDelayOfZeroHandsOutAnIdAndStoresNothing)
 {
     qvf::DelayedCallbacks callbacks;
-    const auto id = callbacks.callAfterDelay ([] { FAIL() << "a zero delay never runs"; }, 0, false);
+    const auto id = callbacks.callAfterDelay ([]
+                                              { FAIL() << "a zero delay never runs"; },
+                                              0, false);
 
     EXPECT_EQ (id, 201);
     EXPECT_FALSE (callbacks.isCallbackLive (id));
@@ -69,11 +77,11 @@ TEST (DelayedCallbacksTest, aCallbackMayStopItselfWhileItRuns)
     id = callbacks.callAfterDelay ([&callbacks, &seen, &id, text = std::string (200, 'x')]
                                    {
                                        callbacks.stopCallback (id);
-                                       seen += text.size();
-                                   },
+                                       seen += text.size(); },
                                    5, false);
 
-    ASSERT_TRUE (pumpUntil ([&] { return seen > 0; }));
+    ASSERT_TRUE (pumpUntil ([&]
+                            { return seen > 0; }));
     EXPECT_EQ (seen, 200u);
     EXPECT_FALSE (callbacks.isCallbackLive (id)) << "no entry comes back after it";
     EXPECT_FALSE (callbacks.isTimerRunning (id));
@@ -89,11 +97,11 @@ TEST (DelayedCallbacksTest, aCallbackMayStopItselfAndScheduleTheNextOne)
                                       {
                                           callbacks.stopCallback (first);
                                           order.push_back (1);
-                                          second = callbacks.callAfterDelay ([&] { order.push_back (2); }, 5, true);
-                                      },
+                                          second = callbacks.callAfterDelay ([&] { order.push_back (2); }, 5, true); },
                                       5, false);
 
-    ASSERT_TRUE (pumpUntil ([&] { return order.size() == 2; }));
+    ASSERT_TRUE (pumpUntil ([&]
+                            { return order.size() == 2; }));
     EXPECT_EQ (order, (std::vector<int> { 1, 2 }));
     EXPECT_EQ (second, 202);
     EXPECT_FALSE (callbacks.isCallbackLive (first));

@@ -171,17 +171,17 @@ TEST_F (FrameworkButtonsTest, smallArrowPointsWhereItsDirectionSays)
     struct Case
     {
         int direction;
-        juce::Point<int> insideNearBase; // inside the triangle, by its base
+        juce::Point<int> insideNearBase;   // inside the triangle, by its base
         juce::Point<int> outsideNearPoint; // beside the point, outside the triangle
-        juce::Point<int> nearPoint; // inside, close to the point
+        juce::Point<int> nearPoint;        // inside, close to the point
     };
 
     // 20 by 20: the arrow fills the square (3, 3) to (17, 17).
     const Case cases[] = {
-        { qvf::ButtonWithSmallArrow::up,    { 10, 15 }, { 4, 4 },   { 10, 6 } },
-        { qvf::ButtonWithSmallArrow::down,  { 10, 4 },  { 4, 15 },  { 10, 13 } },
-        { qvf::ButtonWithSmallArrow::left,  { 15, 10 }, { 4, 4 },   { 6, 10 } },
-        { qvf::ButtonWithSmallArrow::right, { 4, 10 },  { 15, 15 }, { 13, 10 } },
+        { qvf::ButtonWithSmallArrow::up, { 10, 15 }, { 4, 4 }, { 10, 6 } },
+        { qvf::ButtonWithSmallArrow::down, { 10, 4 }, { 4, 15 }, { 10, 13 } },
+        { qvf::ButtonWithSmallArrow::left, { 15, 10 }, { 4, 4 }, { 6, 10 } },
+        { qvf::ButtonWithSmallArrow::right, { 4, 10 }, { 15, 15 }, { 13, 10 } },
     };
 
     for (const auto& c : cases)

@@ -171,7 +171,8 @@ TEST_F (KnobTest, aDisabledKnobPaintsItsArcDarkAndItsDotsInTheRingColour)
 
 TEST_F (KnobTest, theGripFollowsTheSizeNotThePaint)
 {
-    const auto gripProbe = [] (const juce::Image& image) { return probe (image, innerRadius + 2.0f, 0.0f); };
+    const auto gripProbe = [] (const juce::Image& image)
+    { return probe (image, innerRadius + 2.0f, 0.0f); };
 
     EXPECT_EQ (gripProbe (renderComponent (knob)).getAlpha(), 0) << "no grip: the ring gap is empty";
 

@@ -159,7 +159,8 @@ TEST_F (PushButtonTest, theLedLightsByToggleStateOrLedLit)
 
 TEST_F (PushButtonTest, theGlowComesOnlyWithALitLed)
 {
-    const auto facePixel = [this] { return pixelAt (renderComponent (button), 30, 30); };
+    const auto facePixel = [this]
+    { return pixelAt (renderComponent (button), 30, 30); };
 
     restyle (0, 0, 60, 40);
     const auto noLedOff = facePixel();

@@ -30,11 +30,45 @@ void apply (qvf::SliderBase& slider, const Modes& modes)
     slider.setRange (modes.minimum, modes.maximum);
 }
 
-Modes db() { Modes m; m.decibels = true; return m; }
-Modes dbOff() { Modes m; m.decibels = true; m.showZeroAsOff = true; return m; }
-Modes notes (int places = 1, const char* units = "") { Modes m; m.acceptsNoteValues = true; m.decimalPlaces = places; m.units = units; return m; }
-Modes percent (double lo, double hi, bool off = false) { Modes m; m.percentage = true; m.minimum = lo; m.maximum = hi; m.showZeroAsOff = off; return m; }
-Modes places (int n, const char* units = "") { Modes m; m.decimalPlaces = n; m.units = units; m.minimum = -100.0; m.maximum = 100.0; return m; }
+Modes db()
+{
+    Modes m;
+    m.decibels = true;
+    return m;
+}
+Modes dbOff()
+{
+    Modes m;
+    m.decibels = true;
+    m.showZeroAsOff = true;
+    return m;
+}
+Modes notes (int places = 1, const char* units = "")
+{
+    Modes m;
+    m.acceptsNoteValues = true;
+    m.decimalPlaces = places;
+    m.units = units;
+    return m;
+}
+Modes percent (double lo, double hi, bool off = false)
+{
+    Modes m;
+    m.percentage = true;
+    m.minimum = lo;
+    m.maximum = hi;
+    m.showZeroAsOff = off;
+    return m;
+}
+Modes places (int n, const char* units = "")
+{
+    Modes m;
+    m.decimalPlaces = n;
+    m.units = units;
+    m.minimum = -100.0;
+    m.maximum = 100.0;
+    return m;
+}
 
 // Frequency at a fractional note number.
 double noteFrequency (double noteNumber) { return 440.0 * std::pow (2.0, (noteNumber - 69.0) / 12.0); }
@@ -89,7 +123,9 @@ TEST (SliderBaseTest, valuesBecomeTextByTheFirstModeThatApplies)
         { "whole number, -2.4", places (0), -2.4, "-2" },
         { "whole number, small negative is 0, never -0", places (0), -0.4, "0" },
         { "one place, small negative is 0.0", places (1), -0.04, "0.0" },
-        { "zero shown as OFF without other modes", [] { auto m = places (1); m.showZeroAsOff = true; return m; }(), 0.0, "OFF" },
+        { "zero shown as OFF without other modes", []
+          { auto m = places (1); m.showZeroAsOff = true; return m; }(),
+          0.0, "OFF" },
     };
 
     for (const auto& c : cases)
@@ -228,12 +264,12 @@ TEST (SliderBasePopupTest, popupBandIsCentredOnTallSlidersAndOverhangsShortOnes)
     };
 
     const Case cases[] = {
-        { 100, 60, { 2, 23, 96, 14 } },  // 56 inside: 21 trimmed from each end
-        { 100, 61, { 2, 23, 96, 15 } },  // odd remainder: 15 high
-        { 40, 18, { 2, 2, 36, 14 } },    // exactly the band
-        { 40, 10, { 2, -2, 36, 14 } },   // short: the band reaches beyond the inset
+        { 100, 60, { 2, 23, 96, 14 } }, // 56 inside: 21 trimmed from each end
+        { 100, 61, { 2, 23, 96, 15 } }, // odd remainder: 15 high
+        { 40, 18, { 2, 2, 36, 14 } },   // exactly the band
+        { 40, 10, { 2, -2, 36, 14 } },  // short: the band reaches beyond the inset
         { 40, 11, { 2, -1, 36, 13 } },
-        { 3, 2, { 2, -5, 0, 14 } },      // nothing inside: width clamped at 0
+        { 3, 2, { 2, -5, 0, 14 } }, // nothing inside: width clamped at 0
     };
 
     for (const auto& c : cases)
@@ -286,7 +322,9 @@ TEST_F (SliderBasePopupDragTest, aDragShowsTheValueAndTheBoxHidesItselfAfterTheD
 
     // JUCE's timer thread may count a first period from before the start, so only the interval
     // is pinned, not the wall-clock time until the box hides.
-    EXPECT_TRUE (qvf::test::pumpUntil ([&] { return ! popup.isVisible(); }, 5000));
+    EXPECT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return ! popup.isVisible(); },
+                                       5000));
     EXPECT_FALSE (popup.isTimerRunning());
 
     slider.mouseDrag (qvf::test::makeMouseEvent (slider, { 160.0f, 20.0f }, { 50.0f, 20.0f }));

@@ -209,7 +209,8 @@ TEST_F (StandardControlsTest, plusMinusBoxInA20By20Area)
 
 TEST_F (StandardControlsTest, tooltipIsBrightTextOnTranslucentBlack)
 {
-    const auto image = drawn (200, 30, [&] (juce::Graphics& g) { laf->drawTooltip (g, "Tip", 200, 30); });
+    const auto image = drawn (200, 30, [&] (juce::Graphics& g)
+                              { laf->drawTooltip (g, "Tip", 200, 30); });
 
     EXPECT_TRUE (coloursMatch (pixelAt (image, 190, 25), juce::Colour (0xcc000000)));
 
@@ -256,7 +257,8 @@ TEST_F (StandardControlsTest, propertyLabelColumnIs150WideWithAn11PixelFont)
     Property property;
     property.setSize (400, 40);
     property.setColour (juce::PropertyComponent::labelTextColourId, juce::Colours::white);
-    const auto image = drawn (400, 40, [&] (juce::Graphics& g) { laf->drawPropertyComponentLabel (g, 400, 40, property); });
+    const auto image = drawn (400, 40, [&] (juce::Graphics& g)
+                              { laf->drawPropertyComponentLabel (g, 400, 40, property); });
 
     int top = 40, bottom = -1, right = -1;
     for (int y = 0; y < 40; ++y)
@@ -362,7 +364,8 @@ TEST_F (StandardControlsTest, alertWindowsAreBuiltWithTheirResultsAndKeys)
     // The alert lays its buttons out with the default look-and-feel, as the processor sets it.
     auto& previousDefault = juce::LookAndFeel::getDefaultLookAndFeel();
     juce::LookAndFeel::setDefaultLookAndFeel (&laf.get());
-    const juce::ScopeGuard restoreDefault { [&] { juce::LookAndFeel::setDefaultLookAndFeel (&previousDefault); } };
+    const juce::ScopeGuard restoreDefault { [&]
+                                            { juce::LookAndFeel::setDefaultLookAndFeel (&previousDefault); } };
 
     const Case cases[] = {
         { 1, "OK", "", "", { { 0, { escape, enter } } } },

@@ -25,12 +25,11 @@ struct DesignerFixture : public qvf::test::BuilderFixture
     DesignerFixture()
     {
         build ([] (qvf::Store& store)
-        {
+               {
             const auto top = store.getDefinitionTree();
             element (top, "behind", 10, 30, 50, 40, "ff0000ff");
             element (top, "front", 10, 10, 50, 40, "ffff0000");
-            qvf::UiDefinition (element (top, "hidden", 120, 10, 30, 30, "ff00ff00")).hide();
-        });
+            qvf::UiDefinition (element (top, "hidden", 120, 10, 30, 30, "ff00ff00")).hide(); });
     }
 
     void toggle()
@@ -65,7 +64,7 @@ struct DesignerFixture : public qvf::test::BuilderFixture
         row.getValueSource().sendChangeMessage (true);
     }
 
-    static ComponentPropertiesWindow* window()    { return ComponentPropertiesWindow::getInstanceWithoutCreating(); }
+    static ComponentPropertiesWindow* window() { return ComponentPropertiesWindow::getInstanceWithoutCreating(); }
 };
 
 using ComponentDesignerTest = DesignerFixture;

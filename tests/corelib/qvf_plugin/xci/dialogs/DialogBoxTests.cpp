@@ -23,7 +23,11 @@ protected:
         parent.addChildComponent (box);
     }
 
-    void pressOk()    { box.getOkButton().triggerClick(); pumpMessages (10); }
+    void pressOk()
+    {
+        box.getOkButton().triggerClick();
+        pumpMessages (10);
+    }
 
     juce::Component parent;
     DialogBox box;

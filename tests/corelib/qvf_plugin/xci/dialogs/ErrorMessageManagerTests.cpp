@@ -37,10 +37,10 @@ protected:
         CrashSubmitter::resetAcceptedReportCount();
     }
 
-    ErrorMessageManager& manager()    { return editor().getErrorMessageManager(); }
-    TestEditor& editor()              { return *fixture.editor; }
+    ErrorMessageManager& manager() { return editor().getErrorMessageManager(); }
+    TestEditor& editor() { return *fixture.editor; }
 
-    void post (const juce::String& text)    { fixture.send (ErrorMessageManager::errorMessageName, text); }
+    void post (const juce::String& text) { fixture.send (ErrorMessageManager::errorMessageName, text); }
 
     juce::String shownText()
     {
@@ -134,7 +134,8 @@ TEST_F (ErrorMessageManagerTest, aBufferEntryPreemptsANoticeWhichComesBackOnceTh
     EXPECT_EQ (manager().getMessageQueue().size(), 1) << "the notice stays queued";
 
     manager().getDialog()->getButton (0)->triggerClick();
-    pumpUntil ([&] { return ! manager().getDialog()->isVisible(); });
+    pumpUntil ([&]
+               { return ! manager().getDialog()->isVisible(); });
     EXPECT_TRUE (takePendingErrors().empty()) << "dismissing removed it from the buffer";
 
     manager().timerCallback();
@@ -150,7 +151,8 @@ TEST_F (ErrorMessageManagerTest, anEqualEntryOpensNoSecondDialogAndADismissedOne
     EXPECT_EQ (manager().getDialog(), first);
 
     first->getButton (0)->triggerClick();
-    pumpUntil ([&] { return ! first->isVisible(); });
+    pumpUntil ([&]
+               { return ! first->isVisible(); });
     EXPECT_EQ (manager().getShownEntry().level, -1);
     EXPECT_EQ (manager().getMessageQueue().size(), 0);
 
@@ -182,7 +184,9 @@ TEST_F (ErrorMessageManagerTest, withoutConsentNothingIsPosted)
         ASSERT_NE (manager().getDialog(), nullptr);
 
         const juce::SharedResourcePointer<CrashSubmitter> submitter;
-        pumpUntil ([&] { return ! submitter->isThreadRunning(); }, 10000);
+        pumpUntil ([&]
+                   { return ! submitter->isThreadRunning(); },
+                   10000);
         EXPECT_EQ (server.getRequests().size(), 0u);
         fixture.close();
         takePendingErrors();
@@ -205,10 +209,13 @@ TEST_F (ErrorMessageManagerConsentTest, withConsentEachErrorOnShowIsPostedAsARep
     post ("Title**Body");
 
     manager().getDialog()->getButton (0)->triggerClick();
-    pumpUntil ([&] { return ! manager().getDialog()->isVisible(); });
+    pumpUntil ([&]
+               { return ! manager().getDialog()->isVisible(); });
     manager().timerCallback();
 
-    ASSERT_TRUE (pumpUntil ([&] { return server.getRequests().size() >= 2; }, 10000));
+    ASSERT_TRUE (pumpUntil ([&]
+                            { return server.getRequests().size() >= 2; },
+                            10000));
     const auto requests = server.getRequests();
     EXPECT_EQ (requests[0].getFields()[CrashSubmitter::reportField], "ERROR [src/Thing.cpp/77] Thing failed");
     EXPECT_EQ (requests[1].getFields()[CrashSubmitter::reportField], "Title**Body");

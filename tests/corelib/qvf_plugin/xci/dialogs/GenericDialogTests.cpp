@@ -13,7 +13,7 @@ namespace
 {
 struct RecordingListener : GenericDialog::Listener
 {
-    void dialogDismissed (int index) override    { indices.push_back (index); }
+    void dialogDismissed (int index) override { indices.push_back (index); }
     std::vector<int> indices;
 };
 
@@ -116,14 +116,15 @@ TEST (GenericDialog, aListenerMayDeleteTheDialog)
 
     struct Deleting : GenericDialog::Listener
     {
-        void dialogDismissed (int) override    { owner.reset(); }
+        void dialogDismissed (int) override { owner.reset(); }
         std::unique_ptr<GenericDialog>& owner;
         explicit Deleting (std::unique_ptr<GenericDialog>& o) : owner (o) {}
     } deleting (dialog);
 
     bool called = false;
     dialog->listener = &deleting;
-    dialog->onButton = [&] (int) { called = true; };
+    dialog->onButton = [&] (int)
+    { called = true; };
     dialog->buttonClicked (dialog->getButton (1));
 
     EXPECT_EQ (dialog, nullptr);

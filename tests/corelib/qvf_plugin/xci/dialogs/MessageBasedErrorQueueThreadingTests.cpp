@@ -25,7 +25,7 @@ TEST (MessageBasedErrorQueueThreading, concurrentSendersNeverPassFiveEntries)
         for (int t = 0; t < senders; ++t)
         {
             threads.emplace_back ([&, t]
-            {
+                                  {
                 while (! go.load())
                     std::this_thread::yield();
 
@@ -42,8 +42,7 @@ TEST (MessageBasedErrorQueueThreading, concurrentSendersNeverPassFiveEntries)
                     // A reader removing what it showed makes room again, as the display does.
                     if (i % 7 == 0)
                         queue.removeEntry (queue.getFirst());
-                }
-            });
+                } });
         }
 
         go = true;

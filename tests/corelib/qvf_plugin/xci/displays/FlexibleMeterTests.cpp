@@ -224,7 +224,8 @@ TEST (FlexibleMeterTest, theReadoutRepaintsOnlyWhenItsHeldPeakChanged)
     EXPECT_TRUE (readout.hasChanged());
     readout.feed (0.5f);
     EXPECT_TRUE (readout.hasChanged());
-    pumpUntil ([&] { return ! readout.hasChanged(); });
+    pumpUntil ([&]
+               { return ! readout.hasChanged(); });
     readout.feed (0.25f);
     EXPECT_FALSE (readout.hasChanged());
 }

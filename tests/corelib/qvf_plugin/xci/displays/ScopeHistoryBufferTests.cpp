@@ -80,7 +80,7 @@ TEST (ScopeHistoryBufferTest, extraChannelsAreIgnoredAndAMonoBlockFillsChannelZe
     const auto snapshot = history.snapshot();
     const auto last = ScopeHistoryBuffer::length - 1;
     EXPECT_EQ (snapshot.getSample (0, last), 59.0f);
-    EXPECT_EQ (snapshot.getSample (1, last), 0.0f);            // the mono block left channel 1 alone
+    EXPECT_EQ (snapshot.getSample (1, last), 0.0f); // the mono block left channel 1 alone
     EXPECT_EQ (snapshot.getSample (1, last - 10), -10.0f);
     EXPECT_EQ (snapshot.getSample (0, last - 10), 10.0f);
 }

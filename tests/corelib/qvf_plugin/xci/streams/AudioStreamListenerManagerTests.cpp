@@ -17,7 +17,8 @@ using Manager = qvf::AudioStreamListenerManager;
 struct RecordingListener : public Manager::StreamListener
 {
     RecordingListener (juce::String listenerName, std::vector<juce::String>& sharedLog)
-        : name (std::move (listenerName)), log (sharedLog)
+        : name (std::move (listenerName)),
+          log (sharedLog)
     {
     }
 
@@ -119,7 +120,8 @@ TEST_F (AudioStreamListenerManagerTest, theTimerStartsWithTheFirstSubscriptionAn
     EXPECT_TRUE (manager->isTimerRunning());
 
     push (output, 5);
-    EXPECT_TRUE (qvf::test::pumpUntil ([this] { return ! log.empty(); }));
+    EXPECT_TRUE (qvf::test::pumpUntil ([this]
+                                       { return ! log.empty(); }));
     EXPECT_EQ (log.front(), "d:output:5:2x16@44100");
 }
 
@@ -144,7 +146,8 @@ TEST_F (AudioStreamListenerManagerTest, aListenerDeletedDuringADeliveryGetsNoMor
 {
     RecordingListener first ("first", log);
     auto second = std::make_unique<RecordingListener> ("second", log);
-    first.onBlock = [&second] { second.reset(); };
+    first.onBlock = [&second]
+    { second.reset(); };
     manager->addListener ("output", &first);
     manager->addListener ("output", second.get());
 

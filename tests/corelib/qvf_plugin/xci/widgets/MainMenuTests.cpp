@@ -24,10 +24,9 @@ protected:
     MainMenuTest()
     {
         DesktopOpener::setLauncherForTests ([this] (const juce::StringArray& arguments)
-        {
+                                            {
             launches.push_back (arguments);
-            return true;
-        });
+            return true; });
     }
 
     ~MainMenuTest() override { DesktopOpener::setLauncherForTests ({}); }
@@ -80,13 +79,14 @@ TEST_F (MainMenuTest, chosenIdsSendTheirMessagesOrOpenTheFolders)
     std::vector<juce::String> received;
 
     for (auto name : { "notify/show_about", "notify/play_tour", "notify/show_settings", "notify/show_settings_audio" })
-        handlers.addHandler (name, [&received, name] (const Msg& m) { received.push_back (name + m.value.toString()); });
+        handlers.addHandler (name, [&received, name] (const Msg& m)
+                             { received.push_back (name + m.value.toString()); });
 
     for (int id : { 1, 4, 6, 7, 0, 3, 9, 10 })
         MainMenu::handleChoice (id, proxy);
 
     EXPECT_EQ (received, (std::vector<juce::String> { "notify/show_about", "notify/play_tour", "notify/show_settings",
-                                                       "notify/show_settings_audio" }));
+                                                      "notify/show_settings_audio" }));
     ASSERT_EQ (launches.size(), 2u);
     EXPECT_EQ (launches[0], (juce::StringArray { "xdg-open", getSharedDataFolder().getFullPathName() }));
     EXPECT_EQ (launches[1], (juce::StringArray { "xdg-open", getUserDataFolder().getFullPathName() }));
@@ -94,13 +94,16 @@ TEST_F (MainMenuTest, chosenIdsSendTheirMessagesOrOpenTheFolders)
 
 TEST_F (MainMenuTest, manualAndSupportOpenOnlyAnHttpsSiteFromTheSettings)
 {
-    struct Case { const char* site; std::vector<juce::String> expected; };
+    struct Case
+    {
+        const char* site;
+        std::vector<juce::String> expected;
+    };
 
     for (const auto& c : { Case { "", {} },
                            Case { "http://example.com", {} },
                            Case { "file:///etc/passwd", {} },
-                           Case { "https://example.com/", { "https://example.com/plugin/Framework%20Test%20Product/manual/",
-                                                            "https://example.com/plugin/Framework%20Test%20Product/support/" } } })
+                           Case { "https://example.com/", { "https://example.com/plugin/Framework%20Test%20Product/manual/", "https://example.com/plugin/Framework%20Test%20Product/support/" } } })
     {
         SCOPED_TRACE (c.site);
         launches.clear();
@@ -124,7 +127,8 @@ TEST_F (MainMenuTest, manualAndSupportOpenOnlyAnHttpsSiteFromTheSettings)
 TEST (DesktopOpenerTest, aFolderWithShellCharactersReachesTheOpenerAsOneArgument)
 {
     std::vector<juce::StringArray> launches;
-    DesktopOpener::setLauncherForTests ([&] (const juce::StringArray& arguments) { launches.push_back (arguments); return true; });
+    DesktopOpener::setLauncherForTests ([&] (const juce::StringArray& arguments)
+                                        { launches.push_back (arguments); return true; });
 
     test::ScopedTemporaryHome home;
     const auto folder = home.getRoot().getChildFile ("$(touch pwned) 'quoted' \"double\"; x");

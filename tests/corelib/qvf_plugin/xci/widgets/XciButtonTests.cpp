@@ -60,9 +60,11 @@ struct ButtonWidget
     {
         auto& push = button->getButton();
         bool clicked = false;
-        push.onClick = [&] { clicked = true; };
+        push.onClick = [&]
+        { clicked = true; };
         push.triggerClick();
-        pumpUntil ([&] { return clicked; });
+        pumpUntil ([&]
+                   { return clicked; });
         push.onClick = nullptr;
     }
 
@@ -172,7 +174,9 @@ TEST (XciButtonTest, falseValueBlinksRedOnceAndATrueValueStopsIt)
 
     // A second false value starts no second blink: the LED goes dark within one period.
     value = juce::var (false);
-    EXPECT_TRUE (pumpUntil ([&] { return ! push.ledLit; }, 2000));
+    EXPECT_TRUE (pumpUntil ([&]
+                            { return ! push.ledLit; },
+                            2000));
 
     value = 1.0;
     EXPECT_FALSE (made.button->isBlinking());
@@ -189,11 +193,14 @@ TEST (XciButtonTest, flashMessageFlashesOnceAndOneSubscriptionSurvivesTwoConfigu
     made.widget->configure();
 
     int flashes = 0;
-    push.onStateChange = [&] { if (push.getToggleState()) ++flashes; };
+    push.onStateChange = [&]
+    { if (push.getToggleState()) ++flashes; };
 
     made.context.send ("flash/me");
     EXPECT_TRUE (push.getToggleState());
-    EXPECT_TRUE (pumpUntil ([&] { return ! push.getToggleState(); }, 2000));
+    EXPECT_TRUE (pumpUntil ([&]
+                            { return ! push.getToggleState(); },
+                            2000));
     EXPECT_EQ ((double) made.bound (XciButton::valueAttribute).getValue(), 0.0); // the store is untouched
 
     // A renamed message replaces the old subscription.

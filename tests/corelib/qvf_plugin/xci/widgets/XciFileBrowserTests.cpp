@@ -62,12 +62,11 @@ struct Browser
 
     void bind (const juce::String& attribute)
     {
-        UiDefinition (element).getAttributes().getOrCreateChildWithName (attribute, nullptr)
-            .setProperty (::qvf::DefinitionIds::binding, "/current/browser[" + attribute + "]", nullptr);
+        UiDefinition (element).getAttributes().getOrCreateChildWithName (attribute, nullptr).setProperty (::qvf::DefinitionIds::binding, "/current/browser[" + attribute + "]", nullptr);
     }
 
-    juce::File entry (const juce::String& name) const    { return folder.getChildFile (name); }
-    juce::String value() const                            { return values["value"].toString(); }
+    juce::File entry (const juce::String& name) const { return folder.getChildFile (name); }
+    juce::String value() const { return values["value"].toString(); }
 
     juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
                             .getNonexistentChildFile ("file_browser", "", false);
@@ -90,16 +89,23 @@ juce::StringArray menuTexts (const juce::PopupMenu& menu)
 TEST (XciFileBrowserTest, nudgingStepsThroughTheListingAndStopsAtEitherEnd)
 {
     Browser b ({ { "nudge_buttons", true } });
-    const auto listing = [&] { return b.widget->listFolder(); };
+    const auto listing = [&]
+    { return b.widget->listFolder(); };
 
     for (auto name : { "a.wav", "b.wav", "c.wav" })
         ASSERT_TRUE (b.entry (name).create().wasOk());
 
     const auto entries = listing();
     ASSERT_EQ (entries.size(), 3);
-    const auto path = [&] (int i) { return entries[i].getFullPathName(); };
+    const auto path = [&] (int i)
+    { return entries[i].getFullPathName(); };
 
-    struct Step { int startIndex; int delta; int expectedIndex; };
+    struct Step
+    {
+        int startIndex;
+        int delta;
+        int expectedIndex;
+    };
     const Step steps[] = { { 1, 1, 2 }, { 2, 1, 2 }, { 1, -1, 0 }, { 0, -1, 0 }, { -1, 1, 0 }, { -1, -1, 0 } };
 
     for (const auto& s : steps)

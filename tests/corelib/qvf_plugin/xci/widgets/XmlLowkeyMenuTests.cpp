@@ -53,7 +53,7 @@ struct MenuWidget
         return value;
     }
 
-    juce::String shown()    { return menu->getButton().getButtonText(); }
+    juce::String shown() { return menu->getButton().getButtonText(); }
 
     WidgetContext context;
     std::unique_ptr<XmlComponentInterface> widget;
@@ -63,13 +63,18 @@ struct MenuWidget
 
 TEST (XmlLowkeyMenuTest, showsTheMatchingOptionOnlyWithDisplayValueAndTheLaterOfEqualValues)
 {
-    struct Case { bool display; juce::var stored; const char* expected; };
+    struct Case
+    {
+        bool display;
+        juce::var stored;
+        const char* expected;
+    };
     const Case cases[] = {
         { true, 1, "Low" },
-        { true, 2, "Twin" },                 // the later of two equal values
-        { true, juce::var(), "None" },       // void
-        { true, "", "None" },                // empty text
-        { true, 9, "LowKeyMenuButton" },     // no match
+        { true, 2, "Twin" },             // the later of two equal values
+        { true, juce::var(), "None" },   // void
+        { true, "", "None" },            // empty text
+        { true, 9, "LowKeyMenuButton" }, // no match
         { false, 1, "LowKeyMenuButton" },
     };
 

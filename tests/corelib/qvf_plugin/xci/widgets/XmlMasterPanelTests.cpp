@@ -41,7 +41,7 @@ void writeTabs (Store& store)
 
 struct MasterPanelTest : public BuilderFixture
 {
-    MasterPanelTest()    { build (writeTabs); }
+    MasterPanelTest() { build (writeTabs); }
 
     XmlComponentInterface* made (const juce::String& path) const
     {
@@ -52,7 +52,7 @@ struct MasterPanelTest : public BuilderFixture
         return nullptr;
     }
 
-    XmlMasterPanel& master() const         { return *dynamic_cast<XmlMasterPanel*> (made ("master")); }
+    XmlMasterPanel& master() const { return *dynamic_cast<XmlMasterPanel*> (made ("master")); }
     XmlPanel& page (const char* name) const { return *dynamic_cast<XmlPanel*> (made (juce::String ("master/") + name)); }
 
     juce::Value bound (const char* attribute, const juce::String& path)
@@ -79,9 +79,11 @@ struct MasterPanelTest : public BuilderFixture
     {
         bool clicked = false;
         const auto previous = button.onClick;
-        button.onClick = [&] { clicked = true; };
+        button.onClick = [&]
+        { clicked = true; };
         button.triggerClick();
-        pumpUntil ([&] { return clicked; });
+        pumpUntil ([&]
+                   { return clicked; });
         button.onClick = previous;
     }
 };

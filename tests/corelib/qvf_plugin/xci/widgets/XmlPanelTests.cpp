@@ -5,10 +5,10 @@
 #include "corelib/qvf_plugin/common/EditorTestSupport.h"
 #include "corelib/qvf_plugin/xci/builder/BuilderFixture.h"
 
+#include "qvf_plugin/interthread/PluginParameterDatabase.h"
 #include "qvf_plugin/xci/ColourScheme.h"
 #include "qvf_plugin/xci/widgets/XmlMasterPanel.h"
 #include "qvf_plugin/xci/widgets/XmlPanel.h"
-#include "qvf_plugin/interthread/PluginParameterDatabase.h"
 
 #include "support/ComponentSnapshot.h"
 #include "support/MessageLoop.h"
@@ -72,9 +72,11 @@ void clickAndWait (juce::Button& button)
 {
     int clicks = 0;
     const auto previous = button.onClick;
-    button.onClick = [&] { ++clicks; if (previous) previous(); };
+    button.onClick = [&]
+    { ++clicks; if (previous) previous(); };
     button.triggerClick();
-    pumpUntil ([&] { return clicks > 0; });
+    pumpUntil ([&]
+               { return clicks > 0; });
     button.onClick = previous;
 }
 
@@ -101,15 +103,14 @@ TEST (XmlPanelTest, framedPanelFillsItsBodyWithTheGradientAndDrawsItsHeader)
 
 TEST (XmlPanelTest, containerOnlyDrawsNothingButItsChildrenWhateverTheOtherStylesSay)
 {
-    PanelWidget made (gui ({ { "name", "STEREO ADJUST" }, { "container_only", true }, { "top_line_only", true },
-                             { "texture_dotted", true }, { "lowboombodyrender", true }, { "lowboomeditrender", true } }));
+    PanelWidget made (gui ({ { "name", "STEREO ADJUST" }, { "container_only", true }, { "top_line_only", true }, { "texture_dotted", true }, { "lowboombodyrender", true }, { "lowboomeditrender", true } }));
     juce::Component child;
     child.setBounds (40, 40, 20, 20);
     made.panel->addAndMakeVisible (child);
 
     struct Solid : juce::Component
     {
-        void paint (juce::Graphics& g) override    { g.fillAll (juce::Colours::red); }
+        void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::red); }
     } solid;
     solid.setBounds (40, 40, 20, 20);
     made.panel->addAndMakeVisible (solid);
@@ -181,8 +182,7 @@ TEST (XmlPanelTest, decorationsDrawTheStripOrThePlateAndTheLaterAttributeWins)
 
 TEST (XmlPanelTest, headerLaysOutCloseButtonLampAndOnOffButtonThreePixelsApart)
 {
-    PanelWidget made (gui ({ { "name", "EQ" }, { "show_close_button", true }, { "lamp_at_front", "red" },
-                             { "show_on_off_button", true } }));
+    PanelWidget made (gui ({ { "name", "EQ" }, { "show_close_button", true }, { "lamp_at_front", "red" }, { "show_on_off_button", true } }));
     auto& tab = made.panel->getTab();
     const auto textWidth = (int) std::ceil (tab.font.getStringWidthFloat ("EQ"));
 
@@ -272,7 +272,7 @@ TEST (XmlPanelTest, visibleMessageSubscribesOnceAndARenamedMessageReplacesTheOld
     struct Counter : juce::ComponentListener
     {
         explicit Counter (int& c) : count (c) {}
-        void componentVisibilityChanged (juce::Component&) override    { ++count; }
+        void componentVisibilityChanged (juce::Component&) override { ++count; }
         int& count;
     } counter (shows);
     made.panel->addComponentListener (&counter);

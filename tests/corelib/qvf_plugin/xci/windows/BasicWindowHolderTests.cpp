@@ -72,7 +72,8 @@ TEST (BasicWindowHolder, showingFadesInAndBringsToFrontEveryTimeAndTheCloseButto
     h.holder.setVisible (true);
     EXPECT_TRUE (h.holder.isVisible());
     EXPECT_EQ (h.parent.getIndexOfChildComponent (&h.holder), 1);
-    EXPECT_TRUE (pumpUntil ([&] { return h.holder.getAlpha() == 1.0f; }));
+    EXPECT_TRUE (pumpUntil ([&]
+                            { return h.holder.getAlpha() == 1.0f; }));
 
     sibling.toFront (false);
     h.holder.setVisible (true);
@@ -80,7 +81,8 @@ TEST (BasicWindowHolder, showingFadesInAndBringsToFrontEveryTimeAndTheCloseButto
     EXPECT_EQ (h.holder.getAlpha(), 1.0f);
 
     h.holder.getCloseButton().triggerClick();
-    EXPECT_TRUE (pumpUntil ([&] { return ! h.holder.isVisible(); }));
+    EXPECT_TRUE (pumpUntil ([&]
+                            { return ! h.holder.isVisible(); }));
 
     h.holder.setVisible (false);
     EXPECT_FALSE (h.holder.isVisible()) << "hiding a hidden holder only hides it";
@@ -91,7 +93,8 @@ TEST (BasicWindowHolder, paintsABackdropAFramedPanelAndABrightTitleBar)
     const PinnedColourScheme scheme;
     HolderOnParent h (200, 150);
     h.holder.setVisible (true);
-    pumpUntil ([&] { return h.holder.getAlpha() == 1.0f; });
+    pumpUntil ([&]
+               { return h.holder.getAlpha() == 1.0f; });
 
     const auto image = renderComponent (h.holder);
     const auto backdrop = schemeBackground.withMultipliedBrightness (0.5f).withAlpha ((juce::uint8) 0x80);

@@ -1,5 +1,5 @@
-#include "qvf_plugin/xci/windows/XciAboutWindow.h"
 #include "qvf_plugin/xci/windows/BuildInfo.h"
+#include "qvf_plugin/xci/windows/XciAboutWindow.h"
 
 #include "corelib/qvf_plugin/common/EditorTestSupport.h"
 #include "support/TestProductIdentity.h"
@@ -70,7 +70,8 @@ TEST (XciAboutWindow, showAboutOpensTheWindowAndASecondOnlyBringsItToTheFront)
 
     w.context.send (XciAboutWindow::showAboutMessage);
     EXPECT_TRUE (holder.isVisible());
-    EXPECT_TRUE (pumpUntil ([&] { return holder.getAlpha() == 1.0f; }));
+    EXPECT_TRUE (pumpUntil ([&]
+                            { return holder.getAlpha() == 1.0f; }));
 
     w.context.send (XciAboutWindow::showAboutMessage);
     EXPECT_TRUE (holder.isVisible());

@@ -4,13 +4,13 @@
 #include "qvf_plugin/interthread/MessageNames.h"
 #include "qvf_plugin/interthread/Msg.h"
 
+#include "corelib/qvf_plugin/interthread/RecordingProcessor.h"
 #include "corelib/qvf_plugin/presets/PresetTargetFixture.h"
 #include "corelib/qvf_plugin/presets/PresetTestSupport.h"
-#include "corelib/qvf_plugin/interthread/RecordingProcessor.h"
 #include "support/PlainEditor.h"
 
-#include <juce_audio_processors/juce_audio_processors.h>
 #include <gtest/gtest.h>
+#include <juce_audio_processors/juce_audio_processors.h>
 
 namespace qvf
 {
@@ -33,7 +33,8 @@ protected:
         saver = std::make_unique<qvf::XciPresetSaver> (config);
         saver->configure();
         editor.addChildComponent (*saver);
-        errorHandler.addHandler (MessageNames::notifyError, [this] (const Msg& m) { notices.add (m.value.toString()); });
+        errorHandler.addHandler (MessageNames::notifyError, [this] (const Msg& m)
+                                 { notices.add (m.value.toString()); });
     }
 
     ~XciPresetSaverTest() override { saver.reset(); }

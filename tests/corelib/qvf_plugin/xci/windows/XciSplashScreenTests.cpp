@@ -27,7 +27,7 @@ protected:
         return *splash;
     }
 
-    juce::var storedDay()    { return context.settings()[XciSplashScreen::shownDaySetting]; }
+    juce::var storedDay() { return context.settings()[XciSplashScreen::shownDaySetting]; }
 
     WidgetContext context;
     juce::Component parent;
