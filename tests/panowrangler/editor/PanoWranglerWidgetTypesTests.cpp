@@ -6,7 +6,7 @@
 
 namespace
 {
-TEST (PanoWranglerWidgetTypesTest, rowsFollowTheRegistrationOrderAndBuildTheirWidgets)
+TEST (PanoWranglerWidgetTypesTest, everyProductTypeHasARowInRegistrationOrderThatBuildsItsWidget)
 {
     const juce::StringArray order { "OutputPanel", "pwpanel", "BassBypassPanel", "PanoWranglerBackground",
                                     "PanoWranglerContainer", "PanoWranglerImageButton", "XciPanoWrangler3DButton",
@@ -14,9 +14,11 @@ TEST (PanoWranglerWidgetTypesTest, rowsFollowTheRegistrationOrderAndBuildTheirWi
                                     "PanoWranglerFxPanel", "PanoWranglerLfoPanel", "PanoWranglerKnob",
                                     "PanoWranglerGoniometer", "PanoWranglerMeter", "PanoWranglerTopBar",
                                     "PanoWranglerMiniBottomBar" };
+    const auto rows = getPanoWranglerWidgetTypes();
+    EXPECT_EQ ((int) rows.size(), order.size());
     int previous = -1;
 
-    for (const auto& row : getPanoWranglerWidgetTypes())
+    for (const auto& row : rows)
     {
         const auto position = order.indexOf (row.typeName);
         EXPECT_GT (position, previous) << row.typeName;
