@@ -24,6 +24,9 @@ public:
 
     const juce::ValueTree& getNode() const noexcept { return metadata; }
 
+    /** The tag of the configuration target this view belongs to. */
+    int getMetadataTag() const noexcept { return metadataTag; }
+
     /** Shown for a state that carries no name. */
     static constexpr const char* untitledName = "Untitled";
 
