@@ -20,11 +20,8 @@ if(QVF_SANITIZE)
 endif()
 
 # For targets that mix our sources with JUCE's (the plug-in targets JUCE creates): the standard
-# goes on the given source files only.
+# goes on the given source files only, with the very flags of qvf_warnings.
 function(qvf_apply_warnings_to_sources)
-    set(options -Wall -Wextra)
-    if(QVF_WERROR)
-        list(APPEND options -Werror)
-    endif()
-    set_property(SOURCE ${ARGN} APPEND PROPERTY COMPILE_OPTIONS ${options})
+    set_property(SOURCE ${ARGN} APPEND PROPERTY COMPILE_OPTIONS
+        "$<TARGET_PROPERTY:qvf_warnings,INTERFACE_COMPILE_OPTIONS>")
 endfunction()

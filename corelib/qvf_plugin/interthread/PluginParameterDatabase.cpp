@@ -1,6 +1,7 @@
 #include "qvf_plugin/interthread/PluginParameterDatabase.h"
 
 #include "qvf_core/LogMessage.h"
+#include "qvf_plugin/store/Current.h"
 #include "qvf_plugin/store/Store.h"
 #include "qvf_plugin/store/StoreIds.h"
 #include "qvf_plugin/xci/DefinitionIds.h"
@@ -31,7 +32,7 @@ const auto& paramIdProperty = DefinitionIds::paramId;
 
 juce::String getParamsPath()
 {
-    return StoreIds::pathOf (currentType) + "/" + paramsType.toString();
+    return Current::path + "/" + paramsType.toString();
 }
 
 constexpr const char* unusedParameterName = "Unused Parameter";

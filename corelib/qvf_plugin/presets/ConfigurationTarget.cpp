@@ -444,7 +444,7 @@ std::unique_ptr<ConfigMetadataLive> ConfigurationTarget::createMetadataLive() co
 
 ConfigMetadata ConfigurationTarget::getCurrentMetadata() const
 {
-    return createMetadataLive()->getMetadata();
+    return ConfigMetadata (getLocation().find(), metadataTag);
 }
 
 void ConfigurationTarget::applyStateJob (const juce::ValueTree& state)

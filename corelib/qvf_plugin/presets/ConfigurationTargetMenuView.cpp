@@ -8,8 +8,7 @@ namespace qvf
 {
 ConfigurationTargetMenuView::ConfigurationTargetMenuView (ConfigurationTarget* targetToUse, MessageRouterProxy& routerToUse)
     : target (targetToUse),
-      router (routerToUse),
-      self (std::make_shared<ConfigurationTargetMenuView*> (this))
+      router (routerToUse)
 {
     if (target != nullptr)
         refreshTrigger = std::make_unique<ConfigurationTarget::RefreshTrigger> (target, [this]
@@ -18,10 +17,7 @@ ConfigurationTargetMenuView::ConfigurationTargetMenuView (ConfigurationTarget* t
     buildMenu();
 }
 
-ConfigurationTargetMenuView::~ConfigurationTargetMenuView()
-{
-    *self = nullptr;
-}
+ConfigurationTargetMenuView::~ConfigurationTargetMenuView() = default;
 
 void ConfigurationTargetMenuView::buildMenu()
 {
@@ -71,7 +67,7 @@ void ConfigurationTargetMenuView::menuResult (juce::Component* attachTo)
 
     // The presets as this menu shows them: a rebuild while it is open makes a new list.
     auto shown = itemPresets;
-    std::weak_ptr<ConfigurationTargetMenuView*> view (self);
+    juce::WeakReference<ConfigurationTargetMenuView> view (this);
 
     auto options = juce::PopupMenu::Options();
 
@@ -80,9 +76,8 @@ void ConfigurationTargetMenuView::menuResult (juce::Component* attachTo)
 
     menu.showMenuAsync (options, [view, shown] (int itemId)
                         {
-        if (auto alive = view.lock())
-            if (*alive != nullptr)
-                (*alive)->handleChoice (itemId, shown); });
+        if (auto* alive = view.get())
+            alive->handleChoice (itemId, shown); });
 }
 
 void ConfigurationTargetMenuView::handleChoice (int itemId, const LibraryFile::List& presetsShown)

@@ -70,8 +70,8 @@ private:
     LibraryFile::List itemPresets;
     int nextId = firstFileId;
     MessageRouterProxy& router;
-    std::shared_ptr<ConfigurationTargetMenuView*> self; // lets an open menu's callback see whether the view is gone
 
+    JUCE_DECLARE_WEAK_REFERENCEABLE (ConfigurationTargetMenuView)
     JUCE_DECLARE_NON_COPYABLE (ConfigurationTargetMenuView)
 };
 } // namespace qvf

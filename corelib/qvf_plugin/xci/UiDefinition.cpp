@@ -161,6 +161,17 @@ bool UiDefinition::getBoundValue (const juce::String& name, juce::Value& value)
     return true;
 }
 
+bool UiDefinition::setBoundValue (const juce::String& name, const juce::var& newValue)
+{
+    juce::Value bound;
+
+    if (! getBoundValue (name, bound))
+        return false;
+
+    bound.setValue (newValue);
+    return true;
+}
+
 UiDefinition::BindingId UiDefinition::bindAttribute (const juce::String& name, const AttributeCallback& callback)
 {
     const auto binding = getAttributeBinding (name);

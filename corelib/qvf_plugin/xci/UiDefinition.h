@@ -91,6 +91,10 @@ public:
         (the last three are logged). Ask again at each write rather than keeping the value. */
     bool getBoundValue (const juce::String& name, juce::Value& value);
 
+    /** Writes newValue to the store property the attribute is bound to (see getBoundValue) and
+        returns true; returns false and writes nothing when the attribute is not bound. */
+    bool setBoundValue (const juce::String& name, const juce::var& newValue);
+
     /** For a bound attribute, calls callback with the bound property's value after every change
         of that property and whenever its node is replaced. The callback is not called here (see
         runAttributeCallbacks). Nothing happens for an unbound attribute; a binding that cannot be

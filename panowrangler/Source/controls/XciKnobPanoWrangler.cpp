@@ -23,10 +23,6 @@ const juce::String midpointHackForLevel ("midpointHackForLevel");
 const juce::String db ("db");
 } // namespace attr
 
-// A store text made only of these is a plain number; anything else goes through the slider's
-// own text conversion (units, decibels, percentages, note names).
-const juce::String plainNumberCharacters ("01234567890-. ");
-
 EasyLabel::Options captionOptions (juce::Colour boxColour)
 {
     EasyLabel::Options options;
@@ -94,12 +90,7 @@ void XciKnobPanoWrangler::configure()
 
 bool XciKnobPanoWrangler::setFromStore (const juce::var& value)
 {
-    auto number = 0.0;
-
-    if (value.isString() && ! value.toString().containsOnly (plainNumberCharacters))
-        number = getValueFromText (value.toString());
-    else
-        number = (double) value;
+    const auto number = getValueFromStoreText (value).value_or ((double) value);
 
     if (! std::isfinite (number))
         return false;

@@ -153,6 +153,16 @@ juce::String SliderBase::getTextFromValue (double value)
     return wholeNumberText (value) + units;
 }
 
+std::optional<double> SliderBase::getValueFromStoreText (const juce::var& value)
+{
+    static constexpr const char* plainNumberCharacters = "01234567890-. ";
+
+    if (value.isString() && ! value.toString().containsOnly (plainNumberCharacters))
+        return getValueFromText (value.toString());
+
+    return std::nullopt;
+}
+
 double SliderBase::getValueFromText (const juce::String& text)
 {
     if (percentage)

@@ -3,6 +3,8 @@
 #include "qvf_plugin/xci/controls/LabelQV.h"
 #include "qvf_plugin/xci/controls/PopupKnobValue.h"
 
+#include <optional>
+
 namespace qvf
 {
 /** The base of the framework's sliders (knob, fader, compact slider) and of product sliders.
@@ -35,6 +37,11 @@ public:
     /** The value for a typed text; the caller clamps and snaps it as juce::Slider does. Never fails:
         a text without a number reads 0, a note name that matches nothing keeps the current value. */
     double getValueFromText (const juce::String& text) override;
+
+    /** For a value read from the store: a text that is not a plain number (made only of digits,
+        "-", "." and spaces) goes through getValueFromText (units, decibels, percentages, note
+        names) and gives its result; anything else gives nothing and is the caller's to convert. */
+    std::optional<double> getValueFromStoreText (const juce::var& value);
 
     /** The text shown for a value, by the text box, the value pop-up and the compact slider. */
     juce::String getTextFromValue (double value) override;

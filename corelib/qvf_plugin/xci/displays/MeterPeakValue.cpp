@@ -21,9 +21,16 @@ void MeterPeakValue::feed (float level)
     if (count >= 2 && heldPeak > level)
         return;
 
-    heldPeak = level;
     remainingHold = level > clipLevel ? clipHoldCount : holdCount;
+
+    if (level == heldPeak)
+        return;
+
+    heldPeak = level;
     changed = true;
+
+    if (! isTimerRunning())
+        startTimer (pollMilliseconds);
 }
 
 juce::String MeterPeakValue::getText() const
@@ -52,8 +59,11 @@ void MeterPeakValue::paint (juce::Graphics& g)
 
 void MeterPeakValue::timerCallback()
 {
+    // A silent meter or an unused readout stops ticking; the next change starts the timer again.
     if (changed)
         repaint();
+    else
+        stopTimer();
 
     changed = false;
 }

@@ -7,7 +7,7 @@ namespace qvf::qvf
 /** The held peak of one or more level meters and its readout: the peak in decibels with one
     decimal, light grey up to a linear 0.999 and red above. Every meter sharing the readout feeds
     it at each of its paints (feed) and so counts the shared hold down; the readout repaints
-    itself every 250 ms when the held peak changed.
+    itself every 250 ms when the held peak changed, and its timer rests while the peak stays.
 
     A product may restyle the text (setLook). Owned by a meter (its own readout) or by the widget
     that shares it between meters.

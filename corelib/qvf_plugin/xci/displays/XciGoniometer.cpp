@@ -137,15 +137,15 @@ void XciGoniometer::paint (juce::Graphics& g)
         g.fillRect (innerArea);
     }
 
-    if (scatterImage.isValid())
-        scatterImage.clear (scatterImage.getBounds());
-
     const auto pairs = history.snapshot();
     std::fill (bins.begin(), bins.end(), 0.0f);
     paintUnderPlot (g);
 
     if (pointMode)
     {
+        if (scatterImage.isValid())
+            scatterImage.clear (scatterImage.getBounds());
+
         plotPoints (pairs, scatterImage, origin, gain);
 
         if (scatterImage.isValid() && ! g.isClipEmpty())
@@ -231,9 +231,9 @@ void XciGoniometer::plotPoints (const juce::AudioBuffer<float>& pairs, juce::Ima
 
 void XciGoniometer::paintSectors (juce::Graphics& g)
 {
-    histogramBox = { (float) inset, (float) inset, (float) innerArea.getWidth(),
-                     (float) juce::jmax (0, 2 * innerArea.getHeight()) };
-    histogramDiameter = (float) innerArea.getWidth();
+    const juce::Rectangle<float> histogramBox { (float) inset, (float) inset, (float) innerArea.getWidth(),
+                                                (float) juce::jmax (0, 2 * innerArea.getHeight()) };
+    const auto histogramDiameter = (float) innerArea.getWidth();
 
     const auto fullest = juce::jmax (0.01f, *std::max_element (bins.begin(), bins.end()));
     const auto sectorAngle = pi / (float) bins.size();

@@ -114,8 +114,6 @@ private:
     void paintSectors (juce::Graphics& g);
 
     Look look;
-    juce::Rectangle<float> histogramBox;
-    float histogramDiameter = 0.0f;
     std::vector<float> bins;
     bool pointMode = false;
     juce::Image scatterImage;

@@ -26,11 +26,7 @@ std::unique_ptr<FlexibleMeter> XmlMeterFlexMultiChannel::createMeter()
     return std::make_unique<FlexibleMeter>();
 }
 
-XmlMeterFlexMultiChannel::~XmlMeterFlexMultiChannel()
-{
-    while (! meters.isEmpty())
-        meters.removeLast();
-}
+XmlMeterFlexMultiChannel::~XmlMeterFlexMultiChannel() = default;
 
 void XmlMeterFlexMultiChannel::configure()
 {
@@ -59,8 +55,7 @@ void XmlMeterFlexMultiChannel::processStreamBlock (const juce::String&, const ju
 
 void XmlMeterFlexMultiChannel::setNumChannels (int count)
 {
-    while (! meters.isEmpty())
-        meters.removeLast();
+    meters.clear();
 
     for (int i = 0; i < count; ++i)
     {

@@ -20,7 +20,6 @@ PanelTab::PanelTab()
 {
     setClickingTogglesState (true);
     addListener (this);
-    repaint();
 }
 
 PanelTab::~PanelTab()
@@ -31,7 +30,6 @@ PanelTab::~PanelTab()
 void PanelTab::addHeaderButton (juce::Button& button)
 {
     button.addListener (this);
-    button.setVisible (true);
     addAndMakeVisible (button);
 }
 
@@ -70,11 +68,7 @@ void PanelTab::setLamp (bool shouldShow, juce::Colour colour)
 
 void PanelTab::layoutHeader (const juce::String& text)
 {
-    if (text != getButtonText())
-    {
-        setButtonText (text);
-        repaint();
-    }
+    setButtonText (text); // repaints when the text changes
 
     const int h = getHeight();
     const int s = h - 2 * buttonGap;

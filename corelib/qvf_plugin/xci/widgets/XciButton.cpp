@@ -8,9 +8,6 @@ namespace qvf::qvf
 XciButton::XciButton (ObjConfig& context)
     : XmlComponentInterface (context)
 {
-    if (context.routerProxy != nullptr)
-        messageHandler.emplace (*context.routerProxy);
-
     button.addListener (this);
 
     definition.bindAttribute (valueAttribute, [this] (const juce::var& value)
@@ -77,7 +74,6 @@ void XciButton::subscribeFlashMessage (const juce::String& name)
     if (name == flashMessage || config.routerProxy == nullptr)
         return;
 
-    messageHandler.reset();
     messageHandler.emplace (*config.routerProxy);
     flashMessage = name;
 

@@ -20,24 +20,12 @@ const juce::String onOffButtonLabelAttribute ("on_off_button_label");
 const juce::String capitalizeAttribute ("capitalize");
 const juce::String defaultOnOffLabel ("ON");
 const juce::String offText ("Off");
-
-void showChild (juce::Component& parent, juce::Component& child)
-{
-    child.setVisible (true);
-    parent.addChildComponent (child, -1);
-}
-
-void hideChild (juce::Component& parent, juce::Component& child)
-{
-    if (child.getParentComponent() == &parent)
-        parent.removeChildComponent (&child);
-}
 } // namespace
 
 XciFileBrowser::XciFileBrowser (ObjConfig& context)
     : XmlComponentInterface (context)
 {
-    showChild (*this, menuButton);
+    addAndMakeVisible (menuButton);
 
     menuButton.addListener (this);
     nextButton.addListener (this);
@@ -65,9 +53,14 @@ XciFileBrowser::~XciFileBrowser()
 
 juce::String XciFileBrowser::audioFileWildcards()
 {
-    juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
-    return formats.getWildcardForAllFormats();
+    static const juce::String wildcards = []
+    {
+        juce::AudioFormatManager formats;
+        formats.registerBasicFormats();
+        return formats.getWildcardForAllFormats();
+    }();
+
+    return wildcards;
 }
 
 void XciFileBrowser::configure()
@@ -76,15 +69,15 @@ void XciFileBrowser::configure()
 
     if (nudgeButtons)
     {
-        showChild (*this, prevButton);
+        addAndMakeVisible (prevButton);
         prevButton.frame = false;
-        showChild (*this, nextButton);
+        addAndMakeVisible (nextButton);
         nextButton.frame = false;
     }
     else
     {
-        hideChild (*this, prevButton);
-        hideChild (*this, nextButton);
+        removeChildComponent (&prevButton);
+        removeChildComponent (&nextButton);
     }
 
     juce::Value on;
@@ -94,20 +87,19 @@ void XciFileBrowser::configure()
 
     if (showOnOffButton)
     {
-        showChild (*this, onOffButton);
+        addAndMakeVisible (onOffButton);
         const auto label = definition.getAttribute (onOffButtonLabelAttribute);
         onOffButton.setButtonText (label.isVoid() ? defaultOnOffLabel : label.toString());
     }
     else
     {
-        hideChild (*this, onOffButton);
+        removeChildComponent (&onOffButton);
     }
 
     onOffButton.style.ledStyle = PushButton::ovalLed;
     onOffButton.resized();
 
     allowAddFile = (bool) definition.getAttribute (allowAddFileAttribute);
-    acceptsFileDrag = allowAddFile;
 
     folder = LibraryLocation (definition.getAttribute (defaultFolderAttribute).toString());
 
@@ -154,7 +146,7 @@ void XciFileBrowser::paintOverChildren (juce::Graphics& g)
 
 bool XciFileBrowser::isInterestedInFileDrag (const juce::StringArray&)
 {
-    return acceptsFileDrag;
+    return allowAddFile;
 }
 
 void XciFileBrowser::fileDragEnter (const juce::StringArray&, int, int)
@@ -245,7 +237,7 @@ void XciFileBrowser::menuItemChosen (int result, const juce::Array<juce::File>& 
 {
     if (result == offItem)
     {
-        writeBound (onAttribute, false);
+        definition.setBoundValue (onAttribute, false);
         return;
     }
 
@@ -253,11 +245,11 @@ void XciFileBrowser::menuItemChosen (int result, const juce::Array<juce::File>& 
         return;
 
     const auto index = result - firstEntryItem;
-    writeBound (valueAttribute, juce::isPositiveAndBelow (index, listing.size()) ? listing[index].getFullPathName()
-                                                                                 : juce::String());
+    definition.setBoundValue (valueAttribute, juce::isPositiveAndBelow (index, listing.size()) ? listing[index].getFullPathName()
+                                                                                               : juce::String());
 
     if (onIsBound && ! (bool) readBound (onAttribute))
-        writeBound (onAttribute, true);
+        definition.setBoundValue (onAttribute, true);
 }
 
 void XciFileBrowser::nudgeFile (int delta)
@@ -273,36 +265,28 @@ void XciFileBrowser::nudgeFile (int delta)
         const auto j = i + delta;
 
         if (j == -1)
-            writeBound (valueAttribute, listing.getFirst().getFullPathName());
+            definition.setBoundValue (valueAttribute, listing.getFirst().getFullPathName());
         else if (juce::isPositiveAndBelow (j, listing.size()))
-            writeBound (valueAttribute, listing.getReference (j).getFullPathName());
+            definition.setBoundValue (valueAttribute, listing.getReference (j).getFullPathName());
 
         return;
     }
 
     if (! listing.isEmpty())
-        writeBound (valueAttribute, listing.getFirst().getFullPathName());
+        definition.setBoundValue (valueAttribute, listing.getFirst().getFullPathName());
 }
 
 void XciFileBrowser::updateOnOffButton()
 {
     const auto inverse = ! (bool) readBound (onAttribute);
     onOffButton.setToggleState (inverse, juce::dontSendNotification);
-    writeBound (onAttribute, inverse);
+    definition.setBoundValue (onAttribute, inverse);
 }
 
 juce::var XciFileBrowser::readBound (const juce::String& attribute)
 {
     juce::Value value;
     return definition.getBoundValue (attribute, value) ? value.getValue() : juce::var();
-}
-
-void XciFileBrowser::writeBound (const juce::String& attribute, const juce::var& newValue)
-{
-    juce::Value value;
-
-    if (definition.getBoundValue (attribute, value))
-        value.setValue (newValue);
 }
 
 void XciFileBrowser::valueChanged (const juce::var& value)

@@ -76,14 +76,12 @@ public:
 
 private:
     juce::var readBound (const juce::String& attribute);
-    void writeBound (const juce::String& attribute, const juce::var& value);
     void valueChanged (const juce::var& value);
     void onChanged (const juce::var& value);
     void showFileMenu();
     static juce::String audioFileWildcards();
 
     bool allowAddFile = false;
-    bool acceptsFileDrag = false;
     bool nudgeButtons = false;
     bool onIsBound = false;
     bool showOnOffButton = false;

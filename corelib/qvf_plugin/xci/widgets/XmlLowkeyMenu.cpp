@@ -13,7 +13,6 @@ XmlLowkeyMenu::XmlLowkeyMenu (ObjConfig& context)
 
     definition.bindAttribute (valueAttribute, [this] (const juce::var& value)
                               { valueChanged (value); });
-    definition.runAttributeCallbacks();
 
     addAndMakeVisible (label);
     addAndMakeVisible (button);
@@ -66,10 +65,7 @@ void XmlLowkeyMenu::onMenuResult (int id)
         return;
 
     const auto value = juce::isPositiveAndBelow (id, values.size()) ? values.getReference (id) : juce::var();
-    juce::Value bound;
-
-    if (definition.getBoundValue (valueAttribute, bound))
-        bound.setValue (value);
+    definition.setBoundValue (valueAttribute, value);
 
     showText (juce::isPositiveAndBelow (id, names.size()) ? names[id] : juce::String());
 }

@@ -16,19 +16,15 @@ XmlModulationSource::XmlModulationSource (ObjConfig& context) : XmlComponentInte
 
     if (context.routerProxy != nullptr)
     {
-        router = &context.routerProxy->getRouter();
-        messageId = router->getMessageId (MessageNames::modulationChannel);
-        context.routerProxy->registerHandler (this);
-        router->addHandler (messageId, this);
+        messageId = context.routerProxy->getRouter().getMessageId (MessageNames::modulationChannel);
+        channelHandler.emplace (*context.routerProxy);
+        channelHandler->addHandler (MessageNames::modulationChannel, [this] (const Msg& message)
+                                    { channelMessage (message); });
     }
 }
 
 XmlModulationSource::~XmlModulationSource()
 {
-    // A source may go before the editor (a layout rebuild): the router must not call it again.
-    if (router != nullptr)
-        router->removeHandler (this);
-
     button.removeMouseListener (this);
     button.removeListener (this);
 }
@@ -73,11 +69,8 @@ void XmlModulationSource::mouseDrag (const juce::MouseEvent& e)
         container->startDragging (ModRingLabel::dragDescription, &button, juce::ScaledImage(), false, nullptr, &e.source);
 }
 
-void XmlModulationSource::handleMessage (const Msg& message)
+void XmlModulationSource::channelMessage (const Msg& message)
 {
-    if (message.id != messageId)
-        return;
-
     const auto name = message.value.toString().substring (1);
 
     if (name != button.label)

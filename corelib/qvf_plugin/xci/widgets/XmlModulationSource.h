@@ -1,13 +1,10 @@
 #pragma once
 
-#include "qvf_plugin/interthread/QvfMessageHandler.h"
+#include "qvf_plugin/interthread/AutoMessageHandler.h"
 #include "qvf_plugin/xci/builder/XmlComponentInterface.h"
 #include "qvf_plugin/xci/controls/ModulationSourceButton.h"
 
-namespace qvf
-{
-class MessageRouter;
-}
+#include <optional>
 
 namespace qvf::qvf
 {
@@ -21,8 +18,7 @@ namespace qvf::qvf
     Built and owned by the widget builder. Message thread only. */
 class XmlModulationSource : public XmlComponentInterface,
                             public juce::Button::Listener,
-                            public juce::MouseListener,
-                            public QvfMessageHandler
+                            public juce::MouseListener
 {
 public:
     static constexpr const char* typeName = "mod_source";
@@ -32,7 +28,6 @@ public:
 
     juce::Component* getComponent() override { return &button; }
     void configure() override;
-    void handleMessage (const Msg& message) override;
     void buttonClicked (juce::Button*) override;
     void mouseEnter (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;
@@ -42,10 +37,12 @@ public:
 
 private:
     void post (const juce::String& prefix);
+    void channelMessage (const Msg& message);
 
     ModulationSourceButton button;
-    MessageRouter* router = nullptr;
     int messageId = -1;
+    // Declared after the button: it leaves the router before the button goes.
+    std::optional<AutoMessageHandler<MessageRouterProxy>> channelHandler;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XmlModulationSource)
 };

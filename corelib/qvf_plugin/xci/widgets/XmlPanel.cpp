@@ -50,9 +50,6 @@ XmlPanel::XmlPanel (ObjConfig& context)
     : XmlComponentInterface (context),
       shadower (panelShadow)
 {
-    if (context.routerProxy != nullptr)
-        messageHandler.emplace (*context.routerProxy);
-
     tab.onSelect = [this]
     { selectInMaster(); };
     tab.onClose = [this]
@@ -69,12 +66,7 @@ XmlPanel::XmlPanel (ObjConfig& context)
             tab.onOffButton->setToggleState ((bool) value, juce::dontSendNotification); });
 
     tab.onOnOff = [this] (bool isOn)
-    {
-        juce::Value bound;
-
-        if (definition.getBoundValue (panelEnabledAttribute, bound))
-            bound = isOn;
-    };
+    { definition.setBoundValue (panelEnabledAttribute, isOn); };
 }
 
 XmlPanel::~XmlPanel()
@@ -89,7 +81,6 @@ void XmlPanel::subscribeVisibleMessage (const juce::String& name)
         return;
 
     // A new handler, so that a changed name replaces the old subscription instead of adding one.
-    messageHandler.reset();
     messageHandler.emplace (*config.routerProxy);
     visibleMessage = name;
 
@@ -115,13 +106,13 @@ void XmlPanel::configure()
     tab.setOnOffButtonShown ((bool) definition.getAttribute (showOnOffButtonAttribute));
 
     const auto lamp = definition.getAttribute (lampAtFrontAttribute).toString();
-    tab.setLamp (lamp.isNotEmpty(), juce::Colours::findColourForName (lamp.isEmpty() ? "white" : lamp, juce::Colours::white));
+    tab.setLamp (lamp.isNotEmpty(), juce::Colours::findColourForName (lamp, juce::Colours::white));
 
     topLineOnly = (bool) definition.getAttribute (topLineOnlyAttribute);
     tab.setTopLeftPosition (0, 1);
 
     floating = (bool) definition.getAttribute (floatingAttribute);
-    textureDotted = (bool) definition.getAttribute (textureDottedAttribute) ? 1 : 0;
+    textureDotted = (bool) definition.getAttribute (textureDottedAttribute);
 
     if ((bool) definition.getAttribute (bodyRenderAttribute))
         renderStyle = bodyDecoration;
@@ -165,14 +156,6 @@ juce::uint8 XmlPanel::textureRowAlpha (int rowIndex)
     for (int i = 0; i < rowIndex; ++i)
         a *= textureFade;
 
-    const double c = a * textureFade;
-
-    if (c <= 0.0)
-        return 0;
-
-    if (c >= 1.0)
-        return 255;
-
     return (juce::uint8) std::nearbyint (a * textureAlphaScale);
 }
 
@@ -180,7 +163,7 @@ void XmlPanel::resized()
 {
     const int w = getWidth(), h = getHeight();
 
-    if (w == 0 || h == 0 || textureDotted != 1)
+    if (w == 0 || h == 0 || ! textureDotted)
         return;
 
     texture = juce::Image (juce::Image::ARGB, w, h, true);
@@ -208,7 +191,7 @@ void XmlPanel::paint (juce::Graphics& g)
 
     if (topLineOnly)
     {
-        if (textureDotted == 1 && texture.isValid())
+        if (textureDotted && texture.isValid())
             g.drawImageAt (texture, 0, 0);
 
         g.setColour (juce::Colour (upperRuleColour));
@@ -218,12 +201,12 @@ void XmlPanel::paint (juce::Graphics& g)
     }
     else
     {
-        const auto top = schemeBackground.withMultipliedBrightness (textureDotted == 1 ? dottedFillBrightness : plainFillBrightness);
+        const auto top = schemeBackground.withMultipliedBrightness (textureDotted ? dottedFillBrightness : plainFillBrightness);
         const auto bottom = top.withMultipliedBrightness (fillFadeBrightness);
         g.setGradientFill (juce::ColourGradient (top, 0.0f, 0.0f, bottom, 0.0f, h, false));
         g.fillRoundedRectangle (0.0f, 0.0f, w, h, frameCorner);
 
-        if (textureDotted == 1 && texture.isValid())
+        if (textureDotted && texture.isValid())
             g.drawImageAt (texture, 0, 0);
 
         g.setColour (schemeText.withMultipliedBrightness (outlineBrightness));

@@ -82,7 +82,7 @@ private:
     XmlMasterPanel* master = nullptr;
     PanelTab tab;
     juce::Image texture;
-    int textureDotted = 0;
+    bool textureDotted = false;
     juce::DropShadower shadower;
     bool floating = false;
     bool topLineOnly = false;

@@ -18,8 +18,6 @@ namespace qvf::qvf
 {
 namespace
 {
-constexpr const char* numberCharacters = "01234567890-. ";
-
 struct SourceColour
 {
     const char* name;
@@ -335,13 +333,8 @@ void XmlSliderQV::buttonClicked (juce::Button* clicked)
 
         setModulationSource (n, pendingSource);
 
-        juce::Value source, destination;
-
-        if (definition.getBoundValue (modSourceParamId (n), source))
-            source = pendingSource == SliderModulationRing::clearSource ? juce::String() : pendingSource;
-
-        if (definition.getBoundValue (modDestinationParamId (n), destination))
-            destination = definition.getAttribute (modDestinationParamId (n));
+        definition.setBoundValue (modSourceParamId (n), pendingSource == SliderModulationRing::clearSource ? juce::String() : pendingSource);
+        definition.setBoundValue (modDestinationParamId (n), definition.getAttribute (modDestinationParamId (n)));
     }
 }
 
@@ -412,9 +405,9 @@ void XmlSliderQV::reportUnusualValue()
 
 void XmlSliderQV::applyStoreValue (const juce::var& value)
 {
-    if (value.isString() && ! value.toString().containsOnly (numberCharacters))
+    if (const auto fromText = slider->getValueFromStoreText (value))
     {
-        slider->setValue (slider->getValueFromText (value.toString()), juce::dontSendNotification);
+        slider->setValue (*fromText, juce::dontSendNotification);
         return;
     }
 
@@ -477,10 +470,7 @@ void XmlSliderQV::sliderValueChanged (juce::Slider* changed)
     else
         return;
 
-    juce::Value bound;
-
-    if (definition.getBoundValue (attribute, bound))
-        bound = (double) (float) changed->getValue();
+    definition.setBoundValue (attribute, (double) (float) changed->getValue());
 }
 
 void XmlSliderQV::sliderDragStarted (juce::Slider*)

@@ -22,11 +22,7 @@ XciPresetSaver::XciPresetSaver (ObjConfig& context)
                                    { handleRequest (message.value.toString()); });
 }
 
-XciPresetSaver::~XciPresetSaver()
-{
-    overwriteDialog.reset();
-    nameDialog.reset();
-}
+XciPresetSaver::~XciPresetSaver() = default;
 
 void XciPresetSaver::configure()
 {

@@ -75,7 +75,7 @@ void XmlTopBar::resized()
         sum = (int) (sum + width);
 
     widths[TbName::slotIndex] = getWidth() + 1 - (int) (sum - widths[TbName::slotIndex]);
-    itemHeight = getHeight() - 1;
+    const auto itemHeight = getHeight() - 1;
 
     int x = 0;
 

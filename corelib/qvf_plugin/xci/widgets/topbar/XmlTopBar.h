@@ -71,7 +71,6 @@ private:
     std::vector<double> widths { 155.0, 0.0, 25.0, 25.0, 40.0, 50.0, 50.0 };
     const juce::Colour textColour;
     const juce::Colour highlightColour;
-    int itemHeight = 17;
     TopBarPresets presets;
     TbItem* loadItem = nullptr;
     TbName* nameItem = nullptr;

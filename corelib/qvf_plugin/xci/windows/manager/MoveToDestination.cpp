@@ -25,10 +25,7 @@ XciConfigurationManagerView::MoveToDestination::MoveToDestination (View* viewToR
     }
 }
 
-XciConfigurationManagerView::MoveToDestination::~MoveToDestination()
-{
-    dialog.reset();
-}
+XciConfigurationManagerView::MoveToDestination::~MoveToDestination() = default;
 
 void XciConfigurationManagerView::MoveToDestination::run()
 {

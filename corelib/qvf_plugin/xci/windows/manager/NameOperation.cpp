@@ -30,10 +30,7 @@ XciConfigurationManagerView::NameOperation::NameOperation (View* viewToRefresh,
     { dialogResult (buttonIndex); };
 }
 
-XciConfigurationManagerView::NameOperation::~NameOperation()
-{
-    dialog.reset();
-}
+XciConfigurationManagerView::NameOperation::~NameOperation() = default;
 
 void XciConfigurationManagerView::NameOperation::dialogResult (int buttonIndex)
 {
