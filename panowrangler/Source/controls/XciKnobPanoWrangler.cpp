@@ -26,19 +26,6 @@ const juce::String db ("db");
 // A store text made only of these is a plain number; anything else goes through the slider's
 // own text conversion (units, decibels, percentages, note names).
 const juce::String plainNumberCharacters ("01234567890-. ");
-
-EasyLabel::Options captionOptions (juce::Colour boxColour)
-{
-    EasyLabel::Options options;
-    options.textColour = 0xff000000;
-    options.boxColour = boxColour.getARGB();
-    options.placement = EasyLabel::above;
-    options.style = EasyLabel::boxed;
-    options.gap = 5;
-    options.minimumWidth = 60;
-    options.fontHeight = 14.0f;
-    return options;
-}
 } // namespace
 
 XciKnobPanoWrangler::XciKnobPanoWrangler (qvf::ObjConfig& context)
@@ -62,7 +49,7 @@ void XciKnobPanoWrangler::configure()
     const auto caption = definition.getAttribute (attr::label).toString();
 
     if (caption.isNotEmpty())
-        new EasyLabel (this, caption, captionOptions (knobColour)); // owned by this knob's properties
+        new EasyLabel (this, caption, EasyLabel::badge (knobColour)); // owned by this knob's properties
 
     colour = knobColour;
 
