@@ -25,7 +25,8 @@ public:
     {
         widthParameter = 0,
         rotationParameter = 1,
-        panParameter = 2
+        panParameter = 2,
+        numParameters // how many there are
     };
 
     PanoWranglerDefinition() = default;

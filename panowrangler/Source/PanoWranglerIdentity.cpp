@@ -1,5 +1,7 @@
 #include "PanoWranglerIdentity.h"
 
+#include "PanoWranglerDefinition.h"
+
 #if ! defined(PANOWRANGLER_PRODUCT_NAME) || ! defined(PANOWRANGLER_MAKER_NAME) || ! defined(PANOWRANGLER_VERSION)
 #error "The build defines the product's name, maker and version"
 #endif
@@ -12,7 +14,7 @@ const qvf::ProductIdentity& PanoWranglerIdentity::get()
         "Veltrane",
         PANOWRANGLER_VERSION,
         "com.tonalbazaar.panowrangler",
-        3,
+        PanoWranglerDefinition::numParameters,
     };
 
     return identity;

@@ -23,18 +23,6 @@ const juce::String midpointHackForLevel ("midpointHackForLevel");
 const juce::String db ("db");
 } // namespace attr
 
-EasyLabel::Options captionOptions (juce::Colour boxColour)
-{
-    EasyLabel::Options options;
-    options.textColour = 0xff000000;
-    options.boxColour = boxColour.getARGB();
-    options.placement = EasyLabel::above;
-    options.style = EasyLabel::boxed;
-    options.gap = 5;
-    options.minimumWidth = 60;
-    options.fontHeight = 14.0f;
-    return options;
-}
 } // namespace
 
 XciKnobPanoWrangler::XciKnobPanoWrangler (qvf::ObjConfig& context)
@@ -58,7 +46,7 @@ void XciKnobPanoWrangler::configure()
     const auto caption = definition.getAttribute (attr::label).toString();
 
     if (caption.isNotEmpty())
-        new EasyLabel (this, caption, captionOptions (knobColour)); // owned by this knob's properties
+        new EasyLabel (this, caption, EasyLabel::badge (knobColour)); // owned by this knob's properties
 
     colour = knobColour;
 

@@ -1,6 +1,8 @@
 #include "displays/FlexibleMeter.h"
 
-const juce::Colour FlexibleMeter::upperSegmentColour (0xfff0b664);
+#include "editor/PanoWranglerColours.h"
+
+const juce::Colour FlexibleMeter::upperSegmentColour (PanoWranglerColours::accent);
 const juce::Colour FlexibleMeter::lowerSegmentColour (0xff16b1ff);
 
 FlexibleMeter::FlexibleMeter()

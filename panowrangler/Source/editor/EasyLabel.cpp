@@ -2,6 +2,30 @@
 
 #include <cmath>
 
+EasyLabel::Options EasyLabel::badge (juce::Colour boxColour, int gap, float fontHeight)
+{
+    Options options;
+    options.boxColour = boxColour.getARGB();
+    options.style = boxed;
+    options.gap = gap;
+    options.minimumWidth = 60;
+    options.fontHeight = fontHeight;
+    return options;
+}
+
+EasyLabel::Options EasyLabel::sideCaption (juce::Colour textColour, int gap, float fontHeight)
+{
+    Options options;
+    options.textColour = textColour.getARGB();
+    options.boxColour = 0x00000000;
+    options.placement = left;
+    options.style = boxed;
+    options.gap = gap;
+    options.minimumWidth = 60;
+    options.fontHeight = fontHeight;
+    return options;
+}
+
 EasyLabel::EasyLabel (juce::Component* targetComponent, const juce::String& labelText, Options labelOptions)
     : textColour (labelOptions.textColour),
       boxColour (labelOptions.boxColour),

@@ -68,6 +68,14 @@ public:
         bool bold = false;
     };
 
+    /** A boxed caption above its target: black text on a box of boxColour, at least 60 units
+        wide. */
+    static Options badge (juce::Colour boxColour, int gap = 5, float fontHeight = 14.0f);
+
+    /** A boxed caption left of its target: text of textColour with no box behind it, at least 60
+        units wide. */
+    static Options sideCaption (juce::Colour textColour, int gap, float fontHeight = 14.0f);
+
     /** Attaches a new label to target (which must not be null) and hands it to the target's
         property "_label_object"; the creator keeps no pointer. A boxed label shows its text in
         upper case. */

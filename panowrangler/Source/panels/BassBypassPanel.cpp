@@ -35,21 +35,9 @@ BassBypassPanel::~BassBypassPanel() = default;
 
 void BassBypassPanel::configure()
 {
-    auto fresh = std::make_unique<TrimControl> ("Trim", config, definition, gainAttribute);
-    std::swap (trim, fresh);
-    fresh.reset();
-
+    trim = std::make_unique<TrimControl> ("Trim", config, definition, gainAttribute);
     addAndMakeVisible (*trim, -1);
-
-    EasyLabel::Options options;
-    options.textColour = captionColour;
-    options.boxColour = 0x00000000;
-    options.placement = EasyLabel::left;
-    options.style = EasyLabel::boxed;
-    options.gap = -15;
-    options.minimumWidth = 60;
-    options.fontHeight = 14.0f;
-    new EasyLabel (trim.get(), "TRIM", options); // owned by the slider's property
+    new EasyLabel (trim.get(), "TRIM", EasyLabel::sideCaption (juce::Colour (captionColour), -15)); // owned by the slider's property
 
     resized();
 }

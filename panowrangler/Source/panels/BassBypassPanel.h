@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/PanoWranglerColours.h"
 #include "editor/SharedFonts.h"
 
 #include "qvf_plugin/xci/builder/XmlComponentInterface.h"
@@ -16,7 +17,7 @@ class BassBypassPanel : public juce::Component,
 {
 public:
     static constexpr const char* gainAttribute = "bypass_gain";
-    static constexpr juce::uint32 captionColour = 0xffd0d0d0;
+    static constexpr juce::uint32 captionColour = PanoWranglerColours::caption;
     static constexpr float textHeight = 14.0f;
 
     /** The trim: its value as a decibel figure with one decimal, nothing else. */

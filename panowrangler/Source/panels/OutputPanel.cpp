@@ -1,6 +1,8 @@
 #include "panels/OutputPanel.h"
 
-const juce::Colour OutputPanel::captionColour (0xffd0d0d0);
+#include "editor/PanoWranglerColours.h"
+
+const juce::Colour OutputPanel::captionColour (PanoWranglerColours::caption);
 
 OutputPanel::OutputPanel (qvf::ObjConfig& context)
     : qvf::XmlComponentInterface (context)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/PanoWranglerColours.h"
+
 #include "qvf_plugin/xci/controls/PluginParameterButton.h"
 
 /** One input channel's strip of the input-routing panel: an on switch showing the channel's
@@ -9,7 +11,7 @@ class PanoWranglerChannel : public juce::Component
 {
 public:
     static constexpr juce::uint32 leftOnColour = 0xff16b1ff;
-    static constexpr juce::uint32 rightOnColour = 0xfff0b664;
+    static constexpr juce::uint32 rightOnColour = PanoWranglerColours::accent;
     static constexpr juce::uint32 phaseOnColour = 0xffff0000;
     static constexpr juce::uint32 offColour = 0xff808080;
     static constexpr float cornerSize = 5.0f;

@@ -1,5 +1,7 @@
 #include "panels/PanoWranglerInputRouting.h"
 
+#include "panels/EnabledLook.h"
+
 namespace
 {
 constexpr int stripWidth = 60, stripHeight = 24, stripGap = 38;
@@ -80,7 +82,7 @@ PanoWranglerInputRouting::PanoWranglerInputRouting (qvf::ObjConfig& context)
 {
     // Registered once: configure replaces the controls, never these.
     definition.bindAttribute (enabledAttribute, [this] (const juce::var& value)
-                              { setEnabledLook ((bool) value); });
+                              { EnabledLook::apply (*this, (bool) value); });
     definition.bindAttribute (modeAttribute, [this] (const juce::var& value)
                               { setMode ((int) value); });
     setInterceptsMouseClicks (false, true);
@@ -112,15 +114,6 @@ void PanoWranglerInputRouting::configure()
     leftChannel->setMode (mode);
     rightChannel->setMode (mode);
     resized();
-}
-
-void PanoWranglerInputRouting::setEnabledLook (bool isEnabled)
-{
-    const auto alpha = isEnabled ? 1.0f : 0.5f;
-
-    for (auto* child : getChildren())
-        if (child->getAlpha() != alpha)
-            child->setAlpha (alpha);
 }
 
 void PanoWranglerInputRouting::setMode (int newMode)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/PanoWranglerColours.h"
 #include "editor/SharedFonts.h"
 #include "panels/PanoWranglerChannel.h"
 
@@ -20,7 +21,7 @@ class PanoWranglerInputRouting : public qvf::XmlComponentInterface,
 public:
     static constexpr const char* modeAttribute = "channel_input_routing";
     static constexpr const char* enabledAttribute = "enabled";
-    static constexpr juce::uint32 inkColour = 0xffd0d0d0;
+    static constexpr juce::uint32 inkColour = PanoWranglerColours::caption;
     static constexpr juce::uint32 backgroundTop = 0xff1e1e1e;
     static constexpr juce::uint32 backgroundBottom = 0xff272727;
     static constexpr juce::uint32 symbolFill = 0xff1e1e1e;
@@ -92,7 +93,6 @@ public:
     int getDiagramX() const noexcept { return (getWidth() - 124) / 2; }
 
 private:
-    void setEnabledLook (bool isEnabled);
     void setMode (int newMode);
 
     std::unique_ptr<PanoWranglerChannel> leftChannel, rightChannel;

@@ -2,6 +2,7 @@
 
 #include "editor/EasyLabel.h"
 #include "editor/PanoWranglerWidgetTypes.h"
+#include "panels/EnabledLook.h"
 
 #include <cmath>
 
@@ -23,13 +24,13 @@ int toEffect (const juce::var& value)
     return (int) value;
 }
 
-/** How one page knob looks: its caption box above it and the knob's own texts and colour. */
+/** How one page knob looks: its caption box above it, in the knob's colour, and the knob's own
+    texts. */
 struct KnobLook
 {
     const char* caption;
-    juce::Colour boxColour = juce::Colours::steelblue;
+    juce::Colour colour = juce::Colours::steelblue;
     int gap = -5;
-    juce::Colour knobColour = juce::Colours::steelblue;
     const char* leftLabel = "";
     const char* rightLabel = "";
     const char* midPointLabel = "";
@@ -42,17 +43,9 @@ void addKnob (juce::Component& page, Knob& knob, const KnobLook& look)
 {
     page.addAndMakeVisible (knob, -1);
 
-    EasyLabel::Options options;
-    options.textColour = 0xff000000;
-    options.boxColour = look.boxColour.getARGB();
-    options.placement = EasyLabel::above;
-    options.style = EasyLabel::boxed;
-    options.gap = look.gap;
-    options.minimumWidth = 60;
-    options.fontHeight = 14.0f;
-    new EasyLabel (&knob, look.caption, options); // owned by the knob's property
+    new EasyLabel (&knob, look.caption, EasyLabel::badge (look.colour, look.gap)); // owned by the knob's property
 
-    knob.colour = look.knobColour;
+    knob.colour = look.colour;
     knob.leftLabel = look.leftLabel;
     knob.rightLabel = look.rightLabel;
     knob.midPointLabel = look.midPointLabel;
@@ -74,10 +67,10 @@ PanoWranglerFxPanel::PitchPanel::PitchPanel (qvf::ObjConfig& config, qvf::UiDefi
       swapButton (config, definition, swapAttribute)
 {
     setComponentID ("DETUNE");
-    addKnob (*this, detuneKnob, { "DETUNE", juce::Colours::steelblue, -5, juce::Colours::steelblue, "0", "1", "", "cents" });
+    addKnob (*this, detuneKnob, { "DETUNE", juce::Colours::steelblue, -5, "0", "1", "", "cents" });
     setInterceptsMouseClicks (false, true);
 
-    addKnob (*this, timingKnob, { "TIMING", juce::Colours::grey, -5, PanoWranglerKnob::defaultColour, "Tight", "Loose" });
+    addKnob (*this, timingKnob, { "TIMING", PanoWranglerKnob::defaultColour, -5, "Tight", "Loose" });
     // Whole steps over the range the attribute gave, shown as a percentage of it.
     if (timingKnob.isEnabled())
         timingKnob.setRange (timingKnob.getMinimum(), timingKnob.getMaximum(), 1.0);
@@ -100,7 +93,7 @@ PanoWranglerFxPanel::DelayPanel::DelayPanel (qvf::ObjConfig& config, qvf::UiDefi
     : delayKnob ("Delay Time", config, definition, delayAttribute)
 {
     setComponentID ("DELAY");
-    addKnob (*this, delayKnob, { "DELAY", juce::Colours::steelblue, 0, juce::Colours::steelblue, "40ms", "40ms", "0ms", "ms", true });
+    addKnob (*this, delayKnob, { "DELAY", juce::Colours::steelblue, 0, "40ms", "40ms", "0ms", "ms", true });
     setInterceptsMouseClicks (false, true);
 }
 
@@ -135,7 +128,7 @@ PanoWranglerFxPanel::SplitPanel::SplitPanel (qvf::ObjConfig& config, qvf::UiDefi
     : splitKnob ("Split Tune", config, definition, splitAttribute)
 {
     setComponentID ("SPLIT");
-    addKnob (*this, splitKnob, { "FOCUS", juce::Colours::steelblue, -5, juce::Colours::steelblue, "", "", "", "", true });
+    addKnob (*this, splitKnob, { "FOCUS", juce::Colours::steelblue, -5, "", "", "", "", true });
     setInterceptsMouseClicks (false, true);
 }
 
@@ -190,10 +183,8 @@ void PanoWranglerFxPanel::configure()
     for (auto* page : pages)
         addAndMakeVisible (page, -1);
 
-    auto freshMix = std::make_unique<Knob> ("FX Mix", config, definition, mixAttribute);
-    std::swap (mixKnob, freshMix);
-    freshMix.reset();
-    addKnob (*this, *mixKnob, { "MIX", juce::Colours::grey, -5, PanoWranglerKnob::defaultColour, "Dry", "Wet" });
+    mixKnob = std::make_unique<Knob> ("FX Mix", config, definition, mixAttribute);
+    addKnob (*this, *mixKnob, { "MIX", PanoWranglerKnob::defaultColour, -5, "Dry", "Wet" });
 
     addAndMakeVisible (selector, -1);
     selector.toFront (false); // a selector added by an earlier configure keeps its place otherwise
@@ -219,7 +210,6 @@ void PanoWranglerFxPanel::paint (juce::Graphics& g)
     g.setColour (juce::Colours::black);
     g.fillRect (0, getHeight() - 1, getWidth(), 1);
 
-    juce::SharedResourcePointer<SharedFonts> fonts;
     g.setFont (fonts->regularFont (captionHeight));
     g.setColour (juce::Colour (captionColour));
     // Glyphs beyond the box are left out rather than shortened to an ellipsis.
@@ -260,8 +250,5 @@ void PanoWranglerFxPanel::selectionStored (const juce::var& value)
 
 void PanoWranglerFxPanel::enableStored (const juce::var& value)
 {
-    const auto alpha = Switch::isOn (value) ? 1.0f : 0.5f;
-
-    for (auto* child : getChildren())
-        child->setAlpha (alpha);
+    EnabledLook::apply (*this, Switch::isOn (value));
 }

@@ -2,6 +2,7 @@
 
 #include "controls/PanoWrangler3DButton.h"
 #include "controls/PanoWranglerKnob.h"
+#include "editor/PanoWranglerColours.h"
 #include "editor/SharedFonts.h"
 
 #include "qvf_plugin/xci/builder/XmlComponentInterface.h"
@@ -39,7 +40,7 @@ public:
     static constexpr const char* warmAttribute = "p_dimexp_lpf";
     static constexpr const char* splitAttribute = "p_split_adjust";
 
-    static constexpr juce::uint32 captionColour = 0xffd0d0d0;
+    static constexpr juce::uint32 captionColour = PanoWranglerColours::caption;
     static constexpr float captionHeight = 20.0f;
     static constexpr int numEffects = 4;
 
@@ -55,7 +56,7 @@ public:
     class EffectSelector : public qvf::MultiSelectionControl
     {
     public:
-        static constexpr juce::uint32 textColour = 0xffd0d0d0;
+        static constexpr juce::uint32 textColour = PanoWranglerColours::caption;
         static constexpr juce::uint32 highlightedTextColour = 0xffdfdfdf;
         static constexpr juce::uint32 hoverDotColour = 0xff1a1a1a;
         static constexpr float textHeight = 12.0f;
@@ -178,6 +179,7 @@ private:
     void enableStored (const juce::var& value);
     void showPage (int effect);
 
+    juce::SharedResourcePointer<SharedFonts> fonts;
     std::unique_ptr<PitchPanel> detunePage;
     std::unique_ptr<DelayPanel> delayPage;
     std::unique_ptr<ExpanderPanel> expanderPage;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/PanoWranglerColours.h"
+
 #include "qvf_dsp/LfoShapeList.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -10,7 +12,7 @@
 class LfoShapePushButton : public juce::Button
 {
 public:
-    static constexpr juce::uint32 lineColour = 0xfff0b664;
+    static constexpr juce::uint32 lineColour = PanoWranglerColours::accent;
     static constexpr int inset = 2;
 
     LfoShapePushButton (const juce::String& name, LfoShapeList::Wavetable shapeToShow);

@@ -2,6 +2,7 @@
 
 #include "PanoWrangler.h"
 #include "editor/EasyLabel.h"
+#include "panels/EnabledLook.h"
 
 #include "qvf_dsp/TempoSyncDivision.h"
 #include "qvf_plugin/xci/controls/PopupKnobValue.h"
@@ -11,34 +12,18 @@
 namespace
 {
 const juce::Colour lfoOrange (PanoWranglerLfoPanel::lfoColour);
-const juce::uint32 badgeColour = lfoOrange.withMultipliedBrightness (0.9f).getARGB();
+const juce::Colour badgeColour = lfoOrange.withMultipliedBrightness (0.9f);
 
-/** The captions to the left of the small controls: transparent box, grey text. */
+/** The captions to the left of the small controls: grey text, no box. */
 void attachSideLabel (juce::Component& target, const juce::String& text, int gap)
 {
-    EasyLabel::Options options;
-    options.placement = EasyLabel::left;
-    options.style = EasyLabel::boxed;
-    options.gap = gap;
-    options.minimumWidth = 60;
-    options.fontHeight = 11.0f;
-    options.textColour = PanoWranglerLfoPanel::captionColour;
-    options.boxColour = 0x00000000;
-    new EasyLabel (&target, text, options); // owned by the target's property
+    new EasyLabel (&target, text, EasyLabel::sideCaption (juce::Colour (PanoWranglerLfoPanel::captionColour), gap, 11.0f)); // owned by the target's property
 }
 
 /** The orange badges with black text directly above the knobs. */
 void attachBadge (juce::Component& target, const juce::String& text)
 {
-    EasyLabel::Options options;
-    options.placement = EasyLabel::above;
-    options.style = EasyLabel::boxed;
-    options.gap = 0;
-    options.minimumWidth = 60;
-    options.fontHeight = 12.0f;
-    options.textColour = 0xff000000;
-    options.boxColour = badgeColour;
-    new EasyLabel (&target, text, options); // owned by the target's property
+    new EasyLabel (&target, text, EasyLabel::badge (badgeColour, 0, 12.0f)); // owned by the target's property
 }
 
 /** The rate knobs' common look: a drag pop-up, no text box, the LFO colour and end texts. */
@@ -50,16 +35,6 @@ void setUpRateKnob (PanoWranglerKnob& knob, const juce::String& leftLabel, const
     knob.rightLabel = rightLabel;
     knob.midPointLabel = {};
     knob.colour = lfoOrange;
-}
-
-/** Builds a control in place of an earlier one, which goes only once the new one exists. */
-template <typename Control, typename... Args>
-Control& replace (std::unique_ptr<Control>& slot, Args&&... args)
-{
-    auto fresh = std::make_unique<Control> (std::forward<Args> (args)...);
-    std::swap (slot, fresh);
-    fresh.reset();
-    return *slot;
 }
 } // namespace
 
@@ -118,6 +93,7 @@ PanoWranglerLfoPanel::PanoWranglerLfoPanel (qvf::ObjConfig& context)
     positionIndicator.setOpaque (true);
 
     noiseImage = juce::Image (juce::Image::ARGB, noiseSize, noiseSize, false);
+    const juce::Colour noiseColourLow (noiseColourLowValue), noiseColourHigh (noiseColourHighValue);
     juce::Random random;
 
     for (int y = 0; y < noiseSize; ++y)
@@ -135,25 +111,12 @@ PanoWranglerLfoPanel::PanoWranglerLfoPanel (qvf::ObjConfig& context)
                                         { positionIndicator.setPosition ((float) (double) message.value); });
 
     addAndMakeVisible (positionIndicator);
-}
 
-PanoWranglerLfoPanel::~PanoWranglerLfoPanel()
-{
-    messageHandler.reset();
-    // The controls withdraw their store callbacks as they go; the panel's own go with the definition.
-    for (auto id : { shapeBinding, syncBinding, enabledBinding })
-        definition.unbindAttribute (id);
-}
-
-void PanoWranglerLfoPanel::configure()
-{
     setInterceptsMouseClicks (false, true);
 
     addAndMakeVisible (*shapeButton);
     shapeButton->addListener (this);
     shapeButton->setTriggeredOnMouseDown (true);
-
-    shapeMenu.items.clear();
 
     for (int i = 0; i < shapeList->size(); ++i)
         shapeMenu.items.push_back (shapeList->getShape (i));
@@ -161,60 +124,64 @@ void PanoWranglerLfoPanel::configure()
     shapeMenu.onSelect = [this] (int index)
     { shapeChosen (index); };
 
-    bindOwnHandlers();
+    // Registered once: configure replaces the controls, never these.
+    shapeBinding = definition.bindAttribute (shapeAttribute, [this] (const juce::var& value)
+                                             { showShape ((int) value); });
+    syncBinding = definition.bindAttribute (syncAttribute, [this] (const juce::var& value)
+                                            { showSyncedRate (value); });
+    enabledBinding = definition.bindAttribute (enabledAttribute, [this] (const juce::var& value)
+                                               { setEnabledLook (value); });
+}
 
-    addAndMakeVisible (replace (destinationButton, config, definition));
+PanoWranglerLfoPanel::~PanoWranglerLfoPanel()
+{
+    // The controls withdraw their store callbacks as they go; the panel's own go with the definition.
+    for (auto id : { shapeBinding, syncBinding, enabledBinding })
+        definition.unbindAttribute (id);
+}
+
+void PanoWranglerLfoPanel::configure()
+{
+    // Each new control takes the place of the earlier one, which withdraws its store callbacks
+    // as it goes.
+    destinationButton = std::make_unique<PanoWranglerModMatrix> (config, definition);
+    addAndMakeVisible (*destinationButton);
 
     buildRateKnobs();
 
-    auto& sync = replace (syncButton, config, definition, syncAttribute);
-    addAndMakeVisible (sync);
-    sync.setButtonText ("SYNC");
-    sync.setClickingTogglesState (true);
+    syncButton = std::make_unique<SyncButton> (config, definition, syncAttribute);
+    addAndMakeVisible (*syncButton);
+    syncButton->setButtonText ("SYNC");
+    syncButton->setClickingTogglesState (true);
 
     buildPhaseAndAmountKnobs();
     resized();
 }
 
-void PanoWranglerLfoPanel::bindOwnHandlers()
-{
-    // A second configure replaces these rather than adding to them.
-    for (auto id : { shapeBinding, syncBinding })
-        definition.unbindAttribute (id);
-
-    shapeBinding = definition.bindAttribute (shapeAttribute, [this] (const juce::var& value)
-                                             { showShape ((int) value); });
-    syncBinding = definition.bindAttribute (syncAttribute, [this] (const juce::var& value)
-                                            { showSyncedRate (value); });
-}
-
 void PanoWranglerLfoPanel::buildRateKnobs()
 {
-    auto& rateFree = replace (rateFreeKnob, "Speed", config, definition, rateFreeAttribute);
-    addAndMakeVisible (rateFree);
-    rateFree.units = "Hz";
-    setUpRateKnob (rateFree, "Slow", "Fast");
+    rateFreeKnob = std::make_unique<RateFreeKnob> ("Speed", config, definition, rateFreeAttribute);
+    addAndMakeVisible (*rateFreeKnob);
+    rateFreeKnob->units = "Hz";
+    setUpRateKnob (*rateFreeKnob, "Slow", "Fast");
 
-    auto& rateSync = replace (rateSyncKnob, "Speed", config, definition, rateSyncAttribute);
-    addAndMakeVisible (rateSync);
-    rateSync.setRange (0.0, (double) (qvf::TempoSyncDivision::getNumDivisions() - 1), 1.0);
-    setUpRateKnob (rateSync, "1/128", "16 bars");
+    rateSyncKnob = std::make_unique<RateSyncKnob> ("Speed", config, definition, rateSyncAttribute);
+    addAndMakeVisible (*rateSyncKnob);
+    rateSyncKnob->setRange (0.0, (double) (qvf::TempoSyncDivision::getNumDivisions() - 1), 1.0);
+    setUpRateKnob (*rateSyncKnob, "1/128", "16 bars");
 }
 
 void PanoWranglerLfoPanel::buildPhaseAndAmountKnobs()
 {
-    auto& phase = replace (phaseKnob, "Phase", config, definition, phaseAttribute);
-    addAndMakeVisible (phase);
-    phase.setTextBoxStyle (juce::Slider::NoTextBox, false, 1, 1);
+    phaseKnob = std::make_unique<PhaseKnob> ("Phase", config, definition, phaseAttribute);
+    addAndMakeVisible (*phaseKnob);
+    phaseKnob->setTextBoxStyle (juce::Slider::NoTextBox, false, 1, 1);
 
-    attachSideLabel (phase, "PHASE", -14);
+    attachSideLabel (*phaseKnob, "PHASE", -14);
     attachSideLabel (*destinationButton, "DEST", -20);
 
-    definition.unbindAttribute (enabledBinding);
-    enabledBinding = definition.bindAttribute (enabledAttribute, [this] (const juce::var& value)
-                                               { setEnabledLook (value); });
-
-    auto& amount = replace (amountKnob, "Amount", config, definition, amountAttribute);
+    amountKnob = std::make_unique<AmountKnob> ("Amount", config, definition, amountAttribute);
+    auto& amount = *amountKnob;
     amount.midpoint = true;
     amount.setDoubleClickReturnValue (true, 0.0, juce::ModifierKeys::altModifier);
     amount.colour = lfoOrange;
@@ -247,10 +214,7 @@ void PanoWranglerLfoPanel::showSyncedRate (const juce::var& value)
 
 void PanoWranglerLfoPanel::setEnabledLook (const juce::var& value)
 {
-    const auto alpha = SyncButton::isOn (value) ? 1.0f : disabledAlpha;
-
-    for (auto* child : getChildren())
-        child->setAlpha (alpha);
+    EnabledLook::apply (*this, SyncButton::isOn (value));
 }
 
 void PanoWranglerLfoPanel::shapeChosen (int index)

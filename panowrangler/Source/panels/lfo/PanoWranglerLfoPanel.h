@@ -3,6 +3,7 @@
 #include "controls/PanoWrangler3DButton.h"
 #include "controls/PanoWranglerKnob.h"
 #include "controls/TempoSyncSlider.h"
+#include "editor/PanoWranglerColours.h"
 #include "editor/SharedFonts.h"
 #include "panels/lfo/ComponentMenu.h"
 #include "panels/lfo/LfoShapePushButton.h"
@@ -28,8 +29,8 @@
     state of its own. Each panel has its own grain of translucent black as background.
 
     configure builds the knobs, the two buttons and their captions anew; replaced controls withdraw
-    their store callbacks, and the panel's own attribute handlers are withdrawn before they are
-    bound again. Message thread only. */
+    their store callbacks. The shape button, the shape menu and the panel's own attribute handlers
+    are made once, at construction. Message thread only. */
 class PanoWranglerLfoPanel : public qvf::XmlComponentInterface,
                              public juce::Component,
                              public juce::Button::Listener
@@ -43,13 +44,12 @@ public:
     static constexpr const char* amountAttribute = "p_mod_amount_a";
     static constexpr const char* enabledAttribute = "enabled";
 
-    static constexpr juce::uint32 captionColour = 0xffd0d0d0;
-    static constexpr juce::uint32 lfoColour = 0xfff0b664;
+    static constexpr juce::uint32 captionColour = PanoWranglerColours::caption;
+    static constexpr juce::uint32 lfoColour = PanoWranglerColours::accent;
     static constexpr juce::uint32 noiseColourLowValue = 0x33000000;
     static constexpr juce::uint32 noiseColourHighValue = 0x4c000000;
     static constexpr int noiseSize = 75;
     static constexpr float captionHeight = 14.0f;
-    static constexpr float disabledAlpha = 0.5f;
 
     /** The LFO output as a bar growing from the middle: right for positive values, left for
         negative ones; 1 reaches the inner edge, larger values run on to the component's edge. */
@@ -57,8 +57,8 @@ public:
     {
     public:
         static constexpr juce::uint32 groundColour = 0xff1a1a1a;
-        static constexpr juce::uint32 troughColour = 0x33f0b664;
-        static constexpr juce::uint32 barColour = 0xfff0b664;
+        static constexpr juce::uint32 troughColour = (lfoColour & 0x00ffffffu) | 0x33000000u;
+        static constexpr juce::uint32 barColour = lfoColour;
         static constexpr int inset = 2;
 
         LfoPositionIndicator() = default;
@@ -107,8 +107,7 @@ public:
 
     juce::Component* getComponent() override { return this; }
 
-    /** Builds the knobs, the SYNC and destination buttons and their captions anew and binds the
-        panel's attribute handlers. */
+    /** Builds the knobs, the SYNC and destination buttons and their captions anew. */
     void configure() override;
 
     void resized() override;
@@ -136,7 +135,6 @@ private:
     void showShape (int index);
     void showSyncedRate (const juce::var& value);
     void setEnabledLook (const juce::var& value);
-    void bindOwnHandlers();
     void buildRateKnobs();
     void buildPhaseAndAmountKnobs();
 
@@ -151,8 +149,6 @@ private:
     ShapeMenu shapeMenu;
     std::unique_ptr<LfoShapePushButton> shapeButton;
     std::unique_ptr<PanoWranglerModMatrix> destinationButton;
-    const juce::Colour noiseColourLow { noiseColourLowValue };
-    const juce::Colour noiseColourHigh { noiseColourHighValue };
     juce::Image noiseImage;
     qvf::UiDefinition::BindingId shapeBinding = 0, syncBinding = 0, enabledBinding = 0;
     // Empty when the context has no router (a widget built without an editor).

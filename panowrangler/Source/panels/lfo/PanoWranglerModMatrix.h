@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/PanoWranglerColours.h"
 #include "editor/SharedFonts.h"
 
 #include "qvf_plugin/xci/UiDefinition.h"
@@ -18,7 +19,7 @@ class PanoWranglerModMatrix : public juce::Button
 {
 public:
     static constexpr const char* destinationAttribute = "p_mod_dest_a";
-    static constexpr juce::uint32 textColour = 0xfff0b664;
+    static constexpr juce::uint32 textColour = PanoWranglerColours::accent;
     static constexpr float textHeight = 11.0f;
 
     enum Destination

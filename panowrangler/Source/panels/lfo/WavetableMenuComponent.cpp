@@ -9,13 +9,9 @@ WavetableMenuComponent::WavetableMenuComponent (LfoShapeList::Wavetable shapeToS
 {
     setName (wavetable.getName());
     setComponentID ("WavetableMenuComponent");
-    startTimer (repaintIntervalMs);
 }
 
-WavetableMenuComponent::~WavetableMenuComponent()
-{
-    stopTimer();
-}
+WavetableMenuComponent::~WavetableMenuComponent() = default;
 
 void WavetableMenuComponent::paint (juce::Graphics& g)
 {
@@ -34,9 +30,4 @@ void WavetableMenuComponent::getIdealSize (int& idealWidthOut, int& idealHeightO
 {
     idealWidthOut = idealWidth;
     idealHeightOut = idealHeight;
-}
-
-void WavetableMenuComponent::timerCallback()
-{
-    repaint();
 }

@@ -6,16 +6,14 @@
 
 /** One item of the LFO shape menu: the shape drawn in the scheme's bright text colour across the
     item's full height, on black (or the menu's highlight colour), with a dark grey separator
-    along the bottom edge. It repaints itself every 100 ms while the menu is open. Owned by the
-    pop-up menu that shows it; it holds the shared shape list, so the points it draws stay valid
-    however long the menu outlives its panel. Message thread only. */
-class WavetableMenuComponent : public juce::PopupMenu::CustomComponent,
-                               private juce::Timer
+    along the bottom edge. The menu repaints it when its highlight changes; the shape itself never
+    changes. Owned by the pop-up menu that shows it; it holds the shared shape list, so the points
+    it draws stay valid however long the menu outlives its panel. Message thread only. */
+class WavetableMenuComponent : public juce::PopupMenu::CustomComponent
 {
 public:
     static constexpr int idealWidth = 40;
     static constexpr int idealHeight = 30;
-    static constexpr int repaintIntervalMs = 100;
     static constexpr juce::uint32 backgroundColour = 0xff000000;
     static constexpr juce::uint32 separatorColour = 0xff555555;
 
@@ -29,8 +27,6 @@ public:
     const LfoShapeList::Wavetable& getWavetable() const noexcept { return wavetable; }
 
 private:
-    void timerCallback() override;
-
     // The shape's points belong to the shared list; an open menu may outlive the panel that held
     // the list's last other reference, so the item keeps the list alive itself.
     juce::SharedResourcePointer<LfoShapeList> shapeList;

@@ -12,9 +12,7 @@ TbName::~TbName() = default;
 
 void TbName::setName (const juce::String& presetName)
 {
-    if (presetName != displayText)
-        displayText = presetName;
-
+    displayText = presetName;
     repaint();
 }
 

@@ -14,8 +14,7 @@ TbNextPrev::~TbNextPrev() = default;
 void TbNextPrev::mouseEnter (const juce::MouseEvent& e)
 {
     TbItem::mouseEnter (e);
-    topBar->repaintNameArea();
-    repaint();
+    topBar->repaintNameArea(); // this arrow among them
 }
 
 void TbNextPrev::paintButton (juce::Graphics& g, bool highlighted, bool)

@@ -30,8 +30,7 @@ XmlTopBar::XmlTopBar (qvf::ObjConfig& context)
                                                                 saveItem.get(), menuItem.get() })
         addAndMakeVisible (item);
 
-    logo->setVisible (true);
-    addChildComponent (*logo);
+    addAndMakeVisible (*logo);
 
     if (! presets.hasPresetFunctions())
         for (auto* item : std::initializer_list<juce::Component*> { previousItem.get(), nameItem.get(), nextItem.get(),
@@ -42,16 +41,7 @@ XmlTopBar::XmlTopBar (qvf::ObjConfig& context)
                         { nameItem->setName (name); });
 }
 
-XmlTopBar::~XmlTopBar()
-{
-    // The children go before the presets and the fonts they draw with.
-    menuItem.reset();
-    saveItem.reset();
-    nextItem.reset();
-    nameItem.reset();
-    previousItem.reset();
-    logo.reset();
-}
+XmlTopBar::~XmlTopBar() = default;
 
 void XmlTopBar::configure()
 {

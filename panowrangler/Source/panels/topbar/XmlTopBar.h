@@ -65,6 +65,7 @@ public:
     ProductLogo* getLogo() const noexcept { return logo.get(); }
 
 private:
+    // Declared before the children, which go first: they draw with the fonts and act on the presets.
     juce::SharedResourcePointer<SharedFonts> fonts;
     qvf::TopBarPresets presets;
     std::unique_ptr<ProductLogo> logo;
