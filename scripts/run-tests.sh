@@ -9,9 +9,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# Each phase's heading tells the time since the start, so a slow phase shows in CI's log.
+phase() {
+    printf '=== %s (at %dm%02ds) ===\n' "$1" $((SECONDS / 60)) $((SECONDS % 60))
+}
+
 bash scripts/install-deps.sh --with-test-hosts
 
-echo "=== Layout of the project's own sources (clang-format) ==="
+phase "Layout of the project's own sources (clang-format)"
 bash scripts/check-format.sh
 
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
@@ -32,12 +37,15 @@ run_ctest() {
         ctest --test-dir "$dir" --output-on-failure --timeout 300 -j "$jobs" "$@"
 }
 
-echo "=== Release ==="
+phase "Release"
 configure_and_build build/release
 run_ctest build/release
 
-echo "=== AddressSanitizer + UndefinedBehaviorSanitizer ==="
-configure_and_build build/asan -DQVF_SANITIZE=address,undefined -DQVF_BUILD_BENCHMARKS=OFF
+phase "AddressSanitizer + UndefinedBehaviorSanitizer"
+# The non-desktop cases run in shards of one process each (QVF_TEST_SHARDS, tests/CMakeLists.txt):
+# here starting a process and the leak scan at its exit cost more than most cases. The Release
+# run above keeps every case in a process of its own.
+configure_and_build build/asan -DQVF_SANITIZE=address,undefined -DQVF_BUILD_BENCHMARKS=OFF -DQVF_TEST_SHARDS=16
 # intercept_tls_get_addr=0: the leak scan must not guess where a thread-local block of a library
 # loaded at run time (the plug-in bundle the end-to-end tests load) lies. The runtime guesses from
 # the bytes before the block; when the heap puts the block at 16 bytes past a page boundary, those
@@ -48,12 +56,12 @@ LSAN_OPTIONS="suppressions=$here/.ci/lsan.supp:print_suppressions=0" \
 UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$here/.ci/ubsan.supp" \
     run_ctest build/asan
 
-echo "=== ThreadSanitizer (threading tests) ==="
+phase "ThreadSanitizer (threading tests)"
 configure_and_build build/tsan -DQVF_SANITIZE=thread -DQVF_THREADING_TESTS_ONLY=ON -DQVF_BUILD_BENCHMARKS=OFF
 TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$here/.ci/tsan.supp" \
     run_ctest build/tsan
 
-echo "=== Fuzzing (libFuzzer, AddressSanitizer + UndefinedBehaviorSanitizer) ==="
+phase "Fuzzing (libFuzzer, AddressSanitizer + UndefinedBehaviorSanitizer)"
 # An input that crashes a target is left in build/fuzz as crash-<target>-*: once fixed, add it to
 # tests/fuzz/corpus/<target>/ so it stays a regression case. New inputs the fuzzers find go to
 # build/fuzz/corpus, never into the repository.
@@ -71,4 +79,4 @@ for target in state_chunk preset_file settings_file stored_sample value_tree_loc
             "build/fuzz/corpus/$target" "tests/fuzz/corpus/$target"
 done
 
-echo "All tests passed."
+phase "All tests passed."

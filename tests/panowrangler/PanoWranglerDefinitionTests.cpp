@@ -53,7 +53,7 @@ struct ProductStore
     qvf::Store store;
 };
 
-juce::Rectangle<double> placeOf (const juce::ValueTree& element)
+juce::Rectangle<double> definedBoundsOf (const juce::ValueTree& element)
 {
     const auto gui = element.getChildWithName (ids::gui);
     return { gui[ids::x], gui[ids::y], gui[ids::w], gui[ids::h] };
@@ -104,7 +104,7 @@ TEST (PanoWranglerDefinition, elementsTileTheDesignArea)
         const auto element = product.element (c.path);
         ASSERT_TRUE (element.isValid());
         EXPECT_EQ (element[ids::type].toString(), c.type);
-        EXPECT_EQ (placeOf (element), c.place);
+        EXPECT_EQ (definedBoundsOf (element), c.place);
         EXPECT_EQ (element.getChildWithName (ids::gui)[ids::componentId].toString(), element[ids::name].toString());
     }
 

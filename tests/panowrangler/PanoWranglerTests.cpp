@@ -225,7 +225,7 @@ TEST (PanoWranglerEngine, settingsFollowTheAudioThreadCopyOrTheStore)
 }
 
 //==============================================================================
-struct RoutingCase
+struct ProcessorRoutingCase
 {
     const char* name;
     StereoChainModel::Routing routing;
@@ -247,7 +247,7 @@ StereoChainModel::Routing routing (bool enabled, bool lOn, bool rOn, bool lPhase
     return r;
 }
 
-const RoutingCase routingCases[] = {
+const ProcessorRoutingCase routingCases[] = {
     { "defaults", routing (true, true, true, false, false, 0) },
     { "disabled ignores the switches", routing (false, false, true, true, false, 3) },
     { "mode 0, left off", routing (true, false, true, false, false, 0) },

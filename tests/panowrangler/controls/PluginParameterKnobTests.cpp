@@ -106,33 +106,33 @@ protected:
     FlagRecorder host { processor.automationStatus };
 };
 
-const juce::Point<float> centre (45.0f, 45.0f);
+const juce::Point<float> knobCentre (45.0f, 45.0f);
 
 void drag (KnobTemplate& t, juce::Slider& knob)
 {
-    knob.mouseDown (t.event (knob, centre, centre));
-    knob.mouseDrag (t.event (knob, centre.translated (0.0f, -30.0f), centre));
-    knob.mouseDrag (t.event (knob, centre.translated (0.0f, -60.0f), centre));
-    knob.mouseUp (t.event (knob, centre.translated (0.0f, -60.0f), centre));
+    knob.mouseDown (t.event (knob, knobCentre, knobCentre));
+    knob.mouseDrag (t.event (knob, knobCentre.translated (0.0f, -30.0f), knobCentre));
+    knob.mouseDrag (t.event (knob, knobCentre.translated (0.0f, -60.0f), knobCentre));
+    knob.mouseUp (t.event (knob, knobCentre.translated (0.0f, -60.0f), knobCentre));
 }
 
 void doubleClick (KnobTemplate& t, juce::Slider& knob)
 {
-    knob.mouseDoubleClick (t.event (knob, centre, centre, juce::ModifierKeys::leftButtonModifier, 2));
+    knob.mouseDoubleClick (t.event (knob, knobCentre, knobCentre, juce::ModifierKeys::leftButtonModifier, 2));
 }
 
 void altClick (KnobTemplate& t, juce::Slider& knob)
 {
     const auto alt = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::altModifier);
-    knob.mouseDown (t.event (knob, centre, centre, alt));
-    knob.mouseUp (t.event (knob, centre, centre, alt));
+    knob.mouseDown (t.event (knob, knobCentre, knobCentre, alt));
+    knob.mouseUp (t.event (knob, knobCentre, knobCentre, alt));
 }
 
 void wheelStep (KnobTemplate& t, juce::Slider& knob)
 {
     juce::MouseWheelDetails wheel {};
     wheel.deltaY = 0.5f;
-    knob.mouseWheelMove (t.event (knob, centre, centre, {}), wheel);
+    knob.mouseWheelMove (t.event (knob, knobCentre, knobCentre, {}), wheel);
 }
 
 struct UserAction

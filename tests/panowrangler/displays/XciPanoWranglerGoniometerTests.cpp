@@ -14,7 +14,7 @@ namespace
 using qvf::test::coloursMatch;
 using qvf::test::pixelAt;
 using qvf::test::renderComponent;
-constexpr float pi = juce::MathConstants<float>::pi;
+constexpr float halfTurn = juce::MathConstants<float>::pi;
 
 struct Goniometer
 {
@@ -75,13 +75,13 @@ TEST (XciPanoWranglerGoniometerTest, anglesPutMonoStraightUpAndTheSidesOnTheAxes
         float l, r, angle;
         bool drawn;
     } rows[] = {
-        { -1.0f, -1.0f, -pi / 2.0f, true },       // mono, negative: straight up
-        { 1.0f, 1.0f, pi / 2.0f, false },         // mono, positive: lower half, skipped
-        { -1.0f, 0.0f, -3.0f * pi / 4.0f, true }, // upper-left axis
-        { 0.0f, -1.0f, -pi / 4.0f, true },        // upper-right axis
-        { 1.0f, -1.0f, 0.0f, true },              // horizontal, to the right
-        { -1.0f, 1.0f, pi, false },
-        { 0.0f, 0.0f, pi / 4.0f, false }, // silence
+        { -1.0f, -1.0f, -halfTurn / 2.0f, true },       // mono, negative: straight up
+        { 1.0f, 1.0f, halfTurn / 2.0f, false },         // mono, positive: lower half, skipped
+        { -1.0f, 0.0f, -3.0f * halfTurn / 4.0f, true }, // upper-left axis
+        { 0.0f, -1.0f, -halfTurn / 4.0f, true },        // upper-right axis
+        { 1.0f, -1.0f, 0.0f, true },                    // horizontal, to the right
+        { -1.0f, 1.0f, halfTurn, false },
+        { 0.0f, 0.0f, halfTurn / 4.0f, false }, // silence
     };
 
     for (const auto& row : rows)
@@ -96,8 +96,8 @@ TEST (XciPanoWranglerGoniometerTest, anglesPutMonoStraightUpAndTheSidesOnTheAxes
 
 TEST (XciPanoWranglerGoniometerTest, sectorsRunFromTheLeftOverTheTopToTheRight)
 {
-    EXPECT_EQ (XciPanoWranglerGoniometer::sectorOf (-pi + 1.0e-4f), 0);
-    EXPECT_EQ (XciPanoWranglerGoniometer::sectorOf (-pi / 2.0f), 10);
+    EXPECT_EQ (XciPanoWranglerGoniometer::sectorOf (-halfTurn + 1.0e-4f), 0);
+    EXPECT_EQ (XciPanoWranglerGoniometer::sectorOf (-halfTurn / 2.0f), 10);
     EXPECT_EQ (XciPanoWranglerGoniometer::sectorOf (-1.0e-4f), 20);
     EXPECT_EQ (XciPanoWranglerGoniometer::sectorOf (0.0f), 0);
 }
@@ -151,8 +151,8 @@ TEST (XciPanoWranglerGoniometerTest, aClickSwitchesToThePointPlotWhichPlotsInGol
     EXPECT_FLOAT_EQ (g.widget.getGain(), 1.0f);
 
     // Radius 1 along -3pi/4 from (92.5, 96), scaled by origin.x in both directions.
-    const auto x = (int) (92.5f + std::cos (-3.0f * pi / 4.0f) * 92.5f);
-    const auto y = (int) (96.0f + std::sin (-3.0f * pi / 4.0f) * 92.5f);
+    const auto x = (int) (92.5f + std::cos (-3.0f * halfTurn / 4.0f) * 92.5f);
+    const auto y = (int) (96.0f + std::sin (-3.0f * halfTurn / 4.0f) * 92.5f);
     const auto dot = pixelAt (image, x, y);
     EXPECT_GT (dot.getAlpha(), 0xc0);
     EXPECT_GT (dot.getRed(), dot.getBlue());

@@ -27,9 +27,9 @@ float decibels (float db)
     return juce::Decibels::decibelsToGain (db);
 }
 
-struct Meter
+struct MultiChannelMeter
 {
-    explicit Meter (qvf::test::WidgetElement::Settings settings = {})
+    explicit MultiChannelMeter (qvf::test::WidgetElement::Settings settings = {})
         : element ("PanoWranglerMeter", settings),
           meter (element.context)
     {
@@ -48,7 +48,7 @@ struct Meter
 
 TEST (XmlMeterFlexMultiChannelTest, theFirstBlockLaysOutOneBarPerChannelUnderTheReadout)
 {
-    Meter m;
+    MultiChannelMeter m;
     EXPECT_EQ (m.meter.getNumBars(), 0);
     EXPECT_EQ (m.meter.getReadout().getBounds(), juce::Rectangle<int> (0, 0, 30, 20));
 
@@ -69,7 +69,7 @@ TEST (XmlMeterFlexMultiChannelTest, theFirstBlockLaysOutOneBarPerChannelUnderThe
 
 TEST (XmlMeterFlexMultiChannelTest, aBorderInsetsTheSegmentsAndDrawsTheBevel)
 {
-    Meter m ({ { "border", true } });
+    MultiChannelMeter m ({ { "border", true } });
     m.feed (steady (2, 0.5f));
     auto& bar = m.meter.getBar (0);
     bar.setSize (30, 60);
@@ -85,7 +85,7 @@ TEST (XmlMeterFlexMultiChannelTest, aBorderInsetsTheSegmentsAndDrawsTheBevel)
 
 TEST (XmlMeterFlexMultiChannelTest, segmentsAreRedAtTheTopOrangeToMinusNineAndBlueBelow)
 {
-    Meter m;
+    MultiChannelMeter m;
     m.feed (steady (1, 0.5f));
     const auto& bar = m.meter.getBar (0);
 
@@ -103,7 +103,7 @@ TEST (XmlMeterFlexMultiChannelTest, aSteadyLevelLightsExactlyTheSegmentsAtOrBelo
 {
     for (const auto db : { -6.5f, -12.3f, -0.5f })
     {
-        Meter m;
+        MultiChannelMeter m;
         m.feed (steady (1, decibels (db)));
         auto& bar = m.meter.getBar (0);
         const auto image = renderComponent (bar);
@@ -119,7 +119,7 @@ TEST (XmlMeterFlexMultiChannelTest, aSteadyLevelLightsExactlyTheSegmentsAtOrBelo
 
 TEST (XmlMeterFlexMultiChannelTest, fullScaleLightsTheTopSegmentAndHoldsSixtyFourRepaints)
 {
-    Meter m;
+    MultiChannelMeter m;
     m.feed (steady (1, 1.0f));
     auto& bar = m.meter.getBar (0);
     const auto image = renderComponent (bar);
@@ -133,7 +133,7 @@ TEST (XmlMeterFlexMultiChannelTest, fullScaleLightsTheTopSegmentAndHoldsSixtyFou
 
 TEST (XmlMeterFlexMultiChannelTest, theBarFallsByAFactorOfPointEightPerRepaintAfterSilence)
 {
-    Meter m;
+    MultiChannelMeter m;
     m.feed (steady (1, 0.5f));
     auto& bar = m.meter.getBar (0);
     renderComponent (bar);
@@ -150,7 +150,7 @@ TEST (XmlMeterFlexMultiChannelTest, theBarFallsByAFactorOfPointEightPerRepaintAf
 
 TEST (XmlMeterFlexMultiChannelTest, quietLevelsLightNothingAndBelowMinusNinetySixCountAsSilence)
 {
-    Meter m;
+    MultiChannelMeter m;
     m.feed (steady (1, decibels (-80.0f)));
     auto& bar = m.meter.getBar (0);
     const auto image = renderComponent (bar);
@@ -158,7 +158,7 @@ TEST (XmlMeterFlexMultiChannelTest, quietLevelsLightNothingAndBelowMinusNinetySi
     EXPECT_EQ (pixelAt (image, 4, 3 * 67).getAlpha(), 0);
     EXPECT_NEAR (m.meter.getReadout().getHeldPeak(), decibels (-80.0f), 1.0e-7f);
 
-    Meter quiet;
+    MultiChannelMeter quiet;
     quiet.feed (steady (1, decibels (-100.0f)));
     renderComponent (quiet.meter.getBar (0));
     EXPECT_EQ (quiet.meter.getReadout().getHeldPeak(), 0.0f);
@@ -166,7 +166,7 @@ TEST (XmlMeterFlexMultiChannelTest, quietLevelsLightNothingAndBelowMinusNinetySi
 
 TEST (XmlMeterFlexMultiChannelTest, theReadoutShowsMinusInfinityForSilenceInGrey)
 {
-    Meter m;
+    MultiChannelMeter m;
     EXPECT_EQ (m.meter.getReadout().getHeldPeak(), 0.0f);
     EXPECT_TRUE (m.meter.getReadout().getText().containsIgnoreCase ("inf"));
     EXPECT_TRUE (m.meter.getReadout().getText().startsWith ("-"));
@@ -175,7 +175,7 @@ TEST (XmlMeterFlexMultiChannelTest, theReadoutShowsMinusInfinityForSilenceInGrey
 
 TEST (XmlMeterFlexMultiChannelTest, allBarsShareOnePeakHold)
 {
-    Meter m;
+    MultiChannelMeter m;
     juce::AudioBuffer<float> block (2, 64);
     block.clear();
     block.setSample (0, 0, 0.5f);
@@ -209,7 +209,7 @@ TEST (XmlMeterFlexMultiChannelTest, allBarsShareOnePeakHold)
 
 TEST (XmlMeterFlexMultiChannelTest, anotherChannelCountRebuildsTheBarsAndKeepsTheReadout)
 {
-    Meter m;
+    MultiChannelMeter m;
     m.feed (steady (2, 0.5f));
     renderComponent (m.meter.getBar (0));
     juce::Component::SafePointer<juce::Component> oldBar (&m.meter.getBar (0));

@@ -35,9 +35,9 @@ EasyLabel::Options plainOptions (int placement, int gap, float fontHeight = 12.0
 }
 
 /** A parent 300 square with one target in it. */
-struct Stage
+struct LabelStage
 {
-    Stage (juce::Rectangle<int> targetBounds = { 97, 40, 90, 90 })
+    LabelStage (juce::Rectangle<int> targetBounds = { 97, 40, 90, 90 })
     {
         parent.setBounds (0, 0, 300, 300);
         target.setBounds (targetBounds);
@@ -71,7 +71,7 @@ int countLabels (const juce::Component& parent)
 
 TEST (EasyLabelTest, aKnobCaptionIsBoxedUpperCaseAndCentredAboveItsTarget)
 {
-    Stage stage;
+    LabelStage stage;
     auto* label = stage.attach ("Width", knobCaption());
 
     ASSERT_NE (label, nullptr);
@@ -85,7 +85,7 @@ TEST (EasyLabelTest, aKnobCaptionIsBoxedUpperCaseAndCentredAboveItsTarget)
 
 TEST (EasyLabelTest, aBoxedCaptionShowsItsTextInUpperCase)
 {
-    Stage stage;
+    LabelStage stage;
     EXPECT_EQ (stage.attach ("Mono", knobCaption())->getText(), "MONO");
     EXPECT_EQ (stage.attach ("Mono", plainOptions (EasyLabel::above, 0))->getText(), "Mono");
 }
@@ -112,7 +112,7 @@ TEST (EasyLabelTest, placementsFollowTheTable)
 
     for (const auto& row : rows)
     {
-        Stage stage ({ 100, 100, 60, 30 });
+        LabelStage stage ({ 100, 100, 60, 30 });
         auto options = plainOptions (row.placement, row.gap);
         options.minimumWidth = 40;
         options.position = row.anchor;
@@ -123,7 +123,7 @@ TEST (EasyLabelTest, placementsFollowTheTable)
 
 TEST (EasyLabelTest, aPlacementOutsideTheTableLeavesTheBoundsAlone)
 {
-    Stage stage;
+    LabelStage stage;
     auto options = plainOptions (6, 5);
     options.minimumWidth = 40;
     EXPECT_TRUE (stage.attach ("xx", options)->getBounds().isEmpty());
@@ -146,7 +146,7 @@ TEST (EasyLabelTest, heightsRoundHalvesToEvenAndBoxedLabelsAddFour)
 
     for (const auto& row : rows)
     {
-        Stage stage;
+        LabelStage stage;
         auto options = plainOptions (EasyLabel::below, 0, row.fontHeight);
         options.style = row.style;
         EXPECT_EQ (stage.attach ("Caption", options)->getHeight(), row.expectedHeight) << row.fontHeight;
@@ -155,7 +155,7 @@ TEST (EasyLabelTest, heightsRoundHalvesToEvenAndBoxedLabelsAddFour)
 
 TEST (EasyLabelTest, widthIsTheTextWidthPlusTwoOrTheMinimumAndBoxedAddsEight)
 {
-    Stage stage;
+    LabelStage stage;
     auto options = plainOptions (EasyLabel::below, 0, 14.0f);
     auto* plain = stage.attach ("A rather long caption", options);
     const auto textWidth = (int) std::ceil (plain->makeFont().getStringWidthFloat ("A rather long caption"));
@@ -169,7 +169,7 @@ TEST (EasyLabelTest, widthIsTheTextWidthPlusTwoOrTheMinimumAndBoxedAddsEight)
 
 TEST (EasyLabelTest, thePlainFontIsClampedAndTheBoxedFontIsTheProductFace)
 {
-    Stage stage;
+    LabelStage stage;
     EXPECT_FLOAT_EQ (stage.attach ("x", plainOptions (EasyLabel::below, 0, 0.0f))->makeFont().getHeight(), 0.1f);
     EXPECT_FLOAT_EQ (stage.attach ("x", plainOptions (EasyLabel::below, 0, 20000.0f))->makeFont().getHeight(), 10000.0f);
 
@@ -190,7 +190,7 @@ TEST (EasyLabelTest, thePlainFontIsClampedAndTheBoxedFontIsTheProductFace)
 
 TEST (EasyLabelTest, aSecondLabelReplacesAndDestroysTheFirst)
 {
-    Stage stage;
+    LabelStage stage;
     juce::Component::SafePointer<EasyLabel> first (stage.attach ("One", knobCaption()));
     ASSERT_NE (first, nullptr);
 
@@ -216,7 +216,7 @@ TEST (EasyLabelTest, theLabelGoesWithItsTarget)
 
 TEST (EasyLabelTest, theLabelFollowsItsTargetsVisibilityAndPlace)
 {
-    Stage stage;
+    LabelStage stage;
     auto* label = stage.attach ("Width", knobCaption());
     const auto before = label->getBounds();
 
@@ -254,7 +254,7 @@ TEST (EasyLabelTest, aTargetWithoutParentTakesItsLabelAlongWhenItGetsOne)
 
 TEST (EasyLabelTest, plainTextLeftOfItsTargetIsRightJustified)
 {
-    Stage stage ({ 200, 100, 60, 30 });
+    LabelStage stage ({ 200, 100, 60, 30 });
     auto options = plainOptions (EasyLabel::left, 5, 14.0f);
     options.minimumWidth = 120;
     auto* label = stage.attach ("Pan", options);
@@ -273,7 +273,7 @@ TEST (EasyLabelTest, plainTextLeftOfItsTargetIsRightJustified)
 
 TEST (EasyLabelTest, aBoxedLabelDrawsItsBoxOnlyAsWideAsTheText)
 {
-    Stage stage;
+    LabelStage stage;
     auto* label = stage.attach ("Pan", knobCaption());
     const auto image = renderComponent (*label);
     const auto box = juce::Colour (knobCaption().boxColour);
@@ -356,7 +356,7 @@ TEST (EasyLabelTest, anInteractiveLabelShowsTheSlidersValueWhileHovered)
 
 TEST (EasyLabelTest, aLabelThatIsNotInteractiveNeverShowsAnOverlay)
 {
-    Stage stage;
+    LabelStage stage;
     auto* label = stage.attach ("Width", knobCaption());
     const auto now = juce::Time::getCurrentTime();
     label->mouseEnter (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 1.0f, 0.0f, 0.0f,

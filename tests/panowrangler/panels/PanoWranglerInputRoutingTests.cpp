@@ -16,15 +16,15 @@ using qvf::test::coloursMatch;
 using qvf::test::pixelAt;
 using qvf::test::renderComponent;
 
-const juce::Colour ink (PanoWranglerInputRouting::inkColour);
+const juce::Colour routingInk (PanoWranglerInputRouting::inkColour);
 
-juce::ValueTree findElement (const juce::ValueTree& tree, const juce::String& type)
+juce::ValueTree findElementOfType (const juce::ValueTree& tree, const juce::String& type)
 {
     if (tree.hasType ("object") && tree["type"].toString() == type)
         return tree;
 
     for (const auto& child : tree)
-        if (auto found = findElement (child, type); found.isValid())
+        if (auto found = findElementOfType (child, type); found.isValid())
             return found;
 
     return {};
@@ -36,7 +36,7 @@ protected:
     InputRouting()
     {
         qvf::ObjConfig context;
-        context.element = findElement (processor.store.getDefinitionTree(), "PanoWranglerInputRouting");
+        context.element = findElementOfType (processor.store.getDefinitionTree(), "PanoWranglerInputRouting");
         context.store = &processor.store;
         context.processor = &processor;
         panel = std::make_unique<PanoWranglerInputRouting> (context);
@@ -159,7 +159,7 @@ TEST_F (InputRouting, theDiagramFollowsTheMode)
     {
         routing().setProperty ("channel_input_routing", probe.mode, nullptr);
         const auto colour = pixelAt (renderComponent (*panel), probe.x, probe.y);
-        EXPECT_EQ (coloursMatch (colour, ink, 30), probe.inked)
+        EXPECT_EQ (coloursMatch (colour, routingInk, 30), probe.inked)
             << "mode " << probe.mode << " at " << probe.x << "," << probe.y << ": " << colour.toString();
     }
 

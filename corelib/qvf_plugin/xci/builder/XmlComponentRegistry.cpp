@@ -9,12 +9,12 @@ namespace qvf
 {
 namespace
 {
-using ProductTable = XmlComponentTypeTable (*)();
+using ProductTableFunction = XmlComponentTypeTable (*)();
 
-struct Registry
+struct WidgetTypeRegistry
 {
     std::map<juce::String, XmlComponentFactory> factories;
-    ProductTable productTable = nullptr;
+    ProductTableFunction productTable = nullptr;
     std::once_flag tablesRun;
     bool tablesHaveRun = false;
 };
@@ -22,25 +22,25 @@ struct Registry
 // Created on first use and destroyed with the library's statics. It must not be leaked on
 // purpose: a host unloads the bundle (dlclose), and whatever only the bundle's statics pointed to
 // would stay behind in the host for good. Nothing builds widgets while statics are destroyed.
-Registry& getRegistry()
+WidgetTypeRegistry& getWidgetTypeRegistry()
 {
-    static Registry registry;
+    static WidgetTypeRegistry registry;
     return registry;
 }
 
-void store (Registry& registry, const juce::String& typeName, XmlComponentFactory factory)
+void store (WidgetTypeRegistry& registry, const juce::String& typeName, XmlComponentFactory factory)
 {
     jassert (factory != nullptr); // a registered name always builds something
     registry.factories[typeName] = std::move (factory);
 }
 
-void runTable (Registry& registry, const XmlComponentTypeTable& table)
+void runTable (WidgetTypeRegistry& registry, const XmlComponentTypeTable& table)
 {
     for (const auto& row : table)
         store (registry, row.typeName, row.factory);
 }
 
-void runTables (Registry& registry)
+void runTables (WidgetTypeRegistry& registry)
 {
     if (registry.productTable != nullptr)
         runTable (registry, registry.productTable());
@@ -52,7 +52,7 @@ void runTables (Registry& registry)
 
 void ensureXmlComponentTypesRegistered()
 {
-    auto& registry = getRegistry();
+    auto& registry = getWidgetTypeRegistry();
     std::call_once (registry.tablesRun, [&registry]
                     { runTables (registry); });
 }
@@ -60,20 +60,20 @@ void ensureXmlComponentTypesRegistered()
 void registerXmlComponentType (const juce::String& typeName, XmlComponentFactory factory)
 {
     ensureXmlComponentTypesRegistered();
-    store (getRegistry(), typeName, std::move (factory));
+    store (getWidgetTypeRegistry(), typeName, std::move (factory));
 }
 
 XmlComponentFactory findXmlComponentFactory (const juce::String& typeName)
 {
     ensureXmlComponentTypesRegistered();
-    const auto& factories = getRegistry().factories;
+    const auto& factories = getWidgetTypeRegistry().factories;
     const auto found = factories.find (typeName);
     return found != factories.end() ? found->second : XmlComponentFactory {};
 }
 
-void setProductXmlComponentTypes (ProductTable productTable)
+void setProductXmlComponentTypes (ProductTableFunction productTable)
 {
-    auto& registry = getRegistry();
+    auto& registry = getWidgetTypeRegistry();
 
     if (registry.productTable == productTable)
         return;

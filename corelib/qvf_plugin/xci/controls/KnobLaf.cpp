@@ -45,7 +45,7 @@ std::pair<float, float> tangentAngles (juce::Point<float> q, juce::Point<float> 
     return { theta - pi + phi, theta + pi - phi };
 }
 
-juce::Colour withAlphaByte (juce::Colour colour, int alpha)
+juce::Colour withOpacityByte (juce::Colour colour, int alpha)
 {
     return colour.withAlpha ((juce::uint8) alpha);
 }
@@ -149,8 +149,8 @@ void KnobLaf::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int 
                                          (float) y + 1.0f + (float) (height - d) / 2.0f, (float) d, (float) d);
 
     const auto hovered = slider.isMouseOverOrDragging() && slider.isEnabled();
-    const auto ringColour = withAlphaByte (slider.findColour (juce::Slider::rotarySliderFillColourId, false),
-                                           hovered ? 0xff : 0xcc);
+    const auto ringColour = withOpacityByte (slider.findColour (juce::Slider::rotarySliderFillColourId, false),
+                                             hovered ? 0xff : 0xcc);
 
     if ((float) width != keyWidth || (float) height != keyHeight)
     {
@@ -168,7 +168,7 @@ void KnobLaf::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int 
     drawCap (g, knob->bodyColour);
 
     const auto& geo = geometry;
-    g.setColour (withAlphaByte (pointerColour, 0x80));
+    g.setColour (withOpacityByte (pointerColour, 0x80));
     g.drawLine ({ pointOnCircle (geo.centre, geo.innerRadius - 1.5f, valueAngle),
                   pointOnCircle (geo.centre, 0.4f * geo.innerRadius, valueAngle) },
                 geo.pointerWidth);
@@ -182,7 +182,7 @@ void KnobLaf::drawScale (juce::Graphics& g, const Knob& knob, float start, float
     const auto& geo = geometry;
     const auto d = geo.square.getWidth();
     const auto dotDiameter = dotDiameterShare * juce::jmin (geo.inner.getWidth(), geo.inner.getHeight());
-    const auto faintTick = withAlphaByte (knob.tickColour, 0x80);
+    const auto faintTick = withOpacityByte (knob.tickColour, 0x80);
     const auto middle = tickCount / 2;
 
     const auto fillDot = [&] (float radius, float angle, juce::Colour colour)
@@ -214,7 +214,7 @@ void KnobLaf::drawScale (juce::Graphics& g, const Knob& knob, float start, float
         {
             juce::Path tick;
             tick.addPieSegment (geo.square, angle - tickHalfWidth, angle + tickHalfWidth, tickInnerProportion);
-            g.setColour (i % 2 == 0 ? withAlphaByte (knob.tickColour, 0xff) : faintTick);
+            g.setColour (i % 2 == 0 ? withOpacityByte (knob.tickColour, 0xff) : faintTick);
             g.fillPath (tick);
         }
     }
@@ -274,7 +274,7 @@ void KnobLaf::drawCap (juce::Graphics& g, juce::Colour bodyColour)
 
         const juce::Rectangle<float> capArea (0.15625f * w, 0.15625f * w, juce::jmax (0.0f, 0.6875f * w),
                                               juce::jmax (0.0f, h - 0.3125f * w));
-        capGraphics.setColour (withAlphaByte (bodyColour.withMultipliedBrightness (0.9f), 0xcc));
+        capGraphics.setColour (withOpacityByte (bodyColour.withMultipliedBrightness (0.9f), 0xcc));
         capGraphics.fillEllipse (capArea);
 
         juce::Path bevel;
@@ -283,8 +283,8 @@ void KnobLaf::drawCap (juce::Graphics& g, juce::Colour bodyColour)
         bevel.setUsingNonZeroWinding (false);
 
         capGraphics.setGradientFill (juce::ColourGradient (
-            withAlphaByte (bodyColour.withMultipliedBrightness (0.2f), 0xcc), 0.375f * w, 0.375f * w,
-            withAlphaByte (bodyColour.withMultipliedBrightness (2.5f), 0x4c), 1.25f * w, h + 0.25f * w, false));
+            withOpacityByte (bodyColour.withMultipliedBrightness (0.2f), 0xcc), 0.375f * w, 0.375f * w,
+            withOpacityByte (bodyColour.withMultipliedBrightness (2.5f), 0x4c), 1.25f * w, h + 0.25f * w, false));
         capGraphics.fillPath (bevel);
     }
 

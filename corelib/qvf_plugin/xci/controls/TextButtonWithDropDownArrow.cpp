@@ -8,7 +8,7 @@ namespace
 {
 constexpr float arrowMargin = 3.0f; // above the arrow's top and below its point
 constexpr float arrowWidthShare = 0.8f;
-constexpr int textInset = 2;
+constexpr int captionInset = 2;
 } // namespace
 
 TextButtonWithDropDownArrow::TextButtonWithDropDownArrow (const juce::String& name) : juce::Button (name)
@@ -36,11 +36,11 @@ void TextButtonWithDropDownArrow::paintButton (juce::Graphics& g, bool highlight
     g.setColour (highlighted ? schemeTextBright : schemeText);
     g.fillPath (arrow);
 
-    const auto textWidth = juce::jmax (0, juce::jmax (0, juce::roundToInt (width - size)) - 2 * textInset);
-    const auto textHeight = juce::jmax (0, getHeight() - 2 * textInset);
+    const auto textWidth = juce::jmax (0, juce::jmax (0, juce::roundToInt (width - size)) - 2 * captionInset);
+    const auto textHeight = juce::jmax (0, getHeight() - 2 * captionInset);
 
     g.setFont (juce::Font (juce::Font::getDefaultSansSerifFontName(), fontHeight, juce::Font::bold));
-    g.drawText (getButtonText(), juce::Rectangle<int> (textInset, textInset, textWidth, textHeight),
+    g.drawText (getButtonText(), juce::Rectangle<int> (captionInset, captionInset, textWidth, textHeight),
                 juce::Justification::centred, false);
 }
 } // namespace qvf

@@ -17,12 +17,12 @@ constexpr double textureAlphaScale = 249.9;
 
 constexpr float frameCorner = 8.0f;
 constexpr float outlineCorner = 6.0f;
-constexpr float outlineThickness = 1.5f;
+constexpr float panelOutlineThickness = 1.5f;
 constexpr float floatingOutlineThickness = 3.0f;
 constexpr float plainFillBrightness = 0.6f;
 constexpr float dottedFillBrightness = 0.8f;
 constexpr float fillFadeBrightness = 0.8f;
-constexpr float outlineBrightness = 0.6f * 0.8f;
+constexpr float panelOutlineBrightness = 0.6f * 0.8f;
 
 constexpr float ruleStartX = 6.0f;
 constexpr juce::uint32 upperRuleColour = 0x4c000000;
@@ -209,8 +209,8 @@ void XmlPanel::paint (juce::Graphics& g)
         if (textureDotted && texture.isValid())
             g.drawImageAt (texture, 0, 0);
 
-        g.setColour (schemeText.withMultipliedBrightness (outlineBrightness));
-        g.drawRoundedRectangle (0.0f, 0.0f, w, h, outlineCorner, floating ? floatingOutlineThickness : outlineThickness);
+        g.setColour (schemeText.withMultipliedBrightness (panelOutlineBrightness));
+        g.drawRoundedRectangle (0.0f, 0.0f, w, h, outlineCorner, floating ? floatingOutlineThickness : panelOutlineThickness);
     }
 
     if (renderStyle == bodyDecoration)

@@ -25,7 +25,7 @@ juce::String childTypes (const juce::ValueTree& tree)
     return types.joinIntoString (",");
 }
 
-juce::var valueAt (const juce::ValueTree& root, const juce::String& path)
+juce::var storedValueAt (const juce::ValueTree& root, const juce::String& path)
 {
     const qvf::ValueTreeLocation location (path, root);
     return location.find().getProperty (location.getPropertyName());
@@ -113,9 +113,9 @@ TEST (Store, attributeDefaultsLandInTheStore)
         PluginParameterDatabase::defineBinding (nested, "no_property", "/current/nowhere", 1); });
 
     const auto root = harness.root();
-    EXPECT_EQ (valueAt (root, "/current/other/input_routing[channel_l_on]"), juce::var (true));
-    EXPECT_EQ (valueAt (root, "/current/other/input_routing[channel_input_routing]"), juce::var (0));
-    EXPECT_EQ (valueAt (root, "/current/other[mode]"), juce::var (2));
+    EXPECT_EQ (storedValueAt (root, "/current/other/input_routing[channel_l_on]"), juce::var (true));
+    EXPECT_EQ (storedValueAt (root, "/current/other/input_routing[channel_input_routing]"), juce::var (0));
+    EXPECT_EQ (storedValueAt (root, "/current/other[mode]"), juce::var (2));
 
     const auto look = qvf::ValueTreeLocation ("/current/look", root).find();
     ASSERT_TRUE (look.hasProperty ("colour"));
@@ -136,7 +136,7 @@ TEST (Store, bindingsTheLocationRefusesAreLoggedAndIgnored)
         PluginParameterDatabase::defineBinding (element, "bad_index", "/current/{-1}/x[y]", 1);
         PluginParameterDatabase::defineBinding (element, "good", "/current/other[good]", 3); });
 
-    EXPECT_EQ (valueAt (harness.root(), "/current/other[good]"), juce::var (3));
+    EXPECT_EQ (storedValueAt (harness.root(), "/current/other[good]"), juce::var (3));
 
     const auto errors = qvf::test::takePendingErrors();
     ASSERT_EQ (errors.size(), 2u);
@@ -158,8 +158,8 @@ TEST (Store, laterBindingToOnePlaceWins)
         PluginParameterDatabase::defineBinding (last, "twice", "/current/other[twice]", "first");
         PluginParameterDatabase::defineBinding (last, "again", "/current/other[twice]", "second"); });
 
-    EXPECT_EQ (valueAt (harness.root(), "/current/other[shared]"), juce::var ("inner"));
-    EXPECT_EQ (valueAt (harness.root(), "/current/other[twice]"), juce::var ("second"));
+    EXPECT_EQ (storedValueAt (harness.root(), "/current/other[shared]"), juce::var ("inner"));
+    EXPECT_EQ (storedValueAt (harness.root(), "/current/other[twice]"), juce::var ("second"));
 }
 
 TEST (Store, twoStoresListTheirSettingsInCreationOrder)
@@ -212,12 +212,12 @@ TEST_F (ReplaceWithTest, missingParameterNodesAreCreatedWithDefaultsAndPresentVa
     EXPECT_EQ (childTypes (harness.root()), "config,definition,status,alternate,parameter_info,current");
 
     const auto root = harness.root();
-    EXPECT_EQ (valueAt (root, "/current/params/0/value[value]"), juce::var (2.5));
-    EXPECT_EQ (valueAt (root, "/current/params/1/value[value]"), juce::var (0.0));
-    EXPECT_EQ (valueAt (root, "/current/params/2/value[value]"), juce::var (0.0));
-    EXPECT_EQ (valueAt (root, "/current/params/0/metadata[name]"), juce::var ("Stereo Width"));
-    EXPECT_EQ (valueAt (root, "/current/params/1/metadata[max]"), juce::var (1.0));
-    EXPECT_EQ (valueAt (root, "/current/other[mode]"), juce::var (3));
+    EXPECT_EQ (storedValueAt (root, "/current/params/0/value[value]"), juce::var (2.5));
+    EXPECT_EQ (storedValueAt (root, "/current/params/1/value[value]"), juce::var (0.0));
+    EXPECT_EQ (storedValueAt (root, "/current/params/2/value[value]"), juce::var (0.0));
+    EXPECT_EQ (storedValueAt (root, "/current/params/0/metadata[name]"), juce::var ("Stereo Width"));
+    EXPECT_EQ (storedValueAt (root, "/current/params/1/metadata[max]"), juce::var (1.0));
+    EXPECT_EQ (storedValueAt (root, "/current/other[mode]"), juce::var (3));
 }
 
 TEST_F (ReplaceWithTest, observersBoundToAMissingParameterHearItsDefault)
@@ -232,8 +232,8 @@ TEST_F (ReplaceWithTest, observersBoundToAMissingParameterHearItsDefault)
         qvf::ValueTreeLocation ("/current/params/0/value[value]", root),
         [&] (const juce::var& v)
         {
-            const bool complete = ! valueAt (root, "/current/params/1/value[value]").isVoid()
-                                  && ! valueAt (root, "/current/params/2/value[value]").isVoid();
+            const bool complete = ! storedValueAt (root, "/current/params/1/value[value]").isVoid()
+                                  && ! storedValueAt (root, "/current/params/2/value[value]").isVoid();
             heard.add (v.toString() + (complete ? " complete" : " partial"));
         }));
 
@@ -241,7 +241,7 @@ TEST_F (ReplaceWithTest, observersBoundToAMissingParameterHearItsDefault)
     preset.getChildWithName ("params").removeAllChildren (nullptr);
     ASSERT_TRUE (current().replaceWith (preset));
 
-    EXPECT_EQ (valueAt (root, "/current/params/0/value[value]"), juce::var (1.0));
+    EXPECT_EQ (storedValueAt (root, "/current/params/0/value[value]"), juce::var (1.0));
     ASSERT_FALSE (heard.isEmpty());
 
     for (const auto& h : heard)
@@ -258,7 +258,7 @@ TEST_F (ReplaceWithTest, treesThatAreNotALiveStateAreRefused)
     {
         EXPECT_FALSE (current().replaceWith (tree));
         EXPECT_EQ (harness.current(), before);
-        EXPECT_EQ (valueAt (harness.root(), "/current/params/0/value[value]"), juce::var (1.75));
+        EXPECT_EQ (storedValueAt (harness.root(), "/current/params/0/value[value]"), juce::var (1.75));
         EXPECT_EQ (childTypes (harness.root()), "current,config,definition,status,alternate,parameter_info");
     }
 

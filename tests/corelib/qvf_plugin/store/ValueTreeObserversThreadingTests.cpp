@@ -19,13 +19,13 @@ using qvf::ValueTreeLocation;
 
 namespace
 {
-const juce::Identifier modeId ("mode");
+const juce::Identifier otherModeId ("mode");
 
 // current(other[mode=mode])
 juce::ValueTree makeCurrent (int mode)
 {
     juce::ValueTree current ("current");
-    current.appendChild (juce::ValueTree ("other").setProperty (modeId, mode, nullptr), nullptr);
+    current.appendChild (juce::ValueTree ("other").setProperty (otherModeId, mode, nullptr), nullptr);
     return current;
 }
 
@@ -70,7 +70,7 @@ TEST (ValueTreeObserversThreading, anObserverOnAnotherThreadDuringAHoldAllocates
     std::thread audio ([&]
                        {
         qvf::test::AllocationCounter counter;
-        other.setProperty (modeId, 7, nullptr);
+        other.setProperty (otherModeId, 7, nullptr);
         seen = mode.get();
         allocations = counter.getAllocations();
         frees = counter.getFrees(); });
@@ -137,7 +137,7 @@ TEST (ValueTreeObserversThreading, listsBoundToACopyStayImmediateWhileTheMessage
 
         for (int i = 0; i < audioIterations; ++i)
         {
-            other.setProperty (modeId, i, nullptr);
+            other.setProperty (otherModeId, i, nullptr);
             if (copyMode.get() != i || copyLastSeen != i)
                 ++copyMismatches;
 

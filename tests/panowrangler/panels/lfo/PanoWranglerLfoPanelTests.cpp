@@ -23,9 +23,9 @@ namespace
 using qvf::test::coloursMatch;
 using qvf::test::pixelAt;
 using qvf::test::renderComponent;
-using Panel = PanoWranglerLfoPanel;
+using LfoPanelType = PanoWranglerLfoPanel;
 
-const juce::Colour caption (Panel::captionColour);
+const juce::Colour caption (LfoPanelType::captionColour);
 
 /** An LFO panel element whose attributes are all bound to properties of "/current/lfo", with a
     router for message 1249. */
@@ -37,15 +37,15 @@ protected:
         element.root.appendChild (juce::ValueTree ("current"), nullptr);
         element.context.routerProxy = &proxy;
 
-        bind (Panel::shapeAttribute);
-        bind (Panel::syncAttribute);
-        bind (Panel::enabledAttribute);
+        bind (LfoPanelType::shapeAttribute);
+        bind (LfoPanelType::syncAttribute);
+        bind (LfoPanelType::enabledAttribute);
         bind (PanoWranglerModMatrix::destinationAttribute);
-        bind (Panel::rateFreeAttribute, 0.01, 20.0, 1.0);
-        bind (Panel::rateSyncAttribute, 3.0, 7.0, 4.0); // the panel's own 0 .. 24 wins
-        bind (Panel::phaseAttribute, -1.0, 1.0, 0.0);
-        bind (Panel::amountAttribute, -1.0, 1.0, 0.7); // the panel's own reset to 0 wins
-        stored().setProperty (Panel::enabledAttribute, 1, nullptr);
+        bind (LfoPanelType::rateFreeAttribute, 0.01, 20.0, 1.0);
+        bind (LfoPanelType::rateSyncAttribute, 3.0, 7.0, 4.0); // the panel's own 0 .. 24 wins
+        bind (LfoPanelType::phaseAttribute, -1.0, 1.0, 0.0);
+        bind (LfoPanelType::amountAttribute, -1.0, 1.0, 0.7); // the panel's own reset to 0 wins
+        stored().setProperty (LfoPanelType::enabledAttribute, 1, nullptr);
     }
 
     void bind (const juce::String& name, double min = 0.0, double max = 0.0, double defaultValue = 0.0)
@@ -62,9 +62,9 @@ protected:
         }
     }
 
-    std::unique_ptr<Panel> build (int width = 285, int height = 200)
+    std::unique_ptr<LfoPanelType> build (int width = 285, int height = 200)
     {
-        auto panel = std::make_unique<Panel> (element.context);
+        auto panel = std::make_unique<LfoPanelType> (element.context);
         panel->configure();
         panel->getDefinition().runAttributeCallbacks();
         panel->setBounds (0, 0, width, height);
@@ -137,7 +137,7 @@ TEST_F (LfoPanel, controlsCaptionsAndRulesSitAtTheirPlaces)
         ASSERT_NE (label, nullptr) << text;
         EXPECT_EQ (label->getText(), text);
         EXPECT_EQ (label->getBottom(), target->getY()) << text;
-        EXPECT_EQ (label->getOptions().boxColour, juce::Colour (Panel::lfoColour).withMultipliedBrightness (0.9f).getARGB());
+        EXPECT_EQ (label->getOptions().boxColour, juce::Colour (LfoPanelType::lfoColour).withMultipliedBrightness (0.9f).getARGB());
     }
 
     // Upper rule (10, 10, 1, 25); at 200 high the lower one runs from y 105 to 190.
@@ -158,7 +158,7 @@ TEST_F (LfoPanel, controlsCaptionsAndRulesSitAtTheirPlaces)
 
 TEST_F (LfoPanel, theSyncValueShowsExactlyOneRateKnob)
 {
-    auto panel = std::make_unique<Panel> (element.context);
+    auto panel = std::make_unique<LfoPanelType> (element.context);
     panel->configure();
     EXPECT_TRUE (panel->getRateFreeKnob()->isVisible()); // before the first delivery both show
     EXPECT_TRUE (panel->getRateSyncKnob()->isVisible());
@@ -167,7 +167,7 @@ TEST_F (LfoPanel, theSyncValueShowsExactlyOneRateKnob)
 
     for (const auto& [value, synced] : rows)
     {
-        store (Panel::syncAttribute, value);
+        store (LfoPanelType::syncAttribute, value);
         SCOPED_TRACE (value.toString());
         EXPECT_EQ (panel->getRateSyncKnob()->isVisible(), synced);
         EXPECT_EQ (panel->getRateFreeKnob()->isVisible(), ! synced);
@@ -184,7 +184,7 @@ TEST_F (LfoPanel, theShapeValueShowsANamedShapeAndIgnoresOthers)
 
     for (const auto& [value, name] : rows)
     {
-        store (Panel::shapeAttribute, value);
+        store (LfoPanelType::shapeAttribute, value);
         EXPECT_EQ (panel->getShapeButton().getWavetable().getName(), name) << value;
     }
 }
@@ -196,7 +196,7 @@ TEST_F (LfoPanel, theEnabledValueDimsEveryChildOrRestoresIt)
 
     for (const auto& [value, alpha] : rows)
     {
-        store (Panel::enabledAttribute, value);
+        store (LfoPanelType::enabledAttribute, value);
 
         for (auto* child : panel->getChildren())
             EXPECT_NEAR (child->getAlpha(), alpha, 0.01f) << value.toString() << " " << child->getName();
@@ -229,7 +229,7 @@ TEST_F (LfoPanel, theKnobsTakeThePanelsOwnRangeResetUnitsAndTexts)
     EXPECT_EQ (rateFree.leftLabel, "Slow");
     EXPECT_EQ (rateFree.rightLabel, "Fast");
     EXPECT_EQ (rateFree.getTextBoxPosition(), juce::Slider::NoTextBox);
-    EXPECT_EQ (rateFree.colour, juce::Colour (Panel::lfoColour));
+    EXPECT_EQ (rateFree.colour, juce::Colour (LfoPanelType::lfoColour));
     EXPECT_NE (rateFree.valuePopup, nullptr);
 
     auto& amount = *panel->getAmountKnob();
@@ -241,12 +241,12 @@ TEST_F (LfoPanel, theKnobsTakeThePanelsOwnRangeResetUnitsAndTexts)
     EXPECT_EQ (amount.rightLabel, "+");
 
     // A double-click returns the amount to 0 and stores it.
-    store (Panel::amountAttribute, 0.6);
+    store (LfoPanelType::amountAttribute, 0.6);
     EXPECT_EQ (amount.getValue(), 0.6);
     amountSlider.mouseDoubleClick (qvf::test::makeMouseEvent (amount, { 40.0f, 40.0f }, { 40.0f, 40.0f }, 2));
     EXPECT_EQ (amount.getValue(), 0.0);
     EXPECT_TRUE (qvf::test::pumpUntil ([&]
-                                       { return (double) stored()[Panel::amountAttribute] == 0.0; }));
+                                       { return (double) stored()[LfoPanelType::amountAttribute] == 0.0; }));
 
     EXPECT_EQ (panel->getSyncButton()->getButtonText(), "SYNC");
     EXPECT_TRUE (panel->getSyncButton()->getClickingTogglesState());
@@ -257,10 +257,10 @@ TEST_F (LfoPanel, thePhaseReadsAsATruncatedPercentage)
     const std::pair<double, const char*> rows[] = { { 0.999, "99%" }, { -0.25, "-25%" }, { 0.0, "0%" }, { 1.0, "100%" }, { -0.009, "0%" } };
 
     for (const auto& [value, text] : rows)
-        EXPECT_EQ (Panel::PhaseAdjuster::phaseText (value), text) << value;
+        EXPECT_EQ (LfoPanelType::PhaseAdjuster::phaseText (value), text) << value;
 
     auto panel = build();
-    store (Panel::phaseAttribute, 0.42);
+    store (LfoPanelType::phaseAttribute, 0.42);
     EXPECT_EQ (panel->getPhaseKnob()->getValue(), 0.42);
     EXPECT_EQ (panel->getPhaseKnob()->getName(), "Phase");
 
@@ -270,7 +270,7 @@ TEST_F (LfoPanel, thePhaseReadsAsATruncatedPercentage)
 
     for (int y = 0; y < image.getHeight(); ++y)
         for (int x = 0; x < image.getWidth(); ++x)
-            orange = orange || coloursMatch (pixelAt (image, x, y), juce::Colour (Panel::lfoColour), 8);
+            orange = orange || coloursMatch (pixelAt (image, x, y), juce::Colour (LfoPanelType::lfoColour), 8);
 
     EXPECT_TRUE (orange);
 }
@@ -291,7 +291,7 @@ TEST_F (LfoPanel, message1249ThroughTheRouterMovesTheBarUntilThePanelGoes)
     EXPECT_EQ (panel->getPositionIndicator().getPosition(), 0.25f);
 
     const auto image = renderComponent (*panel);
-    EXPECT_TRUE (coloursMatch (pixelAt (image, 20 + 2 + 10, 107), juce::Colour (Panel::LfoPositionIndicator::barColour)));
+    EXPECT_TRUE (coloursMatch (pixelAt (image, 20 + 2 + 10, 107), juce::Colour (LfoPanelType::LfoPositionIndicator::barColour)));
 
     panel.reset();
     EXPECT_FALSE (router.hasHandlers (PanoWrangler::lfoValueMessageId));
@@ -306,18 +306,18 @@ TEST_F (LfoPanel, aChosenShapeIsStoredAndShownAndUnboundOnlyShown)
     EXPECT_EQ (menu.items[4].getName(), "Soft Motion");
 
     menu.handleMenuResult (3); // the third item
-    EXPECT_EQ ((int) stored()[Panel::shapeAttribute], 2);
+    EXPECT_EQ ((int) stored()[LfoPanelType::shapeAttribute], 2);
     EXPECT_EQ (panel->getShapeButton().getWavetable().getName(), "Triange");
 
     menu.handleMenuResult (0); // dismissed
-    EXPECT_EQ ((int) stored()[Panel::shapeAttribute], 2);
+    EXPECT_EQ ((int) stored()[LfoPanelType::shapeAttribute], 2);
 
     // Without a binding only the button changes.
-    qvf::UiDefinition (element.element).getAttributesTree (Panel::shapeAttribute).removeProperty (qvf::DefinitionIds::binding, nullptr);
+    qvf::UiDefinition (element.element).getAttributesTree (LfoPanelType::shapeAttribute).removeProperty (qvf::DefinitionIds::binding, nullptr);
     auto unbound = build();
     unbound->shapeChosen (3);
     EXPECT_EQ (unbound->getShapeButton().getWavetable().getName(), "Saw");
-    EXPECT_EQ ((int) stored()[Panel::shapeAttribute], 2);
+    EXPECT_EQ ((int) stored()[LfoPanelType::shapeAttribute], 2);
 }
 
 TEST_F (LfoPanel, twoPanelsHaveTheirOwnGrainOfTranslucentBlack)
@@ -369,14 +369,14 @@ TEST_F (LfoPanel, aSecondConfigureReplacesTheControlsAndEveryStoreChangeReachesO
     EXPECT_EQ (labels, 6);
 
     // Under AddressSanitizer a callback of a replaced control would reach freed memory here.
-    store (Panel::shapeAttribute, 4);
-    store (Panel::syncAttribute, 1);
-    store (Panel::enabledAttribute, 0);
+    store (LfoPanelType::shapeAttribute, 4);
+    store (LfoPanelType::syncAttribute, 1);
+    store (LfoPanelType::enabledAttribute, 0);
     store (PanoWranglerModMatrix::destinationAttribute, 2);
-    store (Panel::rateFreeAttribute, 5.0);
-    store (Panel::rateSyncAttribute, 12);
-    store (Panel::phaseAttribute, 0.5);
-    store (Panel::amountAttribute, -0.5);
+    store (LfoPanelType::rateFreeAttribute, 5.0);
+    store (LfoPanelType::rateSyncAttribute, 12);
+    store (LfoPanelType::phaseAttribute, 0.5);
+    store (LfoPanelType::amountAttribute, -0.5);
 
     EXPECT_EQ (panel->getShapeButton().getWavetable().getName(), "Soft Motion");
     EXPECT_TRUE (panel->getRateSyncKnob()->isVisible());
@@ -410,7 +410,7 @@ TEST_F (LfoPanel, aSecondConfigureReplacesTheControlsAndEveryStoreChangeReachesO
 TEST_F (LfoPanel, aPanelDestroyedWhileItsShapeMenuIsOpenSelectsNothing)
 {
     auto panel = build();
-    store (Panel::shapeAttribute, 3);
+    store (LfoPanelType::shapeAttribute, 3);
 
     auto* modalManager = juce::ModalComponentManager::getInstance();
     const auto modalBefore = modalManager->getNumModalComponents();
@@ -422,7 +422,7 @@ TEST_F (LfoPanel, aPanelDestroyedWhileItsShapeMenuIsOpenSelectsNothing)
     EXPECT_TRUE (qvf::test::pumpUntil ([&]
                                        { return modalManager->getNumModalComponents() == modalBefore; }));
     qvf::test::pumpMessages (50);
-    EXPECT_EQ ((int) stored()[Panel::shapeAttribute], 3);
+    EXPECT_EQ ((int) stored()[LfoPanelType::shapeAttribute], 3);
 }
 
 TEST_F (LfoPanel, aGestureIndexOutsideTheHostParametersStartsNoGesture)
@@ -432,7 +432,7 @@ TEST_F (LfoPanel, aGestureIndexOutsideTheHostParametersStartsNoGesture)
     qvf::test::HostRecorder host;
     processor.addListener (&host);
     element.context.processor = &processor;
-    qvf::UiDefinition (element.element).getAttributesTree (Panel::amountAttribute).setProperty (qvf::DefinitionIds::paramId, 99, nullptr);
+    qvf::UiDefinition (element.element).getAttributesTree (LfoPanelType::amountAttribute).setProperty (qvf::DefinitionIds::paramId, 99, nullptr);
 
     auto panel = build();
     juce::Slider& amount = *panel->getAmountKnob();
@@ -443,7 +443,7 @@ TEST_F (LfoPanel, aGestureIndexOutsideTheHostParametersStartsNoGesture)
     qvf::test::pumpMessages (30);
 
     EXPECT_TRUE (host.events.isEmpty()) << host.events.joinIntoString (", ");
-    EXPECT_GT ((double) stored()[Panel::amountAttribute], 0.0); // the value was still written
+    EXPECT_GT ((double) stored()[LfoPanelType::amountAttribute], 0.0); // the value was still written
 
     panel.reset();
     processor.removeListener (&host);
