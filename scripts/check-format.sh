@@ -41,13 +41,24 @@ if $fix; then
     exit 0
 fi
 
-unformatted=()
+existing=()
 for file in "${files[@]}"; do
-    [[ -f "$file" ]] || continue
-    if ! "$clang_format" --style=file --dry-run --Werror "$file" > /dev/null 2>&1; then
-        unformatted+=("$file")
-    fi
+    [[ -f "$file" ]] && existing+=("$file")
 done
+
+# One clang-format for all files (a process per file takes minutes on a small CI machine); it
+# names each file that differs from its layout in a "code should be clang-formatted" error.
+unformatted=()
+if [[ ${#existing[@]} -gt 0 ]] &&
+       ! report=$("$clang_format" --style=file --dry-run --Werror "${existing[@]}" 2>&1 > /dev/null); then
+    mapfile -t unformatted < <(grep -F 'error: code should be clang-formatted' <<< "$report" |
+                                   sed 's/:[0-9]*:[0-9]*: error: .*//' | sort -u)
+    if [[ ${#unformatted[@]} -eq 0 ]]; then
+        printf '%s\n' "$report" >&2
+        echo "check-format: $clang_format failed" >&2
+        exit 2
+    fi
+fi
 
 if [[ ${#unformatted[@]} -gt 0 ]]; then
     printf 'check-format: not formatted: %s\n' "${unformatted[@]}" >&2
