@@ -47,3 +47,13 @@ target_compile_definitions(qvf_juce
 target_include_directories(qvf_juce SYSTEM
     INTERFACE
         $<TARGET_PROPERTY:qvf_juce,INCLUDE_DIRECTORIES>)
+
+# A sanitizer build compiles JUCE at -O1, the level the sanitizers are made for: instrumented at
+# -O3, JUCE's GUI module alone takes minutes to compile, and optimising it adds nothing to what
+# is checked. The fuzz build keeps -O3: there JUCE's speed is how many inputs a run tries.
+# (JUCE's recommended flags add -O3 after the target's own options: the sources' options come last.)
+if(QVF_SANITIZE AND NOT QVF_BUILD_FUZZERS)
+    get_target_property(QVF_JUCE_MODULES_DIR juce::juce_core INTERFACE_INCLUDE_DIRECTORIES)
+    file(GLOB QVF_JUCE_MODULE_SOURCES ${QVF_JUCE_MODULES_DIR}/juce_*/juce_*.cpp)
+    set_source_files_properties(${QVF_JUCE_MODULE_SOURCES} PROPERTIES COMPILE_OPTIONS -O1)
+endif()
