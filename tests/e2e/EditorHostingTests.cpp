@@ -504,6 +504,19 @@ juce::String storedPresetName (const juce::File& preset)
                           : juce::String();
 }
 
+/** The stored value of the host parameter with the index in a state tree ("current"). */
+juce::var storedParameter (const juce::ValueTree& state, int index)
+{
+    return state.getChildWithName ("params").getChildWithName (juce::String (index)).getChildWithName ("value")["value"];
+}
+
+/** The same in a preset file. */
+juce::var storedParameter (const juce::File& preset, int index)
+{
+    const auto xml = juce::parseXML (preset);
+    return xml != nullptr ? storedParameter (juce::ValueTree::fromXml (*xml), index) : juce::var();
+}
+
 TEST_F (EditorHosting, savingFromTheTopBarAsksForANameAndStoresThePresetUnderIt)
 {
     auto* instance = instantiate();
@@ -586,6 +599,10 @@ TEST_F (EditorHosting, savingUnderAnExistingNameAsksBeforeItReplacesTheFile)
     EXPECT_TRUE (qvf::test::pumpUntil ([&]
                                        { return preset.loadFileAsString() != first; }));
     EXPECT_EQ (storedPresetName (preset), "Wide");
+    const auto live = storedParameter (HostedPlugin::readPluginState (HostedPlugin::saveState (*instance)), 0);
+    ASSERT_FALSE (live.isVoid());
+    EXPECT_NE (storedParameter (juce::ValueTree::fromXml (first), 0), live);
+    EXPECT_EQ (storedParameter (preset, 0), live) << "the file holds the moved parameter";
     EXPECT_EQ (home.userPresetsFolder().getNumberOfChildFiles (juce::File::findFiles), 1);
 
     close (*instance);
