@@ -181,6 +181,25 @@ protected:
         return instances.back().get();
     }
 
+    struct Placed
+    {
+        juce::AudioPluginInstance* instance = nullptr;
+        juce::AudioProcessorEditor* editor = nullptr;
+    };
+
+    /** A new instance with its editor open, placed clear of the other tests' windows at the
+        screen's corner; the editor is null when either cannot be made. */
+    Placed openPlaced()
+    {
+        auto* instance = instantiate();
+        auto* editor = instance != nullptr ? open (*instance) : nullptr;
+
+        if (editor != nullptr)
+            editor->setTopLeftPosition (400, 60);
+
+        return { instance, editor };
+    }
+
     /** Closes the instance's editor, then deletes the instance. */
     void destroy (juce::AudioPluginInstance* instance)
     {
@@ -375,12 +394,11 @@ bool showsTopBarName (const juce::Image& shown, const juce::Image& expected)
 
 TEST_F (EditorHosting, theTopBarShowsThePresetNameInCapitals)
 {
-    auto* instance = instantiate();
-    ASSERT_NE (instance, nullptr);
-    auto* editor = open (*instance);
+    const auto placed = openPlaced();
+    auto* instance = placed.instance;
+    auto* editor = placed.editor;
     ASSERT_NE (editor, nullptr);
     ASSERT_EQ (editor->getWidth(), 285);
-    editor->setTopLeftPosition (400, 60); // clear of the other tests' windows at the screen's corner
 
     // A fresh instance holds no preset.
     const auto expected = drawnTopBarName ("UNTITLED");
@@ -519,12 +537,11 @@ juce::var storedParameter (const juce::File& preset, int index)
 
 TEST_F (EditorHosting, savingFromTheTopBarAsksForANameAndStoresThePresetUnderIt)
 {
-    auto* instance = instantiate();
-    ASSERT_NE (instance, nullptr);
-    auto* editor = open (*instance);
+    const auto placed = openPlaced();
+    auto* instance = placed.instance;
+    auto* editor = placed.editor;
     ASSERT_NE (editor, nullptr);
     ASSERT_EQ (editor->getWidth(), 285);
-    editor->setTopLeftPosition (400, 60);
 
     const auto untitled = drawnTopBarName ("UNTITLED");
     ASSERT_TRUE (pumpUntilShown (*editor, [&] (const juce::Image& shown)
@@ -549,12 +566,11 @@ TEST_F (EditorHosting, savingFromTheTopBarAsksForANameAndStoresThePresetUnderIt)
 
 TEST_F (EditorHosting, savingUnderAnExistingNameAsksBeforeItReplacesTheFile)
 {
-    auto* instance = instantiate();
-    ASSERT_NE (instance, nullptr);
-    auto* editor = open (*instance);
+    const auto placed = openPlaced();
+    auto* instance = placed.instance;
+    auto* editor = placed.editor;
     ASSERT_NE (editor, nullptr);
     ASSERT_EQ (editor->getWidth(), 285);
-    editor->setTopLeftPosition (400, 60);
 
     const auto preset = home.userPresetsFolder().getChildFile (juce::String ("Wide.") + PanowranglerAudioProcessor::presetExtension);
     ASSERT_TRUE (saveThroughTheDialog (*editor, "Wide"));
@@ -634,12 +650,11 @@ int nameInkExtent (const juce::Image& shown, int row)
 
 TEST_F (EditorHosting, managingFromThePresetMenuShowsTheLibraryWithTheSavedPreset)
 {
-    auto* instance = instantiate();
-    ASSERT_NE (instance, nullptr);
-    auto* editor = open (*instance);
+    const auto placed = openPlaced();
+    auto* instance = placed.instance;
+    auto* editor = placed.editor;
     ASSERT_NE (editor, nullptr);
     ASSERT_EQ (editor->getWidth(), 285);
-    editor->setTopLeftPosition (400, 60);
 
     ASSERT_TRUE (saveThroughTheDialog (*editor, "Warm Pad 2"));
     const auto named = drawnTopBarName ("WARM PAD 2");
