@@ -3,7 +3,7 @@
 // place, and each widget's area shows what that widget draws.
 #include "editor/PanoWranglerWidgetTypes.h"
 
-#include "PanoWranglerStoreIds.h"
+#include "PanoWranglerDefinition.h"
 #include "PanowranglerAudioProcessor.h"
 #include "controls/PanoWrangler3DButton.h"
 #include "controls/PanoWranglerImageButton.h"
@@ -51,20 +51,30 @@ void setGui (UiDefinition& element, std::initializer_list<std::pair<juce::Identi
         element.getGui().setProperty (name, value, nullptr);
 }
 
-/** Binds a knob's attribute to a store value with its range, as a parameter definition does. */
-void bindKnob (UiDefinition& element, const char* attribute, const juce::String& path, double minimum, double maximum,
-               double defaultValue)
+/** An attribute bound to the store value of the same name under "/current/<node>", with its
+    default and, for a knob, its range. */
+struct Binding
 {
-    PluginParameterDatabase::defineBinding (element, attribute, path, defaultValue);
-    auto node = element.getAttributesTree (attribute);
-    node.setProperty (qvf::DefinitionIds::min, minimum, nullptr);
-    node.setProperty (qvf::DefinitionIds::max, maximum, nullptr);
-    node.setProperty (qvf::DefinitionIds::skew, 1.0, nullptr);
-}
+    const char* attribute;
+    juce::var defaultValue;
+    double minimum = 0.0, maximum = 0.0;
+};
 
-juce::String currentPath (const juce::String& node, const juce::String& property)
+void bindAll (UiDefinition& element, const juce::String& node, std::initializer_list<Binding> bindings)
 {
-    return qvf::Current::path + "/" + node + "[" + property + "]";
+    for (const auto& binding : bindings)
+    {
+        PluginParameterDatabase::defineBinding (element, binding.attribute,
+                                                qvf::Current::path + "/" + node + "[" + binding.attribute + "]", binding.defaultValue);
+
+        if (binding.minimum < binding.maximum)
+        {
+            auto attribute = element.getAttributesTree (binding.attribute);
+            attribute.setProperty (qvf::DefinitionIds::min, binding.minimum, nullptr);
+            attribute.setProperty (qvf::DefinitionIds::max, binding.maximum, nullptr);
+            attribute.setProperty (qvf::DefinitionIds::skew, 1.0, nullptr);
+        }
+    }
 }
 
 /** Replaces the store's definition with every product type once (the display holding its scopes
@@ -80,17 +90,9 @@ void writeEveryProductType (qvf::Store& store)
     UiDefinition bottomBar (top, "BOTTOMLINE", "PanoWranglerMiniBottomBar", 0.0f, 50.0f, 285.0f, 46.0f);
     UiDefinition background (top, "plugin", "PanoWranglerBackground", 0.0f, 100.0f, 285.0f, 430.0f);
 
+    using Fx = PanoWranglerFxPanel;
     UiDefinition fx (top, "FX", "PanoWranglerFxPanel", 0.0f, 540.0f, 285.0f, 250.0f);
-    PluginParameterDatabase::defineBinding (fx, PanoWranglerFxPanel::selectionAttribute, currentPath ("fx", "selection"), 0);
-    PluginParameterDatabase::defineBinding (fx, PanoWranglerFxPanel::enableAttribute, currentPath ("fx", "enable"), 1.0);
-    bindKnob (fx, PanoWranglerFxPanel::mixAttribute, currentPath ("fx", "mix"), 0.0, 1.0, 0.5);
-    bindKnob (fx, PanoWranglerFxPanel::detuneAttribute, currentPath ("fx", "detune"), 0.0, 50.0, 10.0);
-    bindKnob (fx, PanoWranglerFxPanel::timingAttribute, currentPath ("fx", "timing"), 0.0, 100.0, 50.0);
-    bindKnob (fx, PanoWranglerFxPanel::delayAttribute, currentPath ("fx", "delay"), -40.0, 40.0, 0.0);
-    bindKnob (fx, PanoWranglerFxPanel::sizeAttribute, currentPath ("fx", "size"), 0.0, 1.0, 0.5);
-    bindKnob (fx, PanoWranglerFxPanel::splitAttribute, currentPath ("fx", "split"), -1.0, 1.0, 0.0);
-    PluginParameterDatabase::defineBinding (fx, PanoWranglerFxPanel::swapAttribute, currentPath ("fx", "swap"), 0.0);
-    PluginParameterDatabase::defineBinding (fx, PanoWranglerFxPanel::warmAttribute, currentPath ("fx", "warm"), 0.0);
+    bindAll (fx, "fx", { { Fx::selectionAttribute, 0 }, { Fx::enableAttribute, 1.0 }, { Fx::mixAttribute, 0.5, 0.0, 1.0 }, { Fx::detuneAttribute, 10.0, 0.0, 50.0 }, { Fx::timingAttribute, 50.0, 0.0, 100.0 }, { Fx::delayAttribute, 0.0, -40.0, 40.0 }, { Fx::sizeAttribute, 0.5, 0.0, 1.0 }, { Fx::splitAttribute, 0.0, -1.0, 1.0 }, { Fx::swapAttribute, 0.0 }, { Fx::warmAttribute, 0.0 } });
 
     UiDefinition display (top, "METER", "pano_wrangler_display", 300.0f, 0.0f, 285.0f, 285.0f);
     UiDefinition goniometer (display.getChildren(), "Goniometer", "PanoWranglerGoniometer", 50.0f, 80.0f, 185.0f, 100.0f);
@@ -101,38 +103,26 @@ void writeEveryProductType (qvf::Store& store)
     setGui (phaseMeter, { { "source", "output" } });
 
     UiDefinition routing (top, "Input Routing", "PanoWranglerInputRouting", 300.0f, 290.0f, 285.0f, 145.0f);
-    const std::pair<const char*, juce::var> routingSettings[] = {
-#define PANOWRANGLER_BINDING(id, storedName, field, type, initial, upgraded) { PanoWranglerStoreIds::id, juce::var (initial) },
-        PANOWRANGLER_INPUT_ROUTING_SETTINGS (PANOWRANGLER_BINDING)
-#undef PANOWRANGLER_BINDING
-    };
+    PanoWranglerDefinition::bindInputRouting (routing);
 
-    for (const auto& [attribute, defaultValue] : routingSettings)
-        PluginParameterDatabase::defineBinding (routing, attribute, qvf::Current::path + PanoWranglerStoreIds::inputRoutingPath (attribute),
-                                                defaultValue);
-
+    using Lfo = PanoWranglerLfoPanel;
     UiDefinition lfo (top, "LFO", "PanoWranglerLfoPanel", 300.0f, 440.0f, 285.0f, 250.0f);
-    PluginParameterDatabase::defineBinding (lfo, PanoWranglerLfoPanel::shapeAttribute, currentPath ("lfo", "shape"), 0);
-    PluginParameterDatabase::defineBinding (lfo, PanoWranglerLfoPanel::syncAttribute, currentPath ("lfo", "sync"), 0.0);
-    PluginParameterDatabase::defineBinding (lfo, PanoWranglerLfoPanel::enabledAttribute, currentPath ("lfo", "enabled"), 1.0);
-    bindKnob (lfo, PanoWranglerLfoPanel::rateFreeAttribute, currentPath ("lfo", "rate_free"), 0.01, 20.0, 1.0);
-    bindKnob (lfo, PanoWranglerLfoPanel::rateSyncAttribute, currentPath ("lfo", "rate_sync"), 0.0, 24.0, 12.0);
-    bindKnob (lfo, PanoWranglerLfoPanel::phaseAttribute, currentPath ("lfo", "phase"), 0.0, 1.0, 0.0);
-    bindKnob (lfo, PanoWranglerLfoPanel::amountAttribute, currentPath ("lfo", "amount"), -1.0, 1.0, 0.0);
+    bindAll (lfo, "lfo", { { Lfo::shapeAttribute, 0 }, { Lfo::syncAttribute, 0.0 }, { Lfo::enabledAttribute, 1.0 }, { Lfo::rateFreeAttribute, 1.0, 0.01, 20.0 }, { Lfo::rateSyncAttribute, 12.0, 0.0, 24.0 }, { Lfo::phaseAttribute, 0.0, 0.0, 1.0 }, { Lfo::amountAttribute, 0.0, -1.0, 1.0 } });
 
     UiDefinition panel (top, "PANEL", "pwpanel", 600.0f, 0.0f, 60.0f, 40.0f);
     setGui (panel, { { "container_only", true } });
 
     UiDefinition knob (top, "WIDTH", "PanoWranglerKnob", 600.0f, 50.0f, 90.0f, 90.0f);
-    PluginParameterDatabase::defineParameter (knob, 0, qvf::XmlComponentInterface::valueAttribute, "Stereo Width", 0.0f, 3.0f, 1.0f);
+    PluginParameterDatabase::defineParameter (knob, PanoWranglerDefinition::widthParameter, qvf::XmlComponentInterface::valueAttribute,
+                                              "Stereo Width", 0.0f, 3.0f, 1.0f);
     setGui (knob, { { "colour", (int) juce::Colours::steelblue.getARGB() }, { "label", "WIDTH" }, { "midpointHackForWidth", true } });
 
     UiDefinition button3D (top, "SYNC", "XciPanoWrangler3DButton", 700.0f, 50.0f, 100.0f, 40.0f);
-    PluginParameterDatabase::defineBinding (button3D, qvf::XmlComponentInterface::valueAttribute, currentPath ("buttons", "raised"), 1.0);
+    bindAll (button3D, "raised", { { qvf::XmlComponentInterface::valueAttribute, 1.0 } });
 
     UiDefinition imageButton (top, "SWITCH", "PanoWranglerImageButton", 600.0f, 150.0f, 254.0f, 58.0f);
     setGui (imageButton, { { "image_name", switchPicture } });
-    PluginParameterDatabase::defineBinding (imageButton, qvf::XmlComponentInterface::valueAttribute, currentPath ("buttons", "picture"), 0.0);
+    bindAll (imageButton, "picture", { { qvf::XmlComponentInterface::valueAttribute, 0.0 } });
 
     UiDefinition container (top, "CONTAINER", "PanoWranglerContainer", 600.0f, 220.0f, 120.0f, 60.0f);
     UiDefinition inner (container.getChildren(), "INNER", "pwpanel", 10.0f, 10.0f, 40.0f, 40.0f);
@@ -141,12 +131,12 @@ void writeEveryProductType (qvf::Store& store)
     UiDefinition output (top, "OUTPUT", "OutputPanel", 600.0f, 290.0f, 200.0f, 30.0f);
 
     UiDefinition bass (top, "BASS", "BassBypassPanel", 600.0f, 330.0f, 120.0f, 60.0f);
-    bindKnob (bass, BassBypassPanel::gainAttribute, currentPath ("bass", "gain"), 0.0, 2.0, 1.0);
+    bindAll (bass, "bass", { { BassBypassPanel::gainAttribute, 1.0, 0.0, 2.0 } });
 
     store.setDefaultAttributeValues (top);
 }
 
-/** Where a widget stands on the canvas, and a colour that its Part puts in an area of it (in
+/** Where a widget stands on the canvas, and a colour it draws in an area of it (in
     the widget's own coordinates; a single pixel, or a run of text in which some fully covered
     pixel shows the text colour). */
 struct Probe
