@@ -253,7 +253,13 @@ TEST (ProductWidgetTypesSnapshotTest, aDefinitionOfEveryProductTypeBuildsAndDraw
     {
         SCOPED_TRACE (juce::String (probe.path) + " (" + probe.type + ")");
         const auto found = built.find (probe.path);
-        ASSERT_NE (found, built.end());
+
+        if (found == built.end())
+        {
+            ADD_FAILURE() << "no widget was built";
+            continue;
+        }
+
         EXPECT_EQ (found->second->getConfig().element[qvf::DefinitionIds::type].toString(), probe.type);
 
         auto* component = found->second->getComponent();
