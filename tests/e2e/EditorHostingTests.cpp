@@ -461,6 +461,7 @@ TEST_F (EditorHosting, withAudioFlowingTheScopesFollowTheSignal)
     close (*instance);
     instance->releaseResources();
 }
+
 TEST_F (EditorHosting, theHostedEditorMeetsNoUnknownWidgetType)
 {
     // The plug-in keeps its own copy of the framework, out of this process's reach: what it logs
