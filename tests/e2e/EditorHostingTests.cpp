@@ -15,6 +15,9 @@
 #include "panels/topbar/XmlTopBar.h"
 #include "panowrangler/editor/ProductEditorHome.h"
 #include "qvf_plugin/presets/ConfigMetadata.h"
+#include "qvf_core/SystemErrorBuffer.h"
+#include "qvf_plugin/common/VeltranePluginEditor.h"
+#include "qvf_plugin/xci/builder/UiBuilder.h"
 
 #include "support/ComponentSnapshot.h"
 #include "support/MessageLoop.h"
@@ -756,5 +759,36 @@ TEST_F (EditorHosting, withAudioFlowingTheScopesFollowTheSignal)
 
     close (*instance);
     instance->releaseResources();
+}
+
+TEST_F (EditorHosting, theHostedEditorMeetsNoUnknownWidgetType)
+{
+    // The plug-in keeps its own copy of the framework, out of this process's reach: what it logs
+    // is read from its error log, which it appends to when the file exists at its first log line.
+    const auto errorLog = home.getHome().getChildFile (qvf::SystemErrorBuffer::errorLogFileName);
+    ASSERT_TRUE (errorLog.create());
+
+    // A remembered size too small to use: the editor logs that it ignores it, which shows that
+    // the log is on while the editor builds its widgets.
+    auto settings = juce::parseXML (settingsFile());
+    ASSERT_NE (settings, nullptr);
+    settings->setAttribute (qvf::VeltranePluginEditor::widthSetting, 20);
+    settings->setAttribute (qvf::VeltranePluginEditor::heightSetting, 20);
+    ASSERT_TRUE (settings->writeTo (settingsFile()));
+
+    auto* instance = instantiate();
+    ASSERT_NE (instance, nullptr);
+    auto* editor = open (*instance);
+    ASSERT_NE (editor, nullptr);
+    EXPECT_EQ (editor->getWidth(), 285);
+    close (*instance);
+
+    const auto lines = juce::StringArray::fromLines (errorLog.loadFileAsString().trim());
+    ASSERT_FALSE (lines.isEmpty()) << "the plug-in's error log stayed off";
+
+    const auto skipped = juce::String (qvf::UiBuilder::skippedMessage).upToFirstOccurrenceOf ("%s", false, false);
+
+    for (const auto& line : lines)
+        EXPECT_FALSE (line.contains (skipped)) << line;
 }
 } // namespace
