@@ -14,9 +14,9 @@
 #include "panels/topbar/TbItem.h"
 #include "panels/topbar/XmlTopBar.h"
 #include "panowrangler/editor/ProductEditorHome.h"
-#include "qvf_plugin/presets/ConfigMetadata.h"
 #include "qvf_core/SystemErrorBuffer.h"
 #include "qvf_plugin/common/VeltranePluginEditor.h"
+#include "qvf_plugin/presets/ConfigMetadata.h"
 #include "qvf_plugin/xci/builder/UiBuilder.h"
 
 #include "support/ComponentSnapshot.h"
