@@ -1,6 +1,7 @@
 // One definition that places every product widget type, with the store values it binds, built
 // through the registry and the tree builder and rendered: every element gets its widget, in its
 // place, and each widget's area shows what that widget draws.
+#include "editor/PanoWranglerResources.h"
 #include "editor/PanoWranglerWidgetTypes.h"
 
 #include "PanoWranglerDefinition.h"
@@ -43,7 +44,7 @@ using qvf::UiDefinition;
 using qvf::test::coloursMatch;
 using qvf::test::pixelAt;
 
-constexpr const char* switchPicture = "switch_square_blue_png";
+constexpr const char* switchPicture = PanoWranglerResourceNames::tabBassBypass; // 127 x 58, two states
 
 void setGui (UiDefinition& element, std::initializer_list<std::pair<juce::Identifier, juce::var>> settings)
 {
