@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace
 {
 using qvf::test::pixelAt;
@@ -67,6 +69,11 @@ void checkGroupTable()
         { "3", 2, false, 3.0 },
         { "0", 0, true, 0.0 },
         { "0", 5, false, 0.0 },
+        // Stored values no int can hold read as no member of the group.
+        { "3", 1.0e300, false, 3.0 },
+        { "3", -1.0e300, false, 3.0 },
+        { "3", std::numeric_limits<double>::infinity(), false, 3.0 },
+        { "0", std::numeric_limits<double>::quiet_NaN(), false, 0.0 },
     };
 
     for (const auto& row : rows)
