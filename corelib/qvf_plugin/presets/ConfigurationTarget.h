@@ -33,7 +33,8 @@ class Store;
 class ConfigurationTarget
 {
 public:
-    /** Told when the library may have changed (a save, "notify/refresh_presets"). */
+    /** Told when the library may have changed (a save, "notify/refresh_presets", a file operation
+        of the library manager). */
     class Listener
     {
     public:
