@@ -129,7 +129,12 @@ void addInputRouting (UiDefinition& plugin)
 
     UiDefinition routing (panel.getChildren(), "Input Routing", "PanoWranglerInputRouting",
                           "0, 0, parent.width, parent.height");
+    PanoWranglerDefinition::bindInputRouting (routing);
+}
+} // namespace
 
+void PanoWranglerDefinition::bindInputRouting (qvf::UiDefinition& routing)
+{
     const std::pair<const char*, juce::var> bindings[] = {
 #define PANOWRANGLER_BINDING(id, storedName, field, type, initial, upgraded) { ids::id, juce::var (initial) },
         PANOWRANGLER_INPUT_ROUTING_SETTINGS (PANOWRANGLER_BINDING)
@@ -140,7 +145,6 @@ void addInputRouting (UiDefinition& plugin)
         qvf::PluginParameterDatabase::defineBinding (routing, attribute, qvf::Current::path + ids::inputRoutingPath (attribute),
                                                      defaultValue);
 }
-} // namespace
 
 const juce::String PanoWranglerDefinition::aboutText {
     PanoWranglerIdentity::get().name + " " + PanoWranglerIdentity::get().version + "\n"

@@ -4,6 +4,11 @@
 
 #include <juce_core/juce_core.h>
 
+namespace qvf
+{
+class UiDefinition;
+}
+
 /** The product's built-in editor and host parameters, written into each new store.
 
     The editor's layout is fixed here, in code: top bar, display (goniometer, two level
@@ -35,6 +40,10 @@ public:
         parameters (width, then pan, then rotation) on the knobs' "value" attributes and binding
         the input-routing panel's attributes. */
     void initialise (qvf::Store& store) override;
+
+    /** Binds the six attributes of an input-routing panel's element to the settings under
+        "/current/other/input_routing", with the values a new instance starts with. */
+    static void bindInputRouting (qvf::UiDefinition& routing);
 
     /** The text the about window shows. */
     static const juce::String aboutText;

@@ -2,8 +2,8 @@
 // raster images (header, banner, splash screen), each drawn as SVG first and rendered to PNG
 // from it; and the product's own wordmark for its bars. Lettering is turned into outlines (Open
 // Sans from Debian's fonts-open-sans, DejaVu Sans Condensed from fonts-dejavu-extra), so none of
-// the pictures needs a font when it is shown. It also draws the two-state switch pictures of the
-// product's image buttons.
+// the pictures needs a font when it is shown. It also draws the product's pictures: the maker's and
+// the publisher's logos, the two-state panel tab buttons, the wordmark and the editor background.
 // Usage: ArtworkGenerator <framework folder> <product folder>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -15,6 +15,7 @@ namespace
 const juce::String productName ("PanoWrangler");
 const juce::String productEdition ("KEYSTONE");
 const juce::String makerName ("TONAL BAZAAR");
+const juce::String publisherName ("VELTRANE");
 const juce::String legalNotice (juce::CharPointer_UTF8 ("\xc2\xa9 Tonal Bazaar. All rights reserved."));
 
 juce::Typeface::Ptr loadFace (const juce::String& folder, const juce::String& fileName)
@@ -277,29 +278,6 @@ void write (const juce::File& file, const juce::String& text)
     }
 }
 
-void renderToPng (const SvgPicture& svg, const juce::File& file)
-{
-    const auto drawable = juce::Drawable::createFromImageData (svg.toString().toRawUTF8(),
-                                                               svg.toString().getNumBytesAsUTF8());
-    juce::Image image (juce::Image::ARGB, svg.width, svg.height, true);
-
-    {
-        juce::Graphics g (image);
-        drawable->draw (g, 1.0f);
-    }
-
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    juce::PNGImageFormat png;
-
-    if (! out.openedOk() || ! png.writeImageToStream (image, out))
-    {
-        std::cerr << "cannot write " << file.getFullPathName() << "\n";
-        std::exit (1);
-    }
-}
-} // namespace
-
 void writePng (const juce::Image& image, const juce::File& file)
 {
     file.deleteFile();
@@ -313,57 +291,284 @@ void writePng (const juce::Image& image, const juce::File& file)
     }
 }
 
-// A two-state switch picture for the product's image buttons: the off face in the top half, the
-// lit face in the bottom half, each a rounded plate with an inset rim and a lamp bar.
-juce::Image twoStatePicture (int width, int height, juce::Colour lit)
+void renderToPng (const SvgPicture& svg, const juce::File& file)
 {
-    juce::Image image (juce::Image::ARGB, width, height, true);
+    const auto drawable = juce::Drawable::createFromImageData (svg.toString().toRawUTF8(),
+                                                               svg.toString().getNumBytesAsUTF8());
+    juce::Image image (juce::Image::ARGB, svg.width, svg.height, true);
+
+    {
+        juce::Graphics g (image);
+        drawable->draw (g, 1.0f);
+    }
+
+    writePng (image, file);
+}
+
+/** Maps a point of a logo's 172 x 47 design onto the area it is drawn into. */
+struct LogoFrame
+{
+    juce::Point<float> at (float x, float y) const { return area.getPosition() + juce::Point<float> (x, y) * scale(); }
+
+    juce::Rectangle<float> box (float x, float y, float w, float h) const
+    {
+        return { area.getX() + x * scale(), area.getY() + y * scale(), w * scale(), h * scale() };
+    }
+
+    float scale() const { return area.getHeight() / 47.0f; }
+
+    juce::Rectangle<float> area;
+};
+
+/** The gold the two logos are filled with, lighter at the top; returns the fill to use. */
+juce::String addGold (SvgPicture& svg, const LogoFrame& frame, const juce::String& id)
+{
+    svg.addLinearGradient (id, frame.at (0, 4), frame.at (0, 43), "#f6dc8c", "#b8892c");
+    return "url(#" + id + ")";
+}
+
+juce::Path strokedOutline (const juce::Path& path, float thickness, juce::PathStrokeType::JointStyle joints)
+{
+    juce::Path outline;
+    juce::PathStrokeType (thickness, joints, juce::PathStrokeType::square).createStrokedPath (outline, path);
+    return outline;
+}
+
+/** The maker's logo, gold, designed at 172 x 47: a diamond within a diamond beside the two words
+    of the maker's name, one above the other. */
+void addMakerLogo (SvgPicture& svg, const juce::Typeface::Ptr& bold, juce::Rectangle<float> area,
+                   const juce::String& idPrefix)
+{
+    const LogoFrame frame { area };
+    const auto gold = addGold (svg, frame, idPrefix + "makerGold");
+    const auto centre = frame.at (24.0f, 23.5f);
+
+    svg.addPath (strokedOutline (diamond (centre, 19.0f * frame.scale()), 3.0f * frame.scale(), juce::PathStrokeType::mitered), gold);
+    svg.addPath (diamond (centre, 8.0f * frame.scale()), gold);
+
+    const auto words = juce::StringArray::fromTokens (makerName, " ", "");
+
+    for (const auto& glyph : glyphOutlines (bold, words[0], 0.12f, frame.box (52, 6, 116, 15), juce::Justification::centredLeft))
+        svg.addPath (glyph, gold);
+
+    for (const auto& glyph : glyphOutlines (bold, words[1], 0.12f, frame.box (52, 26, 116, 15), juce::Justification::centredLeft))
+        svg.addPath (glyph, gold);
+}
+
+/** The publisher's logo, gold, designed at 172 x 47: a chevron in a ring beside the publisher's
+    name. */
+void addPublisherLogo (SvgPicture& svg, const juce::Typeface::Ptr& bold, juce::Rectangle<float> area,
+                       const juce::String& idPrefix)
+{
+    const LogoFrame frame { area };
+    const auto gold = addGold (svg, frame, idPrefix + "publisherGold");
+    const auto centre = frame.at (24.0f, 23.5f);
+    const auto radius = 19.0f * frame.scale();
+
+    juce::Path ring;
+    ring.addEllipse (juce::Rectangle<float> (radius * 2.0f, radius * 2.0f).withCentre (centre));
+    svg.addPath (strokedOutline (ring, 3.0f * frame.scale(), juce::PathStrokeType::curved), gold);
+
+    juce::Path chevron;
+    chevron.startNewSubPath (frame.at (14.5f, 15.0f));
+    chevron.lineTo (frame.at (24.0f, 33.0f));
+    chevron.lineTo (frame.at (33.5f, 15.0f));
+    svg.addPath (strokedOutline (chevron, 4.5f * frame.scale(), juce::PathStrokeType::mitered), gold);
+
+    for (const auto& glyph : glyphOutlines (bold, publisherName, 0.1f, frame.box (52, 14, 116, 19), juce::Justification::centredLeft))
+        svg.addPath (glyph, gold);
+}
+
+void fillGlyphs (juce::Graphics& g, const juce::Array<juce::Path>& glyphs, juce::Colour colour)
+{
+    g.setColour (colour);
+
+    for (const auto& glyph : glyphs)
+        g.fillPath (glyph);
+}
+
+/** A tab with rounded upper corners over the given area, its bottom edge open onto what it sits on. */
+juce::Path tabShape (juce::Rectangle<float> area, float corner)
+{
+    juce::Path tab;
+    tab.addRoundedRectangle (area.getX(), area.getY(), area.getWidth(), area.getHeight(), corner, corner,
+                             true, true, false, false);
+    return tab;
+}
+
+const juce::Colour tabOutline (0xff15161c);
+
+/** A panel tab button of the given width: the idle tab in the top half, the selected one in the
+    bottom half (29 pixels each), the label in capitals across both. */
+juce::Image tabPicture (int width, const juce::String& label, const juce::Typeface::Ptr& condensedBold)
+{
+    constexpr int half = 29;
+    juce::Image image (juce::Image::ARGB, width, 2 * half, true);
     juce::Graphics g (image);
-    const auto half = height / 2;
 
     for (const auto on : { false, true })
     {
-        const auto area = juce::Rectangle<int> (0, on ? half : 0, width, half).toFloat().reduced (1.0f);
-        const auto corner = juce::jmin (6.0f, area.getHeight() / 4.0f);
-        const auto top = on ? lit.brighter (0.2f) : juce::Colour (0xff3c3b39);
-        const auto bottom = on ? lit.darker (0.3f) : juce::Colour (0xff242322);
+        const auto y = on ? (float) half : 0.0f;
+        const auto area = juce::Rectangle<float> (1.0f, y + 2.0f, (float) width - 2.0f, (float) half - 2.0f);
+        const auto shape = tabShape (area, 6.0f);
 
-        g.setGradientFill (juce::ColourGradient (top, area.getTopLeft(), bottom, area.getBottomLeft(), false));
-        g.fillRoundedRectangle (area, corner);
-        g.setColour (on ? lit.darker (0.6f) : juce::Colour (0xff111111));
-        g.drawRoundedRectangle (area.reduced (0.5f), corner, 1.0f);
+        g.setGradientFill (juce::ColourGradient (juce::Colour (on ? 0xff7a7e93 : 0xff44475a), area.getTopLeft(),
+                                                 juce::Colour (on ? 0xff50546a : 0xff2a2c38), area.getBottomLeft(), false));
+        g.fillPath (shape);
+        g.setColour (tabOutline);
+        g.strokePath (shape, juce::PathStrokeType (1.0f));
 
-        const auto lamp = area.reduced (area.getWidth() * 0.3f, 0.0f).withHeight (juce::jmax (2.0f, area.getHeight() * 0.12f)).withY (area.getBottom() - area.getHeight() * 0.28f);
-        g.setColour (on ? juce::Colour (0xfffff4d8) : juce::Colour (0xff5a5855));
-        g.fillRoundedRectangle (lamp, lamp.getHeight() / 2.0f);
+        if (on)
+        {
+            g.setColour (juce::Colour (0xffb8bccc));
+            g.fillRect (area.getX() + 6.0f, area.getY() + 1.0f, area.getWidth() - 12.0f, 1.0f);
+            g.setColour (juce::Colour (0xfff0b664));
+            g.fillRect (area.getX() + 1.0f, area.getBottom() - 2.0f, area.getWidth() - 2.0f, 2.0f);
+        }
+
+        const auto box = juce::Rectangle<float> (8.0f, y + 10.0f, (float) width - 16.0f, 10.0f);
+        fillGlyphs (g, glyphOutlines (condensedBold, label, 0.08f, box, juce::Justification::centred),
+                    on ? juce::Colours::white : juce::Colour (0xff9a9caa));
     }
 
     return image;
 }
 
-void writeSwitchPictures (const juce::File& folder)
+/** The product wordmark as a drawable, black as drawn (see productWordmark). */
+std::unique_ptr<juce::Drawable> wordmarkDrawable (const juce::Typeface::Ptr& condensedBold)
 {
-    const juce::Colour blue (0xff16b1ff), orange (0xfff0b664);
-    const struct
+    const auto svg = productWordmark (condensedBold);
+    return juce::Drawable::createFromImageData (svg.toRawUTF8(), svg.getNumBytesAsUTF8());
+}
+
+void drawWordmark (juce::Graphics& g, const juce::Drawable& wordmark, juce::Rectangle<float> area, juce::Colour colour)
+{
+    const auto copy = wordmark.createCopy();
+    copy->replaceColour (juce::Colours::black, colour);
+    copy->drawWithin (g, area, juce::RectanglePlacement::centred, 1.0f);
+}
+
+juce::Image wordmarkPicture (const juce::Drawable& wordmark)
+{
+    juce::Image image (juce::Image::ARGB, 167, 27, true);
+    juce::Graphics g (image);
+    drawWordmark (g, wordmark, image.getBounds().toFloat(), juce::Colours::lightgrey);
+    return image;
+}
+
+/** A shadow band of the given rows, dark at one edge and clear at the other. */
+void shadowBand (juce::Graphics& g, int width, float top, float bottom, bool darkAtTop)
+{
+    const juce::Colour dark (0x4c000000);
+    g.setGradientFill (juce::ColourGradient (darkAtTop ? dark : dark.withAlpha (0.0f), 0.0f, top,
+                                             darkAtTop ? dark.withAlpha (0.0f) : dark, 0.0f, bottom, false));
+    g.fillRect (juce::Rectangle<float> (0.0f, top, (float) width, bottom - top));
+}
+
+/** The editor's background artwork, 960 x 374: the display's frame across the top, three panels
+    under it (the middle one with its STEREO ADJUST tab) and a lower bar carrying the wordmark. */
+juce::Image backgroundPicture (const juce::Typeface::Ptr& condensedBold, const juce::Drawable& wordmark)
+{
+    constexpr int width = 960, height = 374;
+    juce::Image image (juce::Image::ARGB, width, height, true);
+    juce::Graphics g (image);
+
+    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff6f7283), 0.0f, 30.0f,
+                                             juce::Colour (0xff323442), 0.0f, (float) height, false));
+    g.fillAll();
+    shadowBand (g, width, 0.0f, 4.0f, true);
+
+    // The display: a dark well in a rim, with faint centre lines.
+    const juce::Rectangle<float> display (16.0f, 12.0f, 928.0f, 188.0f);
+    g.setColour (juce::Colour (0xff0b0c10));
+    g.fillRoundedRectangle (display, 4.0f);
+    const auto well = display.reduced (4.0f);
+    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff181a22), well.getTopLeft(),
+                                             juce::Colour (0xff0b0c10), well.getBottomLeft(), false));
+    g.fillRect (well);
+    g.setColour (juce::Colour (0xff8a8ea3).withAlpha (0.5f));
+    g.drawRoundedRectangle (display.expanded (0.5f), 4.5f, 1.0f);
+    g.setColour (juce::Colours::white.withAlpha (0.07f));
+    g.fillRect (well.getCentreX() - 0.5f, well.getY(), 1.0f, well.getHeight());
+    g.fillRect (well.getX(), well.getCentreY() - 0.5f, well.getWidth(), 1.0f);
+
+    // Three panels; the middle one carries the STEREO ADJUST tab on its top edge.
+    const juce::Colour panelFill (0xff1d1f27);
+    constexpr float panelTop = 226.0f, panelHeight = 112.0f, panelWidth = 304.0f;
+
+    for (const auto x : { 16.0f, 328.0f, 640.0f })
     {
-        const char* name;
-        int width, height;
-        juce::Colour lit;
-    } pictures[] = {
-        { "switch_wide_blue.png", 172, 47, blue },
-        { "switch_wide_orange.png", 172, 47, orange },
-        { "switch_square_blue.png", 127, 58, blue },
-        { "switch_square_orange.png", 127, 58, orange },
-        { "switch_medium.png", 145, 58, blue },
-        { "switch_small.png", 111, 58, orange },
-        { "switch_strip.png", 167, 27, blue },
-        { "switch_panel_large.png", 960, 374, blue },
-        { "switch_panel_medium.png", 781, 332, orange },
+        const juce::Rectangle<float> panel (x, panelTop, panelWidth, panelHeight);
+        g.setColour (panelFill);
+        g.fillRoundedRectangle (panel, 3.0f);
+        g.setColour (tabOutline);
+        g.drawRoundedRectangle (panel.expanded (0.5f), 3.5f, 1.0f);
+        g.setColour (juce::Colour (0xff5a5e72));
+        g.fillRect (panel.getX() + 3.0f, panel.getY(), panel.getWidth() - 6.0f, 1.0f);
+    }
+
+    const juce::Rectangle<float> tab (328.0f + (panelWidth - 136.0f) / 2.0f, panelTop - 18.0f, 136.0f, 19.0f);
+    const auto tabPath = tabShape (tab, 5.0f);
+    g.setColour (panelFill);
+    g.fillPath (tabPath);
+    g.setColour (tabOutline);
+    g.strokePath (tabPath, juce::PathStrokeType (1.0f));
+    g.setColour (panelFill);
+    g.fillRect (tab.getX() + 0.5f, panelTop - 0.5f, tab.getWidth() - 1.0f, 2.0f);
+    fillGlyphs (g, glyphOutlines (condensedBold, "STEREO ADJUST", 0.1f, tab.withTrimmedTop (5.0f).withHeight (9.0f), juce::Justification::centred),
+                juce::Colour (0xffd0d0d0));
+
+    // The lower bar, with the wordmark in its middle.
+    const juce::Rectangle<float> bar (0.0f, 348.0f, (float) width, (float) height - 348.0f);
+    g.setColour (juce::Colour (0xff1a1b22));
+    g.fillRect (bar);
+    g.setColour (juce::Colour (0xff0c0d11));
+    g.fillRect (bar.withHeight (1.0f));
+    g.setColour (juce::Colour (0xff4a4d5e));
+    g.fillRect (bar.withY (bar.getY() + 1.0f).withHeight (1.0f));
+    drawWordmark (g, wordmark, bar.withSizeKeepingCentre (150.0f, 18.0f).translated (0.0f, 1.0f), juce::Colours::grey);
+    shadowBand (g, width, (float) height - 4.0f, (float) height, false);
+
+    g.setColour (juce::Colours::black);
+    g.fillRect (0, 0, 1, height);
+    g.fillRect (width - 1, 0, 1, height);
+    return image;
+}
+
+/** The product's pictures, each at the size its users draw it. */
+void writeProductPictures (const juce::File& folder, const juce::Typeface::Ptr& bold,
+                           const juce::Typeface::Ptr& condensedBold)
+{
+    const auto logo = [&] (auto add, const juce::String& fileName)
+    {
+        SvgPicture picture (172, 47);
+        add (picture, bold, { 0.0f, 0.0f, 172.0f, 47.0f }, "");
+        renderToPng (picture, folder.getChildFile (fileName));
     };
 
-    for (const auto& picture : pictures)
-        writePng (twoStatePicture (picture.width, picture.height, picture.lit), folder.getChildFile (picture.name));
+    logo (addMakerLogo, "maker_logo.png");
+    logo (addPublisherLogo, "publisher_logo.png");
+
+    const struct
+    {
+        const char* fileName;
+        const char* label;
+        int width;
+    } tabs[] = {
+        { "tab_bass_bypass.png", "BASS BYPASS", 127 },
+        { "tab_effect.png", "EFFECT", 111 },
+        { "tab_input_routing.png", "INPUT ROUTING", 145 },
+        { "tab_lfo.png", "LFO", 127 },
+    };
+
+    for (const auto& tab : tabs)
+        writePng (tabPicture (tab.width, tab.label, condensedBold), folder.getChildFile (tab.fileName));
+
+    const auto wordmark = wordmarkDrawable (condensedBold);
+    writePng (wordmarkPicture (*wordmark), folder.getChildFile ("product_wordmark.png"));
+    writePng (backgroundPicture (condensedBold, *wordmark), folder.getChildFile ("editor_background.png"));
 }
+} // namespace
 
 int main (int argc, char** argv)
 {
@@ -403,8 +608,8 @@ int main (int argc, char** argv)
     write (out.getChildFile ("product_banner.svg"), banner.toString());
     renderToPng (banner, out.getChildFile ("product_banner.png"));
 
-    // The splash screen: the product logo over a dark plate, the maker's word mark under a rule,
-    // and the legal notice along the bottom edge.
+    // The splash screen: the product logo over a dark plate, the maker's and the publisher's logos
+    // under a rule, and the legal notice along the bottom edge.
     SvgPicture splash (781, 332);
     splash.addLinearGradient ("splashPlate", { 0, 0 }, { 0, 332 }, "#3a3937", "#1b1a19");
     juce::Path splashPlate;
@@ -418,7 +623,8 @@ int main (int argc, char** argv)
     juce::Path splashRule;
     splashRule.addRectangle (140.0f, 214.0f, 500.0f, 1.5f);
     splash.addPath (splashRule, "#5a5855");
-    addMakerWordMark (splash, semiBold, { 250, 232, 280, 22 }, "#c0c0c0");
+    addMakerLogo (splash, bold, { 196, 224, 172, 47 }, "splash");
+    addPublisherLogo (splash, bold, { 413, 224, 172, 47 }, "splash");
 
     for (const auto& glyph : glyphOutlines (semiBold, legalNotice, 0.02f, { 200, 294, 381, 12 },
                                             juce::Justification::centred))
@@ -428,7 +634,7 @@ int main (int argc, char** argv)
     renderToPng (splash, out.getChildFile ("splash_screen.png"));
 
     write (productOut.getChildFile ("product_wordmark.svg"), productWordmark (condensedBold));
-    writeSwitchPictures (productOut.getParentDirectory().getParentDirectory().getChildFile ("controls/resources"));
+    writeProductPictures (productOut, bold, condensedBold);
 
     return 0;
 }

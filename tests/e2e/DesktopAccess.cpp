@@ -1,11 +1,72 @@
 #include "DesktopAccess.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <functional>
 
 namespace qvf::test
 {
+namespace
+{
+/** Opens the display, runs the fake-input steps when the server can fake input, and flushes
+    them to the server before it closes the display. */
+bool withFakeInput (const std::function<bool (Display*)>& steps)
+{
+    auto* display = XOpenDisplay (nullptr);
+
+    if (display == nullptr)
+        return false;
+
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+    bool done = XTestQueryExtension (display, &eventBase, &errorBase, &major, &minor) != False;
+
+    if (done)
+    {
+        done = steps (display);
+        XSync (display, False);
+    }
+
+    XCloseDisplay (display);
+    return done;
+}
+
+/** The key symbol of a character that has a key of its own; NoSymbol otherwise. */
+KeySym keySymbolFor (juce::juce_wchar character)
+{
+    if (character == ' ')
+        return XK_space;
+
+    if (character == '-')
+        return XK_minus;
+
+    if (character == '_')
+        return XK_underscore;
+
+    if (juce::CharacterFunctions::isLetterOrDigit (character) && character < 128)
+        return (KeySym) character; // the Latin-1 key symbols are the characters' own codes
+
+    return NoSymbol;
+}
+
+void pressAndRelease (Display* display, KeyCode code, bool withShift)
+{
+    const auto shift = XKeysymToKeycode (display, XK_Shift_L);
+
+    if (withShift)
+        XTestFakeKeyEvent (display, shift, True, CurrentTime);
+
+    XTestFakeKeyEvent (display, code, True, CurrentTime);
+    XTestFakeKeyEvent (display, code, False, CurrentTime);
+
+    if (withShift)
+        XTestFakeKeyEvent (display, shift, False, CurrentTime);
+}
+} // namespace
+
 juce::Image readScreenArea (juce::Rectangle<int> area)
 {
     auto* display = XOpenDisplay (nullptr);
@@ -44,23 +105,55 @@ juce::Image readScreenArea (juce::Rectangle<int> area)
 
 bool clickScreenAt (juce::Point<int> point)
 {
-    auto* display = XOpenDisplay (nullptr);
-
-    if (display == nullptr)
-        return false;
-
-    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
-    const bool canFake = XTestQueryExtension (display, &eventBase, &errorBase, &major, &minor) != False;
-
-    if (canFake)
-    {
+    return withFakeInput ([point] (Display* display)
+                          {
         XTestFakeMotionEvent (display, -1, point.x, point.y, CurrentTime);
         XTestFakeButtonEvent (display, Button1, True, CurrentTime);
         XTestFakeButtonEvent (display, Button1, False, CurrentTime);
-        XSync (display, False);
-    }
+        return true; });
+}
 
-    XCloseDisplay (display);
-    return canFake;
+bool moveScreenPointerTo (juce::Point<int> point)
+{
+    return withFakeInput ([point] (Display* display)
+                          { return XTestFakeMotionEvent (display, -1, point.x, point.y, CurrentTime) != 0; });
+}
+
+bool setMouseButtonDown (bool isDown)
+{
+    return withFakeInput ([isDown] (Display* display)
+                          { return XTestFakeButtonEvent (display, Button1, isDown ? True : False, CurrentTime) != 0; });
+}
+
+bool typeText (const juce::String& text)
+{
+    return withFakeInput ([&text] (Display* display)
+                          {
+        for (const auto character : text)
+        {
+            const auto symbol = keySymbolFor (character);
+            const auto code = symbol != NoSymbol ? XKeysymToKeycode (display, symbol) : 0;
+
+            if (code == 0)
+                return false;
+
+            // The key's first level gives the small letter and the unshifted symbol.
+            pressAndRelease (display, code, XkbKeycodeToKeysym (display, code, 0, 0) != symbol);
+        }
+
+        return true; });
+}
+
+bool pressKey (unsigned long keySymbol)
+{
+    return withFakeInput ([keySymbol] (Display* display)
+                          {
+        const auto code = XKeysymToKeycode (display, (KeySym) keySymbol);
+
+        if (code == 0)
+            return false;
+
+        pressAndRelease (display, code, false);
+        return true; });
 }
 } // namespace qvf::test

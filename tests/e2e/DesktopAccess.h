@@ -9,7 +9,24 @@ namespace qvf::test
     window embedded in the host's) are included: this is the picture the user sees. */
 juce::Image readScreenArea (juce::Rectangle<int> area);
 
-/** A left click at a point of the screen, through the server's input extension, as the user's
-    mouse would give it to whichever window is there. False when the server cannot fake input. */
+// Input faked through the server's input extension goes, as the user's mouse and keyboard would,
+// to whichever window is under the pointer or has the focus. Each call is false when the server
+// cannot fake input.
+
+/** A left click at a point of the screen. */
 bool clickScreenAt (juce::Point<int> point);
+
+/** Moves the pointer to a point of the screen without pressing anything. */
+bool moveScreenPointerTo (juce::Point<int> point);
+
+/** Presses (or releases) the left mouse button where the pointer is. A pop-up menu, which polls
+    the button, needs it held for a while: press, let the messages run, release. */
+bool setMouseButtonDown (bool isDown);
+
+/** Types the text key by key, with Shift for the characters that need it. Only characters with
+    a key of their own on the server's keyboard map can be typed; false when one has none. */
+bool typeText (const juce::String& text);
+
+/** Presses and releases the key with the X key symbol (XK_Return, say, from X11/keysym.h). */
+bool pressKey (unsigned long keySymbol);
 } // namespace qvf::test

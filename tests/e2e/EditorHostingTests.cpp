@@ -3,6 +3,7 @@
 #include "DesktopAccess.h"
 #include "HostedPlugin.h"
 
+#include "PanowranglerAudioProcessor.h"
 #include "displays/BlurBar.h"
 #include "displays/FlexibleMeter.h"
 #include "displays/XciPanoWranglerDisplay.h"
@@ -13,10 +14,15 @@
 #include "panels/topbar/TbItem.h"
 #include "panels/topbar/XmlTopBar.h"
 #include "panowrangler/editor/ProductEditorHome.h"
+#include "qvf_core/SystemErrorBuffer.h"
+#include "qvf_plugin/common/VeltranePluginEditor.h"
+#include "qvf_plugin/presets/ConfigMetadata.h"
+#include "qvf_plugin/xci/builder/UiBuilder.h"
 
 #include "support/ComponentSnapshot.h"
 #include "support/MessageLoop.h"
 
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -176,6 +182,25 @@ protected:
     {
         instances.push_back (HostedPlugin::instantiate());
         return instances.back().get();
+    }
+
+    struct Placed
+    {
+        juce::AudioPluginInstance* instance = nullptr;
+        juce::AudioProcessorEditor* editor = nullptr;
+    };
+
+    /** A new instance with its editor open, placed clear of the other tests' windows at the
+        screen's corner; the editor is null when either cannot be made. */
+    Placed openPlaced()
+    {
+        auto* instance = instantiate();
+        auto* editor = instance != nullptr ? open (*instance) : nullptr;
+
+        if (editor != nullptr)
+            editor->setTopLeftPosition (400, 60);
+
+        return { instance, editor };
     }
 
     /** Closes the instance's editor, then deletes the instance. */
@@ -372,12 +397,11 @@ bool showsTopBarName (const juce::Image& shown, const juce::Image& expected)
 
 TEST_F (EditorHosting, theTopBarShowsThePresetNameInCapitals)
 {
-    auto* instance = instantiate();
-    ASSERT_NE (instance, nullptr);
-    auto* editor = open (*instance);
+    const auto placed = openPlaced();
+    auto* instance = placed.instance;
+    auto* editor = placed.editor;
     ASSERT_NE (editor, nullptr);
     ASSERT_EQ (editor->getWidth(), 285);
-    editor->setTopLeftPosition (400, 60); // clear of the other tests' windows at the screen's corner
 
     // A fresh instance holds no preset.
     const auto expected = drawnTopBarName ("UNTITLED");
@@ -391,6 +415,284 @@ TEST_F (EditorHosting, theTopBarShowsThePresetNameInCapitals)
         textPixels += coloursMatch (pixelAt (expected, x, 23), XmlTopBar::fillColour, 8) ? 0 : 1;
 
     EXPECT_GT (textPixels, 10);
+    close (*instance);
+}
+
+// The top bar's name item and save item at scale 1.
+constexpr juce::Point<int> nameItemCentre { 48 + 189 / 2, 23 };
+constexpr juce::Point<int> saveItemCentre { 238 + 46 / 2, 23 };
+
+// The in-editor dialogs at 285 x 522 fill the editor less 10 on each side; their content, 217
+// wide, ends 24 above the dialog's bottom edge. The name dialog's text field lies at
+// (34, 416, 217, 20); below it, 5 apart, the buttons (60 by 20, 4 apart) end at the content's right
+// edge: "Ok" (or "Yes" in the overwrite question, whose row stays in place) then "Cancel" (or "No").
+const juce::Rectangle<int> nameField { 34, 416, 217, 20 };
+constexpr juce::Point<int> firstDialogButton { 127 + 30, 441 + 10 };
+constexpr juce::Point<int> secondDialogButton { 127 + 64 + 30, 441 + 10 };
+
+// The product's text-field ground and selection (fixed colours of its look-and-feel), its bright
+// text, and its accent, which also marks selected rows.
+const juce::Colour fieldGround { 0xff2e2e2e };
+const juce::Colour accent { 0xff884c4f };
+const juce::Colour brightText { 0xffe6e6e6 };
+
+/** The name dialog's text field shows: its ground inside, its bright frame above and below. */
+bool showsNameField (const juce::Image& shown)
+{
+    return coloursMatch (pixelAt (shown, nameField.getRight() - 20, nameField.getCentreY()), fieldGround, 2)
+           && coloursMatch (pixelAt (shown, nameField.getCentreX(), nameField.getY()), brightText, 2)
+           && coloursMatch (pixelAt (shown, nameField.getCentreX(), nameField.getBottom() - 1), brightText, 2);
+}
+
+/** The buttons of an in-editor dialog show: two light grey faces where the row lies. */
+bool showsDialogButtons (const juce::Image& shown)
+{
+    const auto isFace = [&] (juce::Point<int> p)
+    {
+        const auto c = pixelAt (shown, p.x, p.y);
+        return c.getBrightness() > 0.6f && c.getSaturation() < 0.05f;
+    };
+
+    return isFace (firstDialogButton.translated (-25, -7)) && isFace (secondDialogButton.translated (-25, -7));
+}
+
+/** How many pixels along the text field's inner rows match the test. */
+int countInField (const juce::Image& shown, std::function<bool (juce::Colour)> test)
+{
+    int count = 0;
+
+    for (int y = nameField.getY() + 3; y < nameField.getBottom() - 3; ++y)
+        for (int x = nameField.getX() + 3; x < nameField.getRight() - 3; ++x)
+            count += test (pixelAt (shown, x, y)) ? 1 : 0;
+
+    return count;
+}
+
+bool isSelectionGround (juce::Colour c)
+{
+    return coloursMatch (c, accent, 2);
+}
+
+bool isTextInk (juce::Colour c)
+{
+    return c.getBrightness() > 0.6f && c.getSaturation() < 0.1f;
+}
+
+/** Clicks a point of the editor (at scale 1) on the screen. */
+bool clickEditorAt (juce::Component& editor, juce::Point<int> point)
+{
+    return qvf::test::clickScreenAt (editor.getScreenPosition() + point);
+}
+
+/** Clicks the top bar's save item, waits for the name dialog and returns true once the name was
+    typed into it and Return pressed. The field starts with the current name selected, so the
+    typed name replaces it. */
+bool saveThroughTheDialog (juce::Component& editor, const juce::String& name)
+{
+    if (! clickEditorAt (editor, saveItemCentre))
+        return false;
+
+    if (! qvf::test::pumpUntil ([&]
+                                {
+            const auto shown = qvf::test::readScreenArea (editor.getScreenBounds());
+            return showsNameField (shown) && countInField (shown, isSelectionGround) > 20; }))
+    {
+        ADD_FAILURE() << "the name dialog does not show its field with the current name selected";
+        return false;
+    }
+
+    if (! qvf::test::typeText (name))
+        return false;
+
+    // The typed text stands alone, unselected, before Return confirms it.
+    if (! qvf::test::pumpUntil ([&]
+                                {
+            const auto shown = qvf::test::readScreenArea (editor.getScreenBounds());
+            return countInField (shown, isSelectionGround) == 0 && countInField (shown, isTextInk) > 20; }))
+    {
+        ADD_FAILURE() << "the typed name does not show in the field";
+        return false;
+    }
+
+    return qvf::test::pressKey (XK_Return);
+}
+
+/** The name stored in a preset file; empty when the file is no preset. */
+juce::String storedPresetName (const juce::File& preset)
+{
+    const auto xml = juce::parseXML (preset);
+    return xml != nullptr ? qvf::ConfigMetadata (juce::ValueTree::fromXml (*xml), PanowranglerAudioProcessor::presetMetadataTag).getName()
+                          : juce::String();
+}
+
+/** The stored value of the host parameter with the index in a state tree ("current"). */
+juce::var storedParameter (const juce::ValueTree& state, int index)
+{
+    return state.getChildWithName ("params").getChildWithName (juce::String (index)).getChildWithName ("value")["value"];
+}
+
+/** The same in a preset file. */
+juce::var storedParameter (const juce::File& preset, int index)
+{
+    const auto xml = juce::parseXML (preset);
+    return xml != nullptr ? storedParameter (juce::ValueTree::fromXml (*xml), index) : juce::var();
+}
+
+TEST_F (EditorHosting, savingFromTheTopBarAsksForANameAndStoresThePresetUnderIt)
+{
+    const auto placed = openPlaced();
+    auto* instance = placed.instance;
+    auto* editor = placed.editor;
+    ASSERT_NE (editor, nullptr);
+    ASSERT_EQ (editor->getWidth(), 285);
+
+    const auto untitled = drawnTopBarName ("UNTITLED");
+    ASSERT_TRUE (pumpUntilShown (*editor, [&] (const juce::Image& shown)
+                                 { return showsTopBarName (shown, untitled); }));
+    EXPECT_FALSE (showsNameField (readBack (*editor)));
+
+    ASSERT_TRUE (saveThroughTheDialog (*editor, "Warm Pad 2"));
+
+    const auto preset = home.userPresetsFolder().getChildFile (juce::String ("Warm Pad 2.") + PanowranglerAudioProcessor::presetExtension);
+    EXPECT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return preset.existsAsFile(); }))
+        << preset.getFullPathName();
+    EXPECT_EQ (storedPresetName (preset), "Warm Pad 2");
+
+    // The dialog goes; the top bar follows the live state's new name.
+    const auto named = drawnTopBarName ("WARM PAD 2");
+    EXPECT_TRUE (pumpUntilShown (*editor, [&] (const juce::Image& shown)
+                                 { return ! showsNameField (shown) && showsTopBarName (shown, named); }));
+
+    close (*instance);
+}
+
+TEST_F (EditorHosting, savingUnderAnExistingNameAsksBeforeItReplacesTheFile)
+{
+    const auto placed = openPlaced();
+    auto* instance = placed.instance;
+    auto* editor = placed.editor;
+    ASSERT_NE (editor, nullptr);
+    ASSERT_EQ (editor->getWidth(), 285);
+
+    const auto preset = home.userPresetsFolder().getChildFile (juce::String ("Wide.") + PanowranglerAudioProcessor::presetExtension);
+    ASSERT_TRUE (saveThroughTheDialog (*editor, "Wide"));
+    ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return preset.existsAsFile(); }));
+    const auto first = preset.loadFileAsString();
+
+    // The host moves a parameter; the plug-in takes it in a block and files it in its state.
+    const auto before = HostedPlugin::saveState (*instance);
+    instance->getParameters()[0]->setValue (0.75f);
+    HostedPlugin::processSilence (*instance);
+    ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return HostedPlugin::saveState (*instance) != before; }));
+
+    const auto askAndAnswer = [&] (juce::Point<int> button)
+    {
+        // The field offers the current name; Return takes it as it is.
+        if (! clickEditorAt (*editor, saveItemCentre)
+            || ! qvf::test::pumpUntil ([&]
+                                       { return showsNameField (readBack (*editor)); }))
+            return false;
+
+        qvf::test::pressKey (XK_Return);
+
+        // The question replaces the name dialog: buttons, no field.
+        if (! qvf::test::pumpUntil ([&]
+                                    {
+                const auto shown = readBack (*editor);
+                return ! showsNameField (shown) && showsDialogButtons (shown); }))
+            return false;
+
+        EXPECT_EQ (preset.loadFileAsString(), first) << "nothing is written before the answer";
+        clickEditorAt (*editor, button);
+        return qvf::test::pumpUntil ([&]
+                                     { return ! showsDialogButtons (readBack (*editor)); });
+    };
+
+    ASSERT_TRUE (askAndAnswer (secondDialogButton)) << "No";
+    EXPECT_EQ (preset.loadFileAsString(), first);
+
+    ASSERT_TRUE (askAndAnswer (firstDialogButton)) << "Yes";
+    EXPECT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return preset.loadFileAsString() != first; }));
+    EXPECT_EQ (storedPresetName (preset), "Wide");
+    const auto live = storedParameter (HostedPlugin::readPluginState (HostedPlugin::saveState (*instance)), 0);
+    ASSERT_FALSE (live.isVoid());
+    EXPECT_NE (storedParameter (juce::ValueTree::fromXml (first), 0), live);
+    EXPECT_EQ (storedParameter (preset, 0), live) << "the file holds the moved parameter";
+    EXPECT_EQ (home.userPresetsFolder().getNumberOfChildFiles (juce::File::findFiles), 1);
+
+    close (*instance);
+}
+
+// The library manager over the editor at 285 x 522: a window inset 15, a 20-high title bar, the
+// content 10 inside it (25, 45, 235, 462). The folder tree takes the content's left third less 5,
+// the list the rest from x 83 (108 on the editor); rows are 16 high. A list row draws a circle in
+// the square (5, 5, 6, 6) and the preset's name from x 16.
+constexpr int managerContentTop = 45;
+constexpr int managerListLeft = 108;
+constexpr int managerRowHeight = 16;
+const juce::Rectangle<int> managerTitleBar { 16, 16, 253, 20 };
+
+/** The bright ink in a list row's name area: how far right it reaches from the name's left edge,
+    -1 when the row has none. */
+int nameInkExtent (const juce::Image& shown, int row)
+{
+    const auto top = managerContentTop + row * managerRowHeight;
+    int extent = -1;
+
+    for (int y = top + 2; y < top + managerRowHeight - 2; ++y)
+        for (int x = managerListLeft + managerRowHeight; x < managerListLeft + 150; ++x)
+            if (isTextInk (pixelAt (shown, x, y)))
+                extent = juce::jmax (extent, x - (managerListLeft + managerRowHeight));
+
+    return extent;
+}
+
+TEST_F (EditorHosting, managingFromThePresetMenuShowsTheLibraryWithTheSavedPreset)
+{
+    const auto placed = openPlaced();
+    auto* instance = placed.instance;
+    auto* editor = placed.editor;
+    ASSERT_NE (editor, nullptr);
+    ASSERT_EQ (editor->getWidth(), 285);
+
+    ASSERT_TRUE (saveThroughTheDialog (*editor, "Warm Pad 2"));
+    const auto named = drawnTopBarName ("WARM PAD 2");
+    ASSERT_TRUE (pumpUntilShown (*editor, [&] (const juce::Image& shown)
+                                 { return ! showsNameField (shown) && showsTopBarName (shown, named); }));
+
+    // The name opens the preset menu below it, "Manage..." first; the pointer on that item
+    // highlights it and Return chooses it, as a user may.
+    ASSERT_TRUE (clickEditorAt (*editor, nameItemCentre));
+    const juce::Point<int> manageItem { 48 + 20, 46 + 10 };
+    ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                       {
+        qvf::test::moveScreenPointerTo (editor->getScreenPosition() + manageItem);
+        qvf::test::pumpMessages (10);
+        return isSelectionGround (pixelAt (readBack (*editor), manageItem.x - 15, manageItem.y)); }))
+        << "the preset menu shows with its first item under the pointer";
+    ASSERT_TRUE (qvf::test::pressKey (XK_Return));
+
+    // The manager's window: its bright title bar, the first root ("User Presets") selected in the
+    // tree, and in the list one row with the saved preset's name, about as wide as ten characters.
+    juce::Image shown;
+    EXPECT_TRUE (qvf::test::pumpUntil ([&]
+                                       {
+        shown = readBack (*editor);
+        return coloursMatch (pixelAt (shown, managerTitleBar.getX() + 30, managerTitleBar.getY() + 1), brightText, 6)
+               && coloursMatch (pixelAt (shown, managerListLeft + 8, managerContentTop + 8), brightText, 2); }))
+        << "the manager shows the saved preset's row";
+
+    EXPECT_TRUE (isSelectionGround (pixelAt (shown, 96, managerContentTop + 2))) << "User Presets selected";
+    const auto extent = nameInkExtent (shown, 0);
+    EXPECT_GT (extent, 10 * 4);
+    EXPECT_LT (extent, 10 * 10);
+    EXPECT_EQ (nameInkExtent (shown, 1), -1) << "one preset, one row";
+    EXPECT_FALSE (coloursMatch (pixelAt (shown, managerListLeft + 8, managerContentTop + managerRowHeight + 8), brightText, 2));
+
     close (*instance);
 }
 
@@ -457,5 +759,36 @@ TEST_F (EditorHosting, withAudioFlowingTheScopesFollowTheSignal)
 
     close (*instance);
     instance->releaseResources();
+}
+
+TEST_F (EditorHosting, theHostedEditorMeetsNoUnknownWidgetType)
+{
+    // The plug-in keeps its own copy of the framework, out of this process's reach: what it logs
+    // is read from its error log, which it appends to when the file exists at its first log line.
+    const auto errorLog = home.getHome().getChildFile (qvf::SystemErrorBuffer::errorLogFileName);
+    ASSERT_TRUE (errorLog.create());
+
+    // A remembered size too small to use: the editor logs that it ignores it, which shows that
+    // the log is on while the editor builds its widgets.
+    auto settings = juce::parseXML (settingsFile());
+    ASSERT_NE (settings, nullptr);
+    settings->setAttribute (qvf::VeltranePluginEditor::widthSetting, 20);
+    settings->setAttribute (qvf::VeltranePluginEditor::heightSetting, 20);
+    ASSERT_TRUE (settings->writeTo (settingsFile()));
+
+    auto* instance = instantiate();
+    ASSERT_NE (instance, nullptr);
+    auto* editor = open (*instance);
+    ASSERT_NE (editor, nullptr);
+    EXPECT_EQ (editor->getWidth(), 285);
+    close (*instance);
+
+    const auto lines = juce::StringArray::fromLines (errorLog.loadFileAsString().trim());
+    ASSERT_FALSE (lines.isEmpty()) << "the plug-in's error log stayed off";
+
+    const auto skipped = juce::String (qvf::UiBuilder::skippedMessage).upToFirstOccurrenceOf ("%s", false, false);
+
+    for (const auto& line : lines)
+        EXPECT_FALSE (line.contains (skipped)) << line;
 }
 } // namespace

@@ -73,6 +73,7 @@ ConfigurationTarget::ConfigurationTarget (MessageRouter& router,
                                           const Options& options)
     : library (new LibrarySuperRoot (superRootName)),
       store (storeToUse),
+      walk (options.extension),
       metadataTag (options.metadataTag),
       name (options.name),
       typeTag (options.typeTag),
@@ -238,133 +239,6 @@ juce::Result ConfigurationTarget::saveToFile (const LibraryFile::Ptr& file)
     return juce::Result::ok();
 }
 
-namespace
-{
-/** Folders and roots hold entries; a root whose folder is missing is an empty one, never a preset. */
-bool holdsEntries (const LibraryFile& node)
-{
-    return node.isFolder() || node.isTopLevel();
-}
-} // namespace
-
-void ConfigurationTarget::listEntries (const LibraryFile::Ptr& node, const juce::String& ext, LibraryFile::List& out)
-{
-    if (node == nullptr || ! node->isFolder())
-        return;
-
-    node->getSubFolders (out);
-    node->getFiles (out, ext);
-}
-
-int ConfigurationTarget::entryCount (const LibraryFile::Ptr& node) const
-{
-    LibraryFile::List entries;
-    listEntries (node, extension, entries);
-    return entries.size();
-}
-
-LibraryFile::Ptr ConfigurationTarget::entryAt (const LibraryFile::Ptr& node, int index) const
-{
-    LibraryFile::List entries;
-    listEntries (node, extension, entries);
-    return entries[index];
-}
-
-LibraryFile::Ptr ConfigurationTarget::siblingOf (const LibraryFile::Ptr& node, int step)
-{
-    const auto parent = node->getParent();
-
-    if (parent == nullptr)
-        return nullptr;
-
-    const auto findNode = [this, &node]
-    {
-        for (int i = 0; i < walkEntries.size(); ++i)
-            if (walkEntries.getObjectPointerUnchecked (i)->isSameAs (node))
-                return i;
-
-        return -1;
-    };
-
-    const auto relist = [this, &parent]
-    {
-        walkEntries.clear();
-        listEntries (parent, extension, walkEntries);
-        walkFolder = parent;
-    };
-
-    if (walkFolder == nullptr || ! walkFolder->isSameAs (parent))
-        relist();
-
-    auto index = findNode();
-
-    if (index < 0)
-    {
-        // Something changed on disk since the folder was listed: look once more.
-        relist();
-        index = findNode();
-    }
-
-    if (index < 0)
-        return nullptr;
-
-    return walkEntries[index + step];
-}
-
-LibraryFile::Ptr ConfigurationTarget::walkForwardFrom (LibraryFile::Ptr node)
-{
-    while (node != nullptr && holdsEntries (*node))
-    {
-        if (entryCount (node) > 0)
-        {
-            node = entryAt (node, 0);
-            continue;
-        }
-
-        // An empty folder: on to whatever follows it, climbing out as far as needed.
-        auto next = siblingOf (node, 1);
-
-        while (next == nullptr)
-        {
-            node = node->getParent();
-
-            if (node == nullptr)
-                return nullptr;
-
-            next = siblingOf (node, 1);
-        }
-
-        node = next;
-    }
-
-    return node;
-}
-
-LibraryFile::Ptr ConfigurationTarget::findLastPreset (const LibraryFile::Ptr& node, int depth) const
-{
-    constexpr int maximumDepth = 50;
-
-    if (depth > maximumDepth)
-        return nullptr;
-
-    LibraryFile::List entries;
-    listEntries (node, extension, entries);
-
-    // Backwards through the entries, so that an empty last folder hands over to the one before.
-    for (int i = entries.size(); --i >= 0;)
-    {
-        LibraryFile::Ptr entry (entries.getObjectPointerUnchecked (i));
-
-        if (! holdsEntries (*entry))
-            return entry;
-
-        if (auto found = findLastPreset (entry, depth + 1))
-            return found;
-    }
-
-    return nullptr;
-}
-
 void ConfigurationTarget::loadQuietly (const LibraryFile::Ptr& file)
 {
     if (file != nullptr)
@@ -374,67 +248,13 @@ void ConfigurationTarget::loadQuietly (const LibraryFile::Ptr& file)
 void ConfigurationTarget::loadNext()
 {
     JUCE_ASSERT_MESSAGE_THREAD
-
-    LibraryFile::Ptr found;
-
-    if (currentFile != nullptr)
-    {
-        // From a file: past it, climbing out of folders that end, into the next entry.
-        LibraryFile::Ptr node = currentFile;
-        auto next = siblingOf (node, 1);
-
-        while (next == nullptr && node != nullptr)
-        {
-            node = node->getParent();
-
-            if (node != nullptr)
-                next = siblingOf (node, 1);
-        }
-
-        found = walkForwardFrom (next);
-    }
-
-    if (found == nullptr)
-        found = walkForwardFrom (entryAt (LibraryFile::Ptr (library.get()), 0));
-
-    loadQuietly (found);
+    loadQuietly (walk.findNext (currentFile, LibraryFile::Ptr (library.get())));
 }
 
 void ConfigurationTarget::loadPrevious()
 {
     JUCE_ASSERT_MESSAGE_THREAD
-
-    if (currentFile == nullptr)
-    {
-        loadQuietly (findLastPreset (LibraryFile::Ptr (library.get()), 0));
-        return;
-    }
-
-    LibraryFile::Ptr node = currentFile;
-
-    for (;;)
-    {
-        if (auto before = siblingOf (node, -1))
-        {
-            node = before;
-
-            while (holdsEntries (*node) && entryCount (node) > 0)
-                node = entryAt (node, entryCount (node) - 1);
-        }
-        else
-        {
-            node = node->getParent();
-
-            if (node == nullptr)
-                return;
-        }
-
-        if (! holdsEntries (*node))
-        {
-            loadQuietly (node);
-            return;
-        }
-    }
+    loadQuietly (walk.findPrevious (currentFile, LibraryFile::Ptr (library.get())));
 }
 
 std::unique_ptr<ConfigMetadataLive> ConfigurationTarget::createMetadataLive() const
@@ -485,6 +305,8 @@ juce::String ConfigurationTarget::getPluginName() const
 
 void ConfigurationTarget::notifyListeners()
 {
+    // A preset added to the folder the walk kept would otherwise be passed over.
+    walk.forget();
     listeners.call ([] (Listener& listener)
                     { listener.libraryChanged(); });
 }

@@ -5,6 +5,7 @@
 #include "qvf_plugin/presets/ConfigMetadataLive.h"
 #include "qvf_plugin/presets/LibraryFile.h"
 #include "qvf_plugin/presets/LibrarySuperRoot.h"
+#include "qvf_plugin/presets/PresetWalk.h"
 #include "qvf_plugin/store/ValueTreeLocation.h"
 
 #include <juce_data_structures/juce_data_structures.h>
@@ -32,7 +33,8 @@ class Store;
 class ConfigurationTarget
 {
 public:
-    /** Told when the library may have changed (a save, "notify/refresh_presets"). */
+    /** Told when the library may have changed (a save, "notify/refresh_presets", a file operation
+        of the library manager). */
     class Listener
     {
     public:
@@ -82,7 +84,7 @@ public:
     /** True when no root of the library may be written (also with no roots at all). */
     virtual bool isReadOnly() const;
 
-    /** Tells the listeners that the library may have changed. */
+    /** Tells the listeners that the library may have changed (notifyListeners). */
     virtual void refresh() = 0;
 
     /** The preset named "Default" (in any letter case) directly inside a root: the first one in a
@@ -127,10 +129,6 @@ public:
     /** The metadata of the live state; renaming through it renames the live state. */
     ConfigMetadata getCurrentMetadata() const;
 
-    /** The presets of a folder's listing in menu and walk order: its sub-folders, then its preset
-        files (sorted). The super root's entries are the roots. */
-    static void listEntries (const LibraryFile::Ptr& node, const juce::String& extension, LibraryFile::List& out);
-
     /** The host-state restore's job: applyPreset, whose message is not shown anywhere. */
     void applyStateJob (const juce::ValueTree& state);
 
@@ -162,25 +160,19 @@ public:
     static constexpr const char* wrongKindMessage = "File does not appear to be the right kind of preset.  Will try and load anyway.";
 
 protected:
-    /** Calls libraryChanged on every listener, the last registered first; a listener may
-        unregister itself (or another) from its callback. */
+    /** Forgets what next and previous knew of the library, then calls libraryChanged on every
+        listener, the last registered first; a listener may unregister itself (or another) from
+        its callback. */
     void notifyListeners();
 
 private:
-    // The walk through the library in menu order.
-    LibraryFile::Ptr entryAt (const LibraryFile::Ptr& node, int index) const;
-    int entryCount (const LibraryFile::Ptr& node) const;
-    LibraryFile::Ptr siblingOf (const LibraryFile::Ptr& node, int step);
-    LibraryFile::Ptr walkForwardFrom (LibraryFile::Ptr node);
-    LibraryFile::Ptr findLastPreset (const LibraryFile::Ptr& node, int depth) const;
     void loadQuietly (const LibraryFile::Ptr& file);
 
     juce::ReferenceCountedObjectPtr<LibrarySuperRoot> library;
     Store& store;
-    // The listing of the folder the walk looked at last, and that folder: stepping inside one
-    // folder lists it once.
-    LibraryFile::List walkEntries;
-    LibraryFile::Ptr walkFolder;
+    // Next and previous; it keeps the listing of the folder it looked at last until the library
+    // changes.
+    PresetWalk walk;
     int metadataTag;
     juce::ListenerList<Listener> listeners;
     juce::String name, typeTag, instanceTag;

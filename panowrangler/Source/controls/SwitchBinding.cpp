@@ -1,5 +1,7 @@
 #include "controls/SwitchBinding.h"
 
+#include <limits>
+
 SwitchBinding::SwitchBinding (juce::Button& buttonToUse, qvf::UiDefinition& definitionToUse)
     : button (buttonToUse),
       definition (definitionToUse)
@@ -8,7 +10,7 @@ SwitchBinding::SwitchBinding (juce::Button& buttonToUse, qvf::UiDefinition& defi
 
     valueBinding = definition.bindAttribute (valueAttribute, [this] (const juce::var& value)
                                              {
-        const auto on = usesGroupValue ? (int) value == groupValue : (bool) value;
+        const auto on = usesGroupValue ? isGroupValue (value) : (bool) value;
         button.setToggleState (on, juce::dontSendNotification); });
 
     enableBinding = definition.bindAttribute (enableAttribute, [this] (const juce::var& value)
@@ -39,11 +41,18 @@ void SwitchBinding::configure()
     }
 }
 
+bool SwitchBinding::isGroupValue (const juce::var& value) const
+{
+    // The stored value counts by its whole part; one no int can hold (or not a number) is no
+    // member of any group.
+    const auto number = (double) value;
+    constexpr auto limit = (double) std::numeric_limits<int>::max();
+
+    return number > -limit && number < limit && (int) number == groupValue;
+}
+
 void SwitchBinding::clicked()
 {
     const auto written = button.getToggleState() ? groupValue : 0;
-    juce::Value bound;
-
-    if (definition.getBoundValue (valueAttribute, bound))
-        bound = (double) (float) written;
+    definition.setBoundValue (valueAttribute, (double) (float) written);
 }

@@ -32,6 +32,8 @@ public:
     bool usesGroup() const noexcept { return usesGroupValue; }
 
 private:
+    bool isGroupValue (const juce::var& value) const;
+
     juce::Button& button;
     qvf::UiDefinition& definition;
     bool usesGroupValue = false;

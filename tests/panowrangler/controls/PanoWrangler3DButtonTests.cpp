@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace
 {
 using qvf::test::coloursMatch;
@@ -160,15 +162,34 @@ TEST_F (ButtonTemplate, clicksWriteOneAndZeroAndTheStoreSetsTheStateWithoutAWrit
     EXPECT_FALSE (button->getToggleState());
     EXPECT_EQ ((double) stored()["on"], 0.0);
 
-    // Values from elsewhere: only exactly 1 shows on, and no write comes back.
-    const std::pair<juce::var, bool> values[] = { { 1, true }, { 2, false }, { 1.0000000001, true }, { -1, false }, { 0.5, false }, { "one", false }, { "1", true } };
+    // Values from elsewhere: only exactly 1 in single precision shows on, and no write comes back.
+    // Numbers single precision cannot hold (huge, infinite, NaN) are off, never narrowed.
+    const auto infinity = std::numeric_limits<double>::infinity();
+    const std::pair<juce::var, bool> values[] = {
+        { 1, true },
+        { 2, false },
+        { 1.0000000001, true },
+        { -1, false },
+        { 0.5, false },
+        { "one", false },
+        { "1", true },
+        { 1.0e300, false },
+        { -1.0e300, false },
+        { infinity, false },
+        { -infinity, false },
+        { std::numeric_limits<double>::quiet_NaN(), false },
+        { "1e300", false },
+        { 1.0e-300, false },
+        { (double) std::numeric_limits<float>::max(), false },
+    };
 
     for (const auto& [value, on] : values)
     {
+        button->setToggleState (! on, juce::dontSendNotification);
         stored().setProperty ("on", value, nullptr);
         qvf::test::pumpMessages (5);
         EXPECT_EQ (button->getToggleState(), on) << value.toString();
-        EXPECT_TRUE (stored()["on"] == value) << value.toString();
+        EXPECT_EQ (stored()["on"].toString(), value.toString()) << value.toString(); // (NaN equals nothing)
     }
 
     // A replaced button's callback is withdrawn; the new one follows the store.

@@ -2,6 +2,7 @@
 // "enable" opacity, text, colour and the image halves.
 #include "controls/PanoWranglerImageButton.h"
 #include "controls/XciPanoWrangler3DButton.h"
+#include "editor/PanoWranglerResources.h"
 
 #include "qvf_plugin/xci/DefinitionIds.h"
 
@@ -10,6 +11,8 @@
 #include "support/WidgetElement.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace
 {
@@ -66,6 +69,11 @@ void checkGroupTable()
         { "3", 2, false, 3.0 },
         { "0", 0, true, 0.0 },
         { "0", 5, false, 0.0 },
+        // Stored values no int can hold read as no member of the group.
+        { "3", 1.0e300, false, 3.0 },
+        { "3", -1.0e300, false, 3.0 },
+        { "3", std::numeric_limits<double>::infinity(), false, 3.0 },
+        { "0", std::numeric_limits<double>::quiet_NaN(), false, 0.0 },
     };
 
     for (const auto& row : rows)
@@ -161,7 +169,7 @@ TEST (SwitchWidgetsTest, aTwoStatePictureIsCutInHalvesAndEachIsStretchedToTheBut
     EXPECT_FALSE (none[0].isValid());
 
     // An embedded picture, 127 x 58, in a button of 254 x 58.
-    SwitchElement e (Image::typeName, { { "image_name", "switch_square_blue_png" } });
+    SwitchElement e (Image::typeName, { { "image_name", PanoWranglerResourceNames::tabBassBypass } });
     auto widget = build<Image> (e);
     widget->setBounds (0, 0, 254, 58);
     ASSERT_EQ (widget->getImages().size(), 2);
@@ -173,8 +181,9 @@ TEST (SwitchWidgetsTest, aTwoStatePictureIsCutInHalvesAndEachIsStretchedToTheBut
     const auto on = renderComponent (*widget);
 
     EXPECT_TRUE (qvf::test::coloursMatch (pixelAt (off, 127, 10), widget->getImages()[0].getPixelAt (63, 5), 8));
-    EXPECT_GT (pixelAt (on, 127, 20).getBlue(), pixelAt (off, 127, 20).getBlue() + 60);
-    EXPECT_GT (pixelAt (on, 127, 55).getAlpha(), 0); // the half fills the whole height
+    EXPECT_TRUE (qvf::test::coloursMatch (pixelAt (on, 127, 10), widget->getImages()[1].getPixelAt (63, 5), 8));
+    EXPECT_GT (pixelAt (on, 127, 10).getBrightness(), pixelAt (off, 127, 10).getBrightness() + 0.1f); // the selected tab is lit
+    EXPECT_GT (pixelAt (on, 127, 55).getAlpha(), 0);                                                  // the half fills the whole height
 
     // An unknown name leaves the button blank but working.
     e.element.gui().setProperty ("image_name", "no_such_picture", nullptr);

@@ -16,10 +16,22 @@ public:
                                         "<config send_crash_reports=\"0\" RunTourOnOpen=\"2\"/>\n");
     }
 
+    /** The product's per-user data folder. */
+    juce::File productDataFolder() const
+    {
+        return getDataHome().getChildFile ("Veltrane/PanoWrangler Keystone");
+    }
+
     /** The product's settings file, shared by every instance in the process. */
     juce::File settingsFile() const
     {
-        return getDataHome().getChildFile ("Veltrane/PanoWrangler Keystone/settings.dat");
+        return productDataFolder().getChildFile ("settings.dat");
+    }
+
+    /** Where the user's presets go: the user library's preset folder in the data folder. */
+    juce::File userPresetsFolder() const
+    {
+        return productDataFolder().getChildFile ("Library/Presets/main");
     }
 };
 } // namespace qvf::test

@@ -14,8 +14,7 @@ namespace
 {
 void logSkipped (const juce::String& path, const juce::String& typeName, const juce::String& reason)
 {
-    QVF_LOG_MESSAGE (LogLevel::error, "Widget skipped with its nested elements: %s",
-                     "\"" + path + "\" of type \"" + typeName + "\" " + reason);
+    QVF_LOG_MESSAGE (LogLevel::error, UiBuilder::skippedMessage, "\"" + path + "\" of type \"" + typeName + "\" " + reason);
 }
 } // namespace
 

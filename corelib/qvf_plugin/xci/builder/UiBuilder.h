@@ -28,6 +28,9 @@ class Store;
 class UiBuilder
 {
 public:
+    /** What is logged (ERROR) for a skipped element; "%s" becomes its path, type name and why. */
+    static constexpr const char* skippedMessage = "Widget skipped with its nested elements: %s";
+
     UiBuilder() = default;
 
     /** Deletes the widgets, the last made first. */

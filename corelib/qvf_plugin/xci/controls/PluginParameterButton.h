@@ -5,6 +5,9 @@
 #include "qvf_plugin/xci/UiDefinition.h"
 #include "qvf_plugin/xci/builder/ObjConfig.h"
 
+#include <cmath>
+#include <limits>
+
 namespace qvf
 {
 /** Turns a toggle button class into a switch bound to one named attribute of its panel's
@@ -37,10 +40,17 @@ public:
         this->removeListener (this);
     }
 
-    /** True when the value, as a number in single precision, is exactly 1. */
+    /** True when the value, as a number in single precision, is exactly 1. A number beyond
+        single precision's range, an infinity or NaN is off: it is never narrowed, since that
+        conversion has no defined result. */
     static bool isOn (const juce::var& value)
     {
-        return (float) (double) value == 1.0f;
+        const auto number = (double) value;
+
+        if (! (std::abs (number) <= (double) std::numeric_limits<float>::max()))
+            return false;
+
+        return (float) number == 1.0f;
     }
 
     void buttonClicked (juce::Button*) override

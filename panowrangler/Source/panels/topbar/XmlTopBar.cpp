@@ -92,7 +92,16 @@ void XmlTopBar::showPresetMenu()
 
 bool XmlTopBar::isPointerOverNameArea() const
 {
-    return nameItem->isMouseOver (true) || nextItem->isMouseOver (true) || previousItem->isMouseOver (true);
+    for (auto* item : std::initializer_list<const juce::Component*> { nameItem.get(), nextItem.get(), previousItem.get() })
+        if (pointerCheck != nullptr ? pointerCheck (*item) : item->isMouseOver (true))
+            return true;
+
+    return false;
+}
+
+void XmlTopBar::setPointerCheck (PointerCheck check)
+{
+    pointerCheck = std::move (check);
 }
 
 void XmlTopBar::repaintNameArea()

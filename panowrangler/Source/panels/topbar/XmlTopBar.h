@@ -6,6 +6,7 @@
 #include "qvf_plugin/xci/builder/XmlComponentInterface.h"
 #include "qvf_plugin/xci/widgets/topbar/TopBarPresets.h"
 
+#include <functional>
 #include <memory>
 
 class TbName;
@@ -51,6 +52,14 @@ public:
     /** True while the pointer is over the name item or either arrow. */
     bool isPointerOverNameArea() const;
 
+    /** Tells whether the pointer is over a component or one of its children. */
+    using PointerCheck = std::function<bool (const juce::Component&)>;
+
+    /** Replaces how the bar tells where the pointer is; an empty check restores the real pointer
+        (juce::Component::isMouseOver). Tests hand in a pointer of their own, moved by synthetic
+        mouse events, so that the display's pointer stays where it is. */
+    void setPointerCheck (PointerCheck check);
+
     /** Repaints the name item and both arrows. */
     void repaintNameArea();
 
@@ -74,6 +83,7 @@ private:
     std::unique_ptr<TbNextPrev> nextItem;
     std::unique_ptr<TbItem> saveItem;
     std::unique_ptr<TbItem> menuItem;
+    PointerCheck pointerCheck;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XmlTopBar)
 };

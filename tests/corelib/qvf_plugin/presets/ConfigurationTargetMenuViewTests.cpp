@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -278,6 +280,206 @@ TEST_F (PresetWalkTest, theLiveMetadataFollowsLoadsSavesAndEdits)
     EXPECT_EQ (shownName(), "Edited");
     target->getCurrentMetadata().setName ("Edited");
     EXPECT_EQ (calls, 1);
+}
+
+TEST_F (PresetWalkTest, aPresetAddedToTheWalkedFolderAfterAStepIsReachedByTheNextStep)
+{
+    ConfigurationTargetMenuView view (target.get(), *proxy);
+    const auto added = getUserRootFolder().getChildFile ("ab.preset");
+    const auto writeOutside = [&]
+    { ASSERT_TRUE (getUserRootFolder().getChildFile ("a.preset").copyFileTo (added)); };
+
+    struct Case
+    {
+        const char* how;
+        std::function<void()> add;
+    };
+
+    const Case cases[] = {
+        { "saved", [&]
+          { ASSERT_TRUE (target->saveToFile (getUserRoot()->getChild ("ab")).wasOk()); } },
+        { "written outside, then \"notify/refresh_presets\"", [&]
+          {
+              writeOutside();
+              proxy->sendMessage ({ router.getMessageId (MessageNames::refreshPresets), juce::var() });
+          } },
+        { "written outside, then the menu's Refresh", [&]
+          {
+              writeOutside();
+              view.handleChoice (ConfigurationTargetMenuView::refreshId);
+          } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.how);
+        added.deleteFile();
+        target->refresh();
+
+        // From c the walk climbs into the user root and keeps its listing: Pads, a, b.
+        makeCurrent ("c");
+        target->loadNext();
+        ASSERT_EQ (current(), "a");
+
+        c.add();
+        makeCurrent ("a");
+        target->loadNext();
+        EXPECT_EQ (current(), "ab");
+        target->loadPrevious();
+        EXPECT_EQ (current(), "a");
+    }
+}
+
+/** A read-only library in memory whose folders count how often they are listed. A folder holds
+    its entries; an entry refers to its folder without holding it, so nothing keeps itself alive. */
+class MemoryNode : public LibraryFile
+{
+public:
+    using Counts = std::map<juce::String, int>;
+
+    /** A root: its parent is the library's super root. */
+    MemoryNode (const juce::String& nameToUse, LibraryFile::Ptr superRoot, Counts& countsToUse)
+        : LibraryFile (std::move (superRoot)),
+          name (nameToUse),
+          folder (true),
+          counts (countsToUse)
+    {
+    }
+
+    MemoryNode* addFolder (const juce::String& folderName)
+    {
+        auto* added = new MemoryNode (folderName, this, true, counts);
+        folders.add (added);
+        return added;
+    }
+
+    MemoryNode* addPresets (std::initializer_list<const char*> names, const juce::String& presetText)
+    {
+        for (auto* presetName : names)
+        {
+            auto* file = new MemoryNode (presetName, this, false, counts);
+            file->text = presetText;
+            files.add (file);
+        }
+
+        return this;
+    }
+
+    bool isFolder() const override { return folder; }
+    bool isReadOnly() const override { return true; }
+    bool isTopLevel() const override { return folderAbove == nullptr; }
+    juce::String getFileName() const override { return name; }
+    Ptr withName (const juce::String&) const override { return nullptr; }
+    juce::Result create() override { return juce::Result::fail ("read-only"); }
+    bool exists() const override { return true; }
+    Ptr getParent() const override { return folderAbove != nullptr ? Ptr (folderAbove) : LibraryFile::getParent(); }
+
+    void getSubFolders (List& out) override
+    {
+        ++counts[name];
+        out.addArray (folders);
+    }
+
+    void getFiles (List& out, const juce::String&) override
+    {
+        ++counts[name];
+        out.addArray (files);
+    }
+
+    Ptr getChild (const juce::String&) override { return nullptr; }
+    juce::Result read (juce::String& out) const override
+    {
+        out = text;
+        return juce::Result::ok();
+    }
+    juce::Result write (const juce::String&) override { return juce::Result::fail ("read-only"); }
+    juce::Result moveTo (const Ptr&) override { return juce::Result::fail ("read-only"); }
+    juce::Result erase() override { return juce::Result::fail ("read-only"); }
+    juce::Result createFolder() override { return juce::Result::fail ("read-only"); }
+    juce::String getDescription() const override { return name; }
+    Ptr withExtension (const juce::String&) const override { return nullptr; }
+    bool isSameAs (const Ptr& other) const override { return other.get() == this; }
+
+private:
+    MemoryNode (const juce::String& nameToUse, MemoryNode* folderAboveToUse, bool isAFolder, Counts& countsToUse)
+        : LibraryFile (nullptr),
+          name (nameToUse),
+          folder (isAFolder),
+          folderAbove (folderAboveToUse),
+          counts (countsToUse)
+    {
+    }
+
+    juce::String name, text;
+    bool folder;
+    MemoryNode* folderAbove = nullptr;
+    List folders, files;
+    Counts& counts;
+};
+
+TEST_F (PresetWalkTest, everyStepListsEachFolderAtMostOnceAndFollowsTheMenu)
+{
+    const auto presetText = getUserRootFolder().getChildFile ("a.preset").loadFileAsString();
+    MemoryNode::Counts counts;
+    auto library = target->getLibrary();
+    library->clearRoots();
+
+    // Nested folders, empty folders and an empty root between two full ones.
+    juce::ReferenceCountedObjectPtr<MemoryNode> first (new MemoryNode ("first", library, counts));
+    first->addFolder ("Empty");
+    first->addFolder ("Keys")->addPresets ({ "k1", "k2" }, presetText)->addFolder ("Deep")->addFolder ("Deeper")->addPresets ({ "d1" }, presetText);
+    first->addPresets ({ "f1", "f2", "f3" }, presetText);
+    juce::ReferenceCountedObjectPtr<MemoryNode> empty (new MemoryNode ("empty", library, counts));
+    empty->addFolder ("Nothing");
+    juce::ReferenceCountedObjectPtr<MemoryNode> last (new MemoryNode ("last", library, counts));
+    last->addPresets ({ "l1" }, presetText);
+
+    for (auto* root : { first.get(), empty.get(), last.get() })
+        library->addRoot (LibraryFile::Ptr (root));
+
+    std::vector<juce::String> menuOrder;
+
+    {
+        ConfigurationTargetMenuView view (target.get(), *proxy);
+
+        for (auto* preset : view.getItemPresets())
+            menuOrder.push_back (preset->getName());
+    }
+
+    ASSERT_EQ (menuOrder, (std::vector<juce::String> { "d1", "k1", "k2", "f1", "f2", "f3", "l1" }));
+
+    const auto step = [&] (bool forward)
+    {
+        counts.clear();
+
+        if (forward)
+            target->loadNext();
+        else
+            target->loadPrevious();
+
+        for (const auto& [folder, calls] : counts)
+            EXPECT_LE (calls, 2) << folder << " was listed more than once in one step to " << current();
+
+        return current();
+    };
+
+    // With no current file previous takes the last preset; from there back to the first, where it
+    // stops, then forward to the last and around to the first again.
+    std::vector<juce::String> backwards, forwards;
+
+    for (size_t i = 0; i < menuOrder.size(); ++i)
+        backwards.insert (backwards.begin(), step (false));
+
+    EXPECT_EQ (backwards, menuOrder);
+    EXPECT_EQ (step (false), menuOrder.front()) << "nothing comes before the first preset";
+
+    for (size_t i = 0; i < menuOrder.size(); ++i)
+        forwards.push_back (step (true));
+
+    std::vector<juce::String> wrapped (menuOrder.begin() + 1, menuOrder.end());
+    wrapped.push_back (menuOrder.front());
+    EXPECT_EQ (forwards, wrapped);
+    library->clearRoots();
 }
 
 TEST (ConfigMetadataTest, aStateWithoutMetadataIsUntitledAndGetsAnEmptyNode)

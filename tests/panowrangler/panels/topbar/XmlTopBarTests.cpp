@@ -45,6 +45,8 @@ protected:
 
     void showOnDesktop() { qvf::test::TopBarFixture::showOnDesktop (*bar); }
 
+    // Where a test's own pointer is; declared before the bar, which reads it until it goes.
+    juce::Component* pointerOver = nullptr;
     std::unique_ptr<XmlTopBar> bar;
 };
 
@@ -191,48 +193,63 @@ TEST_F (ProductTopBarTest, arrowsStepThroughTheLibraryAndSaveSendsTheSaveRequest
 
 // Disabled: it moves the display's real pointer and misses the enter event now and then, even
 // running alone; to be driven by synthetic mouse events instead.
-TEST_F (ProductTopBarTest, DISABLED_theArrowsShowWhileThePointerIsOverTheNameAndVanishAfterItLeaves)
+TEST_F (ProductTopBarTest, theArrowsShowWhileThePointerIsOverTheNameAndVanishAfterItLeaves)
 {
     makeBar (400, 46);
-    showOnDesktop();
     auto& previous = *bar->getPreviousItem();
     auto& next = *bar->getNextItem();
-    const auto outside = bar->getScreenPosition() + juce::Point<int> (350, 100);
-    const auto overName = bar->getNameItem()->getScreenBounds().getCentre();
 
-    // The display is shared with other tests, which may move the pointer: put it back each time.
-    auto pointerAt = [&] (juce::Point<int> place, std::function<bool()> condition)
+    // The test's own pointer, moved by synthetic enter and exit events: the display's pointer,
+    // shared with other tests, is neither read nor moved.
+    bar->setPointerCheck ([this] (const juce::Component& c)
+                          { return pointerOver != nullptr && (pointerOver == &c || c.isParentOf (pointerOver)); });
+    showOnDesktop();
+    const auto moveTo = [this] (juce::Component* place)
     {
-        return qvf::test::pumpUntil ([&]
-                                     {
-            juce::Desktop::setMousePosition (place);
-            return condition(); });
+        if (pointerOver != nullptr)
+            hover (*pointerOver, false);
+
+        pointerOver = place;
+
+        if (pointerOver != nullptr)
+            hover (*pointerOver, true);
     };
 
-    ASSERT_TRUE (pointerAt (outside, [&]
-                            { return ! bar->isPointerOverNameArea(); }));
+    moveTo (bar->getSaveItem());
+    bar->repaint();
     qvf::test::pumpMessages (50);
     EXPECT_FALSE (previous.isArrowDrawn());
     EXPECT_FALSE (next.isArrowDrawn());
 
     // Onto the middle of the name: both arrows draw and start watching every 100 ms.
-    ASSERT_TRUE (pointerAt (overName, [&]
-                            { return previous.isArrowDrawn() && next.isArrowDrawn(); }));
+    moveTo (bar->getNameItem());
+    ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return previous.isArrowDrawn() && next.isArrowDrawn(); }));
     EXPECT_EQ (previous.getTimerInterval(), TbNextPrev::hideCheckIntervalMs);
     EXPECT_EQ (TbNextPrev::hideCheckIntervalMs, 100);
 
-    // While the pointer stays, a check keeps them; once it leaves, the next check hides them.
-    ASSERT_TRUE (pointerAt (overName, [&]
-                            { return bar->isPointerOverNameArea(); }));
+    // While the pointer stays over the name or moves onto an arrow, a check keeps them.
     previous.timerCallback();
+    moveTo (&next);
+    previous.timerCallback();
+    next.timerCallback();
     EXPECT_TRUE (previous.isArrowDrawn());
+    EXPECT_TRUE (next.isArrowDrawn());
 
-    ASSERT_TRUE (pointerAt (outside, [&]
-                            { return ! bar->isPointerOverNameArea(); }));
+    // Once it leaves, the next check hides them: run at once here, by each arrow's own timer there.
+    moveTo (bar->getLogo());
     next.timerCallback();
     EXPECT_FALSE (next.isArrowDrawn());
-    ASSERT_TRUE (pointerAt (outside, [&]
-                            { return ! previous.isArrowDrawn(); }));
+    ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return ! previous.isArrowDrawn(); }));
+
+    // Back over the name, they show again.
+    moveTo (bar->getNameItem());
+    ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return previous.isArrowDrawn() && next.isArrowDrawn(); }));
+    moveTo (nullptr);
+    ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return ! previous.isArrowDrawn() && ! next.isArrowDrawn(); }));
 }
 
 TEST_F (ProductTopBarTest, theMenuOpensOnMouseDownWithTheFoldersOnlyWithAlt)

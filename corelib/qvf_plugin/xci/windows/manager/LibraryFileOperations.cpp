@@ -73,7 +73,7 @@ void XciConfigurationManagerView::LibraryFileOperations::performMenuItem (int it
             if (node->erase().failed())
                 view.postError (trashFailedMessage);
 
-            view.refresh();
+            view.libraryWasChanged();
             break;
 
         case showInFinderId:
@@ -85,7 +85,7 @@ void XciConfigurationManagerView::LibraryFileOperations::performMenuItem (int it
             break;
 
         case refreshId:
-            view.refresh();
+            view.libraryWasChanged();
             break;
 
         default:

@@ -57,7 +57,7 @@ void XciConfigurationManagerView::MoveToDestination::run()
 
             if (! finished)
             {
-                view->refresh();
+                view->libraryWasChanged();
                 return;
             }
 
@@ -87,7 +87,7 @@ void XciConfigurationManagerView::MoveToDestination::run()
     }
 
     markFinished();
-    view->refresh();
+    view->libraryWasChanged();
 }
 
 juce::String XciConfigurationManagerView::MoveToDestination::check (const LibraryFile::Ptr& source,

@@ -22,6 +22,6 @@ void XciConfigurationManagerView::NewFolder::apply (const juce::String& name)
             view->postError (failedMessage + created.getErrorMessage());
     }
 
-    view->refresh();
+    view->libraryWasChanged();
 }
 } // namespace qvf

@@ -37,6 +37,6 @@ void XciConfigurationManagerView::Rename::apply (const juce::String& name)
     if (moved.failed())
         view->postError (moved.getErrorMessage());
 
-    view->refresh();
+    view->libraryWasChanged();
 }
 } // namespace qvf

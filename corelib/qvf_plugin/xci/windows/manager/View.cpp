@@ -22,6 +22,12 @@ void XciConfigurationManagerView::View::showFolder (LibraryFile::Ptr folder)
     currentFolder = std::move (folder);
 }
 
+void XciConfigurationManagerView::View::libraryWasChanged()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    target->refresh();
+}
+
 void XciConfigurationManagerView::View::addOperation (PendingOperation* operation)
 {
     JUCE_ASSERT_MESSAGE_THREAD

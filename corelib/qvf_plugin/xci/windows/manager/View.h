@@ -26,6 +26,11 @@ public:
     /** Reads the library again, keeping what the user opened and selected where it still exists. */
     virtual void refresh() = 0;
 
+    /** After a file operation: tells the target that its library changed, so that every view of
+        it (this one included, through the refresh trigger) reads it again and next and previous
+        see the change. */
+    void libraryWasChanged();
+
     /** Takes over an operation just started: first destroys every finished one. */
     void addOperation (PendingOperation* operation);
 

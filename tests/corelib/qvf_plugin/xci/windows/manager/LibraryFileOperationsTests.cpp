@@ -7,6 +7,8 @@
 
 #include "corelib/qvf_plugin/xci/windows/manager/ManagerTestFixture.h"
 
+#include <functional>
+
 namespace qvf
 {
 namespace
@@ -210,6 +212,64 @@ TEST_F (LibraryFileOperationsTest, moveToTrashRemovesANodeAndARootIsRefused)
     Ops::performMenuItem (Ops::moveToTrashId, view(), getUserRoot());
     EXPECT_EQ (notices, juce::StringArray { Ops::trashFailedMessage });
     EXPECT_TRUE (getUserRootFolder().isDirectory());
+}
+
+TEST_F (LibraryFileOperationsTest, whatTheManagerChangesInTheFolderLastWalkedIsSeenByTheNextStep)
+{
+    const auto outside = home.getRoot().getChildFile ("ab.preset");
+    const auto userFile = [this] (const char* name)
+    { return getUserRootFolder().getChildFile (juce::String (name) + ".preset"); };
+
+    struct Case
+    {
+        const char* operation;
+        std::function<void()> perform;
+        const char* expected;
+    };
+
+    const Case cases[] = {
+        { "rename b to ab", [&]
+          { chooseAndAnswer<Manager::Rename> (Ops::renameId, userNode ("b.preset"), "ab"); },
+          "ab" },
+        { "drop ab from the desktop", [&]
+          { treeItemFor (getUserRoot())->filesDropped ({ outside.getFullPathName() }, 0); },
+          "ab" },
+        { "move b to the trash", [&]
+          { Ops::performMenuItem (Ops::moveToTrashId, view(), userNode ("b.preset")); },
+          "c" },
+        { "write ab outside, then Refresh", [&]
+          {
+              ASSERT_TRUE (outside.copyFileTo (userFile ("ab")));
+              Ops::performMenuItem (Ops::refreshId, view(), getUserRoot());
+          },
+          "ab" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.operation);
+
+        for (auto name : { "a", "ab", "b" })
+            userFile (name).deleteFile();
+
+        for (auto name : { "a", "b" })
+            ASSERT_TRUE (target->saveToFile (userNode (name)).wasOk());
+
+        ASSERT_TRUE (userFile ("a").copyFileTo (outside));
+        ASSERT_TRUE (userFile ("a").copyFileTo (factoryFolder().getChildFile ("c.preset")));
+
+        // A step from a keeps the user root's listing: a, b.
+        ASSERT_TRUE (target->loadFile (userNode ("a.preset")).wasOk());
+        target->loadNext();
+        ASSERT_EQ (target->getCurrentFile()->getName(), "b");
+        ASSERT_TRUE (target->loadFile (userNode ("a.preset")).wasOk());
+
+        c.perform();
+        target->loadNext();
+        EXPECT_EQ (target->getCurrentFile()->getName(), juce::String (c.expected));
+    }
+
+    EXPECT_TRUE (notices.isEmpty());
 }
 
 TEST_F (LibraryFileOperationsTest, showInFinderOpensTheFolderOfADiskNodeAndRefusesOthers)
