@@ -1,20 +1,21 @@
 #include "editor/SharedFonts.h"
 
-#include <PanoWranglerBinaryData.h>
+#include "editor/PanoWranglerResources.h"
 
 namespace
 {
-juce::Typeface::Ptr loadTypeface (const char* data, int size)
+juce::Typeface::Ptr loadTypeface (const char* resourceName)
 {
-    auto face = juce::Typeface::createSystemTypefaceFor (data, (size_t) size);
+    const auto resource = qvf::findEmbeddedResource (getPanoWranglerResources(), resourceName);
+    auto face = juce::Typeface::createSystemTypefaceFor (resource.data, resource.size);
     jassert (face != nullptr); // the embedded files are ours and must load
     return face;
 }
 } // namespace
 
 SharedFonts::SharedFonts()
-    : regular (loadTypeface (PanoWranglerBinary::DejaVuSansCondensed_ttf, PanoWranglerBinary::DejaVuSansCondensed_ttfSize)),
-      bold (loadTypeface (PanoWranglerBinary::DejaVuSansCondensedBold_ttf, PanoWranglerBinary::DejaVuSansCondensedBold_ttfSize))
+    : regular (loadTypeface (PanoWranglerResourceNames::typefaceRegular)),
+      bold (loadTypeface (PanoWranglerResourceNames::typefaceBold))
 {
 }
 

@@ -2,8 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
-/** The product's two typefaces, decoded once per process from the font files built into the
-    plug-in: DejaVu Sans Condensed Regular for every product text that names a product face, and
+/** The product's two typefaces, decoded once per process from the product's resource table:
+    DejaVu Sans Condensed Regular for every product text that names a product face, and
     DejaVu Sans Condensed Bold for the face text of the 3-D button.
 
     Hold it through juce::SharedResourcePointer<SharedFonts>: the first holder decodes both faces
