@@ -60,6 +60,15 @@ std::map<juce::String, juce::StringArray> readSteps (const juce::String& output)
     return ::testing::AssertionSuccess();
 }
 
+/** A roll's line "<where the transport stopped> <the distance it was to cover>": it covered it. */
+::testing::AssertionResult rolledFarEnough (const juce::StringArray& values)
+{
+    if (values.size() < 2 || values[0].getLargeIntValue() < values[1].getLargeIntValue() || values[1].getLargeIntValue() <= 0)
+        return ::testing::AssertionFailure() << "the transport stopped short: \"" << values.joinIntoString (" ") << "\"";
+
+    return ::testing::AssertionSuccess();
+}
+
 /** The rotation an automation ramp from 0.2 to 0.8 can give. */
 bool isOnTheRamp (const juce::String& text)
 {
@@ -111,7 +120,7 @@ TEST (ArdourSessionHosting, aSessionWithThePluginSurvivesSaveCloseReopenAndRolls
         EXPECT_EQ (steps["added"], juce::StringArray ("0")) << context;
         EXPECT_EQ (steps["channels"], juce::StringArray ("2", "2")) << context;
         EXPECT_EQ (steps["automated"], juce::StringArray ("2")) << context;
-        EXPECT_GT (steps["rolled"][0].getIntValue(), 0) << context;
+        EXPECT_TRUE (rolledFarEnough (steps["rolled"])) << context;
 
         EXPECT_TRUE (valueNear (steps["played"], 0, 0.75)) << context;
         EXPECT_TRUE (isOnTheRamp (steps["played"][1])) << context;
@@ -124,7 +133,7 @@ TEST (ArdourSessionHosting, aSessionWithThePluginSurvivesSaveCloseReopenAndRolls
         EXPECT_TRUE (valueNear (steps["restored"], 1, 0.25)) << context;
         EXPECT_EQ (steps["automation"], juce::StringArray ("true", "2")) << context;
 
-        EXPECT_GT (steps["rolled-again"][0].getIntValue(), 0) << context;
+        EXPECT_TRUE (rolledFarEnough (steps["rolled-again"])) << context;
         EXPECT_TRUE (valueNear (steps["played-again"], 0, 0.75)) << context;
         EXPECT_TRUE (isOnTheRamp (steps["played-again"][1])) << context;
         EXPECT_TRUE (valueNear (steps["played-again"], 2, 0.25)) << context;

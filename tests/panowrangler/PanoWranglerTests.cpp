@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace
@@ -756,5 +757,52 @@ TEST (PanoWranglerEngine, prepareTakesTheProcessorsRateAndSizesTheBuffersForTheL
     EXPECT_EQ (e.engine->getOutputStream().getSampleRate(), 96000.0);
     EXPECT_EQ (e.engine->getShiftLine (0).getWholeSampleRate(), 96000);
     EXPECT_EQ (e.engine->getShiftLine (1).getSpanLength(), 1440);
+}
+
+TEST (PanoWranglerEngine, hostBlocksLongerThanOneStreamRecordReachBothStreamsWithoutAllocatingOrLocking)
+{
+    Engine e (2, 48000.0, 65536);
+    auto empty = testSignal (0);
+    e.processor.processBlock (empty, e.midi);
+    e.takeTapped ("input");
+    e.takeTapped ("output");
+
+    const auto longest = qvf::AudioStream::getMaxSamplesPerRecord (2);
+    ASSERT_EQ (longest, 8190);
+
+    for (const int numSamples : { 8191, 8192, 16384, 65536 })
+    {
+        SCOPED_TRACE (numSamples);
+        auto buffer = testSignal (numSamples, 3);
+        const auto input = buffer;
+
+        {
+            qvf::test::AllocationCounter allocations;
+            qvf::test::LockCounter locks;
+            e.processor.processBlock (buffer, e.midi);
+            EXPECT_EQ (allocations.getAllocations(), 0);
+            EXPECT_EQ (allocations.getFrees(), 0);
+            EXPECT_EQ (locks.getLocks(), 0);
+        }
+
+        // The ring holds one record of the longest length: the block's beginning, unchanged.
+        const std::pair<const char*, const juce::AudioBuffer<float>*> streams[] = { { "input", &input }, { "output", &buffer } };
+
+        for (const auto& [name, expected] : streams)
+        {
+            SCOPED_TRACE (name);
+            const auto tapped = e.takeTapped (name);
+            ASSERT_EQ (tapped.size(), 1u);
+            ASSERT_EQ (tapped[0].numChannels, 2);
+
+            for (int c = 0; c < 2; ++c)
+            {
+                const auto whole = channelOf (*expected, c);
+                expectSamplesNear (tapped[0].channels[(size_t) c], { whole.begin(), whole.begin() + longest }, 0.0f);
+            }
+        }
+    }
+
+    e.deliverPosted();
 }
 } // namespace

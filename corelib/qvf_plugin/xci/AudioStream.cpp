@@ -1,6 +1,7 @@
 #include "qvf_plugin/xci/AudioStream.h"
 
 #include <cstring>
+#include <limits>
 
 namespace qvf
 {
@@ -45,10 +46,39 @@ int AudioStream::recordBytes (int numChannels, int numSamples) noexcept
     return (int) juce::jmin (bytes, (juce::int64) capacity);
 }
 
+int AudioStream::getMaxSamplesPerRecord (int numChannels) noexcept
+{
+    // The largest record an empty ring takes is capacity - 1 bytes.
+    if (numChannels <= 0)
+        return std::numeric_limits<int>::max();
+
+    const auto fitting = (capacity - 1 - headerBytes) / ((juce::int64) sizeof (float) * numChannels);
+    return (int) juce::jmax ((juce::int64) 1, fitting);
+}
+
 bool AudioStream::pushBlock (const juce::AudioBuffer<float>& block) noexcept
 {
-    const auto numChannels = block.getNumChannels();
     const auto numSamples = block.getNumSamples();
+    const auto pieceLength = getMaxSamplesPerRecord (block.getNumChannels());
+    auto start = 0;
+
+    do
+    {
+        const auto length = juce::jmin (pieceLength, numSamples - start);
+
+        // Once a piece finds no room the rest of the block would arrive with a gap: dropped.
+        if (! pushRecord (block, start, length))
+            return false;
+
+        start += length;
+    } while (start < numSamples);
+
+    return true;
+}
+
+bool AudioStream::pushRecord (const juce::AudioBuffer<float>& block, int startSample, int numSamples) noexcept
+{
+    const auto numChannels = block.getNumChannels();
     const auto bytes = recordBytes (numChannels, numSamples);
 
     if (bytes > fifo.getFreeSpace())
@@ -62,7 +92,8 @@ bool AudioStream::pushBlock (const juce::AudioBuffer<float>& block) noexcept
 
     if (channelBytes > 0)
         for (int channel = 0; channel < numChannels; ++channel)
-            std::memcpy (record + headerBytes + channelBytes * (size_t) channel, block.getReadPointer (channel), channelBytes);
+            std::memcpy (record + headerBytes + channelBytes * (size_t) channel,
+                         block.getReadPointer (channel, startSample), channelBytes);
 
     // Publishing the new write position is what hands the whole record to the reader.
     fifo.finishedWrite (bytes);
@@ -72,6 +103,11 @@ bool AudioStream::pushBlock (const juce::AudioBuffer<float>& block) noexcept
 bool AudioStream::isRecordWaiting() const noexcept
 {
     return fifo.getNumReady() > 0;
+}
+
+int AudioStream::getNumBytesWaiting() const noexcept
+{
+    return fifo.getNumReady();
 }
 
 AudioStream::Record AudioStream::readRecord() const noexcept
@@ -88,9 +124,11 @@ AudioStream::Record AudioStream::readRecord() const noexcept
     return r;
 }
 
-void AudioStream::finishRecord() noexcept
+int AudioStream::finishRecord() noexcept
 {
     const auto r = readRecord();
-    fifo.finishedRead (recordBytes (r.numChannels, r.numSamples));
+    const auto bytes = recordBytes (r.numChannels, r.numSamples);
+    fifo.finishedRead (bytes);
+    return bytes;
 }
 } // namespace qvf

@@ -13,8 +13,10 @@ namespace qvf
     Each block is stored as one record, in native byte order: int32 channel count c, int32 sample
     count n, then the n samples of each channel in turn (8 + 4·c·n bytes). A record never wraps:
     the buffer has a spare half past the ring's 65536 bytes, so a record starting near the end runs
-    on into it and the next one starts near the beginning. A block that does not fit in the free
-    space is dropped; one of more than 65535 bytes (stereo: more than 8190 samples) never fits.
+    on into it and the next one starts near the beginning. A block whose record would not fit into
+    an empty ring (more than 65535 bytes; stereo: more than 8190 samples) is stored as consecutive
+    pieces of at most that size, so that long host blocks still reach the displays. A record that
+    does not fit in the free space is dropped, and so is the rest of its block.
 
     The engine owns its streams; the processor registers them by name for the reader. */
 class AudioStream
@@ -42,23 +44,33 @@ public:
     double getSampleRate() const noexcept;
     void setSampleRate (double newSampleRate) noexcept;
 
-    /** Audio thread only (the one writer). Stores the block as one record, or drops it when the
-        ring lacks room; returns whether it was stored. Never locks, allocates or waits. */
+    /** Audio thread only (the one writer). Stores the block as one record, or as pieces of
+        getMaxSamplesPerRecord() samples in order while the ring has room for them; returns
+        whether all of it was stored. Never locks, allocates or waits. */
     bool pushBlock (const juce::AudioBuffer<float>& block) noexcept;
+
+    /** The most samples per channel one record of this many channels holds (at least 1). */
+    static int getMaxSamplesPerRecord (int numChannels) noexcept;
 
     /** Reader only: whether a record is waiting. */
     bool isRecordWaiting() const noexcept;
 
+    /** Reader only: the bytes of the records waiting now. A reader that releases records until
+        it has released this many takes exactly the records that were waiting when it asked. */
+    int getNumBytesWaiting() const noexcept;
+
     /** Reader only: the oldest record. Only call when isRecordWaiting() is true. */
     Record readRecord() const noexcept;
 
-    /** Reader only: releases the oldest record, after its samples have been consumed. */
-    void finishRecord() noexcept;
+    /** Reader only: releases the oldest record, after its samples have been consumed; returns
+        the bytes it took in the ring. */
+    int finishRecord() noexcept;
 
 private:
     static constexpr int headerBytes = 8;
 
     static int recordBytes (int numChannels, int numSamples) noexcept;
+    bool pushRecord (const juce::AudioBuffer<float>& block, int startSample, int numSamples) noexcept;
 
     const juce::String name;
     std::atomic<double> sampleRate { 44100.0 };

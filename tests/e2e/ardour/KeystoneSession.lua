@@ -8,6 +8,10 @@ io.stdout:setvbuf ("no")
 
 local folder, name, pluginName, trackName = arg[1], "keystone", "PanoWrangler Keystone", "Keystone"
 local width, rotation, pan = 0, 1, 2
+local sampleRate = 48000
+-- A roll covers half a second; the automation ramp lasts ten, so that a roll stopped late on a
+-- loaded machine still ends on the ramp.
+local rollSamples, rampSamples = sampleRate // 2, 10 * sampleRate
 
 local function say (...)
 	print ("QVF", ...)
@@ -22,14 +26,32 @@ local function rotationControl (processor)
 		Evoral.Parameter (ARDOUR.AutomationType.PluginAutomation, 0, rotation), false)
 end
 
--- Rolls from the start for a while; answers where the transport stopped.
-local function roll (seconds)
-	Session:request_locate (0, false, ARDOUR.LocateTransportDisposition.MustStop, ARDOUR.TransportRequestSource.TRS_UI)
-	sleep (0.2)
-	Session:request_roll (ARDOUR.TransportRequestSource.TRS_UI)
-	sleep (seconds)
-	Session:request_stop (false, false, ARDOUR.TransportRequestSource.TRS_UI)
-	sleep (0.2)
+-- Polls until done () holds, for at most about the given seconds (longer on a loaded machine, where
+-- each poll takes longer); answers whether it held.
+local function waitFor (seconds, done)
+	local pollSeconds = 0.01
+
+	for _ = 1, math.ceil (seconds / pollSeconds) do
+		if done () then
+			return true
+		end
+
+		sleep (pollSeconds)
+	end
+
+	return done ()
+end
+
+-- Rolls from the start until the transport has covered half a second, however long a loaded
+-- machine takes to start it; answers where the transport stopped (0 when it never moved).
+local function roll ()
+	local transport = ARDOUR.TransportRequestSource.TRS_UI
+	Session:request_locate (0, false, ARDOUR.LocateTransportDisposition.MustStop, transport)
+	waitFor (60, function () return Session:transport_sample () == 0 and not Session:transport_rolling () end)
+	Session:request_roll (transport)
+	waitFor (120, function () return Session:transport_sample () >= rollSamples end)
+	Session:request_stop (false, false, transport)
+	waitFor (60, function () return not Session:transport_rolling () end)
 	return Session:transport_sample ()
 end
 
@@ -53,7 +75,7 @@ end
 
 say ("scanned", scanned)
 
-create_session (folder, name, 48000)
+create_session (folder, name, sampleRate)
 local track = Session:new_audio_track (2, 2, nil, 1, trackName, ARDOUR.PresentationInfo.max_order,
                                        ARDOUR.TrackMode.Normal, true):front ()
 local plugin = ARDOUR.LuaAPI.new_plugin (Session, pluginName, ARDOUR.PluginType.VST3, "")
@@ -71,11 +93,11 @@ ARDOUR.LuaAPI.set_processor_param (plugin, pan, 0.25)
 
 local automation = rotationControl (plugin)
 automation:alist ():add (Temporal.timepos_t (0), 0.2, false, true)
-automation:alist ():add (Temporal.timepos_t (48000), 0.8, false, true)
+automation:alist ():add (Temporal.timepos_t (rampSamples), 0.8, false, true)
 automation:set_automation_state (ARDOUR.AutoState.Play)
 say ("automated", automation:alist ():size ())
 
-say ("rolled", roll (0.5))
+say ("rolled", roll (), rollSamples)
 say ("played", value (plugin, width), value (plugin, rotation), value (plugin, pan))
 say ("saved", Session:save_state ("", false, false, false, false, false))
 
@@ -94,7 +116,7 @@ say ("restored", value (reopened, width), value (reopened, pan))
 automation = rotationControl (reopened)
 say ("automation", automation:automation_state () == ARDOUR.AutoState.Play, automation:alist ():size ())
 
-say ("rolled-again", roll (0.5))
+say ("rolled-again", roll (), rollSamples)
 say ("played-again", value (reopened, width), value (reopened, rotation), value (reopened, pan))
 
 automation = nil

@@ -40,6 +40,12 @@ void FlexibleMeter::setScale (const Scale& newScale)
     resized();
 }
 
+void FlexibleMeter::setLatestPeak (float peak) noexcept
+{
+    latestPeak = peak;
+    highestPeakSincePaint = juce::jmax (highestPeakSincePaint, peak);
+}
+
 void FlexibleMeter::setReadout (MeterPeakValue* sharedReadout) noexcept
 {
     readout = sharedReadout != nullptr ? sharedReadout : &ownReadout;
@@ -93,7 +99,10 @@ void FlexibleMeter::paint (juce::Graphics& g)
         g.drawLine (f.getX(), f.getBottom(), f.getRight(), f.getBottom(), 1.0f);
     }
 
-    level = juce::jmax (level, latestPeak);
+    // Many blocks may arrive between two paints (a short host block, or a click early in a tick):
+    // the bar shows the highest of them, not only the last.
+    level = juce::jmax (level, latestPeak, highestPeakSincePaint);
+    highestPeakSincePaint = 0.0f;
 
     for (int i = 0; i < segmentCount; ++i)
     {

@@ -8,8 +8,9 @@ namespace qvf::qvf
 {
 /** One vertical bar of a level meter: a column of 2 px segments on a 3 px pitch, one per
     decibel from 0 dB (red, at the top) to -9 dB in yellow, then one per 3 dB in the scheme's
-    gold, as many as fit. The feeder writes the newest linear peak (setLatestPeak); the bar
-    repaints every 50 ms, jumps up to a higher peak, falls by 0.8 per paint and feeds its readout.
+    gold, as many as fit. The feeder writes the linear peak of each block (setLatestPeak); the bar
+    repaints every 50 ms, jumps up to the highest peak written since the last paint (or to the
+    latest, when none was), falls by 0.8 per paint and feeds its readout.
     Without a shared readout the bar draws its own in a 14 px strip at its bottom. A product may
     give the segments other colours and steps (setScale).
 
@@ -55,8 +56,9 @@ public:
     /** The meter's own readout, used when no shared one is given. */
     MeterPeakValue& getOwnReadout() noexcept { return ownReadout; }
 
-    /** The magnitude of the newest block; read at the next paint, never cleared by the meter. */
-    void setLatestPeak (float peak) noexcept { latestPeak = peak; }
+    /** The magnitude of the newest block; read at the next paint, never cleared by the meter.
+        The next paint also shows every higher peak written before it. */
+    void setLatestPeak (float peak) noexcept;
     float getLatestPeak() const noexcept { return latestPeak; }
     void setBorder (bool shouldHaveBorder) noexcept { border = shouldHaveBorder; }
 
@@ -85,6 +87,7 @@ private:
 
     Scale scale;
     float latestPeak = 0.0f;
+    float highestPeakSincePaint = 0.0f;
     bool border = true;
     float level = 0.0f;
     juce::Array<float> thresholds;

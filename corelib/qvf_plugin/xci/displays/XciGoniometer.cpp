@@ -76,13 +76,19 @@ void XciGoniometer::configure()
 void XciGoniometer::processStreamBlock (const juce::String&, const juce::AudioBuffer<float>& block, double)
 {
     history.write (block, block.getNumSamples());
-    samplesSinceRepaint += block.getNumSamples();
 
-    if (samplesSinceRepaint >= samplesPerRepaint)
-    {
-        samplesSinceRepaint -= samplesPerRepaint;
+    const auto repaintDue = block.getNumSamples() >= samplesPerRepaint - samplesSinceRepaint;
+    samplesSinceRepaint = repaintCountAfter (samplesSinceRepaint, block.getNumSamples());
+
+    if (repaintDue)
         repaint();
-    }
+}
+
+int XciGoniometer::repaintCountAfter (int samplesSinceRepaint, int numSamples) noexcept
+{
+    // One repaint serves a block however long: carrying its surplus over would let the count
+    // grow by every long block until it overflows.
+    return (int) (((juce::int64) samplesSinceRepaint + juce::jmax (0, numSamples)) % samplesPerRepaint);
 }
 
 float XciGoniometer::pairAngle (float left, float right)
@@ -194,8 +200,9 @@ void XciGoniometer::plotPoints (const juce::AudioBuffer<float>& pairs, juce::Ima
         auto l = left[i];
         auto r = right[i];
 
-        // Skipped before the gain sees it: a pair that is not a number would stall the follower.
-        if (std::isnan (l) || std::isnan (r))
+        // Skipped before the gain sees it: a pair that is not a finite number would stall the
+        // follower.
+        if (! std::isfinite (l) || ! std::isfinite (r))
             continue;
 
         gain = juce::jmax (gain * gainDecay, std::abs (l), std::abs (r));

@@ -14,7 +14,8 @@ namespace qvf::qvf
     plot with automatic gain on a logarithmic radius (96 dB to the rim), and back, at the next
     repaint. Only pairs whose angle lies in the upper half count: a mono pair of negative samples
     stands straight up. "borders" (off when absent) adds a background gradient and an inset frame.
-    It keeps the stream's last 9000 samples and redraws from them once per 1024 samples received.
+    It keeps the stream's last 9000 samples and redraws from them once per 1024 samples received,
+    at most once per block.
 
     A product scope with another look derives from it (Look, paintUnderPlot, paintOverPlot).
 
@@ -69,6 +70,11 @@ public:
     /** Appends the block to the history; asks for a repaint once 1024 samples have come in. */
     void processStreamBlock (const juce::String& streamName, const juce::AudioBuffer<float>& block,
                              double sampleRate) override;
+
+    /** The samples counted towards the next repaint after a block of numSamples: always below
+        samplesPerRepaint, since a block that completes the count repaints once and carries only
+        what it holds beyond whole repaint periods. Safe for any count and block length. */
+    static int repaintCountAfter (int samplesSinceRepaint, int numSamples) noexcept;
 
     /** The angle of a pair in (-pi, pi], mono (in phase) at -pi/2; pairs above 0 or not a number
         are not shown. */

@@ -1,9 +1,28 @@
 #include "qvf_plugin/xci/streams/AudioStreamListenerManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace qvf
 {
+namespace
+{
+// One infinite or NaN sample would stay in a display's state for good (a peak that never falls,
+// an automatic gain stuck at infinity): displays see such samples as silence.
+void copyFiniteSamples (const float* source, juce::AudioBuffer<float>& destination, int channel)
+{
+    const auto numSamples = destination.getNumSamples();
+
+    if (numSamples == 0)
+        return;
+
+    auto* target = destination.getWritePointer (channel);
+
+    for (int i = 0; i < numSamples; ++i)
+        target[i] = std::isfinite (source[i]) ? source[i] : 0.0f;
+}
+} // namespace
+
 AudioStreamListenerManager::StreamListener::~StreamListener()
 {
     // Moved out first: leaving a manager edits this list.
@@ -97,10 +116,12 @@ void AudioStreamListenerManager::timerCallback()
     {
         auto* stream = streams[e].stream;
 
-        while (stream->isRecordWaiting())
+        // Only what was queued when the tick began: a listener slower than the audio thread would
+        // otherwise keep the message thread here for as long as the engine runs.
+        for (auto bytesLeft = stream->getNumBytesWaiting(); bytesLeft > 0;)
         {
             deliver (e, stream->readRecord());
-            stream->finishRecord();
+            bytesLeft -= stream->finishRecord();
         }
     }
 
@@ -113,7 +134,7 @@ void AudioStreamListenerManager::deliver (size_t entryIndex, const AudioStream::
     block.setSize (record.numChannels, record.numSamples, false, false, true);
 
     for (int channel = 0; channel < record.numChannels; ++channel)
-        block.copyFrom (channel, 0, record.getChannel (channel), record.numSamples);
+        copyFiniteSamples (record.getChannel (channel), block, channel);
 
     const auto name = streams[entryIndex].name;
     const auto sampleRate = streams[entryIndex].stream->getSampleRate();

@@ -11,8 +11,9 @@ namespace qvf
 {
 /** Feeds the engine's audio streams to the editor's displays. Displays subscribe by stream name
     (from their configure, through ObjConfig::streamListenerManager); every 50 ms the manager
-    takes every block queued in each subscribed stream, oldest first, and hands it to every
-    listener of that stream in the order they subscribed. It is each stream's only reader.
+    takes every block queued in each subscribed stream when the tick began, oldest first, and
+    hands it to every listener of that stream in the order they subscribed, with every sample
+    that is not a finite number replaced by 0. It is each stream's only reader.
 
     Owned by the editor, which gives it the processor's stream registry. A listener that is
     destroyed while the manager lives leaves it first, so delivery never reaches a deleted
@@ -67,7 +68,8 @@ public:
         in progress. Streams keep their place. */
     void removeListener (StreamListener* listener);
 
-    /** The 50 ms delivery: every waiting block of every subscribed stream, oldest first. */
+    /** The 50 ms delivery: every block waiting in a subscribed stream as it starts, oldest
+        first; blocks written meanwhile wait for the next tick. */
     void timerCallback() override;
 
     using juce::Timer::isTimerRunning;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <random>
 
@@ -68,9 +69,7 @@ TEST (AudioStream, emptyRingTakesBlocksUntilTheNextNoLongerFitsInto65535Bytes)
     } cases[] = {
         { 2, 512, 15 },  // 4104 bytes each
         { 2, 8190, 1 },  // 65528 bytes: the largest stereo block
-        { 2, 8191, 0 },  // 65536 bytes: never fits
         { 1, 16381, 1 }, // 65532 bytes
-        { 1, 16382, 0 }, // 65536 bytes
         { 1, 1, 5461 },  // 12 bytes each: 65535 / 12, rounded down
         { 8, 64, 31 },   // 2056 bytes each
     };
@@ -115,6 +114,101 @@ TEST (AudioStream, largestStereoBlockFitsOnlyIntoAnEmptyRing)
     expectNextRecord (stream, 0, 2, 1);
     EXPECT_TRUE (stream.pushBlock (makeBlock (2, 2, 8190)));
     expectNextRecord (stream, 2, 2, 8190);
+}
+
+TEST (AudioStream, aBlockTooLongForOneRecordArrivesInOrderAsPiecesWhileTheRingHasRoom)
+{
+    const struct
+    {
+        int numChannels, numSamples, maxPiece;
+    } cases[] = {
+        { 2, 8190, 8190 }, // one record: the whole block
+        { 2, 8191, 8190 },
+        { 2, 8192, 8190 },
+        { 2, 16384, 8190 },
+        { 2, 65536, 8190 },
+        { 1, 16382, 16381 },
+        { 1, 65536, 16381 },
+        { 3, 20000, 5460 },
+        { 20000, 2, 1 }, // no sample of it fits into a record
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.numChannels) + " x " + juce::String (c.numSamples));
+        ASSERT_EQ (qvf::AudioStream::getMaxSamplesPerRecord (c.numChannels), c.maxPiece);
+
+        // The oracle: pieces of maxPiece samples go in while their records fit into what is left
+        // of an empty ring's 65535 bytes, and the first that does not ends the block.
+        int expectedSamples = 0, spaceLeft = 65535;
+
+        while (expectedSamples < c.numSamples)
+        {
+            const auto piece = std::min (c.maxPiece, c.numSamples - expectedSamples);
+
+            if (recordBytes (c.numChannels, piece) > spaceLeft)
+                break;
+
+            spaceLeft -= recordBytes (c.numChannels, piece);
+            expectedSamples += piece;
+        }
+
+        qvf::AudioStream stream ("output");
+        const auto block = makeBlock (7, c.numChannels, c.numSamples);
+
+        // Twice: a drained ring takes the next long block just as it took the first.
+        for (int round = 0; round < 2; ++round)
+        {
+            EXPECT_EQ (stream.pushBlock (block), expectedSamples == c.numSamples);
+
+            int received = 0, mismatches = 0;
+
+            while (stream.isRecordWaiting())
+            {
+                const auto record = stream.readRecord();
+                ASSERT_EQ (record.numChannels, c.numChannels);
+                ASSERT_LE (record.numSamples, c.maxPiece);
+
+                for (int ch = 0; ch < record.numChannels; ++ch)
+                    for (int i = 0; i < record.numSamples; ++i)
+                        mismatches += record.getChannel (ch)[i] != sampleValue (7, ch, received + i) ? 1 : 0;
+
+                received += record.numSamples;
+                stream.finishRecord();
+            }
+
+            EXPECT_EQ (received, expectedSamples) << "round " << round;
+            EXPECT_EQ (mismatches, 0) << "round " << round;
+        }
+
+        if (c.numChannels == 2)
+        {
+            EXPECT_EQ (expectedSamples, 8190) << "a long stereo block shows its first 8190 samples";
+        }
+    }
+}
+
+TEST (AudioStream, aReaderThatReleasesWhatWasWaitingTakesExactlyThoseRecords)
+{
+    qvf::AudioStream stream ("input");
+    ASSERT_TRUE (stream.pushBlock (makeBlock (0, 2, 100)));
+    ASSERT_TRUE (stream.pushBlock (makeBlock (1, 1, 30)));
+
+    const auto waiting = stream.getNumBytesWaiting();
+    EXPECT_EQ (waiting, recordBytes (2, 100) + recordBytes (1, 30));
+    ASSERT_TRUE (stream.pushBlock (makeBlock (2, 2, 5)));
+
+    int released = 0, records = 0;
+
+    while (released < waiting)
+    {
+        released += stream.finishRecord();
+        ++records;
+    }
+
+    EXPECT_EQ (released, waiting);
+    EXPECT_EQ (records, 2);
+    expectNextRecord (stream, 2, 2, 5);
 }
 
 TEST (AudioStream, recordNearTheEndRunsIntoTheSpareHalfAndTheNextStartsAtTheBeginning)

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <limits>
 
 using namespace qvf;
 using namespace ::qvf::test;
@@ -363,4 +365,84 @@ TEST_F (MultiChannelMeterTest, aWidgetDestroyedBeforeItsManagerIsNoLongerDeliver
     auto later = make ("output");
     manager.reset();
     later.reset();
+}
+
+TEST_F (MultiChannelMeterTest, theLevelAndPeakOfATickCoverEveryBlockThatArrivedInIt)
+{
+    // A 0 dBFS sine of 1 kHz at 48 kHz in blocks of one sample for a whole tick: the last of them
+    // is far below full scale. A 0 dBFS click in each of the first four of five 512-sample blocks.
+    const auto sine = [] (int i)
+    { return (float) std::sin (juce::MathConstants<double>::twoPi * 1000.0 * i / 48000.0); };
+    const auto click = [] (int i)
+    { return i < 4 * 512 && i % 512 == 100 ? 1.0f : 0.0f; };
+
+    const struct
+    {
+        const char* name;
+        int blockLength, numBlocks;
+        std::function<float (int)> signal;
+    } cases[] = {
+        { "host block of 1", 1, 2400, sine },
+        { "click early in the tick", 512, 5, click },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto widget = make ("output");
+        widget->setSize (40, 80);
+
+        for (int b = 0; b < c.numBlocks; ++b)
+        {
+            juce::AudioBuffer<float> block (2, c.blockLength);
+
+            for (int i = 0; i < c.blockLength; ++i)
+                for (int channel = 0; channel < 2; ++channel)
+                    block.setSample (channel, i, c.signal (b * c.blockLength + i));
+
+            push (output, block);
+        }
+
+        manager->timerCallback();
+        ASSERT_EQ (widget->getNumMeters(), 2);
+        renderComponent (widget->getMeter (0));
+
+        EXPECT_NEAR (widget->getReadout().getHeldPeak(), 1.0f, 1.0e-4f);
+        EXPECT_EQ (widget->getReadout().getText(), juce::String (0.0, 1));
+        EXPECT_NEAR (widget->getMeter (0).getLevel(), FlexibleMeter::releaseFactor, 1.0e-4f);
+    }
+}
+
+TEST_F (MultiChannelMeterTest, anInfiniteOrNaNSampleLeavesTheMeterReadingNormallyAfterwards)
+{
+    for (const auto odd : { std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                            std::numeric_limits<float>::quiet_NaN() })
+    {
+        SCOPED_TRACE (juce::String (odd));
+        auto widget = make ("output");
+        widget->setSize (40, 80);
+
+        auto bad = blockOf (2, { 0.5f, 0.5f });
+        bad.setSample (0, 7, odd);
+        bad.setSample (1, 9, odd);
+        push (output, bad);
+
+        // The odd block in a tick of its own, then normal ticks, each followed by a paint.
+        for (int tick = 0; tick < 4; ++tick)
+        {
+            if (tick > 0)
+                push (output, blockOf (2, { 0.5f, 0.5f }));
+
+            manager->timerCallback();
+            ASSERT_EQ (widget->getNumMeters(), 2);
+            renderComponent (widget->getMeter (0));
+            renderComponent (widget->getMeter (1));
+        }
+
+        EXPECT_FLOAT_EQ (widget->getReadout().getHeldPeak(), 0.5f);
+        EXPECT_EQ (widget->getReadout().getText(), juce::String (20.0 * std::log10 (0.5), 1));
+        EXPECT_EQ (widget->getReadout().getTextColour(), MeterPeakValue::textColour);
+        EXPECT_FLOAT_EQ (widget->getMeter (0).getLevel(), 0.5f * FlexibleMeter::releaseFactor);
+        EXPECT_FLOAT_EQ (widget->getMeter (1).getLevel(), 0.5f * FlexibleMeter::releaseFactor);
+    }
 }

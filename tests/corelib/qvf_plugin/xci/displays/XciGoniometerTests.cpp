@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 using namespace qvf;
 using namespace ::qvf::test;
@@ -75,8 +76,75 @@ TEST_F (XciGoniometerTest, aRepaintIsAskedForOncePerThousandTwentyFourSamples)
     EXPECT_EQ (widget->getSamplesSinceRepaint(), 512);
     widget->processStreamBlock ("output", pairs (0.1f, 0.1f, 512), 48000.0);
     EXPECT_EQ (widget->getSamplesSinceRepaint(), 0);
+    // A block of more than one period repaints once and carries only what lies beyond whole periods.
     widget->processStreamBlock ("output", pairs (0.1f, 0.1f, 3000), 48000.0);
-    EXPECT_EQ (widget->getSamplesSinceRepaint(), 1976);
+    EXPECT_EQ (widget->getSamplesSinceRepaint(), 952);
+}
+
+TEST_F (XciGoniometerTest, blocksLongerThanARepaintPeriodNeverLetTheCountGrow)
+{
+    auto widget = make();
+
+    for (const int length : { 1025, 2048, 8190, 8190, 3000, 65536 })
+    {
+        const auto before = widget->getSamplesSinceRepaint();
+        widget->processStreamBlock ("output", pairs (0.1f, 0.1f, length), 48000.0);
+        EXPECT_EQ (widget->getSamplesSinceRepaint(), (before + length) % XciGoniometer::samplesPerRepaint) << length;
+    }
+
+    // At the limits of an int, where a count carried from block to block would overflow.
+    const auto most = std::numeric_limits<int>::max();
+    const struct
+    {
+        int count, numSamples, expected;
+    } cases[] = {
+        { 0, 0, 0 },
+        { 1023, 1, 0 },
+        { 1023, most, 1022 },
+        { 0, most, 1023 },
+        { 512, most - 1023, 512 },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (XciGoniometer::repaintCountAfter (c.count, c.numSamples), c.expected) << c.count << " + " << c.numSamples;
+}
+
+TEST_F (XciGoniometerTest, anInfiniteOrNaNSampleLeavesTheGainAndThePointPlotNormalAfterwards)
+{
+    for (const auto odd : { std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                            std::numeric_limits<float>::quiet_NaN() })
+    {
+        SCOPED_TRACE (juce::String (odd));
+        auto widget = make();
+        widget->mouseUp (makeMouseEvent (*widget, { 50.0f, 50.0f }, { 50.0f, 50.0f }));
+        ASSERT_TRUE (widget->isInPointMode());
+
+        auto bad = pairs (-0.5f, -0.5f, 1000);
+        bad.setSample (0, 10, odd);
+        bad.setSample (1, 500, odd);
+        ASSERT_TRUE (output.pushBlock (bad));
+        manager->timerCallback();
+        renderComponent (*widget);
+
+        ASSERT_TRUE (output.pushBlock (pairs (-0.05f, -0.05f, 4000)));
+        manager->timerCallback();
+        const auto image = renderComponent (*widget);
+
+        EXPECT_GT (widget->getGain(), 0.4f);
+        EXPECT_LT (widget->getGain(), 0.6f);
+        const auto history = widget->getHistory().snapshot();
+        EXPECT_TRUE (std::isfinite (history.getMagnitude (0, ScopeHistoryBuffer::length)));
+
+        // The quieter pairs land on the column above the origin, below the top.
+        int goldAbove = 0;
+
+        for (int y = 0; y < 104; ++y)
+            for (int x = 103; x <= 105; ++x)
+                if (pixelAt (image, x, y).getRed() > 100)
+                    ++goldAbove;
+
+        EXPECT_GT (goldAbove, 0);
+    }
 }
 
 TEST_F (XciGoniometerTest, eachKindOfPairFallsInItsSector)

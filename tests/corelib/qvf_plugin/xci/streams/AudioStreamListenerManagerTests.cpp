@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 namespace
@@ -183,4 +184,48 @@ TEST_F (AudioStreamListenerManagerTest, aRemovedListenerReceivesNothingAndCanSub
     push (output, 2);
     manager->timerCallback();
     EXPECT_EQ (log, std::vector<juce::String> { "d:output:2:2x16@44100" });
+}
+
+TEST_F (AudioStreamListenerManagerTest, samplesThatAreNotFiniteReachListenersAsSilenceAndTheRestUnchanged)
+{
+    struct CopyingListener : public Manager::StreamListener
+    {
+        void processStreamBlock (const juce::String&, const juce::AudioBuffer<float>& block, double) override
+        {
+            blocks.emplace_back();
+
+            for (int c = 0; c < block.getNumChannels(); ++c)
+                for (int i = 0; i < block.getNumSamples(); ++i)
+                    blocks.back().push_back (block.getSample (c, i));
+        }
+
+        std::vector<std::vector<float>> blocks;
+    };
+
+    const auto inf = std::numeric_limits<float>::infinity();
+    const auto nan = std::numeric_limits<float>::quiet_NaN();
+    const auto largest = std::numeric_limits<float>::max();
+    const auto tiny = std::numeric_limits<float>::denorm_min();
+
+    CopyingListener display;
+    manager->addListener ("output", &display);
+
+    juce::AudioBuffer<float> odd (2, 4);
+    const float left[] = { inf, 0.5f, -inf, largest };
+    const float right[] = { nan, -nan, tiny, -0.25f };
+    odd.copyFrom (0, 0, left, 4);
+    odd.copyFrom (1, 0, right, 4);
+    ASSERT_TRUE (output.pushBlock (odd));
+
+    juce::AudioBuffer<float> normal (2, 2);
+    normal.setSample (0, 0, 0.75f);
+    normal.setSample (0, 1, -0.75f);
+    normal.setSample (1, 0, 0.125f);
+    normal.setSample (1, 1, -1.0f);
+    ASSERT_TRUE (output.pushBlock (normal));
+    manager->timerCallback();
+
+    ASSERT_EQ (display.blocks.size(), 2u);
+    EXPECT_EQ (display.blocks[0], (std::vector<float> { 0.0f, 0.5f, 0.0f, largest, 0.0f, 0.0f, tiny, -0.25f }));
+    EXPECT_EQ (display.blocks[1], (std::vector<float> { 0.75f, -0.75f, 0.125f, -1.0f }));
 }
