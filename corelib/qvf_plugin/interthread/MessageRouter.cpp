@@ -63,6 +63,11 @@ bool MessageRouter::hasHandlers (int id) const
     return found != handlers.end() && ! found->second.empty();
 }
 
+bool MessageRouter::hasHandlerList (int id) const
+{
+    return handlers.find (id) != handlers.end();
+}
+
 void MessageRouter::addHandler (int id, QvfMessageHandler* handler)
 {
     JUCE_ASSERT_MESSAGE_THREAD

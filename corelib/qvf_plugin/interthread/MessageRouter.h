@@ -39,6 +39,10 @@ public:
     /** True when at least one handler is subscribed to the number (catch-all handlers aside). */
     bool hasHandlers (int id) const;
 
+    /** True once any handler has subscribed to the number, even when all have gone since: a
+        list, once made, stays. */
+    bool hasHandlerList (int id) const;
+
     /** Appends the handler to the list of handlers that receive every message, before the
         number's own handlers. */
     void addCatchAllHandler (QvfMessageHandler* handler);

@@ -4,6 +4,7 @@
 #include "qvf_plugin/presets/FreedesktopTrash.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +26,8 @@ constexpr const char* couldNotSave = "Could not save.  Disk space?";
 constexpr const char* topLevelMove = "You cannot move this top level folder.";
 constexpr const char* noMovePermission = "You do not have permission to move this file.";
 constexpr const char* couldNotMove = "Could not move. Source location read-only?";
+constexpr const char* folderNotEmpty = "The folder \"%s\" at the destination is not empty, so it was not replaced.";
+constexpr const char* fileInTheWay = "You cannot overwrite a file with a folder of the same name.";
 constexpr const char* topLevelDelete = "You cannot delete this folder";
 constexpr const char* trashFailed = "Move failed.";
 constexpr const char* outsideLibrary = "This place lies outside the preset library.";
@@ -101,6 +104,21 @@ bool renameAtomically (const juce::File& source, const juce::File& destination)
     return std::rename (source.getFullPathName().toRawUTF8(),
                         destination.getFullPathName().toRawUTF8())
            == 0;
+}
+
+/** Why a rename onto the destination failed, from the rename's error number. A folder replaces
+    only an empty folder, and neither a file nor a folder replaces the other kind: such a failure
+    names what is in the way instead of guessing at the source. */
+juce::String describeFailedMove (int error, const juce::File& destination)
+{
+    switch (error)
+    {
+        case ENOTEMPTY:
+        case EEXIST: return juce::String (folderNotEmpty).replace ("%s", destination.getFileName());
+        case EISDIR: return folderInTheWay;
+        case ENOTDIR: return fileInTheWay;
+        default: return couldNotMove;
+    }
 }
 } // namespace
 
@@ -355,8 +373,11 @@ juce::Result LibraryDiskFile::moveTo (const Ptr& destination)
     if (diskDestination->file == file)
         return juce::Result::ok();
 
-    if (! exists() || ! renameAtomically (file, diskDestination->file))
+    if (! exists())
         return juce::Result::fail (couldNotMove);
+
+    if (! renameAtomically (file, diskDestination->file))
+        return juce::Result::fail (describeFailedMove (errno, diskDestination->file));
 
     return juce::Result::ok();
 }

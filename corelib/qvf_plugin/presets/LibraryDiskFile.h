@@ -55,6 +55,8 @@ public:
 
     juce::Result read (juce::String& out) const override;
     juce::Result write (const juce::String& text) override;
+    /** Replaces a file or an empty folder in the way; a folder that is not empty, or one of the
+        other kind, stays, and the failure says which it was. */
     juce::Result moveTo (const Ptr& destination) override;
 
     /** Moves the file or folder to the user's freedesktop trash. */

@@ -18,9 +18,11 @@ void send (MessageRouterProxy& router, const char* name)
     router.sendMessage ({ router.getRouter().getMessageId (name), juce::var() });
 }
 
-bool isHandled (MessageRouterProxy& router, const char* name)
+// An item belongs to an instance whose editor has offered it: the list its first handler made
+// stays when that handler goes (a panel built anew, an editor closed and reopened).
+bool hasBeenHandled (MessageRouterProxy& router, const char* name)
 {
-    return router.getRouter().hasHandlers (router.getRouter().getMessageId (name));
+    return router.getRouter().hasHandlerList (router.getRouter().getMessageId (name));
 }
 } // namespace
 
@@ -31,10 +33,10 @@ juce::PopupMenu MainMenu::build (MessageRouterProxy& router, juce::ModifierKeys 
     menu.addItem (tourId, "Tour");
     menu.addItem (manualId, "Manual");
 
-    if (isHandled (router, showSettingsMessage))
+    if (hasBeenHandled (router, showSettingsMessage))
         menu.addItem (settingsId, "Settings");
 
-    if (isHandled (router, showAudioSettingsMessage))
+    if (hasBeenHandled (router, showAudioSettingsMessage))
         menu.addItem (audioSetupId, "Audio setup");
 
     menu.addSeparator();

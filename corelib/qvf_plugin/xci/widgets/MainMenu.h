@@ -7,8 +7,8 @@ namespace qvf
 class MessageRouterProxy;
 
 /** The editor's main menu, shared by every top bar: About, Tour, Manual, Settings and Audio setup
-    (each only when something handles its message), Support, and with Alt the machine-wide and
-    per-user data folders. It opens without blocking; handleChoice carries out a chosen id.
+    (each from the first subscription to its message on), Support, and with Alt the machine-wide
+    and per-user data folders. It opens without blocking; handleChoice carries out a chosen id.
 
     Manual and Support open pages of the maker's web site, whose address is the setting
     "maker_site_address" (empty by default: the two items then do nothing; only https addresses

@@ -85,7 +85,9 @@ void XciPresetSaver::nameDialogResult (int buttonIndex)
     }
 
     auto* editor = nameDialog != nullptr ? getNameEditor (*nameDialog) : nullptr;
-    const auto name = editor != nullptr ? editor->getText() : juce::String();
+    // Spaces around a name would save a second preset that looks the same as the first, and a
+    // name of spaces only one that shows as nothing.
+    const auto name = editor != nullptr ? editor->getText().trim() : juce::String();
 
     if (! isAcceptableName (name))
     {

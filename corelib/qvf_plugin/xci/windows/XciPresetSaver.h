@@ -9,9 +9,9 @@
 namespace qvf::qvf
 {
 /** The invisible widget that saves presets. Message 8000, whose value is a target's instance tag,
-    asks for a name in a dialog over the editor, checks it, asks before overwriting an existing
-    preset and has the target write the file into its first writable root. While one request is
-    being served, others are ignored.
+    asks for a name in a dialog over the editor, trims white space from both ends, checks it, asks
+    before overwriting an existing preset and has the target write the file into its first
+    writable root. While one request is being served, others are ignored.
 
     Problems reach the user as "notify/error" or through the log; nothing is ever written outside
     the chosen root. Built by the widget builder inside the editor. Message thread only.

@@ -16,8 +16,14 @@ void TbName::setName (const juce::String& presetName)
     repaint();
 }
 
+void TbName::setTextArea (juce::Rectangle<int> area)
+{
+    textArea = area;
+    repaint();
+}
+
 void TbName::paintButton (juce::Graphics& g, bool highlighted, bool)
 {
     applyItemStyle (g, highlighted);
-    g.drawText (displayText.toUpperCase(), getLocalBounds().reduced (textMargin), juce::Justification::centred, true);
+    g.drawText (displayText.toUpperCase(), textArea, juce::Justification::centred, true);
 }

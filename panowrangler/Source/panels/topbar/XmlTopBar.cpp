@@ -71,6 +71,8 @@ void XmlTopBar::resized()
     nameItem->setBounds (nameArea);
     previousItem->setBounds (nameArea.removeFromLeft (h));
     nextItem->setBounds (nameArea.removeFromRight (h));
+    // The arrows show over the name's ends while the pointer is there: its letters keep clear.
+    nameItem->setTextArea ((nameArea - nameItem->getPosition()).reduced (TbItem::textMargin));
     previousItem->toFront (false);
     nextItem->toFront (false);
 

@@ -307,7 +307,8 @@ TEST_F (LibraryDiskFileTest, moveRenamesAndReplacesAtomicallyOrFailsLosingNothin
 
     // A folder in the way is never deleted to make room.
     makeFile ("Folder/keep.preset", "keep");
-    EXPECT_EQ (nodeFor ("c.preset")->moveTo (nodeFor ("Folder")).getErrorMessage(), couldNotMove);
+    EXPECT_EQ (nodeFor ("c.preset")->moveTo (nodeFor ("Folder")).getErrorMessage(),
+               "You cannot overwrite a folder with a file of the same name.");
     EXPECT_EQ (bytesOf (rootFolder.getChildFile ("c.preset")), "a");
     EXPECT_EQ (bytesOf (rootFolder.getChildFile ("Folder/keep.preset")), "keep");
 
@@ -317,6 +318,47 @@ TEST_F (LibraryDiskFileTest, moveRenamesAndReplacesAtomicallyOrFailsLosingNothin
 
     EXPECT_EQ (nodeFor ("missing.preset")->moveTo (nodeFor ("other.preset")).getErrorMessage(), couldNotMove);
     EXPECT_TRUE (nodeFor ("Renamed")->moveTo (nodeFor ("Renamed")).wasOk());
+}
+
+TEST_F (LibraryDiskFileTest, aMoveOntoSomethingItCannotReplaceSaysWhatIsInTheWayAndLosesNothing)
+{
+    struct Case
+    {
+        const char* source;
+        const char* destination;
+        const char* failure; // null: the move succeeds
+    };
+
+    // Src/Pads holds a.preset, Dst/Pads b.preset, Dst/Empty nothing, Dst/Keys.preset is a file.
+    for (const auto& c : { Case { "Src/Pads", "Dst/Pads", "The folder \"Pads\" at the destination is not empty, so it was not replaced." },
+                           Case { "Src/Pads", "Dst/Keys.preset", "You cannot overwrite a file with a folder of the same name." },
+                           Case { "Src/Lead.preset", "Dst/Pads", "You cannot overwrite a folder with a file of the same name." },
+                           Case { "Src/Pads", "Dst/Empty", nullptr } })
+    {
+        SCOPED_TRACE (juce::String (c.source) + " -> " + c.destination);
+        rootFolder.deleteRecursively();
+        makeFile ("Src/Pads/a.preset", "a");
+        makeFile ("Src/Lead.preset", "lead");
+        makeFile ("Dst/Pads/b.preset", "b");
+        makeFile ("Dst/Keys.preset", "keys");
+        ASSERT_TRUE (rootFolder.getChildFile ("Dst/Empty").createDirectory());
+        const auto before = listTree (rootFolder);
+
+        const auto moved = nodeFor (c.source)->moveTo (nodeFor (c.destination));
+
+        if (c.failure != nullptr)
+        {
+            EXPECT_EQ (moved.getErrorMessage(), c.failure);
+            EXPECT_EQ (listTree (rootFolder), before);
+            EXPECT_EQ (bytesOf (rootFolder.getChildFile ("Src/Pads/a.preset")), "a");
+            EXPECT_EQ (bytesOf (rootFolder.getChildFile ("Dst/Pads/b.preset")), "b");
+        }
+        else
+        {
+            EXPECT_TRUE (moved.wasOk()) << moved.getErrorMessage();
+            EXPECT_EQ (bytesOf (rootFolder.getChildFile ("Dst/Empty/a.preset")), "a");
+        }
+    }
 }
 
 TEST_F (LibraryDiskFileTest, rootsCannotBeMovedOrErasedEvenWhenWritable)

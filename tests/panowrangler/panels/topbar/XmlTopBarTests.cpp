@@ -144,7 +144,7 @@ TEST_F (ProductTopBarTest, theNameShowsInCapitalsAndFollowsLoadSaveAndEdits)
         juce::Graphics g (image);
         g.setColour (TbItem::normalColour);
         g.setFont (fonts->regularFont (TbItem::textHeight));
-        g.drawText (text, name.getLocalBounds().reduced (TbItem::textMargin), juce::Justification::centred, true);
+        g.drawText (text, name.getTextArea(), juce::Justification::centred, true);
         return image;
     };
 
@@ -168,6 +168,32 @@ TEST_F (ProductTopBarTest, theNameShowsInCapitalsAndFollowsLoadSaveAndEdits)
     EXPECT_EQ (name.getDisplayText(), "Wider Pad");
     ASSERT_TRUE (target->loadFile (getUserRoot()->getChild ("Wide Pad.preset")).wasOk());
     EXPECT_EQ (name.getDisplayText(), "Wide Pad");
+}
+
+TEST_F (ProductTopBarTest, aLongNameEndsInAnEllipsisClearOfTheArrowsShownOverItsEnds)
+{
+    for (const auto& size : { juce::Point<int> (285, 46), juce::Point<int> (400, 60) })
+    {
+        SCOPED_TRACE (size.toString());
+        makeBar (size.x, size.y);
+        bar->setPointerCheck ([] (const juce::Component&)
+                              { return true; }); // the arrows show
+        auto& name = *bar->getNameItem();
+
+        name.setName ({});
+        const auto bare = renderComponent (*bar);
+        name.setName (longName());
+        const auto named = renderComponent (*bar);
+
+        EXPECT_GT (differingPixels (bare, named, name.getBounds()), 0);
+
+        for (auto* arrow : { bar->getPreviousItem(), bar->getNextItem() })
+            EXPECT_EQ (differingPixels (bare, named, arrow->getBounds()), 0) << (arrow->isPrevious() ? "previous" : "next");
+
+        EXPECT_TRUE (name.getBounds().contains (name.getTextArea() + name.getPosition()));
+        EXPECT_FALSE ((name.getTextArea() + name.getPosition()).intersects (bar->getPreviousItem()->getBounds()));
+        EXPECT_FALSE ((name.getTextArea() + name.getPosition()).intersects (bar->getNextItem()->getBounds()));
+    }
 }
 
 TEST_F (ProductTopBarTest, arrowsStepThroughTheLibraryAndSaveSendsTheSaveRequest)

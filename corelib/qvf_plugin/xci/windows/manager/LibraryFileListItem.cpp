@@ -45,6 +45,6 @@ void XciConfigurationManagerView::LibraryFileListItem::paint (juce::Graphics& g)
     const auto colour = schemeTextBright.withMultipliedBrightness (node->isFolder() ? folderBrightness : 1.0f);
     g.setColour (colour);
     g.fillEllipse (juce::Rectangle<int> (dotInset, dotInset, h - 2 * dotInset, h - 2 * dotInset).toFloat());
-    g.drawText (node->getName(), juce::Rectangle<int> (h, 0, juce::jmax (0, w - h), h), juce::Justification::centredLeft, false);
+    g.drawText (node->getName(), juce::Rectangle<int> (h, 0, juce::jmax (0, w - h), h), juce::Justification::centredLeft, true);
 }
 } // namespace qvf

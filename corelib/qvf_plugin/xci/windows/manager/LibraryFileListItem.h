@@ -6,9 +6,10 @@
 
 namespace qvf
 {
-/** The component of one row of the manager's list: a dot and the preset's name, on the accent
-    colour when selected. It takes no mouse clicks, so clicks, double-clicks and drags reach the
-    list box. Owned by the list box. Message thread only.
+/** The component of one row of the manager's list: a dot and the preset's name (ending in an
+    ellipsis when it does not fit), on the accent colour when selected. It takes no mouse clicks,
+    so clicks, double-clicks and drags reach the list box. Owned by the list box. Message thread
+    only.
 */
 class XciConfigurationManagerView::LibraryFileListItem : public juce::Component,
                                                          public LibraryFileOperations

@@ -55,7 +55,8 @@ void XciConfigurationManagerView::LibraryFileTreeItem::paintItem (juce::Graphics
 
     g.setColour (schemeTextBright);
     g.setFont (nameFontHeight);
-    g.drawText (node->getName(), juce::Rectangle<int> (nameInset, 0, width, height), juce::Justification::centredLeft, false);
+    g.drawText (node->getName(), juce::Rectangle<int> (nameInset, 0, juce::jmax (0, width - nameInset), height),
+                juce::Justification::centredLeft, true);
 }
 
 void XciConfigurationManagerView::LibraryFileTreeItem::itemClicked (const juce::MouseEvent& e)

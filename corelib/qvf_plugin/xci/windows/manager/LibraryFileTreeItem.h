@@ -6,10 +6,10 @@
 
 namespace qvf
 {
-/** One folder of the manager's tree (the library's super root is the hidden root item). Opening
-    it lists its sub-folders anew; selecting it shows its presets in the list. It is a drop target:
-    nodes dragged inside the editor are moved into its folder, preset files from the desktop are
-    copied there.
+/** One folder of the manager's tree (the library's super root is the hidden root item), its name
+    ending in an ellipsis when it does not fit. Opening it lists its sub-folders anew; selecting it
+    shows its presets in the list. It is a drop target: nodes dragged inside the editor are moved
+    into its folder, preset files from the desktop are copied there.
 
     Owned by its parent item (the root item by the tree). Message thread only.
 */

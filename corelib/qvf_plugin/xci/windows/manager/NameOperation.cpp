@@ -45,9 +45,10 @@ void XciConfigurationManagerView::NameOperation::dialogResult (int buttonIndex)
         return;
 
     auto* field = dialog != nullptr ? qvf::XciPresetSaver::getNameEditor (*dialog) : nullptr;
-    const auto name = field != nullptr ? field->getText() : juce::String();
+    // Spaces around a name would make a second node that looks the same as the first.
+    const auto name = field != nullptr ? field->getText().trim() : juce::String();
 
-    if (name.trim().isEmpty())
+    if (name.isEmpty())
     {
         view->postError (emptyNameMessage);
         return;

@@ -9,8 +9,9 @@
 namespace qvf
 {
 /** What Rename and New Folder share: a name dialog over the editor, holding the node's name
-    without extension, whose "Ok" hands the typed name to apply. An empty name is refused with an
-    error and changes nothing; "Cancel" changes nothing. Either way the operation is finished.
+    without extension, whose "Ok" hands the typed name, without leading or trailing white space, to
+    apply. A name empty after that is refused with an error and changes nothing; "Cancel" changes
+    nothing. Either way the operation is finished.
 
     When no editor can be found from the view the dialog cannot be shown: the operation is
     finished at once and the failure logged. Message thread only.
@@ -31,7 +32,7 @@ public:
     const LibraryFile::Ptr& getNode() const noexcept { return node; }
 
 protected:
-    /** Carries the operation out with a name that is not empty. */
+    /** Carries the operation out with a trimmed name that is not empty. */
     virtual void apply (const juce::String& name) = 0;
 
     LibraryFile::Ptr node;

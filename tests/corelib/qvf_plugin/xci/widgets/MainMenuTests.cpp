@@ -73,6 +73,23 @@ TEST_F (MainMenuTest, settingsItemsNeedAHandlerAndAltAddsTheDataFolders)
     EXPECT_EQ (itemsOf (MainMenu::build (proxy, juce::ModifierKeys::altModifier)), full);
 }
 
+TEST_F (MainMenuTest, settingsItemsStayOnceTheirMessagesHaveHadAHandler)
+{
+    const std::vector<juce::String> withSettings { "1 About", "4 Tour", "2 Manual", "6 Settings", "7 Audio setup", "-", "8 Support" };
+
+    {
+        AutoMessageHandler<MessageRouter> handlers (router);
+        handlers.addHandler (MainMenu::showSettingsMessage, [] (const Msg&) {});
+        handlers.addHandler (MainMenu::showAudioSettingsMessage, [] (const Msg&) {});
+    }
+
+    EXPECT_FALSE (router.hasHandlers (router.getMessageId (MainMenu::showSettingsMessage)));
+    EXPECT_EQ (itemsOf (MainMenu::build (proxy, {})), withSettings);
+
+    // A message merely numbered (as the menu's own send does) has no handler list.
+    EXPECT_FALSE (router.hasHandlerList (router.getMessageId ("notify/never_handled")));
+}
+
 TEST_F (MainMenuTest, chosenIdsSendTheirMessagesOrOpenTheFolders)
 {
     AutoMessageHandler<MessageRouter> handlers (router);

@@ -168,6 +168,42 @@ TEST_F (XciPresetSaverTest, anExistingPresetIsReplacedOnlyAfterYes)
     EXPECT_FALSE (saver->isBusy());
 }
 
+TEST_F (XciPresetSaverTest, spacesAroundATypedNameAreDroppedAndANameOfSpacesOnlyIsRefused)
+{
+    writePreset ("Warm.preset", "old");
+
+    struct Case
+    {
+        const char* typed;
+        bool asksToOverwrite;
+        const char* notice;
+    };
+
+    for (const auto& c : { Case { "  Warm", true, nullptr },
+                           Case { "Warm   ", true, nullptr },
+                           Case { "   ", false, qvf::XciPresetSaver::badNameMessage },
+                           Case { " Cold ", false, nullptr } })
+    {
+        SCOPED_TRACE (juce::String ("\"") + c.typed + "\"");
+        notices.clear();
+        request();
+        answerName (c.typed);
+
+        // An answered question hides its dialog: a visible one was asked by this case.
+        EXPECT_EQ (saver->getOverwriteDialog() != nullptr && saver->getOverwriteDialog()->isVisible(), c.asksToOverwrite);
+
+        if (c.asksToOverwrite)
+            answerOverwrite (1);
+
+        EXPECT_EQ (notices, c.notice != nullptr ? juce::StringArray { c.notice } : juce::StringArray());
+        EXPECT_FALSE (saver->isBusy());
+    }
+
+    EXPECT_EQ (listTree (getUserRootFolder()), (juce::StringArray { "Cold.preset", "Warm.preset" }));
+    EXPECT_EQ (getUserRootFolder().getChildFile ("Warm.preset").loadFileAsString(), "old");
+    EXPECT_EQ (shownName(), "Cold");
+}
+
 TEST_F (XciPresetSaverTest, aFactoryNameIsSavedIntoTheUserRootWithoutAsking)
 {
     const auto factory = home.getRoot().getChildFile ("factory");

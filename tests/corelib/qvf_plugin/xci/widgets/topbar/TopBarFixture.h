@@ -108,6 +108,24 @@ protected:
         return target->getCurrentFile() != nullptr ? target->getCurrentFile()->getName() : juce::String ("none");
     }
 
+    /** How many pixels inside the area differ between two renderings of a bar. Rendered with a
+        long name and with none, a bar differs inside an arrow's rectangle only where the name's
+        letters reach into it. */
+    static int differingPixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
+    {
+        int count = 0;
+
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    ++count;
+
+        return count;
+    }
+
+    /** A preset name longer than either bar's name field at any width tried. */
+    static juce::String longName() { return juce::String::repeatedString ("Wide Stereo Pad ", 12).trim(); }
+
     /** A folder whose name a shell would run, quotes included. */
     juce::File hostileFolder() const { return home.getRoot().getChildFile ("$(touch pwned) 'single' \"double\""); }
 

@@ -225,6 +225,26 @@ TEST_F (FrameworkTopBarTest, barItemsAndNameDrawInTheirColours)
     }
 }
 
+TEST_F (FrameworkTopBarTest, aLongNameStaysOutOfTheArrows)
+{
+    for (int width : { 800, 400, 345 })
+    {
+        SCOPED_TRACE (width);
+        makeBar (width, 24);
+        auto& name = *bar->getNameItem();
+
+        name.setName ({});
+        const auto bare = renderComponent (*bar);
+        name.setName (longName());
+        const auto named = renderComponent (*bar);
+
+        EXPECT_EQ (differingPixels (bare, named, name.getBounds()) > 0, name.getWidth() > 0);
+
+        for (auto index : { XmlTopBar::previousItem, XmlTopBar::nextItem })
+            EXPECT_EQ (differingPixels (bare, named, item (index).getBounds()), 0) << index;
+    }
+}
+
 TEST_F (FrameworkTopBarTest, theArrowsStepThroughTheLibrary)
 {
     savePresets ({ "a", "b" });

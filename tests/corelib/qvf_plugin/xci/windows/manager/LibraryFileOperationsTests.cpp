@@ -138,7 +138,10 @@ TEST_F (LibraryFileOperationsTest, renameRefusesEmptyAndTakenNamesAndIgnoresAnUn
     for (const auto& c : { Case { "Warm.preset", "", Manager::NameOperation::emptyNameMessage },
                            Case { "Warm.preset", "   ", Manager::NameOperation::emptyNameMessage },
                            Case { "Warm.preset", "Cold", LibraryDiskFile::alreadyExistsMessage },
+                           Case { "Warm.preset", "  Cold ", LibraryDiskFile::alreadyExistsMessage },
                            Case { "Cold.preset", "Cold", nullptr },
+                           Case { "Cold.preset", "Cold   ", nullptr },
+                           Case { "Pads", " Pads", nullptr },
                            Case { "Pads", "Pads", nullptr } })
     {
         SCOPED_TRACE (juce::String (c.node) + " -> " + c.name);
@@ -186,15 +189,18 @@ TEST_F (LibraryFileOperationsTest, newFolderGoesInsideAFolderOrBesideAPresetAndR
     EXPECT_TRUE (notices.isEmpty());
 
     chooseAndAnswer<Manager::NewFolder> (Ops::newFolderId, userNode ("Pads"), "Inside");
-    EXPECT_EQ (notices, juce::StringArray { "Create Folder Failed A file or folder with this name already exists" });
+    chooseAndAnswer<Manager::NewFolder> (Ops::newFolderId, userNode ("Pads"), " Inside  ");
+    const juce::String taken ("Create Folder Failed A file or folder with this name already exists");
+    EXPECT_EQ (notices, (juce::StringArray { taken, taken }));
 
     const auto before = listTree (getUserRootFolder());
     notices.clear();
     chooseAndAnswer<Manager::NewFolder> (Ops::newFolderId, userNode ("Pads"), "");
-    EXPECT_EQ (notices, juce::StringArray { Manager::NameOperation::emptyNameMessage });
+    chooseAndAnswer<Manager::NewFolder> (Ops::newFolderId, userNode ("Pads"), "   ");
+    EXPECT_EQ (notices, (juce::StringArray { Manager::NameOperation::emptyNameMessage, Manager::NameOperation::emptyNameMessage }));
     chooseAndAnswer<Manager::NewFolder> (Ops::newFolderId, userNode ("Pads"), "Cancelled", 1);
     EXPECT_EQ (listTree (getUserRootFolder()), before);
-    EXPECT_EQ (notices.size(), 1);
+    EXPECT_EQ (notices.size(), 2);
 }
 
 TEST_F (LibraryFileOperationsTest, moveToTrashRemovesANodeAndARootIsRefused)
@@ -376,6 +382,23 @@ TEST_F (LibraryFileOperationsTest, droppedPresetsThatClashAreHandledAsEachAnswer
         EXPECT_EQ (dst.joinIntoString (","), c.dstAfter);
         EXPECT_TRUE (notices.isEmpty());
     }
+}
+
+TEST_F (LibraryFileOperationsTest, replacingAFolderThatIsNotEmptySaysSoAndKeepsBothFolders)
+{
+    writePreset ("Src/Pads/Soft.preset", "soft");
+    writePreset ("Dst/Pads/Hard.preset", "hard");
+    const auto before = listTree (getUserRootFolder());
+
+    auto* move = drop ({ userNode ("Src/Pads") }, userNode ("Dst"));
+    ASSERT_NE (move->getDialog(), nullptr);
+    move->getDialog()->buttonClicked (move->getDialog()->getButton (Move::replace));
+
+    EXPECT_TRUE (move->isFinished());
+    EXPECT_EQ (notices, juce::StringArray { "Could not move or copy file. (The folder \"Pads\" at the destination is not empty, so it was not replaced.)" });
+    EXPECT_EQ (listTree (getUserRootFolder()), before);
+    EXPECT_EQ (textOf (getUserRootFolder().getChildFile ("Src/Pads/Soft.preset")), "soft");
+    EXPECT_EQ (textOf (getUserRootFolder().getChildFile ("Dst/Pads/Hard.preset")), "hard");
 }
 
 TEST_F (LibraryFileOperationsTest, theOverwriteQuestionOffersItsAnswersInActionOrder)

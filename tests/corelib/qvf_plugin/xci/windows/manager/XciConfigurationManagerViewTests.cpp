@@ -40,6 +40,96 @@ protected:
 
         return count;
     }
+
+    /** For each column of a rendered row, the rows its letters cover: pixels much brighter than
+        the row's top-left corner, which the centred text leaves bare. Empty where there are none. */
+    static std::vector<juce::Range<int>> letterColumns (const juce::Image& image, juce::Rectangle<int> row)
+    {
+        const auto background = test::pixelAt (image, row.getX(), row.getY()).getBrightness();
+        std::vector<juce::Range<int>> columns;
+
+        for (int x = row.getX(); x < row.getRight(); ++x)
+        {
+            juce::Range<int> lit;
+
+            for (int y = row.getY(); y < row.getBottom(); ++y)
+                if (test::pixelAt (image, x, y).getBrightness() > background + 0.15f)
+                    lit = lit.isEmpty() ? juce::Range<int> (y, y + 1) : lit.getUnionWith (juce::Range<int> (y, y + 1));
+
+            columns.push_back (lit);
+        }
+
+        return columns;
+    }
+
+    /** The marks of a row: runs of lit columns, as the row's x range and the rows they cover. */
+    struct Mark
+    {
+        juce::Range<int> columns, rows;
+    };
+
+    static std::vector<Mark> marksOf (const juce::Image& image, juce::Rectangle<int> row)
+    {
+        std::vector<Mark> marks;
+        const auto columns = letterColumns (image, row);
+
+        for (size_t i = 0; i < columns.size(); ++i)
+        {
+            if (columns[i].isEmpty())
+                continue;
+
+            const auto x = row.getX() + (int) i;
+
+            if (marks.empty() || marks.back().columns.getEnd() != x)
+                marks.push_back ({ { x, x + 1 }, columns[i] });
+            else
+                marks.back() = { marks.back().columns.withEnd (x + 1), marks.back().rows.getUnionWith (columns[i]) };
+        }
+
+        return marks;
+    }
+
+    /** True when the row's text ends in three dots, inside the row: its last two marks are dots
+        (each no taller and no wider than a third of the text's height, on one line), and where a
+        third lies, as far before them as they lie apart, nothing reaches above that line (a dot
+        may touch the letter before it). A letter cut off at the row's edge is as tall as letters
+        are, and reaches the edge. */
+    static bool endsInEllipsis (const juce::Image& image, juce::Rectangle<int> row)
+    {
+        const auto marks = marksOf (image, row);
+
+        if (marks.size() < 3)
+            return false;
+
+        auto text = marks.front().rows;
+
+        for (const auto& mark : marks)
+            text = text.getUnionWith (mark.rows);
+
+        const auto& last = marks[marks.size() - 1];
+        const auto& second = marks[marks.size() - 2];
+        const auto isDot = [&text, &last] (const Mark& mark)
+        {
+            return mark.rows.getLength() * 3 <= text.getLength() && mark.columns.getLength() * 3 <= text.getLength()
+                   && mark.rows.getEnd() == last.rows.getEnd();
+        };
+
+        if (! isDot (last) || ! isDot (second) || last.columns.getEnd() >= row.getRight())
+            return false;
+
+        const auto columns = letterColumns (image, row);
+        const auto period = last.columns.getStart() - second.columns.getStart();
+
+        for (auto x = second.columns.getStart() - period; x < second.columns.getEnd() - period; ++x)
+        {
+            const auto& lit = columns[(size_t) (x - row.getX())];
+
+            if (lit.isEmpty() || lit.getStart() < last.rows.getStart() - 1)
+                return false;
+        }
+
+        return true;
+    }
 };
 
 TEST_F (ManagerViewTest, theFactoryRegistersTheTypeAndBuildsAHiddenWindowOnThePluginPresets)
@@ -87,6 +177,42 @@ TEST_F (ManagerViewTest, atThreeHundredWideTheTreeTakesATheFirstThirdAndADivider
     view().showFolder (getUserRoot());
     const auto listed = test::renderComponent (view());
     EXPECT_EQ (countPixels (listed, view().getList().getBounds().withTrimmedTop (40), schemeText), 0);
+}
+
+TEST_F (ManagerViewTest, aNameTooLongForItsRowEndsInAnEllipsisAndAShortOneIsShownWhole)
+{
+    writePreset ("A Preset Name Far Too Long For The List Row.preset", "long");
+    view().setBounds (0, 0, 255, 200);
+    view().refresh();
+    test::pumpMessages (20); // the tree lays its items out asynchronously
+    const auto longRow = listedNames().indexOf ("A Preset Name Far Too Long For The List Row");
+    ASSERT_GE (longRow, 0);
+    const auto image = test::renderComponent (view());
+
+    const auto listRow = [this] (int row)
+    { return view().getList().getRowPosition (row, true) + view().getList().getPosition(); };
+    const auto treeRow = [this] (int index)
+    {
+        return view().getTree().getRootFileItem()->getSubItem (index)->getItemPosition (true) + view().getTree().getPosition();
+    };
+
+    struct Case
+    {
+        const char* row;
+        juce::Rectangle<int> area;
+        bool elided;
+    };
+
+    // The tree is 80 wide here: "Factory Presets" does not fit it, "Factory" does.
+    for (const auto& c : { Case { "list: long", listRow (longRow), true },
+                           Case { "list: b", listRow (listedNames().indexOf ("b")), false },
+                           Case { "tree: Factory Presets", treeRow (1), true },
+                           Case { "tree: Factory", treeRow (2), false } })
+    {
+        SCOPED_TRACE (c.row);
+        ASSERT_GT (marksOf (image, c.area).size(), 1u) << "the probe finds the row's text";
+        EXPECT_EQ (endsInEllipsis (image, c.area), c.elided);
+    }
 }
 
 TEST_F (ManagerViewTest, aFolderWithoutPresetsListsNothing)
