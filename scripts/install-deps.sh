@@ -17,10 +17,12 @@ packages=(
 )
 
 # The DAW the end-to-end tests run the bundle in: Ardour 7's headless Lua runner (ardour7-lua); the
-# layout checker of scripts/check-format.sh.
+# layout checker of scripts/check-format.sh; the window manager under which the editor's keyboard
+# tests run.
 test_host_packages=(
     ardour
     clang-format
+    openbox
 )
 
 if [ "${1:-}" = "--with-test-hosts" ]; then

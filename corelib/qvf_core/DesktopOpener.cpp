@@ -58,7 +58,8 @@ bool openWebPage (const juce::String& address)
 {
     if (! address.startsWithIgnoreCase ("https://"))
     {
-        QVF_LOG_MESSAGE (LogLevel::error, "Only https addresses are opened: %s", address);
+        // Refused quietly: an information line never reaches the in-editor error display.
+        QVF_LOG_MESSAGE (LogLevel::info, "Only https addresses are opened: %s", address);
         return false;
     }
 

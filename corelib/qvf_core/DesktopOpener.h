@@ -19,7 +19,8 @@ bool open (const juce::String& target);
 /** Opens the folder in the file browser; for a file, the folder that holds it. */
 bool showInFileBrowser (const juce::File& place);
 
-/** Opens the https address in the web browser; anything else is refused and logged. */
+/** Opens the https address in the web browser; anything else is refused with an information
+    line in the log (shown to nobody). */
 bool openWebPage (const juce::String& address);
 
 /** Replaces the process start for tests: receives the full argument list. Empty restores it. */

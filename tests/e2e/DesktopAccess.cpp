@@ -7,6 +7,7 @@
 #include <X11/keysym.h>
 
 #include <functional>
+#include <string>
 
 namespace qvf::test
 {
@@ -103,13 +104,14 @@ juce::Image readScreenArea (juce::Rectangle<int> area)
     return image;
 }
 
-bool clickScreenAt (juce::Point<int> point)
+bool clickScreenAt (juce::Point<int> point, bool rightButton)
 {
-    return withFakeInput ([point] (Display* display)
+    return withFakeInput ([point, rightButton] (Display* display)
                           {
+        const auto button = rightButton ? Button3 : Button1;
         XTestFakeMotionEvent (display, -1, point.x, point.y, CurrentTime);
-        XTestFakeButtonEvent (display, Button1, True, CurrentTime);
-        XTestFakeButtonEvent (display, Button1, False, CurrentTime);
+        XTestFakeButtonEvent (display, button, True, CurrentTime);
+        XTestFakeButtonEvent (display, button, False, CurrentTime);
         return true; });
 }
 
@@ -155,5 +157,17 @@ bool pressKey (unsigned long keySymbol)
 
         pressAndRelease (display, code, false);
         return true; });
+}
+bool isWindowManagerRunning()
+{
+    auto* display = XOpenDisplay (nullptr);
+
+    if (display == nullptr)
+        return false;
+
+    const auto selectionName = "WM_S" + std::to_string (DefaultScreen (display));
+    const auto owner = XGetSelectionOwner (display, XInternAtom (display, selectionName.c_str(), False));
+    XCloseDisplay (display);
+    return owner != 0;
 }
 } // namespace qvf::test

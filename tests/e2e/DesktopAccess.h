@@ -13,8 +13,8 @@ juce::Image readScreenArea (juce::Rectangle<int> area);
 // to whichever window is under the pointer or has the focus. Each call is false when the server
 // cannot fake input.
 
-/** A left click at a point of the screen. */
-bool clickScreenAt (juce::Point<int> point);
+/** A click at a point of the screen, with the left button or (for a context menu) the right. */
+bool clickScreenAt (juce::Point<int> point, bool rightButton = false);
 
 /** Moves the pointer to a point of the screen without pressing anything. */
 bool moveScreenPointerTo (juce::Point<int> point);
@@ -29,4 +29,8 @@ bool typeText (const juce::String& text);
 
 /** Presses and releases the key with the X key symbol (XK_Return, say, from X11/keysym.h). */
 bool pressKey (unsigned long keySymbol);
+
+/** True while a window manager manages the default screen (it owns the screen's "WM_Sn"
+    selection, as every manager that follows the X conventions does). */
+bool isWindowManagerRunning();
 } // namespace qvf::test

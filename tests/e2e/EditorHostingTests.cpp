@@ -484,14 +484,10 @@ bool clickEditorAt (juce::Component& editor, juce::Point<int> point)
     return qvf::test::clickScreenAt (editor.getScreenPosition() + point);
 }
 
-/** Clicks the top bar's save item, waits for the name dialog and returns true once the name was
-    typed into it and Return pressed. The field starts with the current name selected, so the
-    typed name replaces it. */
-bool saveThroughTheDialog (juce::Component& editor, const juce::String& name)
+/** Waits for a name dialog and returns true once the name was typed into it and Return pressed.
+    The field starts with the current name selected, so the typed name replaces it. */
+bool typeIntoTheNameDialog (juce::Component& editor, const juce::String& name)
 {
-    if (! clickEditorAt (editor, saveItemCentre))
-        return false;
-
     if (! qvf::test::pumpUntil ([&]
                                 {
             const auto shown = qvf::test::readScreenArea (editor.getScreenBounds());
@@ -515,6 +511,12 @@ bool saveThroughTheDialog (juce::Component& editor, const juce::String& name)
     }
 
     return qvf::test::pressKey (XK_Return);
+}
+
+/** Clicks the top bar's save item and names the preset in the dialog. */
+bool saveThroughTheDialog (juce::Component& editor, const juce::String& name)
+{
+    return clickEditorAt (editor, saveItemCentre) && typeIntoTheNameDialog (editor, name);
 }
 
 /** The name stored in a preset file; empty when the file is no preset. */
@@ -694,6 +696,170 @@ TEST_F (EditorHosting, managingFromThePresetMenuShowsTheLibraryWithTheSavedPrese
     EXPECT_FALSE (coloursMatch (pixelAt (shown, managerListLeft + 8, managerContentTop + managerRowHeight + 8), brightText, 2));
 
     close (*instance);
+}
+
+/** The editor as an ordinary window on a desktop with a window manager, which decides which window
+    holds the keyboard, as on a user's desktop. The manager is started for the test unless one
+    runs already. */
+class EditorUnderWindowManager : public EditorHosting
+{
+protected:
+    void SetUp() override
+    {
+        if (qvf::test::isWindowManagerRunning())
+            return;
+
+        windowManager = std::make_unique<juce::ChildProcess>();
+        ASSERT_TRUE (windowManager->start (juce::StringArray { "openbox", "--sm-disable" }, 0)) << "openbox could not start";
+        ASSERT_TRUE (qvf::test::pumpUntil ([]
+                                           { return qvf::test::isWindowManagerRunning(); },
+                                           slowMachineTimeoutMs))
+            << "the window manager never took the screen";
+    }
+
+    void TearDown() override
+    {
+        // The editors' windows go while the manager still manages them.
+        for (auto& owned : instances)
+            destroy (owned.get());
+
+        if (windowManager != nullptr)
+            windowManager->kill();
+    }
+
+    /** A new instance with its editor open as an ordinary top-level window, shown once the
+        manager has mapped it; the editor is null when either cannot be made. */
+    Placed openManaged()
+    {
+        auto* instance = instantiate();
+        auto* editor = instance != nullptr ? instance->createEditorIfNeeded() : nullptr;
+
+        if (editor == nullptr)
+            return { instance, nullptr };
+
+        editor->setTopLeftPosition (400, 60);
+        editor->addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
+        editor->setVisible (true);
+
+        const auto untitled = drawnTopBarName ("UNTITLED");
+        EXPECT_TRUE (pumpUntilShown (*editor, [&] (const juce::Image& shown)
+                                     { return showsTopBarName (shown, untitled); }))
+            << "the managed window never showed the editor";
+        return { instance, editor };
+    }
+
+    /** Saves the first preset through the dialog, as "Warm Pad 2", in an editor at its design
+        size; its file, which exists unless that failed. */
+    juce::File saveFirstPreset (juce::Component& editor)
+    {
+        const auto preset = home.userPresetsFolder().getChildFile (juce::String ("Warm Pad 2.") + PanowranglerAudioProcessor::presetExtension);
+        EXPECT_EQ (editor.getWidth(), 285);
+        EXPECT_TRUE (saveThroughTheDialog (editor, "Warm Pad 2")
+                     && qvf::test::pumpUntil ([&]
+                                              { return preset.existsAsFile() && ! showsNameField (readBack (editor)); }));
+        return preset;
+    }
+
+    std::unique_ptr<juce::ChildProcess> windowManager;
+};
+
+/** Where on the editor the read-back image shows a pop-up menu's highlighted row under the point:
+    the accent ground a little left of it. */
+bool highlightsRowAt (juce::Component& editor, juce::Point<int> point)
+{
+    qvf::test::moveScreenPointerTo (editor.getScreenPosition() + point);
+    qvf::test::pumpMessages (10);
+    return isSelectionGround (pixelAt (qvf::test::readScreenArea (editor.getScreenBounds()), point.x - 15, point.y));
+}
+
+TEST_F (EditorUnderWindowManager, aNameTypedAfterAPresetMenuChoiceReachesTheSaveDialog)
+{
+    auto* editor = openManaged().editor;
+    ASSERT_NE (editor, nullptr);
+    ASSERT_TRUE (saveFirstPreset (*editor).existsAsFile());
+
+    // The preset menu under the name: "Manage...", "Refresh", a separator, then the user root's
+    // sub-menu, which opens beside the 100-wide menu with the saved preset level with the root's
+    // row. With the root under the pointer, the right arrow opens the sub-menu at its first item
+    // and Return picks it.
+    ASSERT_TRUE (clickEditorAt (*editor, nameItemCentre));
+    const juce::Point<int> userRoot { 48 + 20, 46 + 52 };
+    ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return highlightsRowAt (*editor, userRoot); }))
+        << "the preset menu shows the user presets";
+    const auto savedPreset = userRoot + juce::Point<int> (110, 0);
+    ASSERT_TRUE (qvf::test::pressKey (XK_Right));
+    ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return isSelectionGround (pixelAt (readBack (*editor), savedPreset.x - 15, savedPreset.y)); }))
+        << "the sub-menu shows the saved preset";
+    ASSERT_TRUE (qvf::test::pressKey (XK_Return));
+    ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return ! highlightsRowAt (*editor, savedPreset); }))
+        << "the menu closes";
+
+    // The save icon now asks for a name, and the keys go into the dialog's field.
+    ASSERT_TRUE (saveThroughTheDialog (*editor, "Second Take"));
+    const auto second = home.userPresetsFolder().getChildFile (juce::String ("Second Take.") + PanowranglerAudioProcessor::presetExtension);
+    EXPECT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return second.existsAsFile(); }))
+        << "the typed name was saved";
+    EXPECT_TRUE (pumpUntilShown (*editor, [&] (const juce::Image& shown)
+                                 { return ! showsNameField (shown) && ! showsDialogButtons (shown); }))
+        << "no question about overwriting follows";
+    EXPECT_EQ (home.userPresetsFolder().getNumberOfChildFiles (juce::File::findFiles), 2);
+}
+
+TEST_F (EditorUnderWindowManager, namesTypedAfterAContextMenuChoiceReachTheRenameAndNewFolderDialogs)
+{
+    auto* editor = openManaged().editor;
+    ASSERT_NE (editor, nullptr);
+    const auto preset = saveFirstPreset (*editor);
+    ASSERT_TRUE (preset.existsAsFile());
+
+    // "Manage..." from the preset menu shows the library with the preset's row selected.
+    ASSERT_TRUE (clickEditorAt (*editor, nameItemCentre));
+    const juce::Point<int> manageItem { 48 + 20, 46 + 10 };
+    ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return highlightsRowAt (*editor, manageItem); }));
+    ASSERT_TRUE (qvf::test::pressKey (XK_Return));
+    const juce::Point<int> presetRow { managerListLeft + 40, managerContentTop + 8 };
+    ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return coloursMatch (pixelAt (readBack (*editor), managerListLeft + 8, presetRow.y), brightText, 2); }))
+        << "the manager shows the saved preset's row";
+
+    // The context menu opens at the pointer with its top-left corner there, rows 16 high: "Rename"
+    // first, "New Folder" second. The pointer stays put until the menu shows, which would
+    // otherwise open where the pointer went.
+    const auto chooseFromContextMenu = [&] (int itemIndex)
+    {
+        const auto item = presetRow + juce::Point<int> (25, 9 + 16 * itemIndex);
+        const auto before = pixelAt (readBack (*editor), item.x, item.y);
+
+        if (! qvf::test::clickScreenAt (editor->getScreenPosition() + presetRow, true)
+            || ! qvf::test::pumpUntil ([&]
+                                       { return pixelAt (readBack (*editor), item.x, item.y) != before; }))
+        {
+            ADD_FAILURE() << "the context menu does not show";
+            return false;
+        }
+
+        return qvf::test::pumpUntil ([&]
+                                     { return highlightsRowAt (*editor, item); })
+               && qvf::test::pressKey (XK_Return);
+    };
+
+    ASSERT_TRUE (chooseFromContextMenu (0)) << "Rename";
+    ASSERT_TRUE (typeIntoTheNameDialog (*editor, "Cold Pad"));
+    const auto renamed = preset.getSiblingFile (juce::String ("Cold Pad.") + PanowranglerAudioProcessor::presetExtension);
+    EXPECT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return renamed.existsAsFile() && ! preset.exists(); }))
+        << "the typed name renamed the preset";
+
+    ASSERT_TRUE (chooseFromContextMenu (1)) << "New Folder";
+    ASSERT_TRUE (typeIntoTheNameDialog (*editor, "Pads"));
+    EXPECT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return home.userPresetsFolder().getChildFile ("Pads").isDirectory(); }))
+        << "the typed name named the new folder";
 }
 
 // The scopes in the editor at scale 1: the phase meter at (50, 280), its halves 92 wide either

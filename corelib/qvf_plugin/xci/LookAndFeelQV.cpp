@@ -206,6 +206,27 @@ juce::Font LookAndFeelQV::getTextButtonFont (juce::TextButton&, int buttonHeight
     return juce::Font (juce::jmin (textButtonMaxFontHeight, textButtonFontShare * (float) buttonHeight));
 }
 
+namespace
+{
+/** The gap drawButtonText leaves between a button's side and its text. */
+int textButtonIndent (const juce::Font& font, int width, int height, bool connected)
+{
+    const auto fontHeight = juce::roundToInt (0.6f * font.getHeight());
+    const auto cornerSize = juce::jmin (width, height) / 2;
+    return juce::jmin (fontHeight, 2 + cornerSize / (connected ? 4 : 2));
+}
+} // namespace
+
+int LookAndFeelQV::getTextButtonWidthToFitText (juce::TextButton& button, int buttonHeight)
+{
+    const auto font = getTextButtonFont (button, buttonHeight);
+    const auto textWidth = (int) std::ceil (font.getStringWidthFloat (button.getButtonText().toUpperCase()));
+
+    // The indents grow with the width only up to the font's share, which a fitting button reaches.
+    return textWidth + textButtonIndent (font, textWidth + buttonHeight, buttonHeight, button.isConnectedOnLeft())
+           + textButtonIndent (font, textWidth + buttonHeight, buttonHeight, button.isConnectedOnRight()) + 1;
+}
+
 int LookAndFeelQV::getAlertBoxWindowFlags()
 {
     return juce::ComponentPeer::windowAppearsOnTaskbar | juce::ComponentPeer::windowHasDropShadow;
@@ -272,10 +293,8 @@ void LookAndFeelQV::drawButtonText (juce::Graphics& g, juce::TextButton& button,
     g.setColour (colour.withMultipliedAlpha (button.isEnabled() ? 1.0f : 0.5f));
 
     const auto yIndent = juce::jmin (4, juce::roundToInt (0.3f * (float) h));
-    const auto cornerSize = juce::jmin (w, h) / 2;
-    const auto fontHeight = juce::roundToInt (0.6f * font.getHeight());
-    const auto leftIndent = juce::jmin (fontHeight, 2 + cornerSize / (button.isConnectedOnLeft() ? 4 : 2));
-    const auto rightIndent = juce::jmin (fontHeight, 2 + cornerSize / (button.isConnectedOnRight() ? 4 : 2));
+    const auto leftIndent = textButtonIndent (font, w, h, button.isConnectedOnLeft());
+    const auto rightIndent = textButtonIndent (font, w, h, button.isConnectedOnRight());
 
     g.drawFittedText (button.getButtonText().toUpperCase(), leftIndent, yIndent, w - leftIndent - rightIndent,
                       h - 2 * yIndent, juce::Justification::centred, 2);

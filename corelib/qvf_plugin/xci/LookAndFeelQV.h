@@ -72,6 +72,8 @@ public:
 
     bool areScrollbarButtonsVisible() override;
     juce::Font getTextButtonFont (juce::TextButton& button, int buttonHeight) override;
+    /** The width at which drawButtonText shows the text whole, in capitals, between its indents. */
+    int getTextButtonWidthToFitText (juce::TextButton& button, int buttonHeight) override;
     int getAlertBoxWindowFlags() override;
     int getAlertWindowButtonHeight() override;
     juce::Font getAlertWindowMessageFont() override;

@@ -4,6 +4,10 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <algorithm>
+#include <limits>
+#include <vector>
+
 namespace qvf
 {
 namespace
@@ -24,10 +28,18 @@ GenericDialog::GenericDialog()
 {
     shadower.setOwner (this);
     setVisible (false);
+
+    // Tab moves between the field and the buttons without leaving the dialog for the editor.
+    setFocusContainerType (FocusContainerType::keyboardFocusContainer);
+    setWantsKeyboardFocus (true);
+    juce::Desktop::getInstance().addFocusChangeListener (this);
 }
 
 // Buttons go before the component base; OwnedArray deletes them last first.
-GenericDialog::~GenericDialog() = default;
+GenericDialog::~GenericDialog()
+{
+    juce::Desktop::getInstance().removeFocusChangeListener (this);
+}
 
 void GenericDialog::setText (const juce::AttributedString& newText)
 {
@@ -43,9 +55,67 @@ void GenericDialog::setText (const juce::AttributedString& newText)
     setVisible (true);
     setAlwaysOnTop (true);
     toFront (false);
+    focusField();
+}
 
-    if (extraComponent != nullptr)
+void GenericDialog::focusField()
+{
+    // When the window does not hold the system's focus yet (a pop-up menu just closed, the window
+    // manager is still activating it), this takes nothing; the window then gives the focus to
+    // some component of its own as it is activated, and globalFocusChanged takes it back.
+    if (extraComponent != nullptr && extraComponent->isShowing())
         extraComponent->grabKeyboardFocus();
+    else
+        grabKeyboardFocus();
+}
+
+void GenericDialog::focusGained (FocusChangeType)
+{
+    if (extraComponent != nullptr && extraComponent->isShowing())
+        extraComponent->grabKeyboardFocus();
+}
+
+bool GenericDialog::keyPressed (const juce::KeyPress& key)
+{
+    if (key.getKeyCode() == juce::KeyPress::tabKey)
+        return false;
+
+    for (auto* button : buttons)
+        if (button->isRegisteredForShortcut (key))
+            return false;
+
+    return true;
+}
+
+void GenericDialog::globalFocusChanged (juce::Component* focused)
+{
+    // Only focus that stays inside this dialog's own window is taken back: focus on another
+    // window (the host, another plug-in, an open pop-up menu) or on no component at all is the
+    // user's choice.
+    if (focused == nullptr || ! isShowing() || focused == this || isParentOf (focused)
+        || focused->getTopLevelComponent() != getTopLevelComponent())
+        return;
+
+    for (auto* c = focused; c != nullptr; c = c->getParentComponent())
+        if (auto* other = dynamic_cast<GenericDialog*> (c); other != nullptr && other->isShowing())
+            return;
+
+    if (! isBehindAnotherDialog())
+        focusField();
+}
+
+bool GenericDialog::isBehindAnotherDialog() const
+{
+    const auto* parent = getParentComponent();
+
+    if (parent == nullptr)
+        return false;
+
+    for (int i = parent->getIndexOfChildComponent (this) + 1; i < parent->getNumChildComponents(); ++i)
+        if (auto* other = dynamic_cast<GenericDialog*> (parent->getChildComponent (i)); other != nullptr && other->isShowing())
+            return true;
+
+    return false;
 }
 
 void GenericDialog::addButton (const juce::String& buttonText, const juce::KeyPress& shortcut)
@@ -59,19 +129,52 @@ void GenericDialog::addButton (const juce::String& buttonText, const juce::KeyPr
         button->addShortcut (shortcut);
 
     buttonRow.removeAllChildren();
-    int x = 0;
+
+    for (auto* b : buttons)
+        buttonRow.addAndMakeVisible (b);
+
+    layoutButtons (std::numeric_limits<int>::max());
+    layoutItems();
+}
+
+void GenericDialog::layoutButtons (int maxRowWidth)
+{
+    // Rows are filled in the buttons' order; a button that does not fit beside the previous ones
+    // starts the next row. Each row ends at the right edge, as a single row does.
+    std::vector<std::vector<juce::TextButton*>> rows;
+    std::vector<int> rowWidths;
 
     for (auto* b : buttons)
     {
-        b->setVisible (true);
-        buttonRow.addAndMakeVisible (b);
-        b->setBounds (x, 0, buttonWidth, buttonHeight);
-        x += buttonWidth + margin;
+        const int width = juce::jmin (juce::jmax (buttonWidth, b->getBestWidthForHeight (buttonHeight)),
+                                      juce::jmax (buttonWidth, maxRowWidth));
+        b->setSize (width, buttonHeight);
+
+        if (rows.empty() || rowWidths.back() + margin + width > maxRowWidth)
+        {
+            rows.emplace_back();
+            rowWidths.push_back (-margin);
+        }
+
+        rows.back().push_back (b);
+        rowWidths.back() += margin + width;
     }
 
-    const int n = buttons.size();
-    buttonRow.setSize (n * buttonWidth + (n - 1) * margin, buttonHeight);
-    layoutItems();
+    const int rowAreaWidth = rowWidths.empty() ? 0 : *std::max_element (rowWidths.begin(), rowWidths.end());
+
+    for (size_t r = 0; r < rows.size(); ++r)
+    {
+        int x = rowAreaWidth - rowWidths[r];
+
+        for (auto* b : rows[r])
+        {
+            b->setTopLeftPosition (x, (int) r * (buttonHeight + margin));
+            x += b->getWidth() + margin;
+        }
+    }
+
+    const int numRows = (int) rows.size();
+    buttonRow.setSize (juce::jmax (0, rowAreaWidth), juce::jmax (buttonHeight, numRows * (buttonHeight + margin) - margin));
 }
 
 void GenericDialog::layoutItems()
@@ -134,6 +237,8 @@ void GenericDialog::resized()
     const int x0 = m + contentInset + (availableWidth - contentWidth) / 2;
     const int y0 = m + contentInset + (availableHeight - contentHeight) / 2;
 
+    layoutButtons (contentWidth);
+
     const bool hasExtra = extraComponent != nullptr;
     const int textHeight = contentHeight - itemGap * items.size() - buttonRow.getHeight() + itemGap
                            - (hasExtra ? extraComponentHeight : 0);
@@ -149,6 +254,12 @@ void GenericDialog::resized()
     }
 
     buttonRow.setTopLeftPosition (x0 + contentWidth - buttonRow.getWidth(), rowY);
+}
+
+void GenericDialog::lookAndFeelChanged()
+{
+    // Button widths follow the look-and-feel's fonts.
+    resized();
 }
 
 void GenericDialog::parentSizeChanged()

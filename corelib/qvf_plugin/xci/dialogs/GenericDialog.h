@@ -18,6 +18,15 @@ namespace qvf
     right-aligned row of buttons. Pressing any button hides the dialog and reports the button's
     index (from 0, in the order they were added) to the listener and then to onButton.
 
+    Buttons too wide for one row of the content box wrap onto further rows; each button is at
+    least 60 wide and wide enough for its text.
+
+    While it shows, the dialog keeps the keyboard focus of its window: on its extra component when
+    it has one, else on itself. Wherever the focus lands in that window (a top bar item, or the
+    component the window gives it back to after a pop-up menu) it is taken back, unless another
+    dialog in front holds it. Keys that reach the dialog end there, except its buttons' shortcuts
+    and Tab, so nothing behind a dialog hears a key.
+
     Nothing here runs a modal loop. The owner creates the dialog, fills it (addButton, setText),
     places it (add it to the nearest juce::AudioProcessorEditor, set fillParent and call
     parentSizeChanged once) and deletes it; a dismissed dialog only hides itself.
@@ -25,7 +34,8 @@ namespace qvf
     Message thread only.
 */
 class GenericDialog : public juce::Component,
-                      public juce::Button::Listener
+                      public juce::Button::Listener,
+                      private juce::FocusChangeListener
 {
 public:
     /** Told which button closed the dialog. */
@@ -82,8 +92,15 @@ public:
         the scheme's bright text colour 5 inside its edge. */
     static void drawPanel (juce::Graphics& g, juce::Rectangle<float> bounds);
 
+    /** Gives the keyboard focus to the extra component, or to the dialog itself without one. */
+    void focusField();
+
     void paint (juce::Graphics& g) override;
     void resized() override;
+    void lookAndFeelChanged() override;
+    void focusGained (FocusChangeType cause) override;
+    /** Consumes every key but Tab and the buttons' shortcuts (answered where they are registered). */
+    bool keyPressed (const juce::KeyPress& key) override;
     /** With fillParent set: centres the dialog in its parent at the parent's size less 20 each
         way, always on top. */
     void parentSizeChanged() override;
@@ -97,6 +114,13 @@ public:
     std::unique_ptr<juce::Component> extraComponent;
 
 private:
+    void globalFocusChanged (juce::Component* focusedComponent) override;
+    /** Whether a showing dialog among the siblings lies in front of this one. */
+    bool isBehindAnotherDialog() const;
+    /** Places the buttons in rows no wider than maxRowWidth, right-aligned, and sizes the row
+        component around them. */
+    void layoutButtons (int maxRowWidth);
+
     juce::DropShadower shadower;
     juce::SharedResourcePointer<SharedUiResources> sharedResources;
     GenericDialogText text;

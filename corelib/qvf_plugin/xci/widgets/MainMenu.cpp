@@ -71,8 +71,17 @@ void MainMenu::handleChoice (int itemId, MessageRouterProxy& router)
         case tourId: send (router, PluginTour::playTourMessage); break;
         case settingsId: send (router, showSettingsMessage); break;
         case audioSetupId: send (router, showAudioSettingsMessage); break;
-        case manualId: DesktopOpener::openWebPage (getPageAddress (manualPath)); break;
-        case supportId: DesktopOpener::openWebPage (getPageAddress (supportPath)); break;
+        case manualId:
+        case supportId:
+        {
+            // Without a usable site address the items do nothing; getPageAddress said why in the log.
+            const auto address = getPageAddress (itemId == manualId ? manualPath : supportPath);
+
+            if (address.isNotEmpty())
+                DesktopOpener::openWebPage (address);
+
+            break;
+        }
         case sharedFolderId: DesktopOpener::showInFileBrowser (getSharedDataFolder()); break;
         case userFolderId: DesktopOpener::showInFileBrowser (getUserDataFolder()); break;
         default: break;
@@ -84,12 +93,17 @@ juce::String MainMenu::getPageAddress (const juce::String& page)
     const juce::SharedResourcePointer<GlobalConfigList> settings;
     auto site = settings->getSetting (siteAddressSetting).toString().trim();
 
+    // An unset or unusable address is a setting the maker chose, not a fault: the log notes it,
+    // nothing is shown to the user.
     if (site.isEmpty())
+    {
+        QVF_LOG_MESSAGE (LogLevel::info, "No maker site address is set: the %s page is not opened.", page);
         return {};
+    }
 
     if (! site.startsWithIgnoreCase ("https://"))
     {
-        QVF_LOG_MESSAGE (LogLevel::error, "The maker's site address must start with https:// (%s).", site);
+        QVF_LOG_MESSAGE (LogLevel::info, "The maker's site address must start with https:// (%s).", site);
         return {};
     }
 

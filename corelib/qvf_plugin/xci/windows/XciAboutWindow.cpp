@@ -52,6 +52,12 @@ XciAboutWindow::XciAboutWindow (ObjConfig& context)
         if (logo != nullptr)
             addAndMakeVisible (logo);
 
+    if (leftLogo != nullptr)
+        leftLogoBounds = leftLogo->getBounds();
+
+    if (rightLogo != nullptr)
+        rightLogoBounds = rightLogo->getBounds();
+
     resized();
 }
 
@@ -80,23 +86,29 @@ void XciAboutWindow::resized()
 
     const bool wideEnough = w >= minimumLogoWidth;
     const int logoWidth = wideEnough ? w / 2 - logoGap : 0;
-    const juce::Rectangle<int> leftArea (0, 0, logoWidth, logoHeight);
-    const juce::Rectangle<int> rightArea (w / 2 + logoGap, 0, logoWidth, logoHeight);
+    placeLogo (leftLogo.get(), leftLogoBounds, { 0, 0, logoWidth, logoHeight }, wideEnough,
+               juce::RectanglePlacement::xLeft | juce::RectanglePlacement::yMid);
+    placeLogo (rightLogo.get(), rightLogoBounds, { w / 2 + logoGap, 0, logoWidth, logoHeight }, wideEnough,
+               juce::RectanglePlacement::xRight | juce::RectanglePlacement::yMid);
+}
 
-    if (leftLogo != nullptr)
+void XciAboutWindow::placeLogo (juce::Drawable* logo, juce::Rectangle<int> ownBounds, juce::Rectangle<int> area,
+                                bool scaled, juce::RectanglePlacement placement)
+{
+    if (logo == nullptr)
+        return;
+
+    if (! scaled)
     {
-        leftLogo->setBounds (leftArea);
-
-        if (wideEnough)
-            leftLogo->setTransformToFit (leftArea.toFloat(), juce::RectanglePlacement::xLeft | juce::RectanglePlacement::yMid);
+        logo->setTransform ({});
+        logo->setBounds (area);
+        return;
     }
 
-    if (rightLogo != nullptr)
-    {
-        rightLogo->setBounds (rightArea);
-
-        if (wideEnough)
-            rightLogo->setTransformToFit (rightArea.toFloat(), juce::RectanglePlacement::xRight | juce::RectanglePlacement::yMid);
-    }
+    // The fitting transform maps the drawing's own coordinates straight into this component, so
+    // the drawable keeps the bounds it chose for itself: bounds set to the area as well would move
+    // it by the area's position a second time and clip it to the area's unscaled size.
+    logo->setBounds (ownBounds);
+    logo->setTransformToFit (area.toFloat(), placement);
 }
 } // namespace qvf::qvf

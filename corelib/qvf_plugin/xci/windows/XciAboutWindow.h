@@ -44,10 +44,16 @@ public:
     juce::Drawable* getRightLogo() const noexcept { return rightLogo.get(); }
 
 private:
+    /** Shows the logo scaled into the area, or unscaled with the area as its bounds; ownBounds are
+        the bounds the drawable took when it was added. */
+    static void placeLogo (juce::Drawable* logo, juce::Rectangle<int> ownBounds, juce::Rectangle<int> area,
+                           bool scaled, juce::RectanglePlacement placement);
+
     juce::TextEditor textEditor;
     BasicWindowHolder holder;
     AutoMessageHandler<MessageRouterProxy> messageHandler;
     std::unique_ptr<juce::Drawable> leftLogo, rightLogo;
+    juce::Rectangle<int> leftLogoBounds, rightLogoBounds; // as each drawable placed itself
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XciAboutWindow)
 };

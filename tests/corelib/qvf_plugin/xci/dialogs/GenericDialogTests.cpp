@@ -184,3 +184,95 @@ TEST (GenericDialog, drawsADarkPanelWithABrightFrameInsetBy5)
     EXPECT_TRUE (coloursMatch (pixelAt (image, 100, 5), schemeTextBright, 40)) << "the frame at y = 5";
     EXPECT_TRUE (coloursMatch (pixelAt (image, 1, 100), juce::Colour (0xcc000000), 3)) << "nothing outside the frame";
 }
+
+namespace
+{
+/** A window holding an item that reacts to Return as the top bar's items do, and a name dialog
+    over it, on the (virtual) screen: keyboard focus needs a window that holds the system's. */
+struct DialogInWindow
+{
+    DialogInWindow()
+    {
+        window.setSize (285, 522);
+        window.addAndMakeVisible (topBarItem);
+        topBarItem.setBounds (0, 0, 46, 46);
+        topBarItem.onClick = [this]
+        { ++topBarClicks; };
+
+        dialog.addButton ("Ok");
+        dialog.addButton ("Cancel");
+        dialog.extraComponent = std::make_unique<juce::TextEditor>();
+        dialog.layoutItems();
+        window.addChildComponent (dialog);
+        dialog.fillParent = true;
+        dialog.parentSizeChanged();
+
+        window.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+        window.setVisible (true);
+    }
+
+    ~DialogInWindow() { window.removeFromDesktop(); }
+
+    juce::Component* field() const { return dialog.extraComponent.get(); }
+
+    /** Sends a key to the window as the system does: to the focused component, then its parents. */
+    void press (const juce::KeyPress& key)
+    {
+        if (auto* peer = window.getPeer())
+            peer->handleKeyPress (key);
+    }
+
+    juce::Component window;
+    juce::TextButton topBarItem { "menu" };
+    GenericDialog dialog;
+    int topBarClicks = 0;
+};
+} // namespace
+
+TEST (GenericDialogFocus, aDialogShownWhileAnotherComponentHasTheFocusTakesItOnItsField)
+{
+    DialogInWindow w;
+    ASSERT_TRUE (pumpUntil ([&]
+                            {
+        w.topBarItem.grabKeyboardFocus();
+        return w.topBarItem.hasKeyboardFocus (false); }))
+        << "the window never took the keyboard";
+
+    w.dialog.setText (someText());
+    EXPECT_TRUE (w.field()->hasKeyboardFocus (false));
+
+    // The window hands the focus back to the component it remembers, as it does when a pop-up
+    // menu closes or the window manager activates it: the dialog takes it back.
+    w.topBarItem.grabKeyboardFocus();
+    EXPECT_TRUE (pumpUntil ([&]
+                            { return w.field()->hasKeyboardFocus (false); }));
+
+    // Hidden, the dialog lets the focus be.
+    w.dialog.buttonClicked (w.dialog.getButton (1));
+    w.topBarItem.grabKeyboardFocus();
+    pumpMessages (20);
+    EXPECT_TRUE (w.topBarItem.hasKeyboardFocus (false));
+}
+
+TEST (GenericDialogFocus, keysWhileADialogShowsNeverReachTheComponentsBehindIt)
+{
+    DialogInWindow w;
+    ASSERT_TRUE (pumpUntil ([&]
+                            {
+        w.topBarItem.grabKeyboardFocus();
+        return w.topBarItem.hasKeyboardFocus (false); }));
+
+    w.dialog.setText (someText());
+    w.topBarItem.grabKeyboardFocus();
+    pumpMessages (20);
+
+    for (const auto key : { juce::KeyPress (juce::KeyPress::returnKey), juce::KeyPress (juce::KeyPress::spaceKey),
+                            juce::KeyPress ('x', {}, 'x'), juce::KeyPress (juce::KeyPress::F5Key) })
+    {
+        w.press (key);
+        pumpMessages (5);
+    }
+
+    EXPECT_EQ (w.topBarClicks, 0);
+    EXPECT_EQ (dynamic_cast<juce::TextEditor*> (w.field())->getText(), "x");
+}

@@ -7,6 +7,7 @@
 #include "qvf_plugin/store/GlobalConfig.h"
 #include "qvf_plugin/store/GlobalConfigList.h"
 
+#include "support/PendingErrors.h"
 #include "support/ScopedTemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -109,7 +110,18 @@ TEST_F (MainMenuTest, chosenIdsSendTheirMessagesOrOpenTheFolders)
     EXPECT_EQ (launches[1], (juce::StringArray { "xdg-open", getUserDataFolder().getFullPathName() }));
 }
 
-TEST_F (MainMenuTest, manualAndSupportOpenOnlyAnHttpsSiteFromTheSettings)
+/** The texts of the errors pending for the in-editor error display, which clears them. */
+std::vector<juce::String> takeShownErrors()
+{
+    std::vector<juce::String> texts;
+
+    for (const auto& entry : test::takePendingErrors())
+        texts.push_back (entry.levelName + ": " + entry.message);
+
+    return texts;
+}
+
+TEST_F (MainMenuTest, manualAndSupportOpenOnlyAnHttpsSiteFromTheSettingsAndRefuseOthersQuietly)
 {
     struct Case
     {
@@ -125,9 +137,13 @@ TEST_F (MainMenuTest, manualAndSupportOpenOnlyAnHttpsSiteFromTheSettings)
         SCOPED_TRACE (c.site);
         launches.clear();
         setSiteAddress (c.site);
+        takeShownErrors();
 
         MainMenu::handleChoice (MainMenu::manualId, proxy);
         MainMenu::handleChoice (MainMenu::supportId, proxy);
+
+        // A site left unset or set to something else is no fault to show the user.
+        EXPECT_EQ (takeShownErrors(), std::vector<juce::String>());
 
         std::vector<juce::String> opened;
 
@@ -139,6 +155,24 @@ TEST_F (MainMenuTest, manualAndSupportOpenOnlyAnHttpsSiteFromTheSettings)
 
         EXPECT_EQ (opened, c.expected);
     }
+}
+
+TEST (DesktopOpenerTest, anAddressThatIsNotHttpsIsRefusedWithoutAnErrorToShow)
+{
+    std::vector<juce::StringArray> launches;
+    DesktopOpener::setLauncherForTests ([&] (const juce::StringArray& arguments)
+                                        { launches.push_back (arguments); return true; });
+    takeShownErrors();
+
+    for (const auto* address : { "", "http://example.com/", "file:///etc/passwd", "javascript:alert(1)" })
+        EXPECT_FALSE (DesktopOpener::openWebPage (address)) << address;
+
+    EXPECT_TRUE (DesktopOpener::openWebPage ("https://example.com/manual/"));
+    DesktopOpener::setLauncherForTests ({});
+
+    EXPECT_EQ (takeShownErrors(), std::vector<juce::String>());
+    ASSERT_EQ (launches.size(), 1u);
+    EXPECT_EQ (launches[0], (juce::StringArray { "xdg-open", "https://example.com/manual/" }));
 }
 
 TEST (DesktopOpenerTest, aFolderWithShellCharactersReachesTheOpenerAsOneArgument)
