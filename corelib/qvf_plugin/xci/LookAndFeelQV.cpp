@@ -7,8 +7,9 @@
 
 namespace qvf
 {
-/** The shared instance's place on JUCE's shutdown list: deleting the entry at shutdown deletes the
-    look-and-feel; deleting the look-and-feel first takes the entry off the list. */
+/** The shared instance's place on JUCE's shutdown list: deleting the entry at shutdown makes the
+    look-and-feel let go of what belongs to JUCE; deleting the look-and-feel first takes the entry
+    off the list. The look-and-feel itself belongs to its holders: it goes with the last of them. */
 class LookAndFeelQV::ShutdownEntry : public juce::DeletedAtShutdown
 {
 public:
@@ -17,10 +18,7 @@ public:
     ~ShutdownEntry() override
     {
         if (auto* lookAndFeel = std::exchange (owner, nullptr))
-        {
-            lookAndFeel->shutdownEntry = nullptr;
-            delete lookAndFeel;
-        }
+            lookAndFeel->letGoOfJuce();
     }
 
     void release() noexcept { owner = nullptr; }
@@ -35,6 +33,7 @@ LookAndFeelQV::LookAndFeelQV() : LookAndFeelQV (OwnedByWidget {})
 }
 
 LookAndFeelQV::LookAndFeelQV (OwnedByWidget)
+    : sharedTooltipWindow (std::in_place)
 {
     setColourScheme();
 }
@@ -47,6 +46,14 @@ LookAndFeelQV::~LookAndFeelQV()
         delete entry;
     }
 
+    // After JUCE's shutdown there is no desktop to ask (asking would build a new one); the role
+    // was handed back then.
+    if (! juceHasShutDown)
+        handBackDefaultRole();
+}
+
+void LookAndFeelQV::handBackDefaultRole()
+{
     // JUCE only keeps a weak reference to its default look-and-feel and never tells the
     // components that it vanished; and its typeface cache would go on handing out our faces.
     if (&juce::LookAndFeel::getDefaultLookAndFeel() == this)
@@ -54,6 +61,14 @@ LookAndFeelQV::~LookAndFeelQV()
         juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
         juce::Typeface::clearTypefaceCache();
     }
+}
+
+void LookAndFeelQV::letGoOfJuce()
+{
+    shutdownEntry = nullptr;
+    handBackDefaultRole();
+    sharedTooltipWindow.reset(); // a desktop window, deleted while the desktop still exists
+    juceHasShutDown = true;
 }
 
 void LookAndFeelQV::setColourScheme()

@@ -4,6 +4,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <optional>
+
 namespace qvf
 {
 /** The framework's look-and-feel: the scheme colours in JUCE's colour table, and the embedded
@@ -13,7 +15,8 @@ namespace qvf
     juce::SharedResourcePointer<LookAndFeelQV>: the first holder creates it, the last deletes it.
     The processor base holds it for the processor's life and makes it JUCE's default look-and-feel;
     editors and widgets hold it while they use it. That shared instance alone goes on JUCE's
-    shutdown list. Classes that derive from it (a knob's own look) are separate, unshared instances
+    shutdown list; when JUCE shuts down while holders still keep it, it hands back the default
+    role and drops its tooltip window there, and lives on until its last holder lets go. Classes that derive from it (a knob's own look) are separate, unshared instances
     built with the protected constructor and owned by their widget: they stay off the shutdown
     list, so a widget alive at shutdown never sees its look deleted under it.
 
@@ -125,9 +128,16 @@ protected:
 private:
     class ShutdownEntry;
 
+    /** When it is JUCE's default look-and-feel, makes JUCE's own the default again. */
+    void handBackDefaultRole();
+
+    /** JUCE shuts down: gives up what lives in JUCE's desktop; the look itself stays usable. */
+    void letGoOfJuce();
+
     ShutdownEntry* shutdownEntry = nullptr;
+    bool juceHasShutDown = false;
     juce::SharedResourcePointer<SharedUiResources> sharedResources;
-    juce::SharedResourcePointer<juce::TooltipWindow> sharedTooltipWindow;
+    std::optional<juce::SharedResourcePointer<juce::TooltipWindow>> sharedTooltipWindow;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LookAndFeelQV)
 };

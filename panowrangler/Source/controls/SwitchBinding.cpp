@@ -9,9 +9,7 @@ SwitchBinding::SwitchBinding (juce::Button& buttonToUse, qvf::UiDefinition& defi
     button.setClickingTogglesState (true);
 
     valueBinding = definition.bindAttribute (valueAttribute, [this] (const juce::var& value)
-                                             {
-        const auto on = usesGroupValue ? isGroupValue (value) : (bool) value;
-        button.setToggleState (on, juce::dontSendNotification); });
+                                             { showStoredValue (value); });
 
     enableBinding = definition.bindAttribute (enableAttribute, [this] (const juce::var& value)
                                               { button.setAlpha ((bool) value ? 1.0f : disabledAlpha); });
@@ -51,8 +49,21 @@ bool SwitchBinding::isGroupValue (const juce::var& value) const
     return number > -limit && number < limit && (int) number == groupValue;
 }
 
+void SwitchBinding::showStoredValue (const juce::var& value)
+{
+    const auto on = usesGroupValue ? isGroupValue (value) : (bool) value;
+    button.setToggleState (on, juce::dontSendNotification);
+}
+
 void SwitchBinding::clicked()
 {
     const auto written = button.getToggleState() ? groupValue : 0;
     definition.setBoundValue (valueAttribute, (double) (float) written);
+
+    // The store ignores a write of the value it holds, and then calls nobody back: in group 0
+    // the click that turns the button off writes the 0 that keeps it on.
+    juce::Value stored;
+
+    if (definition.getBoundValue (valueAttribute, stored))
+        showStoredValue (stored.getValue());
 }

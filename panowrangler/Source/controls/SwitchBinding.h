@@ -25,13 +25,15 @@ public:
     /** Reads the text and the group value from the element. */
     void configure();
 
-    /** After a click has flipped the toggle state: writes the group value when on, else 0. */
+    /** After a click has flipped the toggle state: writes the group value when on, else 0, then
+        shows what the store holds (the button is on exactly while it holds the group value). */
     void clicked();
 
     int getGroupValue() const noexcept { return groupValue; }
     bool usesGroup() const noexcept { return usesGroupValue; }
 
 private:
+    void showStoredValue (const juce::var& value);
     bool isGroupValue (const juce::var& value) const;
 
     juce::Button& button;

@@ -9,10 +9,13 @@
 #include "support/HostRecorder.h"
 #include "support/MessageLoop.h"
 #include "support/ScopedTemporaryHome.h"
+#include "support/SliderRunawayGuard.h"
 
 #include "qvf_plugin/xci/DefinitionIds.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
 
@@ -224,6 +227,44 @@ TEST_F (KnobTemplate, aStoreChangeMovesTheKnobWithoutWritingBack)
     qvf::test::pumpMessages (50);
     EXPECT_EQ (counter.writes, 1);
     node.removeListener (&counter);
+}
+
+// Presets store values as text: a stored "NaN" would leave a slider notifying itself for ever (and
+// writing NaN back). The loop is pumped for a bounded time, so such a knob fails instead of hanging.
+TEST_F (KnobTemplate, aStoredValueThatIsNoFiniteNumberLeavesTheKnobAndWritesNothingBack)
+{
+    addAttribute ("amount", "/current/other/test[amount]", {}, -1.0, 1.0);
+    auto knob = build ("amount");
+    auto node = storeNode ("/current/other/test");
+
+    struct Writes : juce::ValueTree::Listener
+    {
+        void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override { ++count; }
+        int count = 0;
+    } writes;
+
+    const juce::var rows[] = { "NaN", "nan dB", "inf", "-inf", std::numeric_limits<double>::quiet_NaN(),
+                               std::numeric_limits<double>::infinity() };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.toString());
+        node.setProperty ("amount", 0.25, nullptr);
+        ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                           { return knob->getValue() == 0.25; }));
+        qvf::test::pumpMessages (50); // the knob's own notification of 0.25 comes after its value
+
+        node.addListener (&writes);
+        writes.count = 0;
+        qvf::test::SliderRunawayGuard guard (*knob);
+        node.setProperty ("amount", row, nullptr);
+        qvf::test::pumpMessages (100);
+        node.removeListener (&writes);
+
+        EXPECT_FALSE (guard.ranAway()) << "the knob keeps notifying itself";
+        EXPECT_EQ (knob->getValue(), 0.25);
+        EXPECT_EQ (writes.count, 1) << "the knob wrote its value back";
+    }
 }
 
 TEST_F (KnobTemplate, anAttributeWithoutAUsableRangeOrSkewLeavesTheKnobInert)

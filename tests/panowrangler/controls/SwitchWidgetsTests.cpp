@@ -61,19 +61,20 @@ void checkGroupTable()
         juce::var stored;
         bool on;
         double afterClick;
+        bool onAfterClick; // the button shows on exactly while the store holds its group
     };
     const Row rows[] = {
-        { "", 2, true, 0.0 },
-        { "", 0, false, 1.0 },
-        { "3", 3, true, 0.0 },
-        { "3", 2, false, 3.0 },
-        { "0", 0, true, 0.0 },
-        { "0", 5, false, 0.0 },
+        { "", 2, true, 0.0, false },
+        { "", 0, false, 1.0, true },
+        { "3", 3, true, 0.0, false },
+        { "3", 2, false, 3.0, true },
+        { "0", 0, true, 0.0, true }, // turning it off writes the 0 that keeps it on
+        { "0", 5, false, 0.0, true },
         // Stored values no int can hold read as no member of the group.
-        { "3", 1.0e300, false, 3.0 },
-        { "3", -1.0e300, false, 3.0 },
-        { "3", std::numeric_limits<double>::infinity(), false, 3.0 },
-        { "0", std::numeric_limits<double>::quiet_NaN(), false, 0.0 },
+        { "3", 1.0e300, false, 3.0, true },
+        { "3", -1.0e300, false, 3.0, true },
+        { "3", std::numeric_limits<double>::infinity(), false, 3.0, true },
+        { "0", std::numeric_limits<double>::quiet_NaN(), false, 0.0, true },
     };
 
     for (const auto& row : rows)
@@ -87,6 +88,25 @@ void checkGroupTable()
         click (*widget);
         EXPECT_TRUE (e.stored()["v"].isDouble());
         EXPECT_EQ ((double) e.stored()["v"], row.afterClick);
+        EXPECT_EQ (widget->getToggleState(), row.onAfterClick);
+    }
+}
+
+/** Clicks a switch of group "0" again and again: whatever the click, the store keeps 0 and the
+    button stays on. */
+template <typename Widget>
+void checkGroupZeroStaysOn()
+{
+    SwitchElement e (Widget::typeName, { { "button_group_value", "0" } });
+    e.stored().setProperty ("v", 2, nullptr);
+    auto widget = build<Widget> (e);
+    ASSERT_FALSE (widget->getToggleState());
+
+    for (int clickNumber = 1; clickNumber <= 3; ++clickNumber)
+    {
+        click (*widget);
+        EXPECT_EQ ((double) e.stored()["v"], 0.0) << "click " << clickNumber;
+        EXPECT_TRUE (widget->getToggleState()) << "click " << clickNumber;
     }
 }
 
@@ -128,6 +148,12 @@ TEST (SwitchWidgetsTest, theGroupTableHoldsForBothWidgets)
 {
     checkGroupTable<ThreeD>();
     checkGroupTable<Image>();
+}
+
+TEST (SwitchWidgetsTest, aSwitchInGroupZeroShowsOnWhileTheStoreHoldsZero)
+{
+    checkGroupZeroStaysOn<ThreeD>();
+    checkGroupZeroStaysOn<Image>();
 }
 
 TEST (SwitchWidgetsTest, enableDimsWithoutDisablingAndTheNameIsTheFallbackText)

@@ -30,6 +30,7 @@
 #include "qvf_plugin/xci/widgets/EmbeddedResource.h"
 
 #include "panowrangler/editor/ProductEditorHome.h"
+#include "panowrangler/editor/ProductWidgetContext.h"
 #include "support/ComponentSnapshot.h"
 #include "support/PendingErrors.h"
 
@@ -213,20 +214,12 @@ TEST (ProductWidgetTypesSnapshotTest, aDefinitionOfEveryProductTypeBuildsAndDraw
     PanowranglerAudioProcessor processor;
     qvf::test::takePendingErrors();
     writeEveryProductType (processor.store);
-    qvf::MessageRouterProxy proxy (processor.router);
-    qvf::AudioStreamListenerManager streams (&processor.audioStreams);
-    qvf::ObjConfig config;
-    config.label = "ObjConfig";
-    config.routerProxy = &proxy;
-    config.store = &processor.store;
-    config.processor = &processor;
-    config.configurationTargets = &processor.configurationTargets;
-    config.streamListenerManager = &streams;
+    qvf::test::ProductWidgetContext context (processor);
 
     juce::Component canvas;
     canvas.setSize (900, 800);
     auto builder = std::make_unique<qvf::UiBuilder>();
-    builder->buildOnParent (processor.store, config, &canvas);
+    builder->buildOnParent (processor.store, context.config, &canvas);
 
     // Nothing was skipped or refused: no unknown type, no binding that did not bind.
     for (const auto& error : qvf::test::takePendingErrors())

@@ -45,13 +45,14 @@ void DelayedCallbacks::timerCallback (int id)
         return;
     }
 
-    // Run a copy: the callback may stop its own id (erasing the stored function) while it runs.
+    // Run a copy, and settle a one-shot id before the call: the callback may stop its own id or
+    // delete the object that owns these maps, so nothing here is touched once it has run.
     const auto callback = entry->second;
-    callback();
-
     const auto flag = oneShotFlags.find (id);
 
     if (flag != oneShotFlags.end() && flag->second)
         stopCallback (id);
+
+    callback();
 }
 } // namespace qvf

@@ -11,7 +11,8 @@ namespace qvf
     201 and are never reused. Widgets derive from it for their deferred and periodic work; the
     callbacks die with the object.
 
-    A callback may stop its own id or schedule new ones while it runs. A delay of 0 hands out an id
+    A callback may stop its own id, schedule new ones, or delete the object, while it runs (a
+    one-shot id is no longer live by then). A delay of 0 hands out an id
     and stores nothing: that callback never runs. Message thread only. */
 class DelayedCallbacks : public juce::MultiTimer
 {

@@ -19,6 +19,11 @@ constexpr int gripInset = 10; // grip bars start this far from the left edge
 constexpr float gripOpacity = 0.2f;
 constexpr float tickAlpha = 0.3f;
 
+// The shadow the version-1 look puts around its sliders, and the smallest image side JUCE's blur
+// stays inside: its three-pixel kernel reads and writes past a row or column of 2 or fewer.
+const juce::DropShadow sliderShadowShape (juce::Colours::black.withAlpha (0.5f), 2, {});
+constexpr int smallestBlurredSize = 3;
+
 const juce::DropShadow capShadow (juce::Colours::black.withAlpha ((juce::uint8) 0x4c), 5, { 3, 6 });
 const juce::Colour gripLine = juce::Colours::lightgrey.withAlpha ((juce::uint8) 0x99);
 
@@ -36,6 +41,30 @@ FaderLaf::~FaderLaf() = default;
 juce::Label* FaderLaf::createSliderTextBox (juce::Slider& slider)
 {
     return makeSliderTextBox (slider);
+}
+
+juce::ImageEffectFilter* FaderLaf::getSliderEffect (juce::Slider&)
+{
+    return &sliderShadow;
+}
+
+FaderLaf::SliderShadow::SliderShadow()
+{
+    setShadowProperties (sliderShadowShape);
+}
+
+void FaderLaf::SliderShadow::applyEffect (juce::Image& image, juce::Graphics& g, float scaleFactor, float alpha)
+{
+    const auto blurRadius = juce::roundToInt ((float) sliderShadowShape.radius * scaleFactor);
+
+    if (image.getWidth() >= smallestBlurredSize && image.getHeight() >= smallestBlurredSize && blurRadius > 0)
+    {
+        juce::DropShadowEffect::applyEffect (image, g, scaleFactor, alpha);
+        return;
+    }
+
+    g.setOpacity (alpha);
+    g.drawImageAt (image, 0, 0);
 }
 
 void FaderLaf::rebuildForSize (int x, int y, int width, int height)

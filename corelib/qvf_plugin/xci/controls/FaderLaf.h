@@ -25,6 +25,10 @@ public:
 
     juce::Label* createSliderTextBox (juce::Slider& slider) override;
 
+    /** The version-1 look's soft shadow around the whole slider, left out where the slider is too
+        small for JUCE's blur, which writes past an image 2 pixels or less across. */
+    juce::ImageEffectFilter* getSliderEffect (juce::Slider& slider) override;
+
     /** The size-dependent geometry, for a rectangle (x, y, w, h) with W = w - 16, H = h - 8. */
     struct SizeGeometry
     {
@@ -49,6 +53,13 @@ public:
     const ValueGeometry& getValueGeometry() const noexcept { return valueGeometry; }
 
 private:
+    class SliderShadow : public juce::DropShadowEffect
+    {
+    public:
+        SliderShadow();
+        void applyEffect (juce::Image& image, juce::Graphics& g, float scaleFactor, float alpha) override;
+    };
+
     void rebuildForSize (int x, int y, int width, int height);
     void rebuildForValue (float v, juce::Colour capColour);
 
@@ -56,6 +67,7 @@ private:
     double lastProportion = -1.0;
     SizeGeometry sizeGeometry;
     ValueGeometry valueGeometry;
+    SliderShadow sliderShadow;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FaderLaf)
 };

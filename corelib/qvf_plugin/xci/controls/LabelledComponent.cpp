@@ -32,10 +32,29 @@ void LabelledComponent::setLabel (std::unique_ptr<LabelQV> newLabel)
     label = std::move (newLabel);
 }
 
+void LabelledComponent::setPlacement (Placement where, int gapToUse, int heightToUse)
+{
+    placement = where;
+    gap = gapToUse;
+    labelHeight = heightToUse;
+
+    if (auto* t = target.get())
+        placeLabel (*t);
+}
+
 void LabelledComponent::componentMovedOrResized (juce::Component& component, bool, bool)
 {
-    if (component.getWidth() >= 1 && label != nullptr)
-        label->setBounds (component.getX(), component.getBottom() + gap, component.getWidth(), juce::jmax (0, labelHeight));
+    placeLabel (component);
+}
+
+void LabelledComponent::placeLabel (const juce::Component& component)
+{
+    if (component.getWidth() < 1 || label == nullptr)
+        return;
+
+    const auto height = juce::jmax (0, labelHeight);
+    const auto y = placement == Placement::above ? component.getY() - gap - height : component.getBottom() + gap;
+    label->setBounds (component.getX(), y, component.getWidth(), height);
 }
 
 void LabelledComponent::componentVisibilityChanged (juce::Component& component)

@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "qvf_core/PluginLogs.h"
 #include "qvf_plugin/common/VeltraneProcessor.h"
 #include "qvf_plugin/xci/DefinitionIds.h"
 #include "qvf_plugin/xci/UiDefinition.h"
@@ -60,7 +61,7 @@ public:
         this->setSkewFactor (skew, false);
 
         bindingId = definition.bindAttribute (paramName, [this] (const juce::var& value)
-                                              { this->setValue ((double) value, juce::sendNotificationAsync); });
+                                              { followStore (value); });
     }
 
     ~PluginParameterKnob() override
@@ -96,6 +97,16 @@ public:
     }
 
 private:
+    /** A stored value that is not a finite number (a preset's "NaN" text) leaves the knob alone:
+        a slider given NaN notifies itself for ever. */
+    void followStore (const juce::var& value)
+    {
+        if (const auto number = (double) value; std::isfinite (number))
+            this->setValue (number, juce::sendNotificationAsync);
+        else
+            QVF_DEBUG_LOG ("stored value is not a finite number, knob kept: " + paramName);
+    }
+
     AutomationStatus* gestureStatus() const
     {
         if (bindingId == 0 || objConfig.processor == nullptr)

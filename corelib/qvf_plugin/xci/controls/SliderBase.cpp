@@ -1,5 +1,6 @@
 #include "qvf_plugin/xci/controls/SliderBase.h"
 
+#include "qvf_core/PluginLogs.h"
 #include "qvf_plugin/xci/ColourScheme.h"
 
 #include <cmath>
@@ -164,6 +165,19 @@ std::optional<double> SliderBase::getValueFromStoreText (const juce::var& value)
 }
 
 double SliderBase::getValueFromText (const juce::String& text)
+{
+    const auto value = convertText (text);
+
+    // JUCE reads "nan" and "inf" as numbers. A slider given a NaN never settles: the value it
+    // stores differs from itself, so every change notification posts the next one.
+    if (std::isfinite (value))
+        return value;
+
+    QVF_DEBUG_LOG ("slider text is not a finite number, value kept: " + text);
+    return getValue();
+}
+
+double SliderBase::convertText (const juce::String& text)
 {
     if (percentage)
         return getMinimum() + text.getDoubleValue() * 0.01 * (getMaximum() - getMinimum());

@@ -35,7 +35,9 @@ public:
     void mouseDrag (const juce::MouseEvent& e) override;
 
     /** The value for a typed text; the caller clamps and snaps it as juce::Slider does. Never fails:
-        a text without a number reads 0, a note name that matches nothing keeps the current value. */
+        a text without a number reads 0; a note name that matches nothing, and a text whose value
+        is not a finite number ("nan", "inf", "1e999 dB"), keep the current value (the latter is
+        logged), so the slider neither changes nor reports a gesture. */
     double getValueFromText (const juce::String& text) override;
 
     /** For a value read from the store: a text that is not a plain number (made only of digits,
@@ -65,6 +67,9 @@ public:
     std::unique_ptr<PopupKnobValue> valuePopup;
 
 private:
+    /** getValueFromText before the finiteness check. */
+    double convertText (const juce::String& text);
+
     void setCaptionHovered (bool isHovered);
     void showValuePopup();
 

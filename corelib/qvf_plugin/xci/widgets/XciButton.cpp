@@ -3,8 +3,26 @@
 #include "qvf_plugin/interthread/MessageRouter.h"
 #include "qvf_plugin/xci/ColourScheme.h"
 
+#include <cmath>
+#include <limits>
+
 namespace qvf::qvf
 {
+namespace
+{
+/** The stored value's whole part moved by step, held to the int range: a click at a limit leaves
+    the limit, and a value no int can hold counts from the nearer limit. Not a number counts as 0. */
+int steppedWithinInt (const juce::var& value, int step)
+{
+    const auto number = std::trunc ((double) value);
+    const auto stepped = std::isnan (number) ? (double) step : number + step;
+    constexpr auto lowest = (double) std::numeric_limits<int>::min();
+    constexpr auto highest = (double) std::numeric_limits<int>::max();
+
+    return (int) juce::jlimit (lowest, highest, stepped);
+}
+} // namespace
+
 XciButton::XciButton (ObjConfig& context)
     : XmlComponentInterface (context)
 {
@@ -103,9 +121,9 @@ void XciButton::buttonClicked (juce::Button*)
     if ((bool) definition.getAttribute (toggleAttribute))
         bound = button.getToggleState() ? 1.0 : 0.0;
     else if ((bool) definition.getAttribute (incrementAttribute))
-        bound = (int) bound.getValue() + 1;
+        bound = steppedWithinInt (bound.getValue(), 1);
     else if ((bool) definition.getAttribute (decrementAttribute))
-        bound = (int) bound.getValue() - 1;
+        bound = steppedWithinInt (bound.getValue(), -1);
 }
 
 void XciButton::stopBlinking()

@@ -75,6 +75,7 @@ PanoWranglerFxPanel::PitchPanel::PitchPanel (qvf::ObjConfig& config, qvf::UiDefi
     if (timingKnob.isEnabled())
         timingKnob.setRange (timingKnob.getMinimum(), timingKnob.getMaximum(), 1.0);
     timingKnob.percentage = true;
+    timingKnob.setPlacement (qvf::LabelledComponent::Placement::above, -1, 10);
 
     addSwitch (*this, swapButton, "R-L");
 }

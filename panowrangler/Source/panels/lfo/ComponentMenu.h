@@ -19,10 +19,11 @@ class ComponentMenu
 public:
     ComponentMenu() = default;
 
-    /** Opens the menu next to target (in its own window) and returns at once. */
-    void showLfoShapeMenu (juce::Component* target)
+    /** Opens the menu next to target (in its own window) and returns at once. The menu closes,
+        choosing nothing, when target is deleted: a panel that goes takes its menu with it. */
+    void showLfoShapeMenu (juce::Component& target)
     {
-        createMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (target),
+        createMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (target).withDeletionCheck (target),
                                     makeResultStep());
     }
 

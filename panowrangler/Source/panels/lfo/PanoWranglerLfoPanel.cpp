@@ -229,7 +229,7 @@ void PanoWranglerLfoPanel::shapeChosen (int index)
 
 void PanoWranglerLfoPanel::buttonClicked (juce::Button*)
 {
-    shapeMenu.showLfoShapeMenu (shapeButton.get());
+    shapeMenu.showLfoShapeMenu (*shapeButton);
 }
 
 void PanoWranglerLfoPanel::resized()

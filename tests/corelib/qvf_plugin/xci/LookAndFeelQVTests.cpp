@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <vector>
 
 namespace
@@ -323,5 +325,35 @@ TEST_F (LookAndFeelQVTest, defaultLookAndFeelIsHandedBackBeforeTheSharedInstance
     EXPECT_EQ (dynamic_cast<qvf::LookAndFeelQV*> (&juce::LookAndFeel::getDefaultLookAndFeel()), nullptr);
     EXPECT_NE (juce::Font (12.0f).getTypefacePtr().get(), embeddedFace.get()) << "JUCE still resolves to the deleted instance's face";
     EXPECT_EQ (embeddedFace->getReferenceCount(), 1) << "JUCE's typeface cache still holds the embedded face";
+}
+
+// A host may shut JUCE down (its deleted-at-shutdown objects) while an instance still holds the
+// shared look: the holder goes on drawing through it, and its release is the look's end.
+TEST (LookAndFeelQVShutdownDeathTest, aHolderThatOutlivesJucesShutdownStillUsesALiveLook)
+{
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+
+    EXPECT_EXIT (
+        {
+            auto holder = std::make_unique<SharedLookAndFeel>();
+            juce::WeakReference<juce::LookAndFeel> look (&holder->get());
+            juce::DeletedAtShutdown::deleteAll();
+
+            if (look.get() == nullptr)
+            {
+                std::fputs ("the look was deleted under its holder", stderr);
+                std::_Exit (2);
+            }
+
+            const auto face = (*holder)->getTypefaceForFont (juce::Font (juce::Font::getDefaultSansSerifFontName(), 12.0f, juce::Font::plain));
+            const auto colour = (*holder)->findColour (juce::Label::textColourId);
+
+            if (face == nullptr || colour != qvf::schemeText)
+                std::_Exit (3);
+
+            holder.reset();
+            std::_Exit (look.get() == nullptr ? 0 : 4);
+        },
+        ::testing::ExitedWithCode (0), "");
 }
 } // namespace

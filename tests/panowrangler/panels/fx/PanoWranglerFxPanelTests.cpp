@@ -5,6 +5,7 @@
 #include "editor/EasyLabel.h"
 
 #include "qvf_plugin/xci/DefinitionIds.h"
+#include "qvf_plugin/xci/controls/LabelQV.h"
 
 #include "support/ComponentSnapshot.h"
 #include "support/MessageLoop.h"
@@ -216,6 +217,26 @@ TEST_F (FxPanel, captionsSitAboveTheirKnobs)
     EXPECT_TRUE (panel->getSplitPage()->splitKnob.midpoint);
     EXPECT_EQ (panel->getMixKnob()->rightLabel, "Wet");
     EXPECT_EQ (panel->getMixKnob()->colour, PanoWranglerKnob::defaultColour);
+}
+
+// The template's own caption slot is empty in the product; a caption handed to the timing knob's
+// follower sits above the knob, 10 high, overlapping its top edge by one unit, and follows it.
+TEST_F (FxPanel, theTimingKnobsCaptionFollowerPlacesItsCaptionJustAboveTheKnob)
+{
+    auto panel = build();
+    auto& timing = panel->getDetunePage()->timingKnob;
+    auto& detune = panel->getDetunePage()->detuneKnob;
+
+    // A caption is placed when its knob next moves.
+    timing.setLabel (std::make_unique<qvf::LabelQV> ("Timing", "Timing"));
+    detune.setLabel (std::make_unique<qvf::LabelQV> ("Detune", "Detune"));
+    timing.setTopLeftPosition (20, 100);
+    detune.setTopLeftPosition (20, 100);
+    EXPECT_EQ (timing.getLabel()->getBounds(), juce::Rectangle<int> (20, 91, 90, 10));
+
+    panel->getDetunePage()->resized();
+    EXPECT_EQ (timing.getLabel()->getBounds(), juce::Rectangle<int> (15, 171, 90, 10));
+    EXPECT_EQ (detune.getLabel()->getBounds(), juce::Rectangle<int> (115, 272, 90, 12)) << "the other knobs keep the default";
 }
 
 TEST_F (FxPanel, theStoredSelectionPicksPageCaptionAndButton)

@@ -1,5 +1,5 @@
 // Delayed callbacks: ids, one-shot and repeating runs, stopping, delay 0, and callbacks that stop
-// or re-schedule themselves while they run.
+// or re-schedule themselves, or delete their owner, while they run.
 #include "qvf_plugin/xci/controls/DelayedCallbacks.h"
 #include "support/MessageLoop.h"
 
@@ -106,5 +106,29 @@ TEST (DelayedCallbacksTest, aCallbackMayStopItselfAndScheduleTheNextOne)
     EXPECT_EQ (second, 202);
     EXPECT_FALSE (callbacks.isCallbackLive (first));
     EXPECT_FALSE (callbacks.isCallbackLive (second));
+}
+
+// A widget's deferred work may close the widget (a dialog's timed dismissal): once the callback
+// has returned nothing of the deleted object may be read (AddressSanitizer catches that).
+TEST (DelayedCallbacksTest, aCallbackMayDeleteItsOwnerWhileItRuns)
+{
+    for (const bool oneShot : { true, false })
+    {
+        auto owner = std::make_unique<qvf::DelayedCallbacks>();
+        auto* raw = owner.get();
+        int runs = 0;
+
+        raw->callAfterDelay ([&owner, &runs]
+                             {
+                                 ++runs;
+                                 owner.reset(); },
+                             5, oneShot);
+
+        ASSERT_TRUE (pumpUntil ([&]
+                                { return owner == nullptr; }))
+            << (oneShot ? "one-shot" : "repeating");
+        qvf::test::pumpMessages (30);
+        EXPECT_EQ (runs, 1) << (oneShot ? "one-shot" : "repeating");
+    }
 }
 } // namespace

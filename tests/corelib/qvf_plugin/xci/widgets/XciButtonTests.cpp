@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using ::qvf::qvf::XciButton;
 using namespace qvf;
 using namespace ::qvf::test;
@@ -77,6 +79,9 @@ struct ButtonWidget
 
 TEST (XciButtonTest, clicksWriteTheBoundValueAsTheAttributesSay)
 {
+    constexpr auto intMax = (double) std::numeric_limits<int>::max();
+    constexpr auto intMin = (double) std::numeric_limits<int>::min();
+
     struct Case
     {
         const char* description;
@@ -90,6 +95,10 @@ TEST (XciButtonTest, clicksWriteTheBoundValueAsTheAttributesSay)
         { "toggle", {}, true, 0.0, { 1.0, 0.0, 1.0 } },
         { "increment", { { "toggle", false }, { "increment", true } }, true, 7, { 8, 9 } },
         { "decrement", { { "toggle", false }, { "decrement", true } }, true, 0, { -1, -2 } },
+        { "increment up to the int maximum", { { "toggle", false }, { "increment", true } }, true, intMax - 1, { intMax, intMax } },
+        { "decrement down to the int minimum", { { "toggle", false }, { "decrement", true } }, true, intMin + 1, { intMin, intMin } },
+        { "increment past a value no int holds", { { "toggle", false }, { "increment", true } }, true, 1.0e12, { intMax } },
+        { "decrement past a value no int holds", { { "toggle", false }, { "decrement", true } }, true, -1.0e12, { intMin } },
         { "neither", { { "toggle", false } }, true, 3, { 3, 3 } },
         { "message", { { "message", "notify/show_about" } }, true, 0.0, { 0.0, 0.0 } },
     };

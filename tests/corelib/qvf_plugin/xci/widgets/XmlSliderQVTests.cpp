@@ -19,6 +19,7 @@
 #include "support/PendingErrors.h"
 #include "support/PinnedColourScheme.h"
 #include "support/ScopedTemporaryHome.h"
+#include "support/SliderRunawayGuard.h"
 #include "support/SyntheticMouse.h"
 
 #include <gtest/gtest.h>
@@ -573,9 +574,10 @@ namespace
 /** An XML slider on a processor with host parameters: "value" is parameter 0's gesture target. */
 struct SliderOnProcessor
 {
-    SliderOnProcessor()
+    explicit SliderOnProcessor (const juce::String& style = "knob")
     {
         UiDefinition element (processor.store.getDefinitionTree(), "Width", XmlSliderQV::typeName);
+        element.getGui().setProperty ("style", style, nullptr);
         PluginParameterDatabase::defineBinding (element, XmlSliderQV::valueAttribute, valueBinding, 0.0);
         auto node = element.getAttributesTree (XmlSliderQV::valueAttribute);
 
@@ -653,4 +655,103 @@ TEST (XmlSliderQVTest, aKnobDragAndARingDragOpenAndCloseTheValueGesture)
     EXPECT_TRUE (made.inGestureWhileDragging);
     EXPECT_FALSE (made.processor.automationStatus.isInGesture (0));
     EXPECT_NE (ring->getValue(), 0.0) << "the drag moved the ring";
+}
+
+namespace
+{
+/** Types text into a slider as a person does: into the text box of a knob or fader (opened as a
+    click opens it), or into the compact slider's editor opened by a double-click; Return ends it. */
+void typeIntoSlider (SliderBase& slider, const juce::String& text)
+{
+    juce::TextEditor* editor = nullptr;
+
+    if (auto* compact = dynamic_cast<CompactSlider*> (&slider))
+    {
+        compact->mouseDoubleClick (makeMouseEvent (*compact, { 5.0f, 5.0f }, { 5.0f, 5.0f }, 2));
+        editor = &compact->getTextEditor();
+    }
+    else
+    {
+        for (auto* child : slider.getChildren())
+            if (auto* box = dynamic_cast<juce::Label*> (child))
+            {
+                box->showEditor();
+                editor = box->getCurrentTextEditor();
+            }
+    }
+
+    ASSERT_NE (editor, nullptr) << "the slider offers no place to type";
+    editor->setText (text);
+    editor->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    // The editor tells its listeners about Return through its own message queue.
+    pumpUntil ([editor = juce::Component::SafePointer<juce::TextEditor> (editor)]
+               { return editor == nullptr || ! editor->isVisible(); },
+               2000);
+}
+
+const char* const nonFiniteTexts[] = { "nan", "NaN", "inf", "-inf", "Infinity", "NaN dB", "nan dB", "1e999" };
+} // namespace
+
+// JUCE reads "nan" and "inf" as numbers; the slider's value must never become one. The message
+// loop is pumped for a bounded time: a slider that re-notifies itself fails instead of hanging.
+TEST (XmlSliderQVTest, aTypedTextThatIsNoFiniteNumberLeavesTheValueAndTellsTheHostNothing)
+{
+    for (const char* style : { "knob", "fader", "compact" })
+    {
+        for (const char* text : nonFiniteTexts)
+        {
+            SCOPED_TRACE (juce::String (style) + " typed \"" + text + "\"");
+            SliderOnProcessor made (style);
+            auto& slider = made.slider->getSlider();
+            slider.setValue (0.4, juce::sendNotificationSync);
+            pumpMessages (30);
+            juce::Value stored;
+            ASSERT_TRUE (made.slider->getDefinition().getBoundValue (XmlSliderQV::valueAttribute, stored));
+            const auto storedBefore = stored.getValue();
+            const auto valueBefore = slider.getValue(); // the store's single-precision copy came back
+            made.host.events.clear();
+
+            SliderRunawayGuard guard (slider);
+            typeIntoSlider (slider, text);
+            pumpMessages (100);
+            EXPECT_FALSE (guard.ranAway()) << "the slider keeps notifying itself";
+            EXPECT_EQ (guard.getNotificationCount(), 0);
+            EXPECT_EQ (slider.getValue(), valueBefore);
+            EXPECT_TRUE (stored.getValue().equalsWithSameType (storedBefore)) << stored.getValue().toString().toStdString();
+            EXPECT_TRUE (made.host.events.isEmpty()) << made.host.events.joinIntoString (", ");
+        }
+
+        // A finite text still goes through, as one gesture.
+        SliderOnProcessor made (style);
+        typeIntoSlider (made.slider->getSlider(), "0.75");
+        EXPECT_TRUE (pumpUntil ([&]
+                                { return made.slider->getSlider().getValue() == 0.75; }))
+            << style;
+    }
+}
+
+TEST (XmlSliderQVTest, aStoredTextThatIsNoFiniteNumberLeavesTheValue)
+{
+    for (const char* style : { "knob", "fader", "compact" })
+    {
+        for (const juce::String text : nonFiniteTexts)
+        {
+            for (const bool decibels : { false, true })
+            {
+                if (decibels && text == "-inf")
+                    continue; // a gain of minus infinity decibels is 0
+
+                SCOPED_TRACE (juce::String (style) + (decibels ? " in decibels" : "") + " stored \"" + text + "\"");
+                SliderWidget made ({ { "style", style }, { "db", decibels } });
+                auto& slider = made.slider->getSlider();
+                slider.setValue (0.4, juce::dontSendNotification);
+
+                SliderRunawayGuard guard (slider);
+                made.bound (XmlSliderQV::valueAttribute) = text;
+                pumpMessages (100);
+                EXPECT_FALSE (guard.ranAway()) << "the slider keeps notifying itself";
+                EXPECT_EQ (slider.getValue(), 0.4);
+            }
+        }
+    }
 }
