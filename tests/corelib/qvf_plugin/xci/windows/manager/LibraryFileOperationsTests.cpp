@@ -203,6 +203,8 @@ TEST_F (LibraryFileOperationsTest, renameKeepsEveryDotOfTheNameAndOnlyAppendsThe
                                          : juce::StringArray { c.result };
         EXPECT_EQ (listTree (getUserRootFolder()).joinIntoString ("|"), expectedTree.joinIntoString ("|"));
         EXPECT_EQ (textOf (folder ? expected.getChildFile ("inside.preset") : expected), folder ? "inside" : "content");
+        EXPECT_EQ (userNode (c.result)->getName(), folder ? juce::String (c.result) : juce::String (c.result).upToLastOccurrenceOf (".", false, false))
+            << "the name the menu and the tree show";
     }
 }
 
