@@ -4,6 +4,7 @@
 #include "qvf_core/LogMessage.h"
 #include "qvf_core/PlatformFolders.h"
 #include "qvf_core/ProductIdentity.h"
+#include "qvf_core/ReportAnonymiser.h"
 
 #include <juce_events/juce_events.h>
 
@@ -19,6 +20,9 @@ namespace
 std::atomic<int> acceptedReportCount { 0 };
 
 std::atomic<CrashSubmitter::EndpointReader> endpointReader { nullptr };
+
+// Set by tests only: takes each post in place of the network.
+std::atomic<CrashSubmitter::PostSink> postSink { nullptr };
 
 // Crash files mark a field holding encoded binary data (a core dump, a compressed attachment)
 // with this value; its lines follow, indented.
@@ -177,9 +181,14 @@ juce::File getTimeStampFile()
 
 juce::int64 readLastScanTime()
 {
+    // A pipe or a device in the record's place would block the message thread for ever.
+    BoundedFileReader::Options options;
+    options.maximumBytes = 64;
+
     juce::MemoryBlock data;
 
-    if (getTimeStampFile().loadFileAsData (data) && data.getSize() >= sizeof (juce::int64))
+    if (BoundedFileReader::read (getTimeStampFile(), data, options) == BoundedFileReader::Outcome::read
+        && data.getSize() >= sizeof (juce::int64))
         return (juce::int64) juce::ByteOrder::littleEndianInt64 (data.getData());
 
     return 0;
@@ -248,10 +257,11 @@ void CrashSubmitter::submitReport (const juce::String& report)
 
         acceptedReportCount.store (acceptedReportCount.load() + 1);
 
+        // "Anonymous" means it: no field carries the home folder or a name the user chose.
         queue.add (juce::URL::createWithoutParsing (endpoint)
-                       .withParameter (reportField, withoutBinarySections (report))
-                       .withParameter (versionField, getProductIdentity().version)
-                       .withParameter (pluginField, getProductIdentity().name));
+                       .withParameter (reportField, ReportAnonymiser::anonymise (withoutBinarySections (report)))
+                       .withParameter (versionField, ReportAnonymiser::anonymise (getProductIdentity().version))
+                       .withParameter (pluginField, ReportAnonymiser::anonymise (getProductIdentity().name)));
 
         mustStart = ! threadActive;
         threadActive = true;
@@ -273,8 +283,9 @@ void CrashSubmitter::submitReport (const juce::String& report)
 
 void CrashSubmitter::setUserData (const juce::String& text)
 {
+    const auto anonymous = ReportAnonymiser::anonymise (text);
     const juce::ScopedLock sl (lock);
-    userData = text;
+    userData = anonymous;
 }
 
 void CrashSubmitter::run()
@@ -303,6 +314,12 @@ void CrashSubmitter::run()
 
 void CrashSubmitter::send (juce::URL post)
 {
+    if (const auto sink = postSink.load())
+    {
+        sink (post);
+        return;
+    }
+
     const auto origin = parseOrigin (post.toString (false));
 
     for (int redirects = 0; ! threadShouldExit(); ++redirects)
@@ -417,6 +434,11 @@ juce::String CrashSubmitter::withoutBinarySections (const juce::String& report)
     }
 
     return kept.toUTF8();
+}
+
+void CrashSubmitter::setPostSink (PostSink sink) noexcept
+{
+    postSink.store (sink);
 }
 
 void CrashSubmitter::resetAcceptedReportCount() noexcept

@@ -16,8 +16,10 @@ namespace qvf
 
     Each post carries, in this order, "report" (without its binary sections, see
     withoutBinarySections), "version" and "plugin" (the installed ProductIdentity's version and
-    name) and "userdata" (the text set with setUserData, read when the post is sent). A process accepts 31 reports in all; later ones are dropped silently,
-    also by a new instance.
+    name) and "userdata" (the text set with setUserData, read when the post is sent). Every
+    field goes through ReportAnonymiser first: nothing sent names the user's home folder or a
+    folder, preset or sample the user named. A process accepts 31 reports in all; later ones are
+    dropped silently, also by a new instance.
 
     One instance serves the process: hold it through juce::SharedResourcePointer<CrashSubmitter>
     (the processor base for each instance's life; the error display and the crash-log scan for one
@@ -76,6 +78,13 @@ public:
         continue it. Every other line, text fields and their continuations included, is kept
         byte for byte. */
     static juce::String withoutBinarySections (const juce::String& report);
+
+    /** Takes a post, its form fields as the endpoint would receive them, in place of the network. */
+    using PostSink = void (*) (const juce::URL& post);
+
+    /** For tests only: hands every post to the sink (on the submitter's thread) instead of
+        sending it; null sends again. */
+    static void setPostSink (PostSink sink) noexcept;
 
     /** Renews the process's allowance of reports. For tests only: a process never renews it. */
     static void resetAcceptedReportCount() noexcept;

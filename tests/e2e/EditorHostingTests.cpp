@@ -2,6 +2,7 @@
 // window read back from the X server, still and with audio flowing.
 #include "DesktopAccess.h"
 #include "HostedPlugin.h"
+#include "corelib/qvf_plugin/presets/HostileLibrary.h"
 
 #include "PanowranglerAudioProcessor.h"
 #include "displays/BlurBar.h"
@@ -253,6 +254,22 @@ TEST_F (EditorHosting, theEditorOpensAtItsDesignSizeAndKeepsItsLimitsAndAspect)
     }
 
     close (*instance);
+}
+
+// Preset packs hold links; two links to "." once made the preset menu walk 2^40 paths while the
+// host waited for the editor.
+TEST_F (EditorHosting, theEditorOpensAtOnceOverPresetFoldersWhoseLinksLeadBackToThem)
+{
+    ASSERT_TRUE (qvf::test::writeLinkLoops (home.userPresetsFolder()));
+    auto* instance = instantiate();
+    ASSERT_NE (instance, nullptr);
+
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+    auto* editor = instance->createEditorIfNeeded();
+    const auto elapsed = juce::Time::getMillisecondCounterHiRes() - started;
+
+    ASSERT_NE (editor, nullptr);
+    EXPECT_LT (elapsed, 5000.0) << "the editor took " << elapsed << " ms to open";
 }
 
 TEST_F (EditorHosting, aSecondEditorOpensAtTheLastSizeWhichTheSettingsFileHolds)

@@ -98,7 +98,8 @@ private:
 
     static void restorePermissions (const juce::File& folder)
     {
-        if (! folder.isDirectory())
+        // Never through a link: a test's preset pack may link back to its own folder.
+        if (! folder.isDirectory() || folder.isSymbolicLink())
             return;
 
         ::chmod (folder.getFullPathName().toRawUTF8(), 0700);

@@ -4,6 +4,7 @@
 
 #include "qvf_core/LogMessage.h"
 #include "qvf_core/OutsideXml.h"
+#include "qvf_core/ReportAnonymiser.h"
 #include "qvf_core/SerializedObjects.h"
 #include "qvf_plugin/presets/ConfigurationTargetList.h"
 #include "qvf_plugin/presets/LibraryDiskFile.h"
@@ -25,20 +26,6 @@ constexpr const char* noData = "getDataFromPlugin()";
 constexpr const char* cannotDecode = "Could not decode data (deserializeValueTree).";
 constexpr const char* notXml = "This preset file could not be read: ";
 constexpr const char* wrongRoot = "This file is not a preset: its outermost element is \"%s\", not \"current\".";
-
-/** The node to write for a save: the given node with the target's extension. A name without that
-    extension keeps all of its own text ("Vol. 2" becomes "Vol. 2.preset", not "Vol.preset"; ".hidden"
-    becomes ".hidden.preset": a leading dot starts no extension). */
-LibraryFile::Ptr withPresetExtension (const LibraryFile::Ptr& file, const juce::String& extension)
-{
-    const auto fileName = file->getFileName();
-    const int dot = fileName.lastIndexOfChar ('.');
-
-    if (dot < 0 || (dot > 0 && fileName.substring (dot + 1).equalsIgnoreCase (extension)))
-        return file->withExtension (extension);
-
-    return file->withExtension (fileName.substring (dot + 1) + "." + extension);
-}
 
 void removeAllChildrenOfType (juce::ValueTree& tree, const juce::Identifier& type)
 {
@@ -85,6 +72,7 @@ ConfigurationTarget::ConfigurationTarget (MessageRouter& router,
     JUCE_ASSERT_MESSAGE_THREAD
 
     targetList.add (this);
+    ReportAnonymiser::addReadableExtension (extension);
     messageHandler.insertHandler (MessageNames::refreshPresets, "rebuild every view of the preset library",
                                   [this] (const Msg&)
                                   { refresh(); });
@@ -186,6 +174,20 @@ juce::Result ConfigurationTarget::loadFile (const LibraryFile::Ptr& file)
     return juce::Result::ok();
 }
 
+LibraryFile::Ptr ConfigurationTarget::withPresetExtension (const LibraryFile::Ptr& file) const
+{
+    jassert (file != nullptr); // a preset always has a place
+
+    const auto fileName = file->getFileName();
+    const int dot = fileName.lastIndexOfChar ('.');
+
+    if (dot < 0 || (dot > 0 && fileName.substring (dot + 1).equalsIgnoreCase (extension)))
+        return file->withExtension (extension);
+
+    // withExtension replaces whatever follows the last dot: hand it that text back in front of ours.
+    return file->withExtension (fileName.substring (dot + 1) + "." + extension);
+}
+
 juce::Result ConfigurationTarget::saveToFile (const LibraryFile::Ptr& file)
 {
     JUCE_ASSERT_MESSAGE_THREAD
@@ -198,7 +200,7 @@ juce::Result ConfigurationTarget::saveToFile (const LibraryFile::Ptr& file)
     if (getDataFromPlugin (data).isNotEmpty() || ! data.isValid())
         return juce::Result::fail (noData);
 
-    const auto presetFile = withPresetExtension (file, extension);
+    const auto presetFile = withPresetExtension (file);
     const auto presetName = presetFile->getName();
 
     data.getOrCreateChildWithName (metadataType, nullptr).setProperty (nameProperty, presetName, nullptr);
@@ -275,6 +277,19 @@ void ConfigurationTarget::applyStateJob (const juce::ValueTree& state)
 void ConfigurationTarget::addLibraryRoot (const juce::String& locationTemplate, const juce::String& displayName, int flags)
 {
     JUCE_ASSERT_MESSAGE_THREAD
+
+    // The folder names a template gives below its placeholder are the product's, not the user's:
+    // reports may show them. (A template that is a whole path names a place someone chose.)
+    if (locationTemplate.startsWithChar ('$'))
+    {
+        juce::StringArray templateNames;
+        templateNames.addTokens (locationTemplate, "/", {});
+        templateNames.add (juce::File (LibraryLocation::getDefaultUserLibraryDirectory()).getFileName());
+
+        for (const auto& templateName : templateNames)
+            if (! templateName.containsChar ('$'))
+                ReportAnonymiser::addReadableName (templateName);
+    }
 
     const auto expanded = LibraryLocation (locationTemplate).expand();
 

@@ -111,6 +111,11 @@ public:
         changes nothing and leaves an older file of that name intact. */
     juce::Result saveToFile (const LibraryFile::Ptr& file);
 
+    /** The preset file for a place in the library: its name keeps all of its own text and gets
+        the extension appended, unless it ends in it already ("Vol. 2" becomes "Vol. 2.preset",
+        not "Vol.preset"; ".hidden" becomes ".hidden.preset": a leading dot starts no extension). */
+    LibraryFile::Ptr withPresetExtension (const LibraryFile::Ptr& file) const;
+
     /** Loads the preset after the current file in menu order (a folder's sub-folders before its
         own presets, the roots in order), wrapping from the last preset of the library to the
         first. With no current file, or one that is gone, it starts from the first root. A failed

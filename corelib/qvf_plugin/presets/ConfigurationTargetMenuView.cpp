@@ -3,6 +3,7 @@
 #include "qvf_core/LogMessage.h"
 #include "qvf_plugin/interthread/MessageNames.h"
 #include "qvf_plugin/interthread/MessageRouterProxy.h"
+#include "qvf_plugin/presets/LibraryWalkLimit.h"
 
 namespace qvf
 {
@@ -36,18 +37,25 @@ void ConfigurationTargetMenuView::buildMenu()
     menu.addSeparator();
 
     if (target != nullptr)
-        addFolder (menu, LibraryFile::Ptr (target->getLibrary().get()));
+    {
+        LibraryWalkLimit limit (walkName);
+        addFolder (menu, LibraryFile::Ptr (target->getLibrary().get()), limit);
+    }
 }
 
-void ConfigurationTargetMenuView::addFolder (juce::PopupMenu& into, const LibraryFile::Ptr& folder)
+void ConfigurationTargetMenuView::addFolder (juce::PopupMenu& into, const LibraryFile::Ptr& folder, LibraryWalkLimit& limit)
 {
+    // Past the bounds a folder shows as an empty sub-menu.
+    if (! limit.mayList (*folder))
+        return;
+
     LibraryFile::List subFolders;
     folder->getSubFolders (subFolders);
 
     for (auto* subFolder : subFolders)
     {
         juce::PopupMenu subMenu;
-        addFolder (subMenu, subFolder);
+        addFolder (subMenu, subFolder, limit);
         into.addSubMenu (subFolder->getName(), subMenu, true);
     }
 

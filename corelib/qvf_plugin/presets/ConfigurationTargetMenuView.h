@@ -8,11 +8,13 @@
 
 namespace qvf
 {
+class LibraryWalkLimit;
 class MessageRouterProxy;
 
 /** The preset drop-down: "Manage..." and "Refresh", then one sub-menu per library root with its
-    folders (as sub-menus, before the folder's own presets) and presets. It rebuilds itself
-    whenever the target's listeners are told that the library may have changed.
+    folders (as sub-menus, before the folder's own presets) and presets, within the bounds of
+    LibraryWalkLimit. It rebuilds itself whenever the target's listeners are told that the
+    library may have changed.
 
     The menu opens without blocking; whatever is chosen is carried out by handleChoice with the
     presets the open menu showed, so a rebuild while it is open (a save, "Refresh", a refresh
@@ -40,6 +42,9 @@ public:
     static constexpr const char* refreshText = "Refresh";
     static constexpr const char* loadErrorMessage = "Error loading (%s).";
 
+    /** How the log names this walk when its bounds cut it. */
+    static constexpr const char* walkName = "the preset menu";
+
     ConfigurationTargetMenuView (ConfigurationTarget* target, MessageRouterProxy& router);
     ~ConfigurationTargetMenuView();
 
@@ -61,7 +66,7 @@ public:
     const LibraryFile::List& getItemPresets() const noexcept { return itemPresets; }
 
 private:
-    void addFolder (juce::PopupMenu& into, const LibraryFile::Ptr& folder);
+    void addFolder (juce::PopupMenu& into, const LibraryFile::Ptr& folder, LibraryWalkLimit& limit);
 
     ConfigurationTarget* target;
     std::unique_ptr<ConfigurationTarget::RefreshTrigger> refreshTrigger;

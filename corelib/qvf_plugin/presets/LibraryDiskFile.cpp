@@ -83,18 +83,38 @@ bool entryLiesInside (const juce::File& entry, const juce::File& root)
            && (realFolder == realRoot || realFolder.isAChildOf (realRoot));
 }
 
-/** Whether what the path leads to, all links followed, lies inside the root. */
-bool targetLiesInside (const juce::File& place, const juce::File& root)
+/** What the path leads to, all links followed; none when it leads nowhere. */
+juce::File realPlaceOf (const juce::File& place)
 {
     char* real = ::realpath (place.getFullPathName().toRawUTF8(), nullptr);
 
     if (real == nullptr)
-        return false;
+        return {};
 
     const juce::File target (juce::String::fromUTF8 (real));
     std::free (real);
+    return target;
+}
 
-    return target.isAChildOf (resolveLinks (root));
+/** Whether what the path leads to, all links followed, lies inside the root. */
+bool targetLiesInside (const juce::File& place, const juce::File& root)
+{
+    const auto target = realPlaceOf (place);
+    return target != juce::File() && target.isAChildOf (resolveLinks (root));
+}
+
+/** Whether a folder, all links followed, is one of the folders on the way to it or holds one of
+    them: listing it would lead a walk back where it has been, in circles without end (a link to
+    "." or to a folder above, or two links that lead to each other's folders). */
+bool leadsBack (const juce::File& folder, const juce::Array<juce::File>& foldersOnTheWay)
+{
+    const auto target = realPlaceOf (folder);
+
+    for (const auto& visited : foldersOnTheWay)
+        if (target == visited || visited.isAChildOf (target))
+            return true;
+
+    return false;
 }
 
 /** rename(2): replaces an existing destination file in one step, and fails (changing nothing)
@@ -176,7 +196,11 @@ juce::String LibraryDiskFile::getName() const
     if (displayName.isNotEmpty())
         return displayName;
 
-    return refusal.isNotEmpty() ? refusedName : file.getFileNameWithoutExtension();
+    if (refusal.isNotEmpty())
+        return refusedName;
+
+    // A folder's name has no extension: "Vol. 2" is all name.
+    return file.isDirectory() ? file.getFileName() : file.getFileNameWithoutExtension();
 }
 
 LibraryFile::Ptr LibraryDiskFile::withName (const juce::String& name) const
@@ -211,9 +235,10 @@ void LibraryDiskFile::getSubFolders (List& out)
         return;
 
     const auto root = findRootFolder();
+    const auto foldersOnTheWay = getRealFoldersOnTheWay();
 
     for (const auto& folder : file.findChildFiles (juce::File::findDirectories, false, "*"))
-        if (isListable (folder, root))
+        if (isListable (folder, root) && ! leadsBack (folder, foldersOnTheWay))
             out.add (new LibraryDiskFile (folder, Ptr (this)));
 }
 
@@ -504,6 +529,18 @@ juce::File LibraryDiskFile::findRootFolder() const
             return disk->file;
 
     return {};
+}
+
+juce::Array<juce::File> LibraryDiskFile::getRealFoldersOnTheWay() const
+{
+    juce::Array<juce::File> folders;
+
+    for (const LibraryFile* node = this; node != nullptr; node = node->getParent().get())
+        if (const auto* disk = dynamic_cast<const LibraryDiskFile*> (node))
+            if (const auto real = realPlaceOf (disk->file); real != juce::File())
+                folders.addIfNotAlreadyThere (real);
+
+    return folders;
 }
 
 bool LibraryDiskFile::isListable (const juce::File& entry, const juce::File& root)

@@ -20,7 +20,9 @@ namespace qvf
     Symbolic links are judged by where they lead: a change is refused when the folder it happens
     in lies outside the root once every link is followed, a listing leaves out every entry that
     leads outside the root (or nowhere), and a change of a link changes the link itself, never
-    what it points to.
+    what it points to. A listing of sub-folders also leaves out every one that leads back to this
+    folder, to a folder above it on disk, or to a folder on the way down to it through the library:
+    a preset pack may hold a link to "." or to its own top, and no walk may go round in circles.
 
     Message thread only.
 */
@@ -38,7 +40,8 @@ public:
     bool isTopLevel() const override;
     juce::String getFileName() const override;
 
-    /** The display name when there is one, else the file name without extension. */
+    /** The display name when there is one, else a folder's whole name or a file's name without
+        extension. */
     juce::String getName() const override;
 
     Ptr withName (const juce::String& name) const override;
@@ -100,6 +103,10 @@ private:
     /** The folder of the library root above this node (this node's own when it is a root); none
         when no root holds it. */
     juce::File findRootFolder() const;
+
+    /** This folder and every disk folder above it, all links followed: no listing leads back to
+        one of them. */
+    juce::Array<juce::File> getRealFoldersOnTheWay() const;
 
     /** Whether a listing shows the entry: what it leads to, all links followed, lies inside the
         root. */

@@ -46,6 +46,8 @@ void PresetWalk::beginStep()
 
     for (auto* listing : listings)
         listing->listedThisStep = false;
+
+    limit = LibraryWalkLimit (walkName);
 }
 
 void PresetWalk::endStep()
@@ -74,7 +76,10 @@ PresetWalk::Listing& PresetWalk::listingOf (const LibraryFile::Ptr& folder, bool
     }
 
     listing->entries.clear();
-    listEntries (folder, extension, listing->entries);
+
+    if (limit.mayList (*folder))
+        listEntries (folder, extension, listing->entries);
+
     listing->listedThisStep = true;
     return *listing;
 }
@@ -134,13 +139,8 @@ LibraryFile::Ptr PresetWalk::walkForwardFrom (LibraryFile::Ptr node)
     return node;
 }
 
-LibraryFile::Ptr PresetWalk::findLastPreset (const LibraryFile::Ptr& node, int depth)
+LibraryFile::Ptr PresetWalk::findLastPreset (const LibraryFile::Ptr& node)
 {
-    constexpr int maximumDepth = 50;
-
-    if (depth > maximumDepth)
-        return nullptr;
-
     // A copy: the descent below adds listings of its own.
     const auto entries = listingOf (node, false).entries;
 
@@ -152,7 +152,7 @@ LibraryFile::Ptr PresetWalk::findLastPreset (const LibraryFile::Ptr& node, int d
         if (! holdsEntries (*entry))
             return entry;
 
-        if (auto found = findLastPreset (entry, depth + 1))
+        if (auto found = findLastPreset (entry))
             return found;
     }
 
@@ -194,7 +194,7 @@ LibraryFile::Ptr PresetWalk::findPrevious (const LibraryFile::Ptr& file, const L
     LibraryFile::Ptr found;
 
     if (file == nullptr)
-        found = findLastPreset (library, 0);
+        found = findLastPreset (library);
 
     for (auto node = file; node != nullptr && found == nullptr;)
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "qvf_plugin/presets/LibraryFile.h"
+#include "qvf_plugin/presets/LibraryWalkLimit.h"
 
 namespace qvf
 {
@@ -12,6 +13,7 @@ namespace qvf
     Each step lists every folder it looks into at most once. The listing of the folder the walk
     looked at last is kept for the next step, so that stepping inside one folder lists that folder
     once; forget drops it, and the owner calls forget whenever the library may have changed.
+    Each step keeps within the bounds of LibraryWalkLimit: a folder past them counts as empty.
 
     Owned by the configuration target. Message thread only.
 */
@@ -52,13 +54,16 @@ private:
     Listing& listingOf (const LibraryFile::Ptr& folder, bool keptListingWillDo);
     LibraryFile::Ptr siblingOf (const LibraryFile::Ptr& node, int step);
     LibraryFile::Ptr walkForwardFrom (LibraryFile::Ptr node);
-    LibraryFile::Ptr findLastPreset (const LibraryFile::Ptr& node, int depth);
+    LibraryFile::Ptr findLastPreset (const LibraryFile::Ptr& node);
 
     juce::String extension;
     // Between steps: the listing of the folder the walk looked at last. During a step: every
     // listing the step made, and that kept one.
     juce::OwnedArray<Listing> listings;
     LibraryFile::Ptr lastFolder;
+    LibraryWalkLimit limit { walkName };
+
+    static constexpr const char* walkName = "next and previous";
 
     JUCE_DECLARE_NON_COPYABLE (PresetWalk)
 };

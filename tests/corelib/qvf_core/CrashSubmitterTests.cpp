@@ -1,11 +1,14 @@
 // The crash-report submitter against a loopback HTTP server started by each test: what a post
 // carries, what is refused, the report allowance, and the crash-log scan with its time stamp.
 #include "qvf_core/PlatformFolders.h"
+#include "qvf_core/ReportAnonymiser.h"
 
 #include "corelib/qvf_core/CrashSubmitterTestSupport.h"
 
+#include <fcntl.h>
 #include <set>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using qvf::CrashSubmitter;
@@ -35,6 +38,57 @@ TEST_F (CrashSubmitterTest, postCarriesTheFourFieldsInOrderAsAFormBody)
     EXPECT_EQ (fields["version"], "9.8.7");
     EXPECT_EQ (fields["plugin"], "Framework Test Product");
     EXPECT_EQ (fields["userdata"], "user & data");
+}
+
+namespace
+{
+juce::CriticalSection sunkPostsLock;
+std::vector<juce::URL> sunkPosts;
+
+void sinkPost (const juce::URL& post)
+{
+    const juce::ScopedLock sl (sunkPostsLock);
+    sunkPosts.push_back (post);
+}
+
+/** Takes the posts in place of the network for its lifetime. */
+struct ScopedPostSink
+{
+    ScopedPostSink()
+    {
+        sunkPosts.clear();
+        CrashSubmitter::setPostSink (sinkPost);
+    }
+
+    ~ScopedPostSink() { CrashSubmitter::setPostSink (nullptr); }
+};
+} // namespace
+
+TEST_F (CrashSubmitterTest, noFieldThatLeavesNamesTheHomeFolderOrAFolderOrPresetTheUserNamed)
+{
+    ScopedPostSink sink;
+    setEndpoint ("https://reports.example.com/report");
+    qvf::ReportAnonymiser::addReadableExtension ("preset");
+
+    const auto preset = home.getHome().getFullPathName()
+                        + "/.local/share/TestMaker/Framework Test Product/My Secret Client Project/Mix for ACME Corp.preset";
+    const auto anonymousPreset = juce::String ("~/.local/share/TestMaker/Framework Test Product/<name>/<name>.preset");
+
+    getSubmitter().setUserData ("last preset: " + preset);
+    getSubmitter().submitReport ("Error loading (the preset file " + preset + ": not XML).\nCoreDump: base64\n " + preset + "\n");
+    ASSERT_TRUE (waitUntilIdle());
+
+    const juce::ScopedLock sl (sunkPostsLock);
+    ASSERT_EQ (sunkPosts.size(), 1u);
+    const auto& post = sunkPosts.front();
+    EXPECT_EQ (post.getParameterNames(), juce::StringArray ("report", "version", "plugin", "userdata"));
+    EXPECT_EQ (post.getParameterValues(),
+               juce::StringArray ("Error loading (the preset file " + anonymousPreset + ": not XML).\n", "9.8.7",
+                                  "Framework Test Product", "last preset: " + anonymousPreset));
+
+    for (const auto& value : post.getParameterValues())
+        for (const auto& secret : { home.getRoot().getFullPathName(), juce::String ("ACME"), juce::String ("Secret"), juce::String ("Mix for") })
+            EXPECT_FALSE (value.contains (secret)) << value;
 }
 
 TEST_F (CrashSubmitterTest, aProcessSendsThirtyOneReportsAndNoMoreEvenWithANewSubmitter)
@@ -300,7 +354,7 @@ TEST_F (CrashLogScanTest, aCrashFileIsSentWithoutItsCoreDump)
 {
     const juce::String text = "ProblemType: Crash\nExecutablePath: /usr/bin/host\n"
                               "CoreDump: base64\n H4sICAAAAAAC/0NvcmVEdW1wAA==\n 7d0HeFRV2v/x\n"
-                              "ProcMaps:\n 7f00-7f01 r-xp /plugins/libkeystone.so"
+                              "ProcMaps:\n 7f00-7f01 r-xp /usr/lib/vst3/libkeystone.so"
                               + marker + "\n";
     writeLog ("host.crash", text, juce::Time::currentTimeMillis());
 
@@ -308,7 +362,7 @@ TEST_F (CrashLogScanTest, aCrashFileIsSentWithoutItsCoreDump)
 
     EXPECT_EQ (getSentReports(), (std::set<juce::String> {
                                      "ProblemType: Crash\nExecutablePath: /usr/bin/host\n"
-                                     "ProcMaps:\n 7f00-7f01 r-xp /plugins/libkeystone.so"
+                                     "ProcMaps:\n 7f00-7f01 r-xp /usr/lib/vst3/libkeystone.so"
                                      + marker + "\n" }));
 }
 
@@ -391,4 +445,41 @@ TEST_F (CrashLogScanTest, onlyTheUsersOwnRegularFilesAreReadNotThroughLinks)
         EXPECT_EQ (getSentReports(), (std::set<juce::String> { "own" + marker }));
     else
         EXPECT_EQ (getSentReports(), (std::set<juce::String> { "own" + marker, "foreign" + marker }));
+}
+
+// A pipe in place of the record of the last scan: nothing waits for a writer (the scan runs on
+// the message thread as the editor opens), and a record that is no file counts as none.
+TEST_F (CrashLogScanTest, aPipeInPlaceOfTheScanRecordBlocksNothing)
+{
+    const auto record = getTimeStampFile();
+    record.deleteFile();
+    ASSERT_EQ (::mkfifo (record.getFullPathName().toRawUTF8(), 0600), 0);
+    writeLog ("new.crash", "new" + marker, juce::Time::currentTimeMillis() - 1000);
+
+    constexpr int boundMs = 5000;
+    juce::WaitableEvent scanned;
+
+    // A reader blocked on the pipe is set free by a writer coming and going: the test then fails
+    // instead of hanging.
+    std::thread rescue ([&]
+                        {
+        if (scanned.wait (boundMs))
+            return;
+
+        while (! scanned.wait (10))
+        {
+            const int fd = ::open (record.getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK);
+
+            if (fd >= 0)
+                ::close (fd);
+        } });
+
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+    qvf::submitNewCrashReports (juce::StringArray (folder.getFullPathName()));
+    const auto elapsed = juce::Time::getMillisecondCounterHiRes() - started;
+    scanned.signal();
+    rescue.join();
+
+    EXPECT_LT (elapsed, boundMs);
+    EXPECT_EQ (getSentReports(), (std::set<juce::String> { "new" + marker }));
 }

@@ -144,7 +144,7 @@ void XciPresetSaver::saveNow (const juce::String& name)
         return;
     }
 
-    if (! file->withExtension (target->getExtension())->exists())
+    if (! target->withPresetExtension (file)->exists())
     {
         overwriteResult (0, file);
         return;

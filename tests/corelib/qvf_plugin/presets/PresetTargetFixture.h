@@ -80,6 +80,19 @@ protected:
 
     LibraryFile::Ptr getUserRoot() const { return target->getLibrary()->getChild ("main"); }
 
+    /** A node of the user library by relative path ("" for the root), found step by step as a
+        listing finds it, so that its parents are its folders. */
+    LibraryFile::Ptr userNode (const juce::String& path) const
+    {
+        auto node = getUserRoot();
+
+        for (const auto& part : juce::StringArray::fromTokens (path, "/", {}))
+            if (part.isNotEmpty())
+                node = node->getChild (part);
+
+        return node;
+    }
+
     juce::ValueTree live() { return store.getCurrent().getNode(); }
 
     juce::String shownName() { return live().getChildWithName ("__metadata")["name"].toString(); }

@@ -1,6 +1,7 @@
 #include "qvf_plugin/xci/windows/manager/LibraryFileTreeItem.h"
 
 #include "qvf_plugin/presets/LibraryDiskFile.h"
+#include "qvf_plugin/presets/LibraryWalkLimit.h"
 #include "qvf_plugin/xci/ColourScheme.h"
 #include "qvf_plugin/xci/windows/manager/FolderTree.h"
 #include "qvf_plugin/xci/windows/manager/ListView.h"
@@ -19,6 +20,10 @@ XciConfigurationManagerView::LibraryFileTreeItem::~LibraryFileTreeItem() = defau
 
 bool XciConfigurationManagerView::LibraryFileTreeItem::mightContainSubItems()
 {
+    // Asked at every paint: a folder past the bounds says no without listing, and without a log.
+    if (LibraryWalkLimit::depthOf (*node) > LibraryWalkLimit::maximumDepth)
+        return false;
+
     LibraryFile::List folders;
     node->getSubFolders (folders);
     return ! folders.isEmpty();
@@ -36,8 +41,11 @@ void XciConfigurationManagerView::LibraryFileTreeItem::itemOpennessChanged (bool
         return;
 
     subFolders.clear();
-    node->getSubFolders (subFolders);
     clearSubItems();
+
+    // A folder past the bounds shows no sub-folders.
+    if (LibraryWalkLimit (treeWalkName).mayList (*node))
+        node->getSubFolders (subFolders);
 
     for (auto* folder : subFolders)
         addSubItem (new LibraryFileTreeItem (folder, listView));
@@ -171,7 +179,7 @@ bool XciConfigurationManagerView::LibraryFileTreeItem::selectFolder (const Libra
         return true;
     }
 
-    if (! folder->isSameOrInside (node))
+    if (! folder->isSameOrInside (node) || ! LibraryWalkLimit (selectionWalkName).mayEnter (*node))
         return false;
 
     setOpen (true);

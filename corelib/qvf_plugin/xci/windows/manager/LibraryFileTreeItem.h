@@ -7,9 +7,10 @@
 namespace qvf
 {
 /** One folder of the manager's tree (the library's super root is the hidden root item), its name
-    ending in an ellipsis when it does not fit. Opening it lists its sub-folders anew; selecting it
-    shows its presets in the list. It is a drop target: nodes dragged inside the editor are moved
-    into its folder, preset files from the desktop are copied there.
+    ending in an ellipsis when it does not fit. Opening it lists its sub-folders anew (none past the
+    bounds of LibraryWalkLimit); selecting it shows its presets in the list. It is a drop target:
+    nodes dragged inside the editor are moved into its folder, preset files from the desktop are
+    copied there.
 
     Owned by its parent item (the root item by the tree). Message thread only.
 */
@@ -21,6 +22,10 @@ public:
     static constexpr const char* dragDescription = "FileItem";
     static constexpr float nameFontHeight = 12.0f;
     static constexpr int nameInset = 5;
+
+    /** How the log names these walks when the library's bounds cut them. */
+    static constexpr const char* treeWalkName = "the preset manager's folder tree";
+    static constexpr const char* selectionWalkName = "the preset manager's folder selection";
 
     LibraryFileTreeItem (LibraryFile::Ptr folder, ListView* view);
     ~LibraryFileTreeItem() override;

@@ -15,7 +15,8 @@ XciConfigurationManagerView::NameOperation::NameOperation (View* viewToRefresh,
 {
     jassert (node != nullptr); // a context menu always belongs to a node
 
-    const auto initialName = node->withExtension ({})->getFileName();
+    // A folder's name has no extension: "Vol. 2" is all name.
+    const auto initialName = node->isFolder() ? node->getFileName() : node->withExtension ({})->getFileName();
     dialog = qvf::XciPresetSaver::makeNameDialog (title, message, view, initialName);
 
     if (dialog->getParentComponent() == nullptr)

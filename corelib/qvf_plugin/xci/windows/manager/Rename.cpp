@@ -20,7 +20,7 @@ void XciConfigurationManagerView::Rename::apply (const juce::String& name)
     auto renamed = parent->getChild (name);
 
     if (renamed != nullptr && ! node->isFolder())
-        renamed = renamed->withExtension (view->getTarget()->getExtension());
+        renamed = view->getTarget()->withPresetExtension (renamed);
 
     if (renamed == nullptr || renamed->isSameAs (node))
         return;

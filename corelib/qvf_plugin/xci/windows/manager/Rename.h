@@ -4,8 +4,9 @@
 
 namespace qvf
 {
-/** Gives a preset or a folder of the library a new name in the same folder; a preset keeps its
-    extension. An unchanged name does nothing; a name that another file or folder already has is
+/** Gives a preset or a folder of the library a new name in the same folder. The typed name is
+    kept whole, dots and all: a preset's gets the extension appended, as a save does; a folder's
+    is its whole name. An unchanged name does nothing; a name that another file or folder already has is
     refused, so a rename never replaces anything. Message thread only.
 */
 class XciConfigurationManagerView::Rename : public NameOperation

@@ -1,6 +1,9 @@
 #include "qvf_plugin/xci/dialogs/ErrorMessageManager.h"
 
 #include "qvf_core/CrashSubmitter.h"
+#include "qvf_core/LogMessage.h"
+#include "qvf_core/ReportAnonymiser.h"
+#include "qvf_plugin/presets/ConfigurationTargetMenuView.h"
 #include "qvf_plugin/xci/ColourScheme.h"
 
 #include "corelib/qvf_core/LoopbackHttpServer.h"
@@ -219,4 +222,29 @@ TEST_F (ErrorMessageManagerConsentTest, withConsentEachErrorOnShowIsPostedAsARep
     const auto requests = server.getRequests();
     EXPECT_EQ (requests[0].getFields()[CrashSubmitter::reportField], "ERROR [src/Thing.cpp/77] Thing failed");
     EXPECT_EQ (requests[1].getFields()[CrashSubmitter::reportField], "Title**Body");
+}
+
+TEST_F (ErrorMessageManagerConsentTest, theReportOfARefusedPresetNamesNeitherTheHomeFolderNorTheUsersFolderOrPreset)
+{
+    ReportAnonymiser::addReadableExtension ("preset");
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getFullPathName();
+    const auto preset = home + "/.local/share/TestMaker/Framework Test Product/My Secret Client Project/Mix for ACME Corp.preset";
+
+    QVF_LOG_MESSAGE (LogLevel::error, ConfigurationTargetMenuView::loadErrorMessage,
+                     "This preset file could not be read: the preset file " + preset + ": not XML");
+    manager().timerCallback();
+
+    ASSERT_TRUE (pumpUntil ([&]
+                            { return server.getRequests().size() >= 1; },
+                            10000));
+    const auto report = server.getRequests()[0].getFields()[CrashSubmitter::reportField];
+    EXPECT_TRUE (report.endsWith ("] Error loading (This preset file could not be read: the preset file "
+                                  "~/.local/share/TestMaker/Framework Test Product/<name>/<name>.preset: not XML)."))
+        << report;
+    EXPECT_TRUE (report.startsWith ("ERROR [" + juce::String (__FILE__) + "/")) << report;
+
+    for (const auto* secret : { "ACME", "Secret", "Mix for" })
+        EXPECT_FALSE (report.contains (secret)) << report;
+
+    EXPECT_FALSE (report.contains (home + "/")) << report;
 }

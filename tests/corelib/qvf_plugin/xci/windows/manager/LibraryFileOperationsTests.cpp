@@ -160,6 +160,57 @@ TEST_F (LibraryFileOperationsTest, renameRefusesEmptyAndTakenNamesAndIgnoresAnUn
     EXPECT_EQ (textOf (getUserRootFolder().getChildFile ("Pads/p.preset")), "p");
 }
 
+// A dot inside a name starts no extension: rename keeps all of the name's text, as a save does,
+// and only a preset gets the extension appended. (The name field takes no typed dot: names with
+// dots come from packs and other programs, and the field offers them as they are.)
+TEST_F (LibraryFileOperationsTest, renameKeepsEveryDotOfTheNameAndOnlyAppendsTheExtension)
+{
+    struct Case
+    {
+        const char* node;
+        const char* offered;
+        const char* appended; // typed at the end of the offered name; empty: "Ok" on it as it is
+        const char* result;
+    };
+
+    for (const auto& c : { Case { "Vol. 2.preset", "Vol. 2", "", "Vol. 2.preset" },
+                           Case { "v1.5 Wide.preset", "v1.5 Wide", " 2", "v1.5 Wide 2.preset" },
+                           Case { "Mix.final.preset", "Mix.final", "", "Mix.final.preset" },
+                           Case { "Mix.final.preset", "Mix.final", " b", "Mix.final b.preset" },
+                           Case { "Vol. 3", "Vol. 3", "", "Vol. 3" },
+                           Case { "v1.5 Bank", "v1.5 Bank", " 2", "v1.5 Bank 2" } })
+    {
+        SCOPED_TRACE (c.node + juce::String (" + ") + c.appended);
+        const bool folder = ! juce::String (c.node).endsWith (".preset");
+        ASSERT_TRUE (getUserRootFolder().deleteRecursively());
+
+        if (folder)
+            writePreset (juce::String (c.node) + "/inside.preset", "inside");
+        else
+            writePreset (c.node, "content");
+
+        Ops::performMenuItem (Ops::renameId, view(), userNode (c.node));
+        auto* rename = lastOperation<Manager::Rename>();
+        ASSERT_NE (rename, nullptr);
+        ASSERT_NE (rename->getDialog(), nullptr);
+        auto* field = qvf::XciPresetSaver::getNameEditor (*rename->getDialog());
+        EXPECT_EQ (field->getText(), c.offered);
+
+        field->moveCaretToEnd();
+        field->insertTextAtCaret (c.appended);
+        rename->getDialog()->buttonClicked (rename->getDialog()->getButton (0));
+
+        EXPECT_TRUE (notices.isEmpty());
+        const auto expected = getUserRootFolder().getChildFile (c.result);
+        const auto expectedTree = folder ? juce::StringArray { c.result, juce::String (c.result) + "/inside.preset" }
+                                         : juce::StringArray { c.result };
+        EXPECT_EQ (listTree (getUserRootFolder()).joinIntoString ("|"), expectedTree.joinIntoString ("|"));
+        EXPECT_EQ (textOf (folder ? expected.getChildFile ("inside.preset") : expected), folder ? "inside" : "content");
+        EXPECT_EQ (userNode (c.result)->getName(), folder ? juce::String (c.result) : juce::String (c.result).upToLastOccurrenceOf (".", false, false))
+            << "the name the menu and the tree show";
+    }
+}
+
 TEST_F (LibraryFileOperationsTest, aFailedRenameIsReported)
 {
     writePreset ("Warm.preset", "warm");

@@ -81,19 +81,6 @@ protected:
         return *listView;
     }
 
-    /** A node of the user library by relative path ("" for the root), found step by step as a
-        listing finds it, so that its parents are its folders. */
-    LibraryFile::Ptr userNode (const juce::String& path)
-    {
-        auto node = getUserRoot();
-
-        for (const auto& part : juce::StringArray::fromTokens (path, "/", {}))
-            if (part.isNotEmpty())
-                node = node->getChild (part);
-
-        return node;
-    }
-
     /** The sub-item of a tree item that shows the named folder, or null. Sub-folders come in
         the file system's order. */
     static Manager::LibraryFileTreeItem* subItemNamed (juce::TreeViewItem& parent, const juce::String& name)

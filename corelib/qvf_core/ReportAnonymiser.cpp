@@ -1,0 +1,292 @@
+#include "qvf_core/ReportAnonymiser.h"
+
+#include "qvf_core/ProductIdentity.h"
+
+#include <algorithm>
+#include <iterator>
+#include <pwd.h>
+#include <string>
+#include <unistd.h>
+
+namespace qvf
+{
+namespace
+{
+// Names of folders that standards, not users, give: the data homes and a plug-in bundle's inside.
+constexpr const char* standardFolderNames[] = { ".local", "share", ".config", ".cache", ".vst3", "Contents", "x86_64-linux" };
+
+// Extensions of the files the framework itself reads, writes or loads.
+constexpr const char* standardExtensions[] = { "xml", "dat", "log", "txt", "crash", "so", "vst3", "wav", "aif", "aiff", "flac" };
+
+// Top-level folders of the system's own files: paths under them are kept as they are.
+constexpr const char* systemFolders[] = { "usr", "lib", "lib32", "lib64", "libx32", "bin", "sbin", "etc", "opt", "proc", "sys", "dev", "snap", "boot" };
+
+struct RegisteredVocabulary
+{
+    juce::CriticalSection lock;
+    juce::StringArray names, extensions;
+};
+
+RegisteredVocabulary& registeredVocabulary()
+{
+    static RegisteredVocabulary instance;
+    return instance;
+}
+
+struct Vocabulary
+{
+    juce::StringArray names, extensions;
+
+    bool isReadableName (const juce::String& name) const { return names.contains (name); }
+    bool isKnownExtension (const juce::String& extension) const { return extensions.contains (extension); }
+};
+
+Vocabulary takeVocabulary()
+{
+    Vocabulary vocabulary;
+    vocabulary.names = juce::StringArray (standardFolderNames, (int) std::size (standardFolderNames));
+    vocabulary.extensions = juce::StringArray (standardExtensions, (int) std::size (standardExtensions));
+
+    const auto& identity = getProductIdentity();
+    vocabulary.names.add (identity.makerTradingName);
+    vocabulary.names.add (identity.name);
+
+    auto& shared = registeredVocabulary();
+    const juce::ScopedLock sl (shared.lock);
+    vocabulary.names.addArray (shared.names);
+    vocabulary.extensions.addArray (shared.extensions);
+    vocabulary.names.removeEmptyStrings();
+    return vocabulary;
+}
+
+/** The home folder as the environment gives it and as the user database does (a host may have
+    changed HOME), longest first. */
+juce::StringArray findHomeFolders()
+{
+    juce::StringArray homes;
+    homes.add (juce::File::getSpecialLocation (juce::File::userHomeDirectory).getFullPathName());
+
+    struct passwd entry
+    {
+    };
+    struct passwd* found = nullptr;
+    char buffer[4096];
+
+    if (::getpwuid_r (::geteuid(), &entry, buffer, sizeof (buffer), &found) == 0 && found != nullptr && found->pw_dir != nullptr)
+        homes.add (juce::File (juce::String::fromUTF8 (found->pw_dir)).getFullPathName());
+
+    for (int i = homes.size(); --i >= 0;)
+        if (homes[i].length() < 2 || ! homes[i].startsWithChar ('/'))
+            homes.remove (i);
+
+    homes.removeDuplicates (false);
+    std::sort (homes.begin(), homes.end(), [] (const juce::String& a, const juce::String& b)
+               { return a.length() > b.length(); });
+    return homes;
+}
+
+// Walked as UTF-32: a report can be long, and juce::String indexes its UTF-8 from the start.
+using Text = std::basic_string<juce::juce_wchar>;
+
+Text toText (const juce::String& text)
+{
+    const auto wide = text.toUTF32();
+    return Text (wide.getAddress(), wide.length());
+}
+
+juce::String fromText (const Text& text, size_t start, size_t end)
+{
+    return juce::String (juce::CharPointer_UTF32 (text.data() + start), juce::CharPointer_UTF32 (text.data() + end));
+}
+
+bool isOneOf (juce::juce_wchar c, const char* characters)
+{
+    for (; *characters != 0; ++characters)
+        if (c == (juce::juce_wchar) *characters)
+            return true;
+
+    return false;
+}
+
+bool isNameCharacter (juce::juce_wchar c)
+{
+    return juce::CharacterFunctions::isLetterOrDigit (c) || isOneOf (c, "_-.");
+}
+
+/** Characters after which a "/" starts a path. */
+bool mayPrecedePath (juce::juce_wchar c)
+{
+    return juce::CharacterFunctions::isWhitespace (c) || isOneOf (c, "\"'(=[<,;:");
+}
+
+/** Characters that end a path of the system's, and a known extension. */
+bool isSeparator (juce::juce_wchar c)
+{
+    return juce::CharacterFunctions::isWhitespace (c) || isOneOf (c, "\"'),;:]>");
+}
+
+bool isSystemFolder (const juce::String& name)
+{
+    for (const auto* folder : systemFolders)
+        if (name == folder)
+            return true;
+
+    return false;
+}
+
+/** The folder the framework was built from: the source paths that logged lines carry start with
+    it. They name the maker's build machine, not anything of the user's. */
+juce::String findSourceFolder()
+{
+    const juce::String thisFile (__FILE__);
+    const auto marker = juce::String ("/corelib/qvf_core/");
+    return thisFile.contains (marker) ? thisFile.upToLastOccurrenceOf (marker, false, false) : juce::String();
+}
+
+bool startsWithAt (const Text& text, size_t position, const Text& prefix)
+{
+    return ! prefix.empty() && text.compare (position, prefix.size(), prefix) == 0
+           && (position + prefix.size() == text.size() || text[position + prefix.size()] == '/');
+}
+
+Text replaceHomeFolders (Text text)
+{
+    for (const auto& home : findHomeFolders())
+    {
+        const auto homeText = toText (home);
+        Text out;
+        size_t copied = 0;
+
+        for (auto found = text.find (homeText); found != Text::npos; found = text.find (homeText, found + 1))
+        {
+            const auto afterEnd = found + homeText.size();
+
+            // "/home/al" is no part of "/home/alice".
+            if (afterEnd < text.size() && isNameCharacter (text[afterEnd]))
+                continue;
+
+            out.append (text, copied, found - copied);
+            out.push_back ('~');
+            copied = afterEnd;
+        }
+
+        out.append (text, copied, Text::npos);
+        text = std::move (out);
+    }
+
+    return text;
+}
+
+/** One name of a path, rewritten: readable when the product or a standard gave it, else the
+    placeholder with the name's known extension. */
+juce::String anonymiseName (const juce::String& name, const Vocabulary& vocabulary)
+{
+    if (name.isEmpty() || name == "." || name == ".." || name == "~" || vocabulary.isReadableName (name))
+        return name;
+
+    const int dot = name.lastIndexOfChar ('.');
+    const auto extension = dot > 0 ? name.substring (dot + 1) : juce::String();
+
+    if (! vocabulary.isKnownExtension (extension))
+        return ReportAnonymiser::namePlaceholder;
+
+    const auto stem = name.substring (0, dot);
+    return (vocabulary.isReadableName (stem) ? stem : juce::String (ReportAnonymiser::namePlaceholder)) + "." + extension;
+}
+
+/** Where the path starting at start ends: a path of the system's own folders at the first
+    separator; any other after a known extension followed by a separator, or else at the end of
+    its line (names may hold blanks). */
+size_t findPathEnd (const Text& text, size_t start, bool systemPath, const Vocabulary& vocabulary)
+{
+    auto end = start + 1;
+
+    if (systemPath)
+    {
+        while (end < text.size() && ! isSeparator (text[end]))
+            ++end;
+
+        return end;
+    }
+
+    for (; end < text.size() && text[end] != '\n' && text[end] != '\r'; ++end)
+    {
+        if (text[end] != '.')
+            continue;
+
+        auto extensionEnd = end + 1;
+
+        while (extensionEnd < text.size() && juce::CharacterFunctions::isLetterOrDigit (text[extensionEnd]))
+            ++extensionEnd;
+
+        if ((extensionEnd == text.size() || isSeparator (text[extensionEnd]))
+            && vocabulary.isKnownExtension (fromText (text, end + 1, extensionEnd)))
+            return extensionEnd;
+    }
+
+    return end;
+}
+
+juce::String anonymisePath (const juce::String& path, const Vocabulary& vocabulary)
+{
+    juce::StringArray names;
+    names.addTokens (path, "/", {});
+
+    for (auto& name : names)
+        name = anonymiseName (name, vocabulary);
+
+    return names.joinIntoString ("/");
+}
+} // namespace
+
+juce::String ReportAnonymiser::anonymise (const juce::String& original)
+{
+    const auto vocabulary = takeVocabulary();
+    const auto text = replaceHomeFolders (toText (original));
+    const auto sourceFolder = replaceHomeFolders (toText (findSourceFolder()));
+    juce::String out;
+    out.preallocateBytes (original.getNumBytesAsUTF8() + 16);
+    size_t copied = 0;
+
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        const auto before = i > 0 ? text[i - 1] : juce::juce_wchar (' ');
+        const auto next = i + 1 < text.size() ? text[i + 1] : juce::juce_wchar (0);
+        const bool startsPath = (text[i] == '/' && mayPrecedePath (before) && next != 0 && ! juce::CharacterFunctions::isWhitespace (next))
+                                || (text[i] == '~' && next == '/' && ! isNameCharacter (before));
+
+        if (! startsPath)
+            continue;
+
+        auto firstNameEnd = i + 1;
+
+        while (firstNameEnd < text.size() && text[firstNameEnd] != '/' && ! isSeparator (text[firstNameEnd]))
+            ++firstNameEnd;
+
+        const bool systemPath = (text[i] == '/' && isSystemFolder (fromText (text, i + 1, firstNameEnd)))
+                                || startsWithAt (text, i, sourceFolder);
+        const auto end = findPathEnd (text, i, systemPath, vocabulary);
+        const auto path = fromText (text, i, end);
+
+        out << fromText (text, copied, i) << (systemPath ? path : anonymisePath (path, vocabulary));
+        copied = end;
+        i = end - 1;
+    }
+
+    return out + fromText (text, copied, text.size());
+}
+
+void ReportAnonymiser::addReadableName (const juce::String& name)
+{
+    auto& shared = registeredVocabulary();
+    const juce::ScopedLock sl (shared.lock);
+    shared.names.addIfNotAlreadyThere (name);
+}
+
+void ReportAnonymiser::addReadableExtension (const juce::String& extension)
+{
+    auto& shared = registeredVocabulary();
+    const juce::ScopedLock sl (shared.lock);
+    shared.extensions.addIfNotAlreadyThere (extension);
+}
+} // namespace qvf

@@ -1,0 +1,85 @@
+// What a report may still say once the names of its user are taken out: the product's own folder
+// names, known extensions, the system's paths; never the home folder or a name the user chose.
+#include "qvf_core/ReportAnonymiser.h"
+
+#include "support/ScopedTemporaryHome.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using qvf::ReportAnonymiser;
+
+class ReportAnonymiserTest : public ::testing::Test
+{
+protected:
+    ReportAnonymiserTest()
+    {
+        // As the preset target registers them.
+        for (const auto* name : { "Library", "Presets", "main" })
+            ReportAnonymiser::addReadableName (name);
+
+        ReportAnonymiser::addReadableExtension ("preset");
+    }
+
+    /** The text with "$HOME" standing for the (temporary) home folder. */
+    juce::String withHome (const char* text) const
+    {
+        return juce::String::fromUTF8 (text).replace ("$HOME", home.getHome().getFullPathName());
+    }
+
+    qvf::test::ScopedTemporaryHome home;
+};
+
+TEST_F (ReportAnonymiserTest, theHomeFolderAndEveryNameAUserChoseAreReplaced)
+{
+    struct Case
+    {
+        const char* text;
+        const char* anonymous; // null: only that no secret is left
+    };
+
+    const Case cases[] = {
+        { "$HOME/.local/share/TestMaker/Framework Test Product/Library/Presets/main/My Secret Client Project/Mix for ACME Corp.preset",
+          "~/.local/share/TestMaker/Framework Test Product/Library/Presets/main/<name>/<name>.preset" },
+        { "Error loading (This preset file could not be read: the preset file $HOME/My Secret/Mix for ACME Corp.preset: line 3 is not XML).",
+          "Error loading (This preset file could not be read: the preset file ~/<name>/<name>.preset: line 3 is not XML)." },
+        { "moving '$HOME/Presets/Vol. 2.preset' to '$HOME/Presets/v1.5 Wide.preset'",
+          "moving '~/Presets/<name>.preset' to '~/Presets/<name>.preset'" },
+        { "sample /mnt/Projects/ACME Corp/kick drum.wav has 9 channels",
+          "sample /<name>/<name>/<name>/<name>.wav has 9 channels" },
+        { "ProcCwd: $HOME/Clients/ACME Corp\nProcMaps:\n 7f00-7f01 r-xp /usr/lib/x86_64-linux-gnu/libc.so.6\n",
+          "ProcCwd: ~/<name>/<name>\nProcMaps:\n 7f00-7f01 r-xp /usr/lib/x86_64-linux-gnu/libc.so.6\n" },
+        { " 7f02-7f03 r-xp $HOME/.vst3/Framework Test Product.vst3/Contents/x86_64-linux/Framework Test Product.so",
+          " 7f02-7f03 r-xp ~/.vst3/Framework Test Product.vst3/Contents/x86_64-linux/Framework Test Product.so" },
+        { "PATH=/usr/bin:$HOME/Secret Tools/bin", "PATH=/usr/bin:~/<name>/<name>" },
+        { "HOME=$HOME", "HOME=~" },
+        { "file $HOMEsecret/ACME.preset", nullptr }, // another folder than the home, whatever its depth
+        { "/tmp/ACME/take.mp3 and/or 1/2", "/<name>/<name>/<name>/<name>/<name>" },
+        { "no path here: and/or 50% 1/2 ~tilde", "no path here: and/or 50% 1/2 ~tilde" },
+        { "ERROR [src/Thing.cpp/77] Thing failed", "ERROR [src/Thing.cpp/77] Thing failed" },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto text = withHome (c.text);
+        const auto anonymous = ReportAnonymiser::anonymise (text);
+
+        if (c.anonymous != nullptr)
+        {
+            EXPECT_EQ (anonymous, c.anonymous) << text;
+        }
+
+        for (const auto* secret : { "ACME", "Secret", "Mix", "Client", "Vol", "Wide", "kick", "take" })
+            EXPECT_FALSE (anonymous.contains (secret)) << anonymous;
+
+        EXPECT_FALSE (anonymous.contains (home.getRoot().getFullPathName())) << anonymous;
+    }
+}
+
+TEST_F (ReportAnonymiserTest, theSourcePathsOfLoggedLinesStayReadable)
+{
+    const juce::String line ("ERROR [" __FILE__ "/12] Error loading");
+    EXPECT_EQ (ReportAnonymiser::anonymise (line), line);
+}
+} // namespace
