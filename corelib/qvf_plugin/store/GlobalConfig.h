@@ -70,7 +70,7 @@ private:
     void noteChildrenChanged();
 
     /** The file's settings, objects restored; invalid when the file holds no valid settings of
-        the type. Logs nothing. */
+        the type. Logs only a document the XML gate refuses (OutsideXml). */
     juce::ValueTree readFileTree (const juce::Identifier& type) const;
 
     /** Puts the node's recorded changes into a tree read from the file. */
