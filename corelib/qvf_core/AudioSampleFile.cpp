@@ -61,9 +61,38 @@ bool isXmlChunk (const juce::uint8* id)
     return name.equalsIgnoreCase ("iXML") || name.equalsIgnoreCase ("axml");
 }
 
+/** Checks a format chunk's body: a channel count JUCE's reader and this class take, and for
+    WAVE_FORMAT_EXTENSIBLE a channel mask of speaker positions only. JUCE turns every bit of the
+    mask into a channel type; the WAV format defines the lowest 18, which are JUCE's first 18
+    types, and the top bit ("all speakers") is the sign of the int JUCE keeps the mask in. */
+juce::String checkFormatChunk (const juce::uint8* format, juce::uint64 length)
+{
+    constexpr juce::uint16 extensibleFormatTag = 0xfffe;
+    constexpr juce::uint64 extensibleFormatLength = 40;
+    constexpr juce::uint32 speakerPositionBits = (1u << 18) - 1;
+
+    if (length < 16)
+        return "its WAV format chunk is too short";
+
+    const auto channels = (int) juce::ByteOrder::littleEndianShort (format + 2);
+
+    if (channels < 1 || channels > AudioSampleFile::maxChannels)
+        return "its WAV file has " + juce::String (channels) + " channels";
+
+    if (juce::ByteOrder::littleEndianShort (format) == extensibleFormatTag && length >= extensibleFormatLength)
+    {
+        const auto mask = readLittleEndian32 (format + 20);
+
+        if ((mask & ~speakerPositionBits) != 0)
+            return "its WAV channel mask 0x" + juce::String::toHexString ((juce::int64) mask) + " names speakers the WAV format does not define";
+    }
+
+    return {};
+}
+
 /** Checks the RIFF structure before JUCE's reader sees it: a RIFF (not RF64) WAVE file whose every
-    chunk fits inside the data, with a format chunk of at most maxChannels channels and a data
-    chunk. JUCE sizes some of its allocations by the lengths a chunk header claims. Every other
+    chunk, header and body, lies inside the RIFF chunk, with a format chunk that checkFormatChunk
+    accepts and a data chunk. JUCE sizes some of its allocations by the lengths a chunk header claims. Every other
     chunk is renamed "JUNK", which the reader passes over: only the format and the samples are
     kept, and metadata JUCE would parse (its XML chunks recursively, however deep) is never
     read; the names of skipped XML chunks go to xmlChunks. Returns the reason for a refusal, or
@@ -83,8 +112,13 @@ juce::String checkWavLayout (juce::MemoryBlock& block, juce::uint64& dataBytes, 
 
     bool foundFormat = false, foundData = false;
 
-    for (juce::uint64 position = 12; position + 8 <= riffEnd;)
+    // The same walk as JUCE's reader, which reads a chunk wherever one starts before the RIFF end,
+    // taking its header and body from whatever bytes follow, inside the RIFF chunk or not.
+    for (juce::uint64 position = 12; position < riffEnd;)
     {
+        if (riffEnd - position < 8)
+            return "its WAV file ends inside a chunk header";
+
         auto* chunk = bytes + position;
         const auto length = (juce::uint64) readLittleEndian32 (chunk + 4);
         const auto body = position + 8;
@@ -94,13 +128,8 @@ juce::String checkWavLayout (juce::MemoryBlock& block, juce::uint64& dataBytes, 
 
         if (std::memcmp (chunk, "fmt ", 4) == 0)
         {
-            if (length < 16)
-                return "its WAV format chunk is too short";
-
-            const auto channels = (int) juce::ByteOrder::littleEndianShort (bytes + body + 2);
-
-            if (channels < 1 || channels > AudioSampleFile::maxChannels)
-                return "its WAV file has " + juce::String (channels) + " channels";
+            if (auto reason = checkFormatChunk (bytes + body, length); reason.isNotEmpty())
+                return reason;
 
             foundFormat = true;
         }

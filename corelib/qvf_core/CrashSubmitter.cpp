@@ -1,5 +1,6 @@
 #include "qvf_core/CrashSubmitter.h"
 
+#include "qvf_core/AtomicFileWriter.h"
 #include "qvf_core/BoundedFileReader.h"
 #include "qvf_core/LogMessage.h"
 #include "qvf_core/PlatformFolders.h"
@@ -491,7 +492,8 @@ void submitNewCrashReports (const juce::StringArray& folderPaths)
     juce::MemoryOutputStream stamp;
     stamp.writeInt64 (juce::Time::currentTimeMillis()); // JUCE streams write little-endian
 
-    if (! getTimeStampFile().replaceWithData (stamp.getData(), stamp.getDataSize()))
+    // A stamp cut short by a full disk would read as none, and every old report would go again.
+    if (AtomicFileWriter::replace (getTimeStampFile(), stamp.getData(), stamp.getDataSize()).failed())
         QVF_LOG_MESSAGE (LogLevel::info, "Error writing crash log time stamp tracking file", {});
 }
 } // namespace qvf

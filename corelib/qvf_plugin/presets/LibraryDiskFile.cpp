@@ -1,5 +1,6 @@
 #include "qvf_plugin/presets/LibraryDiskFile.h"
 
+#include "qvf_core/AtomicFileWriter.h"
 #include "qvf_core/BoundedFileReader.h"
 #include "qvf_plugin/presets/FreedesktopTrash.h"
 
@@ -334,25 +335,7 @@ juce::Result LibraryDiskFile::write (const juce::String& text)
     juce::MemoryOutputStream bytes;
     bytes.writeText (text, false, false, "\r\n");
 
-    // The hidden temporary file is deleted by its holder whenever it did not replace the target.
-    const juce::TemporaryFile temporary (file, juce::TemporaryFile::useHiddenFile);
-
-    {
-        juce::FileOutputStream out (temporary.getFile());
-
-        if (! out.openedOk())
-            return juce::Result::fail (couldNotSave);
-
-        const bool written = out.write (bytes.getData(), bytes.getDataSize());
-        out.flush(); // also waits until the bytes are on the disk
-
-        if (! written || out.getStatus().failed())
-            return juce::Result::fail (couldNotSave);
-    }
-
-    // The stream does not report a final write that fell short (a full disk): the size does.
-    if (temporary.getFile().getSize() != (juce::int64) bytes.getDataSize()
-        || ! renameAtomically (temporary.getFile(), file))
+    if (AtomicFileWriter::replace (file, bytes.getMemoryBlock()).failed())
         return juce::Result::fail (couldNotSave);
 
     return juce::Result::ok();

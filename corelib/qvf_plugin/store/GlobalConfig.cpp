@@ -1,5 +1,6 @@
 #include "qvf_plugin/store/GlobalConfig.h"
 
+#include "qvf_core/AtomicFileWriter.h"
 #include "qvf_core/BoundedFileReader.h"
 #include "qvf_core/LogMessage.h"
 #include "qvf_core/OutsideXml.h"
@@ -18,13 +19,13 @@ GlobalConfig::GlobalConfig (ValueTreeLocation location)
     loadFromFile();
 
     configFixation.childAddedActions.add ([this] (juce::ValueTree&, juce::ValueTree&)
-                                          { dirty = true; });
+                                          { noteChildrenChanged(); });
     configFixation.childRemovedActions.add ([this] (juce::ValueTree&, juce::ValueTree&)
-                                            { dirty = true; });
+                                            { noteChildrenChanged(); });
     configFixation.childOrderActions.add ([this] (juce::ValueTree&)
-                                          { dirty = true; });
-    configFixation.propertyActions.add ([this] (juce::ValueTree&, const juce::Identifier&)
-                                        { dirty = true; });
+                                          { noteChildrenChanged(); });
+    configFixation.propertyActions.add ([this] (juce::ValueTree& tree, const juce::Identifier& name)
+                                        { noteChange (tree, name); });
 
     startTimer (timerIntervalMs);
 }
@@ -61,6 +62,66 @@ void GlobalConfig::rememberFileState()
     lastInode = getFileInode (settingsFile);
 }
 
+void GlobalConfig::forgetFileState()
+{
+    lastModified = 0;
+    lastInode = 0;
+}
+
+juce::MemoryBlock GlobalConfig::toFileBytes (const juce::ValueTree& tree)
+{
+    juce::MemoryOutputStream bytes;
+
+    // Default format: UTF-8 declaration, lines wrapped at 60, CR LF.
+    if (const auto xml = tree.createXml())
+        xml->writeTo (bytes);
+
+    return bytes.getMemoryBlock();
+}
+
+void GlobalConfig::noteChange (const juce::ValueTree& tree, const juce::Identifier& name)
+{
+    if (tree == configFixation.getNode())
+        changedKeys.addIfNotAlreadyThere (name);
+    else
+        childrenChanged = true;
+
+    dirty = true;
+}
+
+void GlobalConfig::noteChildrenChanged()
+{
+    childrenChanged = true;
+    dirty = true;
+}
+
+juce::ValueTree GlobalConfig::readFileTree (const juce::Identifier& type) const
+{
+    // Read from its text, never through juce::File: the parser would open any file a document
+    // type names. Only a regular file of sensible size is read, without blocking.
+    juce::MemoryBlock data;
+    juce::String text;
+
+    if (BoundedFileReader::read (settingsFile, data, {}) != BoundedFileReader::Outcome::read
+        || ! BoundedFileReader::decodeText (data, text))
+        return {};
+
+    const auto xml = OutsideXml::parse (text, "the settings file " + settingsFile.getFullPathName());
+
+    // A root of another type would be grafted into the store beside the settings node.
+    // (Compared exactly: JUCE's hasTagName ignores case.)
+    if (xml == nullptr || xml->getTagName() != type.toString())
+        return {};
+
+    auto tree = juce::ValueTree::fromXml (*xml);
+
+    if (! tree.isValid() || ! deserializeObjectsInTree (tree))
+        return {};
+
+    removeSerializedObjects (tree);
+    return tree;
+}
+
 void GlobalConfig::loadFromFile()
 {
     if (settingsFile.getFullPathName().isEmpty() || ! settingsFile.existsAsFile())
@@ -70,73 +131,73 @@ void GlobalConfig::loadFromFile()
     const auto modifiedBeforeRead = getFileModificationTimeMs (settingsFile);
     const auto inodeBeforeRead = getFileInode (settingsFile);
 
-    const auto rejectFile = [&]
+    const auto node = configFixation.getNode();
+    auto newTree = node.isValid() ? readFileTree (node.getType()) : juce::ValueTree();
+
+    // A broken file is not read (and reported) again at every tick; a new write is.
+    lastModified = modifiedBeforeRead;
+    lastInode = inodeBeforeRead;
+
+    if (! newTree.isValid())
     {
         QVF_LOG_MESSAGE (LogLevel::error, "Error reading file %s. Invalid format.", settingsFile.getFullPathName());
-
-        // The same broken file is not read (and reported) again at every tick; a new write is.
-        lastModified = modifiedBeforeRead;
-        lastInode = inodeBeforeRead;
-    };
-
-    // Read from its text, never through juce::File: the parser would open any file a document
-    // type names. Only a regular file of sensible size is read, without blocking.
-    juce::MemoryBlock data;
-    juce::String text;
-
-    if (BoundedFileReader::read (settingsFile, data, {}) != BoundedFileReader::Outcome::read
-        || ! BoundedFileReader::decodeText (data, text))
-    {
-        rejectFile();
         return;
     }
-
-    const auto xml = OutsideXml::parse (text, "the settings file " + settingsFile.getFullPathName());
-    const auto node = configFixation.getNode();
-
-    // A root of another type would be grafted into the store beside the settings node.
-    // (Compared exactly: JUCE's hasTagName ignores case.)
-    if (xml == nullptr || ! node.isValid() || xml->getTagName() != node.getType().toString())
-    {
-        rejectFile();
-        return;
-    }
-
-    auto newTree = juce::ValueTree::fromXml (*xml);
-
-    if (! newTree.isValid() || ! deserializeObjectsInTree (newTree))
-    {
-        rejectFile();
-        return;
-    }
-
-    removeSerializedObjects (newTree);
 
     // The swap holds every observer's callbacks until the new node is in place; it changes
     // nothing below the settings node as far as the dirty actions are concerned.
     Current::swapTree (configFixation, node, newTree, {});
+}
 
-    lastModified = modifiedBeforeRead;
-    lastInode = inodeBeforeRead;
+void GlobalConfig::applyOwnChanges (juce::ValueTree& fileTree) const
+{
+    const auto node = configFixation.getNode();
+
+    for (const auto& key : changedKeys)
+    {
+        if (node.hasProperty (key))
+            fileTree.setProperty (key, node[key], nullptr);
+        else
+            fileTree.removeProperty (key, nullptr);
+    }
+
+    if (! childrenChanged)
+        return;
+
+    fileTree.removeAllChildren (nullptr);
+
+    for (const auto& child : node)
+        fileTree.appendChild (child.createCopy(), nullptr);
 }
 
 void GlobalConfig::saveToFile()
 {
-    auto copy = configFixation.getNode().createCopy();
-    serializeObjectsInTree (copy);
+    const auto node = configFixation.getNode();
 
-    const auto xml = copy.createXml();
-
-    if (xml == nullptr)
+    if (! node.isValid())
     {
         QVF_LOG_MESSAGE (LogLevel::serious, "Serious Error", {});
         return;
     }
 
-    // Default format: UTF-8 declaration, lines wrapped at 60, CR LF. JUCE writes a temporary file
-    // beside the target and renames it, so a failed write leaves the old file whole.
-    if (! xml->writeTo (settingsFile))
+    // Other instances share the file: unless it is still what this instance last read or wrote,
+    // only this instance's own changes go over its current content, so theirs survive.
+    auto written = fileIsUnchanged() ? juce::ValueTree() : readFileTree (node.getType());
+    const bool merged = written.isValid();
+
+    if (merged)
+        applyOwnChanges (written);
+    else
+        written = node.createCopy();
+
+    // The live node keeps its objects: only the copy's are serialised.
+    serializeObjectsInTree (written);
+    const auto bytes = toFileBytes (written);
+    const auto result = AtomicFileWriter::replace (settingsFile, bytes);
+
+    if (result.failed())
     {
+        // The node stays dirty, its changes recorded, and the next tick tries again.
         if (! saveFailing)
             QVF_LOG_MESSAGE (LogLevel::error, "Could not write to configuration file %s", settingsFile.getFullPathName());
 
@@ -146,6 +207,16 @@ void GlobalConfig::saveToFile()
 
     saveFailing = false;
     dirty = false;
-    rememberFileState();
+    childrenChanged = false;
+    changedKeys.clear();
+
+    auto own = node.createCopy();
+    serializeObjectsInTree (own);
+
+    // What others wrote reaches this node by reading the file again at the next clean tick.
+    if (merged && toFileBytes (own) != bytes)
+        forgetFileState();
+    else
+        rememberFileState();
 }
 } // namespace qvf

@@ -7,10 +7,15 @@
 namespace qvf
 {
 /** Binds a store's "config" node to the settings file "settings.dat" in the per-user data folder,
-    which all plug-in instances of the process share: reads the file at construction, marks itself
-    dirty on any change below the node, and every 500 ms either writes a dirty node or, when the
-    file was written by someone else since it was last read or written here, reads it again.
-    The later writer wins: a dirty instance does not read before it writes.
+    which all plug-in instances of the process share: reads the file at construction, records
+    which of the node's properties change (and whether anything below its children does), and
+    every 500 ms either writes a dirty node or, when the file was written by someone else since it
+    was last read or written here, reads it again.
+
+    A dirty instance does not read before it writes, but when someone else wrote the file since,
+    it writes only its own changes over the file's current content: two instances that change
+    different settings keep both. For one setting, the later writer wins; changed children
+    replace the file's children as a whole. A write replaces the file whole or not at all.
 
     Other code reads and writes the node's properties directly (getConfigTree()) and never calls
     the settings object. Owned by the store.
@@ -39,8 +44,11 @@ public:
         rebuilt) is logged and left alone until it changes again. */
     void loadFromFile();
 
-    /** Writes the settings node to the file, replacing it whole. A failed write is logged (once
-        while the failure lasts) and leaves the node dirty, so the next tick tries again. */
+    /** Writes the settings node to the file, or only its recorded changes over the file's content
+        when another writer changed the file since it was last read or written here (the merged
+        file is read back at the next clean tick). A failed write (a full disk) leaves the old
+        file as it was, is logged (once while the failure lasts) and keeps the node dirty with its
+        changes, so the next tick tries again. */
     void saveToFile();
 
     /** True while the node has changes not yet written. */
@@ -56,8 +64,23 @@ private:
     /** Whether the file is the one last read or written here. */
     bool fileIsUnchanged() const;
     void rememberFileState();
+    void forgetFileState();
+
+    void noteChange (const juce::ValueTree& tree, const juce::Identifier& name);
+    void noteChildrenChanged();
+
+    /** The file's settings, objects restored; invalid when the file holds no valid settings of
+        the type. Logs only a document the XML gate refuses (OutsideXml). */
+    juce::ValueTree readFileTree (const juce::Identifier& type) const;
+
+    /** Puts the node's recorded changes into a tree read from the file. */
+    void applyOwnChanges (juce::ValueTree& fileTree) const;
+
+    static juce::MemoryBlock toFileBytes (const juce::ValueTree& tree);
 
     bool dirty = false;
+    juce::Array<juce::Identifier> changedKeys; // properties of the node itself
+    bool childrenChanged = false;              // anything below the node's children
     ValueTreeFixation configFixation;
     const juce::File settingsFile;
     juce::int64 lastModified = 0;

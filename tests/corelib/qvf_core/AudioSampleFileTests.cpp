@@ -201,6 +201,56 @@ void setLittleEndian32 (juce::MemoryBlock& wav, size_t offset, juce::uint32 valu
     static_cast<juce::uint8*> (wav.getData())[offset + 3] = (juce::uint8) (value >> 24);
 }
 
+/** The body of a 16-bit WAVE_FORMAT_EXTENSIBLE format chunk holding PCM. */
+juce::MemoryBlock extensibleFormatBody (juce::uint32 channelMask, int channels = 2)
+{
+    juce::MemoryOutputStream out;
+    out.writeShort ((short) 0xfffe);
+    out.writeShort ((short) channels);
+    out.writeInt (44100);
+    out.writeInt (44100 * 2 * channels);
+    out.writeShort ((short) (2 * channels));
+    out.writeShort (16);
+    out.writeShort (22); // the extension's size
+    out.writeShort (16); // valid bits
+    out.writeInt ((int) channelMask);
+    const juce::uint8 pcmSubFormat[] = { 1, 0, 0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xaa, 0, 0x38, 0x9b, 0x71 };
+    out.write (pcmSubFormat, sizeof (pcmSubFormat));
+    return out.getMemoryBlock();
+}
+
+/** A stereo WAVE_FORMAT_EXTENSIBLE file of two silent frames. */
+juce::MemoryBlock makeExtensibleWav (juce::uint32 channelMask)
+{
+    const auto format = extensibleFormatBody (channelMask);
+    juce::MemoryOutputStream out;
+    out.write ("RIFF", 4);
+    out.writeInt (0); // set below
+    out.write ("WAVE", 4);
+    out.write ("fmt ", 4);
+    out.writeInt ((int) format.getSize());
+    out << format;
+    out.write ("data", 4);
+    out.writeInt (8);
+    out.writeInt64 (0);
+
+    auto wav = out.getMemoryBlock();
+    setLittleEndian32 (wav, 4, (juce::uint32) wav.getSize() - 8);
+    return wav;
+}
+
+/** The WAV file followed by one more chunk whose header the RIFF chunk only begins: the RIFF size
+    takes in its name, while its size field and body follow outside the RIFF chunk. */
+juce::MemoryBlock withHeaderCutByTheRiffEnd (juce::MemoryBlock wav, const char* id, juce::uint32 claimedSize, const juce::MemoryBlock& body = {})
+{
+    wav.append (id, 4);
+    setLittleEndian32 (wav, 4, (juce::uint32) wav.getSize() - 8);
+    const auto sizeBytes = juce::ByteOrder::swapIfBigEndian (claimedSize);
+    wav.append (&sizeBytes, 4);
+    wav.append (body.getData(), body.getSize());
+    return wav;
+}
+
 TEST_F (AudioSampleFileTest, hostileOrDamagedDataIsRefusedWithALogLineAndNoObject)
 {
     const auto validText = writeWav (makeRamp (2, 4), 44100.0).toBase64Encoding();
@@ -209,6 +259,7 @@ TEST_F (AudioSampleFileTest, hostileOrDamagedDataIsRefusedWithALogLineAndNoObjec
     {
         const char* description;
         juce::String data;
+        const char* reason = ""; // the refusal's start, where it matters which check refused
     };
 
     const Row rows[] = {
@@ -228,6 +279,17 @@ TEST_F (AudioSampleFileTest, hostileOrDamagedDataIsRefusedWithALogLineAndNoObjec
         { "four channels", writeWav (makeRamp (4, 4), 44100.0).toBase64Encoding() },
         { "zero channels", patchedWavText ([] (juce::MemoryBlock& w)
                                            { static_cast<juce::uint8*> (w.getData())[findChunk (w, "fmt ") + 10] = 0; }) },
+        // JUCE's reader reads a chunk that starts before the RIFF end from the bytes that follow:
+        // a metadata chunk claiming 4 GB (which it would allocate) and a second format chunk of
+        // 512 channels (whose layout runs past JUCE's channel types).
+        { "a header cut by the RIFF end claiming 4 GB",
+          withHeaderCutByTheRiffEnd (writeWav (makeRamp (2, 4), 44100.0), "bext", 0xfffffff0).toBase64Encoding(),
+          "its WAV file ends inside a chunk header" },
+        { "a format chunk of 512 channels past the RIFF end",
+          withHeaderCutByTheRiffEnd (writeWav (makeRamp (2, 4), 44100.0), "fmt ", 40, extensibleFormatBody (0x3, 512)).toBase64Encoding(),
+          "its WAV file ends inside a chunk header" },
+        { "a channel mask of all speakers", makeExtensibleWav (0x80000000).toBase64Encoding(), "its WAV channel mask 0x80000000" },
+        { "a channel mask with a reserved bit", makeExtensibleWav (1u << 18).toBase64Encoding(), "its WAV channel mask 0x40000" },
     };
 
     for (const auto& row : rows)
@@ -239,7 +301,22 @@ TEST_F (AudioSampleFileTest, hostileOrDamagedDataIsRefusedWithALogLineAndNoObjec
         const auto pending = qvf::test::takePendingErrors();
         ASSERT_EQ (pending.size(), 1u);
         EXPECT_EQ (pending[0].level, 2);
-        EXPECT_TRUE (pending[0].message.startsWith ("An audio sample could not be restored: ")) << pending[0].message;
+        EXPECT_TRUE (pending[0].message.startsWith ("An audio sample could not be restored: " + juce::String (row.reason)))
+            << pending[0].message;
+    }
+}
+
+TEST_F (AudioSampleFileTest, anExtensibleFileWhoseMaskNamesSpeakerPositionsIsRestored)
+{
+    for (const juce::uint32 mask : { 0x0u, 0x3u, 0x4u, 0x3ffffu })
+    {
+        SCOPED_TRACE (mask);
+        const auto sample = readNode (makeNode (makeExtensibleWav (mask).toBase64Encoding()));
+
+        ASSERT_NE (sample, nullptr);
+        EXPECT_EQ (sample->getBuffer()->getNumChannels(), 2);
+        EXPECT_EQ (sample->getBuffer()->getNumSamples(), 2);
+        EXPECT_TRUE (qvf::test::takePendingErrors().empty());
     }
 }
 

@@ -4,6 +4,8 @@
 #include "qvf_core/ReportAnonymiser.h"
 
 #include "corelib/qvf_core/CrashSubmitterTestSupport.h"
+#include "support/ScopedFileSizeLimit.h"
+#include "support/SelfChildProcess.h"
 
 #include <fcntl.h>
 #include <set>
@@ -277,6 +279,18 @@ namespace
 {
 const juce::String marker = juce::String (" org.example.frameworktestproduct");
 
+constexpr const char* fullDiskScanEntryName = "crashScanOnAFullDisk";
+
+/** The child: records a scan (of no folder) while no file may grow past four bytes. */
+int scanOnAFullDisk (const juce::StringArray&)
+{
+    const qvf::test::ScopedFileSizeLimit limit (4);
+    qvf::submitNewCrashReports (juce::StringArray());
+    return 0;
+}
+
+const qvf::test::SelfChildProcess::Entry fullDiskScanEntry (fullDiskScanEntryName, scanOnAFullDisk);
+
 /** A crash-log folder and the time-stamp file, in the temporary home. */
 class CrashLogScanTest : public CrashSubmitterTest
 {
@@ -388,6 +402,22 @@ TEST_F (CrashLogScanTest, withoutAFullTimeStampEveryReportNamingThePluginIsSent)
         ASSERT_TRUE (qvf::test::pumpUntil ([this, &c]
                                            { return getSentReports().count (juce::String (c.name) + marker) == 1; }));
     }
+}
+
+TEST_F (CrashLogScanTest, aTimeStampThatCannotBeWrittenWholeKeepsTheOldOne)
+{
+    // A stamp cut short would read as none, and every old report would be sent again.
+    const juce::int64 stamp = 1700000000123;
+    writeTimeStamp (stamp);
+    juce::MemoryBlock before;
+    ASSERT_TRUE (getTimeStampFile().loadFileAsData (before));
+
+    const auto outcome = qvf::test::SelfChildProcess::run (fullDiskScanEntryName, {}, 60000);
+    ASSERT_TRUE (outcome.isCleanExit()) << outcome.describe();
+
+    juce::MemoryBlock after;
+    ASSERT_TRUE (getTimeStampFile().loadFileAsData (after));
+    EXPECT_TRUE (after == before) << after.getSize() << " bytes";
 }
 
 TEST_F (CrashLogScanTest, aFolderUnderTheHomeFolderCanBeNamedWithATilde)

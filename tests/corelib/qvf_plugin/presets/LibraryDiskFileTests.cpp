@@ -2,12 +2,11 @@
 #include "qvf_plugin/presets/LibrarySuperRoot.h"
 
 #include "corelib/qvf_plugin/presets/PresetTestSupport.h"
+#include "support/ScopedFileSizeLimit.h"
 #include "support/ScopedTemporaryHome.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace qvf
@@ -17,6 +16,7 @@ namespace
 using test::bytesOf;
 using test::fileNamesOf;
 using test::listTree;
+using test::ScopedFileSizeLimit;
 
 constexpr const char* couldNotSave = "Could not save.  Disk space?";
 constexpr const char* couldNotMove = "Could not move. Source location read-only?";
@@ -48,30 +48,6 @@ protected:
     juce::File rootFolder = home.getRoot().getChildFile ("library/Presets/main");
     juce::ReferenceCountedObjectPtr<LibrarySuperRoot> superRoot = new LibrarySuperRoot ("root");
     LibraryFile::Ptr root;
-};
-
-/** Lowers the largest file this process may write, as a full disk would stop a write. */
-class ScopedFileSizeLimit
-{
-public:
-    explicit ScopedFileSizeLimit (rlim_t bytes)
-    {
-        ::getrlimit (RLIMIT_FSIZE, &previous);
-        previousHandler = std::signal (SIGXFSZ, SIG_IGN);
-        auto limit = previous;
-        limit.rlim_cur = bytes;
-        ::setrlimit (RLIMIT_FSIZE, &limit);
-    }
-
-    ~ScopedFileSizeLimit()
-    {
-        ::setrlimit (RLIMIT_FSIZE, &previous);
-        std::signal (SIGXFSZ, previousHandler);
-    }
-
-private:
-    rlimit previous {};
-    void (*previousHandler) (int) = nullptr;
 };
 
 TEST_F (LibraryDiskFileTest, listsFilesOfTheExtensionInAnyCaseSortedWithoutRegardToCase)

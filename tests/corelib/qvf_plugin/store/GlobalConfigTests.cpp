@@ -6,10 +6,13 @@
 #include "support/HostileDocuments.h"
 #include "support/MessageLoop.h"
 #include "support/PendingErrors.h"
+#include "support/ScopedFileSizeLimit.h"
 #include "support/ScopedTemporaryHome.h"
+#include "support/SelfChildProcess.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sys/stat.h>
 
 namespace
@@ -24,6 +27,27 @@ struct Instance
     juce::ValueTree root { "store" };
     std::unique_ptr<qvf::GlobalConfig> config;
 };
+
+constexpr const char* fullDiskEntryName = "globalConfigSaveOnAFullDisk";
+
+/** The child: an instance that reads the settings, changes one, and writes (at its tick and again
+    when destroyed) while no file may grow past the limit given. Prints what was logged and
+    whether the change is still waiting to be written. */
+int saveOnAFullDisk (const juce::StringArray& arguments)
+{
+    const qvf::test::ScopedFileSizeLimit limit ((rlim_t) arguments[0].getLargeIntValue());
+    Instance a;
+    a.node().setProperty ("width_v2", 1234, nullptr);
+    a.config->timerCallback();
+
+    for (const auto& error : qvf::test::takePendingErrors())
+        std::printf ("logged %d: %s\n", error.level, error.message.toRawUTF8());
+
+    std::printf ("%s\n", a.config->isDirty() ? "still dirty" : "clean");
+    return 0;
+}
+
+const qvf::test::SelfChildProcess::Entry fullDiskEntry (fullDiskEntryName, saveOnAFullDisk);
 
 class GlobalConfigTest : public ::testing::Test
 {
@@ -173,23 +197,87 @@ TEST_F (GlobalConfigTest, anotherInstancesWriteIsReadByACleanInstanceWithinTwoTi
     EXPECT_TRUE (b.root.getChild (0) == b.node()) << "b's settings object follows the new node";
 }
 
-TEST_F (GlobalConfigTest, aDirtyInstanceDoesNotReadAndItsLaterWriteWins)
+TEST_F (GlobalConfigTest, twoInstancesChangingDifferentSettingsInOneIntervalKeepBoth)
+{
+    Instance a, b;
+
+    // Each round changes one setting in each instance before either ticks, then lets them write
+    // in turn; which of them writes first alternates. Some rounds remove a setting.
+    for (int round = 0; round < 10; ++round)
+    {
+        SCOPED_TRACE (round);
+        auto& first = round % 2 == 0 ? a : b;
+        auto& second = round % 2 == 0 ? b : a;
+        const auto firstKey = "first_" + juce::String (round);
+        const auto secondKey = "second_" + juce::String (round);
+
+        first.node().setProperty (firstKey, round, nullptr);
+        second.node().setProperty (secondKey, round, nullptr);
+
+        if (round >= 3)
+            second.node().removeProperty ("first_" + juce::String (round - 3), nullptr);
+
+        first.config->timerCallback();
+        second.config->timerCallback(); // dirty: does not read first, but keeps its change
+
+        const auto xml = juce::parseXML (settingsFile());
+        ASSERT_NE (xml, nullptr);
+        EXPECT_EQ (xml->getStringAttribute (firstKey), juce::String (round));
+        EXPECT_EQ (xml->getStringAttribute (secondKey), juce::String (round));
+        EXPECT_FALSE (xml->hasAttribute ("first_" + juce::String (round - 3)));
+
+        // At their next ticks both see both changes.
+        first.config->timerCallback();
+        second.config->timerCallback();
+
+        for (auto* instance : { &a, &b })
+        {
+            EXPECT_EQ (instance->node()[juce::Identifier (firstKey)].toString(), juce::String (round));
+            EXPECT_EQ (instance->node()[juce::Identifier (secondKey)].toString(), juce::String (round));
+            EXPECT_FALSE (instance->node().hasProperty ("first_" + juce::String (round - 3)));
+            EXPECT_FALSE (instance->config->isDirty());
+        }
+    }
+}
+
+TEST_F (GlobalConfigTest, whenTwoInstancesChangeOneSettingTheLaterWriteWins)
 {
     Instance a, b;
 
     a.node().setProperty ("width_v2", 300, nullptr);
-    b.node().setProperty ("height_v2", 500, nullptr);
+    b.node().setProperty ("width_v2", 500, nullptr);
 
     a.config->timerCallback(); // a writes its node
-    b.config->timerCallback(); // b, dirty, overwrites without reading
+    b.config->timerCallback(); // b, dirty, writes its change without reading a's
 
-    EXPECT_FALSE (b.node().hasProperty ("width_v2"));
+    EXPECT_EQ (b.node()["width_v2"], juce::var (500));
     EXPECT_FALSE (b.config->isDirty());
 
     // Written back to back, both files may carry the same modification time; a still sees b's.
     a.config->timerCallback();
-    EXPECT_FALSE (a.node().hasProperty ("width_v2"));
-    EXPECT_EQ (a.node()["height_v2"], juce::var ("500"));
+    EXPECT_EQ (a.node()["width_v2"], juce::var ("500"));
+}
+
+TEST_F (GlobalConfigTest, changedChildrenReplaceTheFilesChildrenAndKeepOtherSettings)
+{
+    Instance a, b;
+
+    juce::ValueTree tour ("tour");
+    tour.setProperty ("step", 1, nullptr);
+    a.node().appendChild (tour, nullptr);
+    a.config->timerCallback();
+    b.config->timerCallback(); // b reads the tour
+
+    a.node().setProperty ("RunTourOnOpen", false, nullptr);
+    b.node().getChildWithName ("tour").setProperty ("step", 2, nullptr);
+    a.config->timerCallback();
+    b.config->timerCallback();
+
+    const auto xml = juce::parseXML (settingsFile());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getStringAttribute ("RunTourOnOpen"), "0");
+    ASSERT_EQ (xml->getNumChildElements(), 1);
+    EXPECT_EQ (xml->getChildByName ("tour")->getStringAttribute ("step"), "2");
 }
 
 TEST_F (GlobalConfigTest, anInstanceNeverReadsBackItsOwnWrite)
@@ -243,6 +331,34 @@ TEST_F (GlobalConfigTest, aFailedSaveIsLoggedOnceAndRetriedUntilItSucceeds)
     EXPECT_FALSE (a.config->isDirty());
     ASSERT_TRUE (settingsFile().existsAsFile());
     EXPECT_EQ (juce::parseXML (settingsFile())->getStringAttribute ("x"), "1");
+}
+
+TEST_F (GlobalConfigTest, aFullDiskKeepsTheOldFileByteIdenticalReportsTheErrorAndKeepsTheChange)
+{
+    {
+        Instance a;
+
+        for (int i = 0; i < 60; ++i)
+            a.node().setProperty ("setting_" + juce::String (i), juce::String::repeatedString ("x", 80), nullptr);
+    }
+
+    const auto before = readSettingsBytes();
+    ASSERT_GT (before.length(), 6000);
+
+    // A rewrite with one page free.
+    const auto outcome = qvf::test::SelfChildProcess::run (fullDiskEntryName, { "4096" }, 60000);
+
+    ASSERT_TRUE (outcome.isCleanExit()) << outcome.describe();
+    EXPECT_EQ (readSettingsBytes(), before);
+    EXPECT_TRUE (outcome.output.contains ("logged 2: Could not write to configuration file " + settingsFile().getFullPathName()))
+        << outcome.output;
+    EXPECT_TRUE (outcome.output.contains ("still dirty")) << outcome.output;
+    EXPECT_EQ (settingsFile().getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1)
+        << "no temporary file is left behind";
+
+    Instance a;
+    EXPECT_EQ (a.node().getNumProperties(), 60) << "the next start reads every setting";
+    EXPECT_TRUE (qvf::test::takePendingErrors().empty());
 }
 
 TEST_F (GlobalConfigTest, storedObjectsTravelThroughTheFileAndTheLiveNodeKeepsItsOwn)
