@@ -13,11 +13,12 @@
 
 namespace
 {
-/** The bundle's audio component, created once through its factory. Kept for the whole run and
-    never released: the fuzzer ends the process with exit(). */
+/** The bundle's audio component, created once through its factory. The bundle stays loaded and
+    the component is never released: the fuzzer ends the process with exit(), while the bundle's
+    own message thread may still run its code. */
 Steinberg::Vst::IComponent* openComponent()
 {
-    static juce::DynamicLibrary library;
+    static auto& library = *new juce::DynamicLibrary();
 
     if (! library.open (QVF_FUZZ_VST3_MODULE))
         return nullptr;
