@@ -202,9 +202,9 @@ void VeltraneProcessor::getStateInformation (juce::MemoryBlock& destData)
     {
         const juce::ScopedLock guard (stateLock);
 
-        if (deferredRestore != nullptr)
+        if (deferredRestore.has_value())
         {
-            copyXmlToBinary (*deferredRestore, destData);
+            destData = deferredRestore->chunk;
             return;
         }
     }
@@ -220,16 +220,23 @@ void VeltraneProcessor::getStateInformation (juce::MemoryBlock& destData)
         return;
     }
 
+    destData = saveCurrentState();
+}
+
+juce::MemoryBlock VeltraneProcessor::saveCurrentState()
+{
     // Objects are serialised into a copy: the live tree keeps them as they are.
     auto copy = store.getCurrent().getNode().createCopy();
     serializeObjectsInTree (copy);
 
+    juce::MemoryBlock chunk;
+
     if (const auto xml = copy.createXml())
-    {
-        copyXmlToBinary (*xml, destData);
-        const juce::ScopedLock guard (stateLock);
-        lastKnownState = destData;
-    }
+        copyXmlToBinary (*xml, chunk);
+
+    const juce::ScopedLock guard (stateLock);
+    lastKnownState = chunk;
+    return chunk;
 }
 
 void VeltraneProcessor::setStateInformation (const void* data, int sizeInBytes)
@@ -271,7 +278,7 @@ void VeltraneProcessor::setStateInformation (const void* data, int sizeInBytes)
                          "as soon as it is free");
         {
             const juce::ScopedLock guard (stateLock);
-            deferredRestore = std::move (xml);
+            deferredRestore = DeferredRestore { std::move (xml), juce::MemoryBlock (data, (size_t) sizeInBytes) };
         }
 
         triggerAsyncUpdate();
@@ -289,15 +296,15 @@ void VeltraneProcessor::setStateInformation (const void* data, int sizeInBytes)
 
 void VeltraneProcessor::handleAsyncUpdate()
 {
-    std::unique_ptr<juce::XmlElement> xml;
+    std::optional<DeferredRestore> restore;
 
     {
         const juce::ScopedLock guard (stateLock);
-        xml = std::move (deferredRestore);
+        restore = std::exchange (deferredRestore, std::nullopt);
     }
 
-    if (xml != nullptr)
-        restoreFromXml (*xml);
+    if (restore.has_value())
+        restoreFromXml (*restore->xml);
 }
 
 void VeltraneProcessor::restoreFromXml (const juce::XmlElement& xml)
@@ -318,11 +325,7 @@ void VeltraneProcessor::restoreFromXml (const juce::XmlElement& xml)
         removeSerializedObjects (tree);
 
     applyRestore (*target, tree);
-
-    juce::MemoryBlock restored;
-    copyXmlToBinary (xml, restored);
-    const juce::ScopedLock guard (stateLock);
-    lastKnownState = std::move (restored);
+    saveCurrentState();
 }
 
 void VeltraneProcessor::applyRestore (ConfigurationTarget& target, const juce::ValueTree& state)

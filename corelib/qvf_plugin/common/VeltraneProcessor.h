@@ -187,6 +187,9 @@ private:
     void spreadMonoInput (juce::AudioBuffer<float>& buffer) const noexcept;
     void applyRestore (ConfigurationTarget& target, const juce::ValueTree& state);
     void restoreFromXml (const juce::XmlElement& xml);
+
+    /** The store's tree as a chunk, kept as the state last saved; message thread or lock holder. */
+    juce::MemoryBlock saveCurrentState();
     void handleAsyncUpdate() override;
 
     juce::SharedResourcePointer<LookAndFeelQV> lookAndFeel;
@@ -206,8 +209,14 @@ private:
     /** A restore a host thread gave while the message thread was held up, and the state last
         saved or restored (the answer to a save that cannot have the message thread); any thread,
         under stateLock. */
+    struct DeferredRestore
+    {
+        std::unique_ptr<juce::XmlElement> xml;
+        juce::MemoryBlock chunk; ///< as the host gave it, the answer to a save meanwhile
+    };
+
     juce::CriticalSection stateLock;
-    std::unique_ptr<juce::XmlElement> deferredRestore;
+    std::optional<DeferredRestore> deferredRestore;
     juce::MemoryBlock lastKnownState;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VeltraneProcessor)
