@@ -57,3 +57,48 @@ if(QVF_SANITIZE AND NOT QVF_BUILD_FUZZERS)
     file(GLOB QVF_JUCE_MODULE_SOURCES ${QVF_JUCE_MODULES_DIR}/juce_*/juce_*.cpp)
     set_source_files_properties(${QVF_JUCE_MODULE_SOURCES} PROPERTIES COMPILE_OPTIONS -O1)
 endif()
+
+# JUCE's VST3 client reads the bytes a host hands to IComponent::setState with loaders that trust
+# every size they find: a project cut short crashes the host before the processor's own checks are
+# reached. qvf_use_checked_vst3_client builds a plug-in's VST3 bundle from a copy of the client in
+# which those bytes first pass the framework's checked reader (Vst3ComponentState) and only the
+# chunk it finds reaches the client's restore. The copy is made when the build is configured, from
+# the installed JUCE, never edited in place; a client whose loader is not the one replaced here
+# stops the configuration instead of building the unchecked path.
+function(qvf_use_checked_vst3_client plugin_target)
+    get_target_property(modules_dir juce::juce_audio_plugin_client INTERFACE_JUCE_MODULE_PATH)
+    set(client_dir ${modules_dir}/juce_audio_plugin_client)
+    set(wrapper_file ${client_dir}/VST3/juce_VST3_Wrapper.cpp)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${wrapper_file})
+    file(READ ${wrapper_file} wrapper)
+
+    # Marked first and counted by the mark: the loader's text holds semicolons, CMake's list separator.
+    set(loader_pattern "void loadStateData \\(const void\\* data, int size\\)[ \n]*{[^}]*}")
+    string(REGEX REPLACE "${loader_pattern}" "QVF_CHECKED_LOADER" wrapper "${wrapper}")
+    string(REGEX MATCHALL "QVF_CHECKED_LOADER" loaders "${wrapper}")
+    list(LENGTH loaders loader_count)
+    if(NOT loader_count EQUAL 1)
+        message(FATAL_ERROR "${wrapper_file}: expected one loadStateData to replace, found ${loader_count}")
+    endif()
+
+    string(REPLACE "QVF_CHECKED_LOADER" [=[void loadStateData (const void* data, int size)
+    {
+        if (const auto chunk = qvf::Vst3ComponentState::findProcessorChunk (data, (size_t) size))
+            setStateInformation (chunk->bytes.getData(), chunk->size);
+    }]=] wrapper "${wrapper}")
+
+    set(checked_client ${CMAKE_CURRENT_BINARY_DIR}/${plugin_target}CheckedVst3Client.cpp)
+    file(WRITE ${checked_client}.new
+        "// Made by cmake/QvfJuce.cmake from ${wrapper_file}; edits here are lost.\n"
+        "#include \"qvf_plugin/common/Vst3ComponentState.h\"\n\n"
+        "${wrapper}")
+    # Copied only when it changed, so a new configuration rebuilds nothing.
+    configure_file(${checked_client}.new ${checked_client} COPYONLY)
+
+    # The copy takes the place of JUCE's client source in this directory's targets; the client's
+    # own includes are relative to its folder.
+    set_source_files_properties(${client_dir}/juce_audio_plugin_client_VST3.cpp PROPERTIES HEADER_FILE_ONLY TRUE)
+    target_sources(${plugin_target}_VST3 PRIVATE ${checked_client})
+    target_include_directories(${plugin_target}_VST3 PRIVATE ${client_dir}/VST3
+        $<TARGET_PROPERTY:qvf,INTERFACE_INCLUDE_DIRECTORIES>)
+endfunction()

@@ -69,7 +69,7 @@ CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Releas
     -DQVF_SANITIZE=address,undefined -DQVF_BUILD_FUZZERS=ON -DQVF_BUILD_TESTS=OFF -DQVF_BUILD_BENCHMARKS=OFF
 cmake --build build/fuzz -j "$jobs" --target fuzzers
 
-for target in state_chunk preset_file settings_file stored_sample value_tree_location; do
+for target in state_chunk vst3_component preset_file settings_file stored_sample value_tree_location; do
     mkdir -p "build/fuzz/corpus/$target"
     ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \
     LSAN_OPTIONS="suppressions=$here/.ci/lsan.supp:print_suppressions=0" \

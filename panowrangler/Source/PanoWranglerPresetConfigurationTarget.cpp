@@ -23,8 +23,20 @@ void PanoWranglerPresetConfigurationTarget::upgradeOldState (juce::ValueTree sta
 
     auto routing = other.getChildWithName (ids::inputRouting);
 
-    if (! routing.isValid() || (int) routing[ids::enabled] != 0)
+    if (! routing.isValid())
         return;
+
+    if ((int) routing[ids::enabled] != 0)
+    {
+        // A state from a newer edition may leave out a setting; read as false, a missing
+        // on-switch would silence its channel.
+#define PANOWRANGLER_COMPLETE(id, storedName, field, type, initial, upgraded) \
+    if (! routing.hasProperty (ids::id))                                      \
+        routing.setProperty (ids::id, juce::var (initial), nullptr);
+        PANOWRANGLER_INPUT_ROUTING_SETTINGS (PANOWRANGLER_COMPLETE)
+#undef PANOWRANGLER_COMPLETE
+        return;
+    }
 
     // An empty text reads as false and 0 wherever these values are used. The switch is set first
     // (the table sets it once more, to the same value), so a preset that lacks it lists it first.

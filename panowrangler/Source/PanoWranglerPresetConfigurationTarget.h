@@ -19,7 +19,9 @@ public:
     /** Brings an older state up to date, in place:
         - "other" without a "shift_lrswap" text gets "shift_lrswap" 0;
         - an "other/input_routing" whose "enabled" reads as 0 (also missing or not a number) is
-          switched on with both channels on, no phase inversion and routing mode 0.
+          switched on with both channels on, no phase inversion and routing mode 0;
+        - any other "other/input_routing" gets each setting it lacks at the value a new instance
+          starts with (a state from a newer edition may leave out the ones it does not use).
         A state without "other" is left as it is. */
     static void upgradeOldState (juce::ValueTree state);
 };

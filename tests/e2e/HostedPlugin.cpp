@@ -37,18 +37,6 @@ std::optional<ChunkPlace> findPluginChunk (const juce::MemoryBlock& component)
     return std::nullopt;
 }
 
-/** The component state of a host state; empty when there is none. */
-juce::MemoryBlock readComponentState (const std::unique_ptr<juce::XmlElement>& hostXml)
-{
-    juce::MemoryBlock component;
-
-    if (hostXml != nullptr)
-        if (const auto* element = hostXml->getChildByName (componentStateTag))
-            component.fromBase64Encoding (element->getAllSubText());
-
-    return component;
-}
-
 /** Adds delta to the big-endian 32-bit size at offset. */
 void adjustBigEndianSize (juce::MemoryBlock& block, size_t offset, int delta)
 {
@@ -112,9 +100,38 @@ juce::MemoryBlock HostedPlugin::saveState (juce::AudioPluginInstance& instance)
     instance.getStateInformation (state);
     return state;
 }
+
+juce::MemoryBlock HostedPlugin::componentState (const juce::MemoryBlock& hostState)
+{
+    const auto hostXml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
+    juce::MemoryBlock component;
+
+    if (hostXml != nullptr)
+        if (const auto* element = hostXml->getChildByName (componentStateTag))
+            component.fromBase64Encoding (element->getAllSubText());
+
+    return component;
+}
+
+juce::MemoryBlock HostedPlugin::withComponentState (const juce::MemoryBlock& hostState, const juce::MemoryBlock& component)
+{
+    auto hostXml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
+    auto* element = hostXml != nullptr ? hostXml->getChildByName (componentStateTag) : nullptr;
+
+    if (element == nullptr)
+        return {};
+
+    element->deleteAllTextElements();
+    element->addTextElement (component.toBase64Encoding());
+
+    juce::MemoryBlock result;
+    juce::AudioProcessor::copyXmlToBinary (*hostXml, result);
+    return result;
+}
+
 juce::ValueTree HostedPlugin::readPluginState (const juce::MemoryBlock& hostState)
 {
-    const auto component = readComponentState (juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize()));
+    const auto component = componentState (hostState);
     const auto place = findPluginChunk (component);
 
     if (! place.has_value())
@@ -127,8 +144,7 @@ juce::ValueTree HostedPlugin::readPluginState (const juce::MemoryBlock& hostStat
 
 juce::MemoryBlock HostedPlugin::withPluginState (const juce::MemoryBlock& hostState, const juce::ValueTree& pluginState)
 {
-    auto hostXml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
-    const auto component = readComponentState (hostXml);
+    const auto component = componentState (hostState);
     const auto place = findPluginChunk (component);
     const auto pluginXml = pluginState.createXml();
 
@@ -155,11 +171,6 @@ juce::MemoryBlock HostedPlugin::withPluginState (const juce::MemoryBlock& hostSt
         adjustBigEndianSize (edited, bankOffset + 156, delta);
     }
 
-    hostXml->getChildByName (componentStateTag)->deleteAllTextElements();
-    hostXml->getChildByName (componentStateTag)->addTextElement (edited.toBase64Encoding());
-
-    juce::MemoryBlock result;
-    juce::AudioProcessor::copyXmlToBinary (*hostXml, result);
-    return result;
+    return withComponentState (hostState, edited);
 }
 } // namespace qvf::test

@@ -35,6 +35,14 @@ public:
         VST3 client's header. */
     static juce::ValueTree readPluginState (const juce::MemoryBlock& hostState);
 
+    /** The component's state inside a state the host saved (the bytes IComponent::getState wrote);
+        empty when there is none. */
+    static juce::MemoryBlock componentState (const juce::MemoryBlock& hostState);
+
+    /** The host state with the component's state replaced by the given bytes, as a host stores
+        a project it loads back with IComponent::setState. */
+    static juce::MemoryBlock withComponentState (const juce::MemoryBlock& hostState, const juce::MemoryBlock& component);
+
     /** The host state with the plug-in's chunk replaced by one holding the given tree, the VST3
         client's header sizes adjusted, as a host would store an edited project. Empty when the
         host state holds no plug-in chunk. */

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
 
 namespace
@@ -172,6 +174,83 @@ TEST_F (PanowranglerAudioProcessorTest, aRestoredHostStateGoesThroughTheProductT
                                        { return storedValue (destination, 1) == 0.5; }));
     EXPECT_EQ (current (destination).getChildWithName ("other")["shift_lrswap"].toString(), "0");
     EXPECT_FLOAT_EQ (destination.getParameter (1), 0.75f);
+}
+
+// A preset from a newer edition may hold only the settings it uses: a missing on-switch must not
+// silence its channel, whatever "enabled" says; a switch the state holds keeps its value.
+TEST_F (PanowranglerAudioProcessorTest, aRestoredInputRoutingWithoutItsSwitchesPlaysWithTheirDefaults)
+{
+    // The last block of a tone through a processor restored with the given input routing (none:
+    // the state as a new instance saves it).
+    const auto playedWith = [] (const char* routingXml)
+    {
+        PanowranglerAudioProcessor source;
+        auto state = current (source).createCopy();
+
+        if (routingXml != nullptr)
+        {
+            auto other = state.getChildWithName ("other");
+            other.removeChild (other.getChildWithName ("input_routing"), nullptr);
+            other.appendChild (juce::ValueTree::fromXml (routingXml), nullptr);
+        }
+
+        juce::MemoryBlock chunk;
+        juce::AudioProcessor::copyXmlToBinary (*state.createXml(), chunk);
+
+        PanowranglerAudioProcessor processor;
+        processor.setStateInformation (chunk.getData(), (int) chunk.getSize());
+        // The audio thread's copy of the restored state, installed as audio starts.
+        EXPECT_TRUE (processor.store.getCriticalThreadValueTree().rebuild());
+        processor.setPlayConfigDetails (2, 2, 48000.0, 256);
+        processor.prepareToPlay (48000.0, 256);
+
+        juce::AudioBuffer<float> buffer (2, 256);
+        juce::MidiBuffer midi;
+
+        for (int block = 0; block < 4; ++block)
+        {
+            for (int i = 0; i < 256; ++i)
+            {
+                const auto phase = (float) (block * 256 + i) * 0.05f;
+                buffer.setSample (0, i, 0.5f * std::sin (phase));
+                buffer.setSample (1, i, 0.25f * std::cos (phase));
+            }
+
+            processor.processBlock (buffer, midi);
+        }
+
+        return buffer;
+    };
+
+    const auto reference = playedWith (nullptr);
+    ASSERT_GT (reference.getRMSLevel (0, 0, 256) + reference.getRMSLevel (1, 0, 256), 0.1f);
+
+    // Whether the restored routing plays as a new instance's does; a switch the state holds off
+    // must still change the sound.
+    const struct
+    {
+        const char* routing;
+        bool asNew;
+    } cases[] = {
+        { "<input_routing enabled=\"1\"/>", true },
+        { "<input_routing enabled=\"0\"/>", true },
+        { "<input_routing/>", true },
+        { "<input_routing enabled=\"1\" channel_l_on=\"1\" channel_input_routing=\"0\"/>", true },
+        { "<input_routing enabled=\"1\" channel_l_on=\"0\"/>", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto played = playedWith (c.routing);
+        bool same = true;
+
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < 256; ++i)
+                same = same && played.getSample (channel, i) == reference.getSample (channel, i);
+
+        EXPECT_EQ (same, c.asNew) << c.routing;
+        EXPECT_GT (played.getRMSLevel (0, 0, 256) + played.getRMSLevel (1, 0, 256), 0.05f) << c.routing;
+    }
 }
 
 TEST_F (PanowranglerAudioProcessorTest, theBlockRunsTheProductEngineOnTheHostParameters)

@@ -1,8 +1,10 @@
 #include "qvf_plugin/common/VeltraneProcessor.h"
 
+#include "qvf_core/LogMessage.h"
 #include "qvf_core/OutsideXml.h"
 #include "qvf_core/PlatformFolders.h"
 #include "qvf_core/SerializedObjects.h"
+#include "qvf_plugin/common/BoundedMessageManagerLock.h"
 #include "qvf_plugin/presets/ConfigurationTarget.h"
 
 #include <cmath>
@@ -78,6 +80,8 @@ VeltraneProcessor::~VeltraneProcessor()
 {
     holdMessageManagerLockForTeardown();
 
+    // A restore still deferred reaches no one.
+    cancelPendingUpdate();
     jobQueues.closeAll();
 
     // Whatever the leftover records send from here on reaches nobody: the handlers may already be
@@ -195,14 +199,44 @@ void VeltraneProcessor::handleMessage (const Msg&) {}
 //==============================================================================
 void VeltraneProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    const juce::MessageManagerLock lock;
+    {
+        const juce::ScopedLock guard (stateLock);
 
+        if (deferredRestore.has_value())
+        {
+            destData = deferredRestore->chunk;
+            return;
+        }
+    }
+
+    const BoundedMessageManagerLock lock (saveLockTimeoutMs);
+
+    if (! lock.isLocked())
+    {
+        QVF_LOG_MESSAGE (LogLevel::error, "The message thread stayed busy: the host saved the state %s.",
+                         "as it was last saved or restored");
+        const juce::ScopedLock guard (stateLock);
+        destData = lastKnownState;
+        return;
+    }
+
+    destData = saveCurrentState();
+}
+
+juce::MemoryBlock VeltraneProcessor::saveCurrentState()
+{
     // Objects are serialised into a copy: the live tree keeps them as they are.
     auto copy = store.getCurrent().getNode().createCopy();
     serializeObjectsInTree (copy);
 
+    juce::MemoryBlock chunk;
+
     if (const auto xml = copy.createXml())
-        copyXmlToBinary (*xml, destData);
+        copyXmlToBinary (*xml, chunk);
+
+    const juce::ScopedLock guard (stateLock);
+    lastKnownState = chunk;
+    return chunk;
 }
 
 void VeltraneProcessor::setStateInformation (const void* data, int sizeInBytes)
@@ -231,15 +265,52 @@ void VeltraneProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (text[0] == 0 || ! juce::CharPointer_UTF8::isValidString (text, textLength))
         return;
 
-    const auto xml = OutsideXml::parse (juce::String::fromUTF8 (text, textLength), "the state the host restored");
+    auto xml = OutsideXml::parse (juce::String::fromUTF8 (text, textLength), "the state the host restored");
 
     if (xml == nullptr)
         return;
 
-    const juce::MessageManagerLock lock;
+    const BoundedMessageManagerLock lock (restoreLockTimeoutMs);
 
+    if (! lock.isLocked())
+    {
+        QVF_LOG_MESSAGE (LogLevel::info, "The message thread is busy: the state the host restored is applied %s.",
+                         "as soon as it is free");
+        {
+            const juce::ScopedLock guard (stateLock);
+            deferredRestore = DeferredRestore { std::move (xml), juce::MemoryBlock (data, (size_t) sizeInBytes) };
+        }
+
+        triggerAsyncUpdate();
+        return;
+    }
+
+    {
+        // This restore is newer than any still waiting.
+        const juce::ScopedLock guard (stateLock);
+        deferredRestore.reset();
+    }
+
+    restoreFromXml (*xml);
+}
+
+void VeltraneProcessor::handleAsyncUpdate()
+{
+    std::optional<DeferredRestore> restore;
+
+    {
+        const juce::ScopedLock guard (stateLock);
+        restore = std::exchange (deferredRestore, std::nullopt);
+    }
+
+    if (restore.has_value())
+        restoreFromXml (*restore->xml);
+}
+
+void VeltraneProcessor::restoreFromXml (const juce::XmlElement& xml)
+{
     // Compared exactly: JUCE's hasTagName ignores case.
-    if (xml->getTagName() != store.getCurrent().getNode().getType().toString())
+    if (xml.getTagName() != store.getCurrent().getNode().getType().toString())
         return;
 
     auto* target = configurationTargets.findByInstanceTag (stateTargetTag);
@@ -247,13 +318,14 @@ void VeltraneProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (target == nullptr)
         return;
 
-    auto tree = juce::ValueTree::fromXml (*xml);
+    auto tree = juce::ValueTree::fromXml (xml);
 
     // When an object cannot be rebuilt the restore goes on with the tree as it was read.
     if (deserializeObjectsInTree (tree))
         removeSerializedObjects (tree);
 
     applyRestore (*target, tree);
+    saveCurrentState();
 }
 
 void VeltraneProcessor::applyRestore (ConfigurationTarget& target, const juce::ValueTree& state)

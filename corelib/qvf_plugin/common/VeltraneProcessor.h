@@ -47,7 +47,8 @@ namespace qvf
 */
 class VeltraneProcessor : public juce::AudioProcessor,
                           public CriticalThreadMessageHandler,
-                          public QvfMessageHandler
+                          public QvfMessageHandler,
+                          private juce::AsyncUpdater
 {
 public:
     using EngineFactory = std::function<VeltraneSubProcessor*(VeltraneProcessorInit&)>;
@@ -57,6 +58,13 @@ public:
     static constexpr int stateChunkHeaderSize = 8;
     static constexpr const char* stateTargetTag = "plugin_presets";
     static constexpr const char* debugLogFileName = "VeltraneDebugLog.txt";
+
+    /** How long a state call from a host thread waits for the message thread. A restore that
+        cannot have it by then is deferred; a save waits longer before answering from the state
+        last saved or restored, since a late answer is better than an old one while the message
+        thread is merely busy. */
+    static constexpr int restoreLockTimeoutMs = 100;
+    static constexpr int saveLockTimeoutMs = 2000;
 
     /** Builds the instance in the documented order: installs the product's identity for the
         process (it must outlive every instance), then crash submitter, router, job rings (their timer
@@ -112,8 +120,10 @@ public:
     JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
     //==============================================================================
-    /** Any thread (takes the message-manager lock): the store's "current" tree as a "VC2!" chunk.
-        The live tree is not changed. */
+    /** Any thread (takes the message-manager lock, waiting at most saveLockTimeoutMs): the
+        store's "current" tree as a "VC2!" chunk. The live tree is not changed. While a deferred
+        restore waits, its tree is the answer; when the lock cannot be had, the state last saved
+        or restored is, and the wait is logged. */
     void getStateInformation (juce::MemoryBlock& destData) override;
 
     /** Any thread (takes the message-manager lock): parses a "VC2!" chunk and applies its tree
@@ -123,7 +133,12 @@ public:
         runs (by an observer of the restored state) is applied when that one ends, still inside the
         outer call; of several such, only the last. A malformed chunk (null, under 9 bytes, wrong
         magic, length 0 or less, text that is not UTF-8 or not XML, a root other than "current") is
-        ignored and changes nothing. */
+        ignored and changes nothing.
+
+        A host thread waits at most restoreLockTimeoutMs for the lock: when the message thread
+        is held up (by a host that holds a lock of its own the message thread wants), the restore
+        is applied as soon as the message thread is free, the last one given winning, and logged.
+        Until then getStateInformation answers with it. */
     void setStateInformation (const void* data, int sizeInBytes) override;
 
     //==============================================================================
@@ -171,6 +186,11 @@ private:
     void drainIncomingMessages() noexcept;
     void spreadMonoInput (juce::AudioBuffer<float>& buffer) const noexcept;
     void applyRestore (ConfigurationTarget& target, const juce::ValueTree& state);
+    void restoreFromXml (const juce::XmlElement& xml);
+
+    /** The store's tree as a chunk, kept as the state last saved; message thread or lock holder. */
+    juce::MemoryBlock saveCurrentState();
+    void handleAsyncUpdate() override;
 
     juce::SharedResourcePointer<LookAndFeelQV> lookAndFeel;
     std::unique_ptr<VeltraneSubProcessor> subProcessor;
@@ -185,6 +205,19 @@ private:
 
     bool restoreRunning = false;
     std::optional<PendingRestore> restoreAfterRunning;
+
+    /** A restore a host thread gave while the message thread was held up, and the state last
+        saved or restored (the answer to a save that cannot have the message thread); any thread,
+        under stateLock. */
+    struct DeferredRestore
+    {
+        std::unique_ptr<juce::XmlElement> xml;
+        juce::MemoryBlock chunk; ///< as the host gave it, the answer to a save meanwhile
+    };
+
+    juce::CriticalSection stateLock;
+    std::optional<DeferredRestore> deferredRestore;
+    juce::MemoryBlock lastKnownState;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VeltraneProcessor)
 };

@@ -3,9 +3,15 @@
 // client on Linux does.
 #include "corelib/qvf_plugin/common/ProcessorTestSupport.h"
 
+#include "qvf_core/SystemErrorBuffer.h"
+
 #include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <mutex>
+#include <thread>
 
 using qvf::test::EventLog;
 using qvf::test::TestProcessor;
@@ -86,4 +92,72 @@ TEST (VeltraneProcessorHostThread, buildsRestoresAndReleasesAnInstanceOffTheMess
     EXPECT_TRUE (restored);
     EXPECT_EQ (appliedMarks, std::vector<juce::String> { "from host" });
     EXPECT_TRUE (releasedWithoutPendingWork);
+}
+
+// JUCE's hosting holds a lock of its own while it calls the plug-in from a host thread; with the
+// editor open, the plug-in's message thread is the host's, which may be waiting for that lock.
+TEST (VeltraneProcessorHostThread, aRestoreWhileTheMessageThreadWaitsForTheHostIsDeferredAndTheLastOneWins)
+{
+    qvf::test::ScopedTemporaryHome home;
+    const auto logFile = home.getHome().getChildFile (qvf::SystemErrorBuffer::errorLogFileName);
+    ASSERT_TRUE (logFile.create().wasOk());
+    qvf::SystemErrorBuffer::deleteInstance();
+
+    EventLog log;
+    std::vector<juce::String> appliedMarks;
+    TestProcessor processor (log, appliedMarks);
+
+    const auto chunkMarked = [&] (const char* mark)
+    {
+        auto state = processor.store.getCurrent().getNode().createCopy();
+        state.setProperty ("mark", mark, nullptr);
+        return qvf::test::makeChunk (state.toXmlString (juce::XmlElement::TextFormat().singleLine()));
+    };
+
+    const auto first = chunkMarked ("first");
+    const auto last = chunkMarked ("last");
+
+    std::timed_mutex hostLock;
+    std::atomic<bool> hostHoldsItsLock { false }, hostDone { false };
+    juce::MemoryBlock answered;
+
+    std::thread host ([&]
+                      {
+        const std::lock_guard<std::timed_mutex> guard (hostLock);
+        hostHoldsItsLock = true;
+        processor.setStateInformation (first.getData(), (int) first.getSize());
+        processor.setStateInformation (last.getData(), (int) last.getSize());
+        processor.getStateInformation (answered);
+        hostDone = true; });
+
+    while (! hostHoldsItsLock)
+        std::this_thread::yield();
+
+    // The message thread wants the host's lock: the host's calls must return without it.
+    const bool hostReturned = hostLock.try_lock_for (std::chrono::seconds (20));
+
+    if (hostReturned)
+        hostLock.unlock();
+    else
+        qvf::test::pumpUntil ([&]
+                              { return hostDone.load(); },
+                              20000);
+
+    host.join();
+    ASSERT_TRUE (hostReturned);
+
+    // Nothing was applied meanwhile, yet the host already reads the state it gave last.
+    EXPECT_TRUE (appliedMarks.empty());
+    const auto answeredXml = juce::AudioProcessor::getXmlFromBinary (answered.getData(), (int) answered.getSize());
+    ASSERT_NE (answeredXml, nullptr);
+    EXPECT_EQ (answeredXml->getStringAttribute ("mark"), "last");
+
+    ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return ! appliedMarks.empty(); }));
+    qvf::test::pumpMessages (50);
+    EXPECT_EQ (appliedMarks, std::vector<juce::String> { "last" });
+    EXPECT_EQ (processor.store.getCurrent().getNode()["mark"], "last");
+    EXPECT_TRUE (logFile.loadFileAsString().contains ("the state the host restored is applied as soon as it is free"));
+
+    qvf::SystemErrorBuffer::deleteInstance();
 }

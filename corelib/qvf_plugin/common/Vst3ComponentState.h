@@ -1,0 +1,43 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <cstddef>
+#include <optional>
+
+namespace qvf
+{
+/** The bytes a VST3 host hands to IComponent::setState, read with every size checked before the
+    field it bounds.
+
+    JUCE's VST3 client reads these bytes with loaders that trust every size they find. The plug-in
+    is built from a copy of that client (cmake/QvfJuce.cmake) in which this reader comes first: the
+    client's own restore only ever receives a chunk found here, so a project cut short or damaged
+    changes nothing and is logged, where it would crash the host.
+
+    The layouts read are the ones the client writes and the ones hosts hand back: the
+    VST2-compatible one ("VstW" header, then a 160-byte "CcnK"/"FBCh" bank header whose last field
+    is the chunk's size, then the chunk), the bank alone, a ".vstpreset" file's content (its
+    "Comp" entry holds the VST2-compatible layout) and the chunk bare. A chunk may end with the
+    client's private data ("JUCEPrivateData", its size before that); that size is checked too.
+
+    Any thread; keeps no state. Refusals are logged (not for the audio thread).
+*/
+class Vst3ComponentState
+{
+public:
+    /** A copy of the part of the host's bytes that is the processor's chunk, as the client
+        restores it. The client decodes the chunk's last bytes as UTF-8 (looking for its private
+        data's marker), and a sequence cut at the end makes it read past it: the copy is followed
+        by zero bytes that its size does not count. */
+    struct Chunk
+    {
+        juce::MemoryBlock bytes;
+        int size = 0;
+    };
+
+    /** The chunk inside the bytes, or none when any size or marker the layout needs does not fit
+        the bytes given (logged at error level, with the reason). */
+    static std::optional<Chunk> findProcessorChunk (const void* data, size_t size);
+};
+} // namespace qvf

@@ -1,0 +1,219 @@
+#include "qvf_plugin/common/Vst3ComponentState.h"
+
+#include "support/PendingErrors.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+using qvf::Vst3ComponentState;
+
+namespace
+{
+constexpr size_t bankOffset = 16;
+constexpr size_t chunkSizeOffset = bankOffset + 156;
+constexpr size_t chunkOffset = bankOffset + 160;
+
+void appendBigEndian (juce::MemoryBlock& block, juce::uint32 value)
+{
+    const auto bytes = juce::ByteOrder::swapIfLittleEndian (value);
+    block.append (&bytes, sizeof (bytes));
+}
+
+void appendLittleEndian (juce::MemoryBlock& block, juce::uint64 value)
+{
+    const auto bytes = juce::ByteOrder::swapIfBigEndian (value);
+    block.append (&bytes, sizeof (bytes));
+}
+
+void putBigEndian (juce::MemoryBlock& block, size_t offset, juce::uint32 value)
+{
+    const auto bytes = juce::ByteOrder::swapIfLittleEndian (value);
+    block.copyFrom (&bytes, (int) offset, sizeof (bytes));
+}
+
+void putLittleEndian (juce::MemoryBlock& block, size_t offset, juce::uint64 value)
+{
+    const auto bytes = juce::ByteOrder::swapIfBigEndian (value);
+    block.copyFrom (&bytes, (int) offset, sizeof (bytes));
+}
+
+/** A processor chunk followed by the client's private data, as the client's getState writes it. */
+juce::MemoryBlock chunkWithPrivateData()
+{
+    juce::MemoryBlock chunk ("VC2!\x05\0\0\0<a/>\0", 13);
+    appendLittleEndian (chunk, 0);
+    chunk.append ("private", 7);
+    appendLittleEndian (chunk, 7);
+    chunk.append ("JUCEPrivateData", 15);
+    return chunk;
+}
+
+/** The bank header and the chunk, as the client writes them after its "VstW" header. */
+juce::MemoryBlock bank (const juce::MemoryBlock& chunk)
+{
+    juce::MemoryBlock block;
+    block.append ("CcnK", 4);
+    appendBigEndian (block, (juce::uint32) (152 + chunk.getSize()));
+    block.append ("FBCh", 4);
+    appendBigEndian (block, 2);
+    block.append ("Pwks", 4);
+    appendBigEndian (block, 0x20001);
+    block.setSize (156, true);
+    appendBigEndian (block, (juce::uint32) chunk.getSize());
+    block.append (chunk.getData(), chunk.getSize());
+    return block;
+}
+
+/** The whole VST2-compatible layout the client's getState writes. */
+juce::MemoryBlock savedState()
+{
+    juce::MemoryBlock block ("VstW", 4);
+    appendBigEndian (block, 8);
+    appendBigEndian (block, 1);
+    appendBigEndian (block, 0);
+    const auto rest = bank (chunkWithPrivateData());
+    block.append (rest.getData(), rest.getSize());
+    return block;
+}
+
+/** A ".vstpreset" file's content whose "Comp" entry holds the saved state. */
+juce::MemoryBlock presetFile()
+{
+    const auto component = savedState();
+    juce::MemoryBlock file ("VST3", 4);
+    file.setSize (48, true);
+    file.append (component.getData(), component.getSize());
+    putLittleEndian (file, 40, (juce::uint32) file.getSize());
+    file.append ("List", 4);
+    file.append ("\x01\0\0\0", 4);
+    file.append ("Comp", 4);
+    appendLittleEndian (file, 48);
+    appendLittleEndian (file, component.getSize());
+    return file;
+}
+
+juce::MemoryBlock found (const juce::MemoryBlock& bytes)
+{
+    const auto chunk = Vst3ComponentState::findProcessorChunk (bytes.getData(), bytes.getSize());
+
+    if (! chunk.has_value())
+        return {};
+
+    // The zeros after the chunk keep a UTF-8 decoder that runs past its end inside the copy.
+    EXPECT_GT (chunk->bytes.getSize(), (size_t) chunk->size);
+
+    for (auto i = (size_t) chunk->size; i < chunk->bytes.getSize(); ++i)
+        EXPECT_EQ (chunk->bytes[i], 0);
+
+    return { chunk->bytes.getData(), (size_t) chunk->size };
+}
+
+/** Whether the bytes are refused with one error naming the host's state. */
+::testing::AssertionResult refusedAndLogged (const juce::MemoryBlock& bytes)
+{
+    qvf::test::takePendingErrors();
+
+    if (Vst3ComponentState::findProcessorChunk (bytes.getData(), bytes.getSize()).has_value())
+        return ::testing::AssertionFailure() << "a chunk was found";
+
+    const auto errors = qvf::test::takePendingErrors();
+
+    if (errors.size() != 1 || ! errors[0].message.contains ("Refused the state the host restored"))
+        return ::testing::AssertionFailure() << errors.size() << " error(s) logged";
+
+    return ::testing::AssertionSuccess() << errors[0].message;
+}
+} // namespace
+
+TEST (Vst3ComponentStateTest, findsTheChunkInEveryLayoutTheClientAndHostsWrite)
+{
+    const auto chunk = chunkWithPrivateData();
+
+    EXPECT_EQ (found (savedState()), chunk);
+    EXPECT_EQ (found (bank (chunk)), chunk);
+    EXPECT_EQ (found (presetFile()), chunk);
+    EXPECT_EQ (found (chunk), chunk);
+
+    // Bytes after the declared chunk are the host's, not the chunk's.
+    auto followed = savedState();
+    followed.append ("trailing", 8);
+    EXPECT_EQ (found (followed), chunk);
+}
+
+TEST (Vst3ComponentStateTest, everyCutShortCopyOfEachLayoutIsRefusedAndLogged)
+{
+    for (const auto& whole : { savedState(), bank (chunkWithPrivateData()), presetFile() })
+    {
+        for (size_t length = 1; length < whole.getSize(); ++length)
+        {
+            // A bare chunk is any bytes: only the layouts with headers can tell they were cut.
+            const juce::MemoryBlock cut (whole.getData(), length);
+
+            if (length >= 4)
+                EXPECT_TRUE (refusedAndLogged (cut)) << length << " of " << whole.getSize();
+            else
+                EXPECT_EQ (found (cut), cut) << length;
+        }
+    }
+
+    EXPECT_FALSE (Vst3ComponentState::findProcessorChunk (nullptr, 0).has_value());
+}
+
+TEST (Vst3ComponentStateTest, sizesAndMarkersThatDoNotFitTheBytesAreRefusedAndLogged)
+{
+    using Damage = std::function<void (juce::MemoryBlock&)>;
+    const auto chunkSize = chunkWithPrivateData().getSize();
+    const auto privateSizeOffset = savedState().getSize() - 15 - 8;
+
+    const struct
+    {
+        const char* what;
+        Damage damage;
+    } cases[] = {
+        { "header size past the end", [] (auto& b)
+          { putBigEndian (b, 4, (juce::uint32) b.getSize()); } },
+        { "header size negative", [] (auto& b)
+          { putBigEndian (b, 4, 0xfffffff8u); } },
+        { "header size huge", [] (auto& b)
+          { putBigEndian (b, 4, 0x7fffffffu); } },
+        { "chunk size one past the end", [=] (auto& b)
+          { putBigEndian (b, chunkSizeOffset, (juce::uint32) chunkSize + 1); } },
+        { "chunk size negative", [] (auto& b)
+          { putBigEndian (b, chunkSizeOffset, 0xffffffffu); } },
+        { "chunk size huge", [] (auto& b)
+          { putBigEndian (b, chunkSizeOffset, 0x7fffffffu); } },
+        { "no bank marker", [] (auto& b)
+          { b.copyFrom ("CcnX", (int) bankOffset, 4); } },
+        { "a bank without a chunk", [] (auto& b)
+          { b.copyFrom ("FxBk", (int) bankOffset + 8, 4); } },
+        { "private data larger than the chunk", [=] (auto& b)
+          { putLittleEndian (b, privateSizeOffset, chunkSize); } },
+        { "private data size negative", [=] (auto& b)
+          { putLittleEndian (b, privateSizeOffset, ~(juce::uint64) 0); } },
+        { "private data size huge", [=] (auto& b)
+          { putLittleEndian (b, privateSizeOffset, (juce::uint64) 1 << 62); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto bytes = savedState();
+        c.damage (bytes);
+        EXPECT_TRUE (refusedAndLogged (bytes)) << c.what;
+    }
+
+    // A preset whose chunk list or component entry lies outside the file.
+    auto listOutside = presetFile();
+    putLittleEndian (listOutside, 40, (juce::uint32) listOutside.getSize() - 4);
+    EXPECT_TRUE (refusedAndLogged (listOutside));
+
+    auto entryOutside = presetFile();
+    putLittleEndian (entryOutside, entryOutside.getSize() - 8, ~(juce::uint64) 0);
+    EXPECT_TRUE (refusedAndLogged (entryOutside));
+
+    auto manyEntries = presetFile();
+    putLittleEndian (manyEntries, manyEntries.getSize() - 24, 0xffffffffu);
+    manyEntries.copyFrom ("None", (int) manyEntries.getSize() - 20, 4);
+    EXPECT_TRUE (refusedAndLogged (manyEntries));
+}
