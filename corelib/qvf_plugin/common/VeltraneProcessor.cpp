@@ -4,6 +4,7 @@
 #include "qvf_core/PlatformFolders.h"
 #include "qvf_core/SerializedObjects.h"
 #include "qvf_plugin/presets/ConfigurationTarget.h"
+#include "qvf_plugin/presets/PluginPresetConfigurationTarget.h"
 
 #include <cmath>
 #include <utility>
@@ -242,7 +243,7 @@ void VeltraneProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (xml->getTagName() != store.getCurrent().getNode().getType().toString())
         return;
 
-    auto* target = configurationTargets.findByInstanceTag (stateTargetTag);
+    auto* target = configurationTargets.findByInstanceTag (PluginPresetConfigurationTarget::stateTargetTag);
 
     if (target == nullptr)
         return;

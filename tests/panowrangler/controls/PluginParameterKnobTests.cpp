@@ -10,7 +10,7 @@
 #include "support/MessageLoop.h"
 #include "support/ScopedTemporaryHome.h"
 
-#include "qvf_plugin/xci/DefinitionIds.h"
+#include "qvf_plugin/store/DefinitionIds.h"
 
 #include <gtest/gtest.h>
 
