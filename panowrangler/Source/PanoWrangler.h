@@ -12,8 +12,8 @@
 #include "qvf_dsp/ModulatorClock.h"
 #include "qvf_dsp/TempoSyncLfo.h"
 #include "qvf_plugin/common/VeltraneSubProcessor.h"
+#include "qvf_plugin/interthread/AudioStream.h"
 #include "qvf_plugin/store/ReadOnlyTreeProperty.h"
-#include "qvf_plugin/xci/AudioStream.h"
 
 /** The product's audio engine: input routing, the smoothed pan/width/rotation matrix and the
     output modes, with taps on its routed input ("input") and its output ("output") for the

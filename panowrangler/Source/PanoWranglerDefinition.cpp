@@ -3,9 +3,9 @@
 #include "PanoWranglerIdentity.h"
 #include "PanoWranglerStoreIds.h"
 
-#include "qvf_plugin/interthread/PluginParameterDatabase.h"
+#include "qvf_plugin/store/PluginParameterDatabase.h"
 #include "qvf_plugin/store/Store.h"
-#include "qvf_plugin/xci/UiDefinition.h"
+#include "qvf_plugin/store/UiDefinition.h"
 #include "qvf_plugin/xci/builder/XmlComponentInterface.h"
 
 #include <juce_graphics/juce_graphics.h>

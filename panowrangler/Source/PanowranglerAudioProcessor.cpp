@@ -21,7 +21,7 @@ qvf::ConfigurationTarget::Options makePresetTargetOptions()
     qvf::ConfigurationTarget::Options options;
     options.name = PanowranglerAudioProcessor::presetTargetName;
     options.typeTag = PanoWranglerIdentity::get().name + PanowranglerAudioProcessor::presetTypeTagSuffix;
-    options.instanceTag = qvf::VeltraneProcessor::stateTargetTag;
+    options.instanceTag = qvf::PluginPresetConfigurationTarget::stateTargetTag;
     options.extension = PanowranglerAudioProcessor::presetExtension;
     options.metadataTag = PanowranglerAudioProcessor::presetMetadataTag;
     return options;

@@ -1,9 +1,9 @@
 #include "PanoWranglerDefinition.h"
 
-#include "qvf_plugin/interthread/PluginParameterDatabase.h"
+#include "qvf_plugin/store/DefinitionIds.h"
+#include "qvf_plugin/store/PluginParameterDatabase.h"
 #include "qvf_plugin/store/Store.h"
 #include "qvf_plugin/store/WalkDefinitionTree.h"
-#include "qvf_plugin/xci/DefinitionIds.h"
 
 #include "support/ScopedTemporaryHome.h"
 

@@ -5,7 +5,7 @@
 #include "StereoChainModel.h"
 
 #include "qvf_plugin/common/VeltraneProcessor.h"
-#include "qvf_plugin/xci/UiDefinition.h"
+#include "qvf_plugin/store/UiDefinition.h"
 
 #include "support/AllocationCounter.h"
 #include "support/LockCounter.h"

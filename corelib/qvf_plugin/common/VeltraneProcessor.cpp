@@ -6,6 +6,7 @@
 #include "qvf_core/SerializedObjects.h"
 #include "qvf_plugin/common/BoundedMessageManagerLock.h"
 #include "qvf_plugin/presets/ConfigurationTarget.h"
+#include "qvf_plugin/presets/PluginPresetConfigurationTarget.h"
 
 #include <cmath>
 #include <utility>
@@ -313,7 +314,7 @@ void VeltraneProcessor::restoreFromXml (const juce::XmlElement& xml)
     if (xml.getTagName() != store.getCurrent().getNode().getType().toString())
         return;
 
-    auto* target = configurationTargets.findByInstanceTag (stateTargetTag);
+    auto* target = configurationTargets.findByInstanceTag (PluginPresetConfigurationTarget::stateTargetTag);
 
     if (target == nullptr)
         return;

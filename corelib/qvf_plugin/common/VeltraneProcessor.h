@@ -4,16 +4,17 @@
 #include "qvf_core/ProductIdentity.h"
 #include "qvf_plugin/common/ProcessExitGuard.h"
 #include "qvf_plugin/common/VeltraneSubProcessor.h"
+#include "qvf_plugin/interthread/AudioStream.h"
 #include "qvf_plugin/interthread/AutomationStatus.h"
 #include "qvf_plugin/interthread/CriticalThreadMessageHandler.h"
 #include "qvf_plugin/interthread/CriticalThreadMessageRouter.h"
 #include "qvf_plugin/interthread/MessageRouter.h"
 #include "qvf_plugin/interthread/PluginJobQueues.h"
-#include "qvf_plugin/interthread/PluginParameterDatabase.h"
 #include "qvf_plugin/presets/ConfigurationTargetList.h"
+#include "qvf_plugin/store/PluginParameterDatabase.h"
 #include "qvf_plugin/store/Store.h"
-#include "qvf_plugin/xci/AudioStream.h"
 #include "qvf_plugin/xci/LookAndFeelQV.h"
+#include "qvf_plugin/xci/builder/ProcessorAccess.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -48,6 +49,7 @@ namespace qvf
 class VeltraneProcessor : public juce::AudioProcessor,
                           public CriticalThreadMessageHandler,
                           public QvfMessageHandler,
+                          public ProcessorAccess,
                           private juce::AsyncUpdater
 {
 public:
@@ -56,7 +58,6 @@ public:
     /** Persisted chunk layout: JUCE's XML-to-binary block, magic "VC2!" then the text length. */
     static constexpr juce::uint32 stateChunkMagic = 0x21324356;
     static constexpr int stateChunkHeaderSize = 8;
-    static constexpr const char* stateTargetTag = "plugin_presets";
     static constexpr const char* debugLogFileName = "VeltraneDebugLog.txt";
 
     /** How long a state call from a host thread waits for the message thread. A restore that
@@ -151,6 +152,9 @@ public:
 
     /** Message thread. Registered for no message; does nothing. */
     void handleMessage (const Msg& message) override;
+
+    /** Message thread: the gesture table the widgets bracket their drags with. */
+    AutomationStatus& getAutomationStatus() noexcept override { return automationStatus; }
 
     //==============================================================================
 private:

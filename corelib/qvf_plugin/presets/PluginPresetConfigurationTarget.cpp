@@ -1,8 +1,8 @@
 #include "qvf_plugin/presets/PluginPresetConfigurationTarget.h"
 
-#include "qvf_plugin/interthread/PluginParameterDatabase.h"
 #include "qvf_plugin/presets/LibraryRootLocation.h"
 #include "qvf_plugin/presets/PresetFileFormat.h"
+#include "qvf_plugin/store/PluginParameterDatabase.h"
 #include "qvf_plugin/store/Store.h"
 
 namespace qvf

@@ -33,6 +33,10 @@ public:
     /** "/current" of the store. */
     ValueTreeLocation getLocation() const override;
 
+    /** The instance tag of the target through which host state is restored and whose presets the
+        top bar steps through. */
+    static constexpr const char* stateTargetTag = "plugin_presets";
+
     /** The product's roots, in registration order. */
     static constexpr const char* userRootLocation = "$USER_LIBRARY_DIR/Presets/main";
     static constexpr const char* userRootName = "User Presets";

@@ -1,7 +1,7 @@
 #include "qvf_plugin/store/Current.h"
 
 #include "qvf_core/LogMessage.h"
-#include "qvf_plugin/interthread/PluginParameterDatabase.h"
+#include "qvf_plugin/store/PluginParameterDatabase.h"
 
 namespace qvf
 {

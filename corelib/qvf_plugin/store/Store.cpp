@@ -1,10 +1,10 @@
 #include "qvf_plugin/store/Store.h"
 
 #include "qvf_core/LogMessage.h"
+#include "qvf_plugin/store/DefinitionIds.h"
 #include "qvf_plugin/store/StoreIds.h"
+#include "qvf_plugin/store/UiDefinition.h"
 #include "qvf_plugin/store/WalkDefinitionTree.h"
-#include "qvf_plugin/xci/DefinitionIds.h"
-#include "qvf_plugin/xci/UiDefinition.h"
 
 namespace qvf
 {

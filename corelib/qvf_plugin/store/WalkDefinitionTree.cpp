@@ -1,6 +1,6 @@
 #include "qvf_plugin/store/WalkDefinitionTree.h"
 
-#include "qvf_plugin/xci/DefinitionIds.h"
+#include "qvf_plugin/store/DefinitionIds.h"
 
 namespace qvf
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "qvf_plugin/interthread/AutoMessageHandler.h"
+#include "qvf_plugin/interthread/MessageNames.h"
 #include "qvf_plugin/xci/builder/ObjConfig.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -32,7 +33,7 @@ public:
     static constexpr const char* headingProperty = "heading";
     static constexpr const char* textProperty = "text";
     static constexpr const char* finishedToursSetting = "RunTourOnOpen";
-    static constexpr const char* playTourMessage = "notify/play_tour";
+    static constexpr const char* playTourMessage = MessageNames::playTour;
     static constexpr const char* tourStartedMessage = "notify/tour_started";
     static constexpr const char* tourEndedMessage = "notify/tour_ended";
 

@@ -3,8 +3,9 @@
 #include "editor/EasyLabel.h"
 
 #include "qvf_core/PluginLogs.h"
-#include "qvf_plugin/common/VeltraneProcessor.h"
-#include "qvf_plugin/xci/DefinitionIds.h"
+#include "qvf_plugin/interthread/AutomationStatus.h"
+#include "qvf_plugin/store/DefinitionIds.h"
+#include "qvf_plugin/xci/builder/ProcessorAccess.h"
 
 #include <cmath>
 
@@ -107,7 +108,7 @@ void XciKnobPanoWrangler::startedDragging()
 
     // The gesture table ignores an index outside the host parameters.
     if (index != -1 && config.processor != nullptr)
-        config.processor->automationStatus.beginGesture (index);
+        config.processor->getAutomationStatus().beginGesture (index);
 }
 
 void XciKnobPanoWrangler::stoppedDragging()
@@ -115,7 +116,7 @@ void XciKnobPanoWrangler::stoppedDragging()
     const auto index = gestureIndex();
 
     if (index != -1 && config.processor != nullptr)
-        config.processor->automationStatus.endGesture (index);
+        config.processor->getAutomationStatus().endGesture (index);
 }
 
 double XciKnobPanoWrangler::widthProportionToValue (double p)

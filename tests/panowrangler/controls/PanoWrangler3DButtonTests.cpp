@@ -1,7 +1,7 @@
 // The product's raised toggle button, alone and as a switch of the button template.
 #include "controls/PanoWrangler3DButton.h"
 
-#include "qvf_plugin/xci/DefinitionIds.h"
+#include "qvf_plugin/store/DefinitionIds.h"
 #include "qvf_plugin/xci/controls/PluginParameterButton.h"
 
 #include "support/ComponentSnapshot.h"

@@ -11,7 +11,7 @@
 #include "support/ScopedTemporaryHome.h"
 #include "support/SliderRunawayGuard.h"
 
-#include "qvf_plugin/xci/DefinitionIds.h"
+#include "qvf_plugin/store/DefinitionIds.h"
 
 #include <gtest/gtest.h>
 

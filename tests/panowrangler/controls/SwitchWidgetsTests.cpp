@@ -4,7 +4,7 @@
 #include "controls/XciPanoWrangler3DButton.h"
 #include "editor/PanoWranglerResources.h"
 
-#include "qvf_plugin/xci/DefinitionIds.h"
+#include "qvf_plugin/store/DefinitionIds.h"
 
 #include "support/ComponentSnapshot.h"
 #include "support/MessageLoop.h"

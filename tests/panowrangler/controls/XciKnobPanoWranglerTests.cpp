@@ -11,7 +11,7 @@
 
 #include "qvf_core/PlatformFolders.h"
 #include "qvf_core/PluginLogs.h"
-#include "qvf_plugin/interthread/PluginParameterDatabase.h"
+#include "qvf_plugin/store/PluginParameterDatabase.h"
 
 #include <gtest/gtest.h>
 

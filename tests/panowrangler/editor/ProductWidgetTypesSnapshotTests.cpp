@@ -22,9 +22,9 @@
 #include "panels/topbar/XmlTopBar.h"
 
 #include "qvf_plugin/interthread/MessageRouterProxy.h"
-#include "qvf_plugin/interthread/PluginParameterDatabase.h"
 #include "qvf_plugin/store/Current.h"
-#include "qvf_plugin/xci/DefinitionIds.h"
+#include "qvf_plugin/store/DefinitionIds.h"
+#include "qvf_plugin/store/PluginParameterDatabase.h"
 #include "qvf_plugin/xci/builder/UiBuilder.h"
 #include "qvf_plugin/xci/streams/AudioStreamListenerManager.h"
 #include "qvf_plugin/xci/widgets/EmbeddedResource.h"

@@ -3,7 +3,7 @@
 
 #include "editor/EasyLabel.h"
 
-#include "qvf_plugin/xci/DefinitionIds.h"
+#include "qvf_plugin/store/DefinitionIds.h"
 
 #include "support/MessageLoop.h"
 #include "support/WidgetElement.h"

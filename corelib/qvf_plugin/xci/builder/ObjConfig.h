@@ -7,8 +7,8 @@ namespace qvf
 class AudioStreamListenerManager;
 class ConfigurationTargetList;
 class MessageRouterProxy;
+class ProcessorAccess;
 class Store;
-class VeltraneProcessor;
 
 /** The construction context of a widget: what a widget factory is given to build one widget of
     the definition tree. A plain record copied member by member; none of the pointers is owned.
@@ -29,7 +29,7 @@ struct ObjConfig
     /** The "name"s of the element's enclosing elements and its own, outermost first, joined by "/". */
     juce::String path;
     /** The processor, for host parameters and gesture state. */
-    VeltraneProcessor* processor = nullptr;
+    ProcessorAccess* processor = nullptr;
     /** The processor's configuration targets; widgets find one by instance tag ("plugin_presets"). */
     ConfigurationTargetList* configurationTargets = nullptr;
     /** The editor's stream listener manager; displays subscribe to streams by name through it. */

@@ -1,9 +1,9 @@
 #include "qvf_plugin/xci/builder/UiBuilder.h"
 
 #include "qvf_core/LogMessage.h"
+#include "qvf_plugin/store/DefinitionIds.h"
 #include "qvf_plugin/store/Store.h"
 #include "qvf_plugin/store/WalkDefinitionTree.h"
-#include "qvf_plugin/xci/DefinitionIds.h"
 #include "qvf_plugin/xci/builder/XmlComponentRegistry.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "qvf_plugin/xci/builder/XmlComponentInterface.h"
 
-#include "qvf_plugin/xci/DefinitionIds.h"
+#include "qvf_plugin/store/DefinitionIds.h"
 #include "qvf_plugin/xci/designer/ComponentDesigner.h"
 #include "qvf_plugin/xci/designer/ComponentPropertiesWindow.h"
 

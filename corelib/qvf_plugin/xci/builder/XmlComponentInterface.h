@@ -1,6 +1,6 @@
 #pragma once
 
-#include "qvf_plugin/xci/UiDefinition.h"
+#include "qvf_plugin/store/UiDefinition.h"
 #include "qvf_plugin/xci/builder/ObjConfig.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

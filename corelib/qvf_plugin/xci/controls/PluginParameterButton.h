@@ -2,7 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "qvf_plugin/xci/UiDefinition.h"
+#include "qvf_plugin/store/UiDefinition.h"
 #include "qvf_plugin/xci/builder/ObjConfig.h"
 
 #include <cmath>

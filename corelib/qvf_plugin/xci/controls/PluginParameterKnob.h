@@ -3,10 +3,11 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "qvf_core/PluginLogs.h"
-#include "qvf_plugin/common/VeltraneProcessor.h"
-#include "qvf_plugin/xci/DefinitionIds.h"
-#include "qvf_plugin/xci/UiDefinition.h"
+#include "qvf_plugin/interthread/AutomationStatus.h"
+#include "qvf_plugin/store/DefinitionIds.h"
+#include "qvf_plugin/store/UiDefinition.h"
 #include "qvf_plugin/xci/builder/ObjConfig.h"
+#include "qvf_plugin/xci/builder/ProcessorAccess.h"
 #include "qvf_plugin/xci/controls/LabelledComponent.h"
 
 #include <cmath>
@@ -112,7 +113,7 @@ private:
         if (bindingId == 0 || objConfig.processor == nullptr)
             return nullptr;
 
-        return &objConfig.processor->automationStatus;
+        return &objConfig.processor->getAutomationStatus();
     }
 
     ObjConfig& objConfig;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "qvf_plugin/xci/AudioStream.h"
+#include "qvf_plugin/interthread/AudioStream.h"
 
 #include <juce_events/juce_events.h>
 

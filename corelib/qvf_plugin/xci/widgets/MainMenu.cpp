@@ -4,9 +4,9 @@
 #include "qvf_core/LogMessage.h"
 #include "qvf_core/PlatformFolders.h"
 #include "qvf_core/ProductIdentity.h"
+#include "qvf_plugin/interthread/MessageNames.h"
 #include "qvf_plugin/interthread/MessageRouterProxy.h"
 #include "qvf_plugin/store/GlobalConfigList.h"
-#include "qvf_plugin/wizards/PluginTour.h"
 #include "qvf_plugin/xci/windows/XciAboutWindow.h"
 
 namespace qvf
@@ -68,7 +68,7 @@ void MainMenu::handleChoice (int itemId, MessageRouterProxy& router)
     switch (itemId)
     {
         case aboutId: send (router, qvf::XciAboutWindow::showAboutMessage); break;
-        case tourId: send (router, PluginTour::playTourMessage); break;
+        case tourId: send (router, MessageNames::playTour); break;
         case settingsId: send (router, showSettingsMessage); break;
         case audioSetupId: send (router, showAudioSettingsMessage); break;
         case manualId:

@@ -2,7 +2,7 @@
 
 #include "qvf_plugin/interthread/MessageNames.h"
 #include "qvf_plugin/interthread/MessageRouterProxy.h"
-#include "qvf_plugin/xci/DefinitionIds.h"
+#include "qvf_plugin/store/DefinitionIds.h"
 #include "qvf_plugin/xci/widgets/ModRingLabel.h"
 #include "qvf_plugin/xci/widgets/XmlSliderQV.h"
 

@@ -2,10 +2,11 @@
 
 #include "qvf_core/LogMessage.h"
 #include "qvf_core/PluginLogs.h"
-#include "qvf_plugin/common/VeltraneProcessor.h"
+#include "qvf_plugin/interthread/AutomationStatus.h"
 #include "qvf_plugin/interthread/MessageNames.h"
+#include "qvf_plugin/store/DefinitionIds.h"
 #include "qvf_plugin/xci/ColourScheme.h"
-#include "qvf_plugin/xci/DefinitionIds.h"
+#include "qvf_plugin/xci/builder/ProcessorAccess.h"
 #include "qvf_plugin/xci/controls/CompactSlider.h"
 #include "qvf_plugin/xci/controls/Fader.h"
 #include "qvf_plugin/xci/controls/Knob.h"
@@ -478,7 +479,7 @@ void XmlSliderQV::sliderDragStarted (juce::Slider*)
     const int index = definition.getParamId (valueAttribute);
 
     if (index != -1 && config.processor != nullptr)
-        config.processor->automationStatus.beginGesture (index);
+        config.processor->getAutomationStatus().beginGesture (index);
 }
 
 void XmlSliderQV::sliderDragEnded (juce::Slider*)
@@ -486,7 +487,7 @@ void XmlSliderQV::sliderDragEnded (juce::Slider*)
     const int index = definition.getParamId (valueAttribute);
 
     if (index != -1 && config.processor != nullptr)
-        config.processor->automationStatus.endGesture (index);
+        config.processor->getAutomationStatus().endGesture (index);
 }
 
 void XmlSliderQV::resized()

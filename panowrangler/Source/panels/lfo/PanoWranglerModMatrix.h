@@ -3,7 +3,7 @@
 #include "editor/PanoWranglerColours.h"
 #include "editor/SharedFonts.h"
 
-#include "qvf_plugin/xci/UiDefinition.h"
+#include "qvf_plugin/store/UiDefinition.h"
 #include "qvf_plugin/xci/builder/ObjConfig.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

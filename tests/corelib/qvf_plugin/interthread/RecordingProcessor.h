@@ -1,6 +1,6 @@
 #pragma once
 
-#include "qvf_plugin/interthread/PluginParameterDatabase.h"
+#include "qvf_plugin/store/PluginParameterDatabase.h"
 #include "support/TestProductIdentity.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

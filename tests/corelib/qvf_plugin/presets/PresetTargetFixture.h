@@ -2,9 +2,9 @@
 
 #include "qvf_plugin/interthread/LockFreeCallQueue.h"
 #include "qvf_plugin/interthread/MessageRouter.h"
-#include "qvf_plugin/interthread/PluginParameterDatabase.h"
 #include "qvf_plugin/presets/ConfigurationTargetList.h"
 #include "qvf_plugin/presets/PluginPresetConfigurationTarget.h"
+#include "qvf_plugin/store/PluginParameterDatabase.h"
 #include "qvf_plugin/store/Store.h"
 
 #include "corelib/qvf_plugin/presets/PresetTestSupport.h"

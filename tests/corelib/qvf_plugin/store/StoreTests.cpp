@@ -1,6 +1,6 @@
 #include "corelib/qvf_plugin/store/StoreTestSupport.h"
 
-#include "qvf_plugin/xci/DefinitionIds.h"
+#include "qvf_plugin/store/DefinitionIds.h"
 
 #include "support/MessageLoop.h"
 #include "support/PendingErrors.h"

@@ -4,7 +4,7 @@
 
 #include "editor/EasyLabel.h"
 
-#include "qvf_plugin/xci/DefinitionIds.h"
+#include "qvf_plugin/store/DefinitionIds.h"
 #include "qvf_plugin/xci/controls/LabelQV.h"
 
 #include "support/ComponentSnapshot.h"

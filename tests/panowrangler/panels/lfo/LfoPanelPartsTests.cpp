@@ -6,8 +6,8 @@
 #include "panels/lfo/PanoWranglerModMatrix.h"
 #include "panels/lfo/WavetableMenuComponent.h"
 
+#include "qvf_plugin/store/DefinitionIds.h"
 #include "qvf_plugin/xci/ColourScheme.h"
-#include "qvf_plugin/xci/DefinitionIds.h"
 
 #include "support/ComponentSnapshot.h"
 #include "support/MessageLoop.h"

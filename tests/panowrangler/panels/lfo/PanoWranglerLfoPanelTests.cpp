@@ -7,7 +7,7 @@
 #include "editor/EasyLabel.h"
 
 #include "qvf_plugin/interthread/MessageRouterProxy.h"
-#include "qvf_plugin/xci/DefinitionIds.h"
+#include "qvf_plugin/store/DefinitionIds.h"
 
 #include "support/ComponentSnapshot.h"
 #include "support/HostRecorder.h"

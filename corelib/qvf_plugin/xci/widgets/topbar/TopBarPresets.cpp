@@ -1,11 +1,11 @@
 #include "qvf_plugin/xci/widgets/topbar/TopBarPresets.h"
 
 #include "qvf_core/LogMessage.h"
-#include "qvf_plugin/common/VeltraneProcessor.h"
 #include "qvf_plugin/interthread/MessageRouterProxy.h"
 #include "qvf_plugin/interthread/Msg.h"
 #include "qvf_plugin/presets/ConfigurationTarget.h"
 #include "qvf_plugin/presets/ConfigurationTargetList.h"
+#include "qvf_plugin/presets/PluginPresetConfigurationTarget.h"
 #include "qvf_plugin/xci/widgets/MainMenu.h"
 
 namespace qvf
@@ -16,12 +16,12 @@ TopBarPresets::TopBarPresets (const ObjConfig& context)
     JUCE_ASSERT_MESSAGE_THREAD
 
     if (context.configurationTargets != nullptr)
-        target = context.configurationTargets->findByInstanceTag (VeltraneProcessor::stateTargetTag);
+        target = context.configurationTargets->findByInstanceTag (PluginPresetConfigurationTarget::stateTargetTag);
 
     if (! hasPresetFunctions())
     {
         target = nullptr;
-        QVF_LOG_MESSAGE (LogLevel::error, noTargetMessage, VeltraneProcessor::stateTargetTag);
+        QVF_LOG_MESSAGE (LogLevel::error, noTargetMessage, PluginPresetConfigurationTarget::stateTargetTag);
         return;
     }
 

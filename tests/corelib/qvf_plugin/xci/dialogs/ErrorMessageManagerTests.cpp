@@ -3,7 +3,7 @@
 #include "qvf_core/CrashSubmitter.h"
 #include "qvf_core/LogMessage.h"
 #include "qvf_core/ReportAnonymiser.h"
-#include "qvf_plugin/presets/ConfigurationTargetMenuView.h"
+#include "qvf_plugin/xci/widgets/topbar/ConfigurationTargetMenuView.h"
 #include "qvf_plugin/xci/ColourScheme.h"
 
 #include "corelib/qvf_core/LoopbackHttpServer.h"

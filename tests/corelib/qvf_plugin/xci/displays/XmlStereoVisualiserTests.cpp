@@ -2,9 +2,9 @@
 // drawn in, the dashed cross, and values that are not finite.
 #include "qvf_plugin/xci/displays/XmlStereoVisualiser.h"
 
+#include "qvf_plugin/store/DefinitionIds.h"
+#include "qvf_plugin/store/UiDefinition.h"
 #include "qvf_plugin/store/ValueTreeLocation.h"
-#include "qvf_plugin/xci/DefinitionIds.h"
-#include "qvf_plugin/xci/UiDefinition.h"
 
 #include "support/ComponentSnapshot.h"
 

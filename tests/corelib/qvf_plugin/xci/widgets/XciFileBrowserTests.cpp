@@ -2,9 +2,9 @@
 // "on" switch in both forms, capitalised names, the layout and the drag highlight.
 #include "qvf_plugin/xci/widgets/XciFileBrowser.h"
 
+#include "qvf_plugin/store/DefinitionIds.h"
+#include "qvf_plugin/store/UiDefinition.h"
 #include "qvf_plugin/xci/ColourScheme.h"
-#include "qvf_plugin/xci/DefinitionIds.h"
-#include "qvf_plugin/xci/UiDefinition.h"
 
 #include "support/ComponentSnapshot.h"
 #include "support/MessageLoop.h"

@@ -3,7 +3,7 @@
 
 #include "corelib/qvf_plugin/common/EditorTestSupport.h"
 
-#include "qvf_plugin/interthread/PluginParameterDatabase.h"
+#include "qvf_plugin/store/PluginParameterDatabase.h"
 #include "qvf_plugin/xci/widgets/XmlLowkeyMenu.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "corelib/qvf_plugin/common/EditorTestSupport.h"
 
 #include "qvf_plugin/interthread/MessageNames.h"
-#include "qvf_plugin/interthread/PluginParameterDatabase.h"
+#include "qvf_plugin/store/PluginParameterDatabase.h"
 #include "qvf_plugin/xci/widgets/LabelBackground.h"
 #include "qvf_plugin/xci/widgets/ModRingLabel.h"
 #include "qvf_plugin/xci/widgets/XmlModulationSource.h"

@@ -6,7 +6,7 @@
 #include "qvf_plugin/interthread/AutoMessageHandler.h"
 #include "qvf_plugin/interthread/MessageRouterProxy.h"
 #include "qvf_plugin/interthread/Msg.h"
-#include "qvf_plugin/presets/ConfigurationTargetMenuView.h"
+#include "qvf_plugin/xci/widgets/topbar/ConfigurationTargetMenuView.h"
 
 #include "support/MessageLoop.h"
 #include "support/PopupMenuAccess.h"

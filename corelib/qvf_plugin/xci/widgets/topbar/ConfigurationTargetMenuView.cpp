@@ -1,4 +1,4 @@
-#include "qvf_plugin/presets/ConfigurationTargetMenuView.h"
+#include "qvf_plugin/xci/widgets/topbar/ConfigurationTargetMenuView.h"
 
 #include "qvf_core/LogMessage.h"
 #include "qvf_plugin/interthread/MessageNames.h"

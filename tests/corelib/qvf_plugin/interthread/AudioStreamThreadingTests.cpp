@@ -1,6 +1,6 @@
 // An audio-thread writer and a message-thread reader on one stream: every stored block arrives
 // whole, once, in order; dropped ones never arrive.
-#include "qvf_plugin/xci/AudioStream.h"
+#include "qvf_plugin/interthread/AudioStream.h"
 
 #include <gtest/gtest.h>
 

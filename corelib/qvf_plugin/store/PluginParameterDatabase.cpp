@@ -1,11 +1,11 @@
-#include "qvf_plugin/interthread/PluginParameterDatabase.h"
+#include "qvf_plugin/store/PluginParameterDatabase.h"
 
 #include "qvf_core/LogMessage.h"
 #include "qvf_plugin/store/Current.h"
+#include "qvf_plugin/store/DefinitionIds.h"
 #include "qvf_plugin/store/Store.h"
 #include "qvf_plugin/store/StoreIds.h"
-#include "qvf_plugin/xci/DefinitionIds.h"
-#include "qvf_plugin/xci/UiDefinition.h"
+#include "qvf_plugin/store/UiDefinition.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "qvf_plugin/xci/UiDefinition.h"
+#include "qvf_plugin/store/UiDefinition.h"
 
 #include "qvf_core/LogMessage.h"
-#include "qvf_plugin/xci/DefinitionIds.h"
+#include "qvf_plugin/store/DefinitionIds.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

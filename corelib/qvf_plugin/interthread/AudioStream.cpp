@@ -1,4 +1,4 @@
-#include "qvf_plugin/xci/AudioStream.h"
+#include "qvf_plugin/interthread/AudioStream.h"
 
 #include <cstring>
 #include <limits>

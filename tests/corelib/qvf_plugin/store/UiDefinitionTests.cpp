@@ -1,8 +1,8 @@
 // A widget's view of its definition element: lookups, bindings into the store, change actions,
 // and the authoring helpers that write elements.
 #include "qvf_plugin/store/Current.h"
-#include "qvf_plugin/xci/DefinitionIds.h"
-#include "qvf_plugin/xci/UiDefinition.h"
+#include "qvf_plugin/store/DefinitionIds.h"
+#include "qvf_plugin/store/UiDefinition.h"
 #include "support/PendingErrors.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "qvf_plugin/presets/ConfigurationTargetMenuView.h"
+#include "qvf_plugin/xci/widgets/topbar/ConfigurationTargetMenuView.h"
 
 #include "qvf_plugin/interthread/AutoMessageHandler.h"
 #include "qvf_plugin/interthread/MessageNames.h"

@@ -1,6 +1,6 @@
 // The audio stream ring on one thread: what fits, what is dropped, records running into the spare
 // half, and blocks coming back whole and in order.
-#include "qvf_plugin/xci/AudioStream.h"
+#include "qvf_plugin/interthread/AudioStream.h"
 
 #include <gtest/gtest.h>
 

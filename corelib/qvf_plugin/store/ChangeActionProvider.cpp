@@ -1,4 +1,4 @@
-#include "qvf_plugin/xci/ChangeActionProvider.h"
+#include "qvf_plugin/store/ChangeActionProvider.h"
 
 #include <juce_core/juce_core.h>
 

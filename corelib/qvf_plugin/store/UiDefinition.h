@@ -1,7 +1,7 @@
 #pragma once
 
+#include "qvf_plugin/store/ChangeActionProvider.h"
 #include "qvf_plugin/store/ValueTreeActions.h"
-#include "qvf_plugin/xci/ChangeActionProvider.h"
 
 #include <functional>
 #include <map>
