@@ -118,12 +118,12 @@ void BM_ChainRoutedMonoOutput (benchmark::State& state)
     Rig rig ((int) state.range (0), { 2.4f, 0.3f, -0.2f });
     PanoWranglerStereoChain::InputRouting routing;
     routing.enabled = true;
-    routing.mode = PanoWranglerStereoChain::midSideRouting;
+    routing.mode = PanoWranglerStoreIds::midSideRouting;
     routing.channelRightPhase = true;
 
     for (auto _ : state)
     {
-        rig.chainBlock (rig.source, routing, PanoWranglerStereoChain::monoOutput);
+        rig.chainBlock (rig.source, routing, PanoWranglerStoreIds::monoOutput);
         benchmark::ClobberMemory();
     }
 

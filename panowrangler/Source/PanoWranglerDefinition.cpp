@@ -2,11 +2,18 @@
 
 #include "PanoWranglerIdentity.h"
 #include "PanoWranglerStoreIds.h"
+#include "controls/XciKnobPanoWrangler.h"
+#include "displays/XciPanoWranglerGoniometer.h"
+#include "displays/XciPhaseMeter.h"
+#include "displays/XmlMeterFlexMultiChannel.h"
 
 #include "qvf_plugin/store/PluginParameterDatabase.h"
 #include "qvf_plugin/store/Store.h"
 #include "qvf_plugin/store/UiDefinition.h"
 #include "qvf_plugin/xci/builder/XmlComponentInterface.h"
+#include "qvf_plugin/xci/widgets/XmlPanel.h"
+#include "qvf_plugin/xci/widgets/XmlSliderQV.h"
+#include "qvf_plugin/xci/windows/XciAboutWindow.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -17,21 +24,6 @@ namespace
 {
 using qvf::UiDefinition;
 namespace ids = PanoWranglerStoreIds;
-
-// Widget settings on "gui" that the product's widgets read.
-const juce::Identifier topLineOnly { "top_line_only" };
-const juce::Identifier containerOnly { "container_only" };
-const juce::Identifier colour { "colour" };
-const juce::Identifier label { "label" };
-const juce::Identifier leftLabel { "leftLabel" };
-const juce::Identifier rightLabel { "rightLabel" };
-const juce::Identifier midPointLabel { "midPointLabel" };
-const juce::Identifier midpointHackForWidth { "midpointHackForWidth" };
-const juce::Identifier midpoint { "midpoint" };
-const juce::Identifier popupTextbox { "popup_textbox" };
-const juce::Identifier source { "source" };
-const juce::Identifier stream { "stream" };
-const juce::Identifier text { "text" };
 
 const juce::String knobAttribute { qvf::XmlComponentInterface::valueAttribute };
 
@@ -67,39 +59,37 @@ void addKnob (UiDefinition& panel, const char* name, float x, const HostParamete
     setGui (knob, settings);
 }
 
+// The pan and rotation knobs: centred at the top of the arc, steel blue, captioned with their
+// name. "popup_textbox" is the framework slider's setting, which the product knob does not read.
+void addCentredKnob (UiDefinition& panel, const char* name, float x, const HostParameter& parameter)
+{
+    addKnob (panel, name, x, parameter,
+             { { XciKnobPanoWrangler::midpointAttribute, true },
+               { qvf::qvf::XmlSliderQV::popupTextBoxAttribute, true },
+               { XciKnobPanoWrangler::colourAttribute, toVar (juce::Colours::steelblue) },
+               { XciKnobPanoWrangler::labelAttribute, name },
+               { XciKnobPanoWrangler::leftLabelAttribute, "L" },
+               { XciKnobPanoWrangler::rightLabelAttribute, "R" },
+               { XciKnobPanoWrangler::midPointLabelAttribute, "C" } });
+}
+
 void addStereoAdjustPanel (UiDefinition& plugin)
 {
     UiDefinition panel (plugin.getChildren(), "STEREO ADJUST", "panel", 0.0f, 285.0f, 285.0f, 145.0f);
-    setGui (panel, { { topLineOnly, true }, { containerOnly, true } });
+    setGui (panel, { { qvf::qvf::XmlPanel::topLineOnlyAttribute, true }, { qvf::qvf::XmlPanel::containerOnlyAttribute, true } });
 
-    const auto steelBlue = toVar (juce::Colours::steelblue);
     const auto widthColour = toVar (juce::Colours::steelblue.withRotatedHue (-0.05f));
 
     addKnob (panel, "WIDTH", 97.0f, { PanoWranglerDefinition::widthParameter, "Stereo Width", 0.0f, 3.0f, 1.0f },
-             { { colour, widthColour },
-               { label, "WIDTH" },
-               { leftLabel, "Mono" },
-               { rightLabel, "Wide" },
-               { midPointLabel, "Norm" },
-               { midpointHackForWidth, true } });
+             { { XciKnobPanoWrangler::colourAttribute, widthColour },
+               { XciKnobPanoWrangler::labelAttribute, "WIDTH" },
+               { XciKnobPanoWrangler::leftLabelAttribute, "Mono" },
+               { XciKnobPanoWrangler::rightLabelAttribute, "Wide" },
+               { XciKnobPanoWrangler::midPointLabelAttribute, "Norm" },
+               { XciKnobPanoWrangler::midpointHackForWidthAttribute, true } });
 
-    addKnob (panel, "PAN", 5.0f, { PanoWranglerDefinition::panParameter, "Stereo Pan", -1.0f, 1.0f, 0.0f },
-             { { midpoint, true },
-               { popupTextbox, true },
-               { colour, steelBlue },
-               { label, "PAN" },
-               { leftLabel, "L" },
-               { rightLabel, "R" },
-               { midPointLabel, "C" } });
-
-    addKnob (panel, "ROTATION", 190.0f, { PanoWranglerDefinition::rotationParameter, "Stereo Rotation", -1.0f, 1.0f, 0.0f },
-             { { midpoint, true },
-               { popupTextbox, true },
-               { colour, steelBlue },
-               { label, "ROTATION" },
-               { leftLabel, "L" },
-               { rightLabel, "R" },
-               { midPointLabel, "C" } });
+    addCentredKnob (panel, "PAN", 5.0f, { PanoWranglerDefinition::panParameter, "Stereo Pan", -1.0f, 1.0f, 0.0f });
+    addCentredKnob (panel, "ROTATION", 190.0f, { PanoWranglerDefinition::rotationParameter, "Stereo Rotation", -1.0f, 1.0f, 0.0f });
 }
 
 void addDisplay (UiDefinition& plugin)
@@ -108,16 +98,16 @@ void addDisplay (UiDefinition& plugin)
     const auto parent = display.getChildren();
 
     UiDefinition goniometer (parent, "Goniometer", "PanoWranglerGoniometer", 50.0f, 80.0f, 185.0f, 100.0f);
-    setGui (goniometer, { { source, "output" } });
+    setGui (goniometer, { { XciPanoWranglerGoniometer::sourceAttribute, "output" } });
 
     UiDefinition input (parent, "Input", "PanoWranglerMeter", 15.0f, 20.0f, 30.0f, 225.0f);
-    setGui (input, { { stream, "input" } });
+    setGui (input, { { XmlMeterFlexMultiChannel::streamAttribute, "input" } });
 
     UiDefinition output (parent, "Output", "PanoWranglerMeter", 240.0f, 20.0f, 30.0f, 225.0f);
-    setGui (output, { { stream, "output" } });
+    setGui (output, { { XmlMeterFlexMultiChannel::streamAttribute, "output" } });
 
     UiDefinition phaseMeter (parent, "Phasemeter", "phasemeter", 50.0f, 234.0f, 185.0f, 10.0f);
-    setGui (phaseMeter, { { source, "output" } });
+    setGui (phaseMeter, { { XciPhaseMeter::sourceAttribute, "output" } });
 }
 
 void addInputRouting (UiDefinition& plugin)
@@ -125,7 +115,8 @@ void addInputRouting (UiDefinition& plugin)
     // Placed with zero width: built and bound, so the engine's routing settings exist with their
     // defaults, but never seen.
     UiDefinition panel (plugin.getChildren(), "INPUT ROUTING", "pwpanel", 0.0f, 285.0f, 0.0f, 145.0f);
-    setGui (panel, { { containerOnly, true } });
+    // A setting of the framework panel that this panel does not read: it changes nothing here.
+    setGui (panel, { { qvf::qvf::XmlPanel::containerOnlyAttribute, true } });
 
     UiDefinition routing (panel.getChildren(), "Input Routing", "PanoWranglerInputRouting",
                           "0, 0, parent.width, parent.height");
@@ -176,6 +167,6 @@ void PanoWranglerDefinition::initialise (qvf::Store& store)
     presetManager.hide();
 
     UiDefinition about (definition, "About Window", "about_window", "0, 0, parent.width, parent.height");
-    setGui (about, { { text, aboutText } });
+    setGui (about, { { qvf::qvf::XciAboutWindow::textAttribute, aboutText } });
     about.hide();
 }

@@ -13,6 +13,12 @@
 namespace
 {
 using FVO = juce::FloatVectorOperations;
+using PanoWranglerStoreIds::midSideRouting;
+using PanoWranglerStoreIds::monoOutput;
+using PanoWranglerStoreIds::monoRouting;
+using PanoWranglerStoreIds::sideMidRouting;
+using PanoWranglerStoreIds::sideOutput;
+using PanoWranglerStoreIds::swapRouting;
 
 /** The pan and mid gain: 1.414, not sqrt (2), so unity width is a hair below unity gain. */
 constexpr double panGain = 1.414;

@@ -2,6 +2,8 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include "PanoWranglerStoreIds.h"
+
 #include "qvf_plugin/interthread/ParameterSmoother.h"
 
 #include <array>
@@ -24,23 +26,6 @@
 class PanoWranglerStereoChain
 {
 public:
-    /** Values of channel_input_routing; anything else routes as straight. */
-    enum RoutingMode
-    {
-        straightRouting = 0,
-        monoRouting = 1,    // "MONO"
-        swapRouting = 2,    // "SWAP"
-        midSideRouting = 3, // "M-S"
-        sideMidRouting = 4  // "S-M"
-    };
-
-    /** Values of output_mode; anything else leaves the stereo output as it is. */
-    enum OutputMode
-    {
-        monoOutput = 2,
-        sideOutput = 3
-    };
-
     /** The input-routing settings for one block, as the engine reads them from its cached store
         properties (the "/other/input_routing" node). */
     struct InputRouting
@@ -50,7 +35,7 @@ public:
         bool channelRightOn = true;
         bool channelLeftPhase = false;
         bool channelRightPhase = false;
-        int mode = straightRouting;
+        int mode = PanoWranglerStoreIds::straightRouting;
     };
 
     PanoWranglerStereoChain();

@@ -37,6 +37,23 @@ inline constexpr const char* lfoShape = "lfo_shape";
 inline constexpr const char* outputMode = "output_mode";
 inline constexpr const char* isUsingPanBeforeWidth = "is_using_pan_before_width";
 
+/** Values of channel_input_routing, stored as these numbers; anything else routes as straight. */
+enum RoutingMode
+{
+    straightRouting = 0,
+    monoRouting = 1,    // "MONO"
+    swapRouting = 2,    // "SWAP"
+    midSideRouting = 3, // "M-S"
+    sideMidRouting = 4  // "S-M"
+};
+
+/** Values of output_mode, stored as these numbers; anything else leaves the stereo output as it is. */
+enum OutputMode
+{
+    monoOutput = 2,
+    sideOutput = 3
+};
+
 // Property of "other/other".
 inline constexpr const char* shiftLeftRightSwap = "shift_lrswap";
 

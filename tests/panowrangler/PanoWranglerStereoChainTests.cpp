@@ -635,7 +635,7 @@ TEST (PanoWranglerStereoChain, everyOutputModeFollowsThePreciseModel)
         const auto output = rig.runChain (input, settings);
         EXPECT_TRUE (closeTo (output, rig.runPreciseModel (input, settings)));
 
-        if (mode == Chain::monoOutput || mode == Chain::sideOutput)
+        if (mode == PanoWranglerStoreIds::monoOutput || mode == PanoWranglerStoreIds::sideOutput)
         {
             EXPECT_EQ (output.left, output.right);
         }
@@ -648,7 +648,7 @@ TEST (PanoWranglerStereoChain, monoSignalInSideOutputModeIsSilence)
     ChainRig rig ({ 1.0f, 0.0f, 0.0f });
     rig.setTargets ({ 1.0f, 0.0f, 0.0f });
     Settings settings;
-    settings.outputMode = Chain::sideOutput;
+    settings.outputMode = PanoWranglerStoreIds::sideOutput;
 
     const auto output = rig.runChain ({ input.left, input.left }, settings);
 

@@ -30,7 +30,7 @@ juce::Array<juce::Image> PanoWranglerImageButton::splitStates (const juce::Image
 void PanoWranglerImageButton::configure()
 {
     binding.configure();
-    images = splitStates (qvf::decodeEmbeddedImage (qvf::getEmbeddedResource (definition.getAttribute ("image_name").toString())));
+    images = splitStates (qvf::decodeEmbeddedImage (qvf::getEmbeddedResource (definition.getAttribute (imageNameAttribute).toString())));
     repaint();
 }
 

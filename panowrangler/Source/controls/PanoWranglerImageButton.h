@@ -13,6 +13,9 @@ class PanoWranglerImageButton : public qvf::XmlComponentInterface,
                                 public juce::Button
 {
 public:
+    /** The setting on "gui" it reads, undeclared: the embedded picture holding both states. */
+    static constexpr const char* imageNameAttribute = "image_name";
+
     explicit PanoWranglerImageButton (qvf::ObjConfig& context);
     ~PanoWranglerImageButton() override;
 

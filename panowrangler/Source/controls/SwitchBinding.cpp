@@ -23,10 +23,10 @@ SwitchBinding::~SwitchBinding()
 
 void SwitchBinding::configure()
 {
-    const auto text = definition.getAttribute ("button_text").toString();
+    const auto text = definition.getAttribute (buttonTextAttribute).toString();
     button.setButtonText (text.isNotEmpty() ? text : definition.getAttribute (qvf::XmlComponentInterface::nameAttribute).toString());
 
-    const auto group = definition.getAttribute ("button_group_value").toString();
+    const auto group = definition.getAttribute (buttonGroupValueAttribute).toString();
 
     if (group.isNotEmpty())
     {

@@ -17,6 +17,8 @@ class SwitchBinding
 public:
     static constexpr const char* valueAttribute = qvf::XmlComponentInterface::valueAttribute;
     static constexpr const char* enableAttribute = "enable";
+    static constexpr const char* buttonTextAttribute = "button_text";
+    static constexpr const char* buttonGroupValueAttribute = "button_group_value";
     static constexpr float disabledAlpha = 0.5f;
 
     SwitchBinding (juce::Button& button, qvf::UiDefinition& definition);

@@ -9,23 +9,6 @@
 
 #include <cmath>
 
-namespace
-{
-namespace attr
-{
-const juce::String leftLabel ("leftLabel");
-const juce::String rightLabel ("rightLabel");
-const juce::String midPointLabel ("midPointLabel");
-const juce::String colour ("colour");
-const juce::String label ("label");
-const juce::String midpoint ("midpoint");
-const juce::String midpointHackForWidth ("midpointHackForWidth");
-const juce::String midpointHackForLevel ("midpointHackForLevel");
-const juce::String db ("db");
-} // namespace attr
-
-} // namespace
-
 XciKnobPanoWrangler::XciKnobPanoWrangler (qvf::ObjConfig& context)
     : qvf::XmlComponentInterface (context)
 {
@@ -39,23 +22,23 @@ XciKnobPanoWrangler::~XciKnobPanoWrangler() = default;
 
 void XciKnobPanoWrangler::configure()
 {
-    leftLabel = definition.getAttribute (attr::leftLabel).toString();
-    rightLabel = definition.getAttribute (attr::rightLabel).toString();
-    midPointLabel = definition.getAttribute (attr::midPointLabel).toString();
+    leftLabel = definition.getAttribute (leftLabelAttribute).toString();
+    rightLabel = definition.getAttribute (rightLabelAttribute).toString();
+    midPointLabel = definition.getAttribute (midPointLabelAttribute).toString();
 
-    const juce::Colour knobColour ((juce::uint32) (int) definition.getAttribute (attr::colour));
-    const auto caption = definition.getAttribute (attr::label).toString();
+    const juce::Colour knobColour ((juce::uint32) (int) definition.getAttribute (colourAttribute));
+    const auto caption = definition.getAttribute (labelAttribute).toString();
 
     if (caption.isNotEmpty())
         new EasyLabel (this, caption, EasyLabel::badge (knobColour)); // owned by this knob's properties
 
     colour = knobColour;
 
-    if ((bool) definition.getAttribute (attr::midpoint))
+    if ((bool) definition.getAttribute (midpointAttribute))
         midpoint = true;
 
-    midpointHackForWidth = (bool) definition.getAttribute (attr::midpointHackForWidth);
-    midpointHackForLevel = (bool) definition.getAttribute (attr::midpointHackForLevel);
+    midpointHackForWidth = (bool) definition.getAttribute (midpointHackForWidthAttribute);
+    midpointHackForLevel = (bool) definition.getAttribute (midpointHackForLevelAttribute);
 
     const auto valueNode = definition.getAttributesTree (valueAttribute);
     const auto minimum = (double) valueNode[qvf::DefinitionIds::min];
@@ -73,7 +56,7 @@ void XciKnobPanoWrangler::configure()
     if (std::isfinite (skew) && skew > 0.0)
         setSkewFactor (skew, false);
 
-    if ((bool) definition.getAttribute (attr::db))
+    if ((bool) definition.getAttribute (dbAttribute))
         decibels = true;
 }
 

@@ -21,6 +21,17 @@ class XciKnobPanoWrangler : public PanoWranglerKnob,
                             public qvf::XmlComponentInterface
 {
 public:
+    /** The settings on "gui" it reads; none is declared, so an absent one reads as void. */
+    static constexpr const char* leftLabelAttribute = "leftLabel";
+    static constexpr const char* rightLabelAttribute = "rightLabel";
+    static constexpr const char* midPointLabelAttribute = "midPointLabel";
+    static constexpr const char* colourAttribute = "colour";
+    static constexpr const char* labelAttribute = "label";
+    static constexpr const char* midpointAttribute = "midpoint";
+    static constexpr const char* midpointHackForWidthAttribute = "midpointHackForWidth";
+    static constexpr const char* midpointHackForLevelAttribute = "midpointHackForLevel";
+    static constexpr const char* dbAttribute = "db";
+
     explicit XciKnobPanoWrangler (qvf::ObjConfig& context);
     ~XciKnobPanoWrangler() override;
 

@@ -14,7 +14,7 @@ void XciPanoWrangler3DButton::configure()
     binding.configure();
 
     // Only a colour with a non-zero alpha byte counts: an RGB number keeps the previous colour.
-    const auto argb = (juce::uint32) (juce::int64) definition.getAttribute ("colour");
+    const auto argb = (juce::uint32) (juce::int64) definition.getAttribute (colourAttribute);
 
     if (argb > 0xffffffu)
         colour = juce::Colour (argb);

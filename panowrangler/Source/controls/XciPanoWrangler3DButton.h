@@ -12,6 +12,9 @@ class XciPanoWrangler3DButton : public qvf::XmlComponentInterface,
                                 public PanoWrangler3DButton
 {
 public:
+    /** The setting on "gui" it reads, undeclared: the on colour. */
+    static constexpr const char* colourAttribute = "colour";
+
     explicit XciPanoWrangler3DButton (qvf::ObjConfig& context);
     ~XciPanoWrangler3DButton() override;
 

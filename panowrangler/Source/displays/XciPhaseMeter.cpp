@@ -2,11 +2,6 @@
 
 #include <cmath>
 
-namespace
-{
-const juce::String sourceAttribute ("source");
-} // namespace
-
 XciPhaseMeter::XciPhaseMeter (qvf::ObjConfig& context)
     : qvf::XmlComponentInterface (context)
 {

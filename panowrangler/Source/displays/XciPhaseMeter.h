@@ -16,6 +16,9 @@ class XciPhaseMeter : public qvf::XmlComponentInterface,
                       public qvf::AudioStreamListenerManager::StreamListener
 {
 public:
+    /** The setting on "gui" it reads, undeclared: the stream to follow. */
+    static constexpr const char* sourceAttribute = "source";
+
     /** Smoothed values this close to zero become zero. */
     static constexpr float zeroThreshold = 1.0e-8f;
 

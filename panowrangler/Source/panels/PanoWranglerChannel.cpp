@@ -1,9 +1,31 @@
 #include "panels/PanoWranglerChannel.h"
 
+#include "PanoWranglerStoreIds.h"
+
+namespace
+{
+struct ChannelSettings
+{
+    const char* on;
+    const char* phase;
+};
+
+ChannelSettings channelSettingsFor (const juce::String& side)
+{
+    namespace ids = PanoWranglerStoreIds;
+    jassert (side == "l" || side == "r"); // the input-routing table has settings for these two only
+
+    if (side == "l")
+        return { ids::channelLeftOn, ids::channelLeftPhase };
+
+    return { ids::channelRightOn, ids::channelRightPhase };
+}
+} // namespace
+
 PanoWranglerChannel::PanoWranglerChannel (qvf::ObjConfig& config, qvf::UiDefinition& definition, const juce::String& sideToUse)
     : side (sideToUse),
-      onButton (config, definition, "channel_" + sideToUse + "_on"),
-      phaseButton (config, definition, "channel_" + sideToUse + "_phase")
+      onButton (config, definition, channelSettingsFor (sideToUse).on),
+      phaseButton (config, definition, channelSettingsFor (sideToUse).phase)
 {
     onButton.owner = this;
     onButton.setClickingTogglesState (true);
@@ -34,10 +56,10 @@ juce::String PanoWranglerChannel::getLetter() const
 {
     const auto isLeft = side == "l";
 
-    if (mode == 4)
+    if (mode == PanoWranglerStoreIds::sideMidRouting)
         return isLeft ? "S" : "M";
 
-    if (mode == 3)
+    if (mode == PanoWranglerStoreIds::midSideRouting)
         return isLeft ? "M" : "S";
 
     return isLeft ? "L" : "R";

@@ -5,8 +5,9 @@
 #include "qvf_plugin/xci/controls/PluginParameterButton.h"
 
 /** One input channel's strip of the input-routing panel: an on switch showing the channel's
-    letter and a phase-invert switch, bound to "channel_" + side + "_on" and "_phase" of the
-    panel's definition, which must outlive the strip. Message thread only. */
+    letter and a phase-invert switch, bound to the side's on and phase settings of the
+    input-routing table (PanoWranglerStoreIds) through the panel's definition, which must outlive
+    the strip. The side is "l" or "r". Message thread only. */
 class PanoWranglerChannel : public juce::Component
 {
 public:

@@ -2,15 +2,20 @@
 
 #include "panels/EnabledLook.h"
 
+#include "PanoWranglerStoreIds.h"
+
 namespace
 {
+namespace routingIds = PanoWranglerStoreIds;
+
 constexpr int stripWidth = 60, stripHeight = 24, stripGap = 38;
 constexpr int rowWidth = 170, rowHeight = 20, rowBottomMargin = 10;
 constexpr int captionHeight = 25;
 constexpr float lineThickness = 2.0f;
 
-bool crosses (int mode) { return mode == 1 || mode == 2; }
-bool straight (int mode) { return mode == 0 || mode == 3 || mode == 4; }
+bool crosses (int mode) { return mode == routingIds::monoRouting || mode == routingIds::swapRouting; }
+bool summedOrDifferenced (int mode) { return mode == routingIds::midSideRouting || mode == routingIds::sideMidRouting; }
+bool straight (int mode) { return mode == routingIds::straightRouting || summedOrDifferenced (mode); }
 } // namespace
 
 //==============================================================================
@@ -24,7 +29,7 @@ PanoWranglerInputRouting::ModeButtons::ModeButton::ModeButton (ModeButtons& owne
 
 void PanoWranglerInputRouting::ModeButtons::ModeButton::clicked()
 {
-    owner.write (getToggleState() ? modeValue : 0);
+    owner.write (getToggleState() ? modeValue : routingIds::straightRouting);
 }
 
 void PanoWranglerInputRouting::ModeButtons::ModeButton::paintButton (juce::Graphics& g, bool, bool)
@@ -37,10 +42,15 @@ void PanoWranglerInputRouting::ModeButtons::ModeButton::paintButton (juce::Graph
 PanoWranglerInputRouting::ModeButtons::ModeButtons (qvf::UiDefinition& definitionToUse)
     : definition (definitionToUse)
 {
-    const char* captions[] = { "MONO", "SWAP", "M-S", "S-M" };
+    const std::pair<const char*, routingIds::RoutingMode> captions[numButtons] = {
+        { "MONO", routingIds::monoRouting },
+        { "SWAP", routingIds::swapRouting },
+        { "M-S", routingIds::midSideRouting },
+        { "S-M", routingIds::sideMidRouting },
+    };
 
-    for (int i = 0; i < numButtons; ++i)
-        buttons.add (new ModeButton (*this, captions[i], i + 1));
+    for (const auto& [caption, modeValue] : captions)
+        buttons.add (new ModeButton (*this, caption, modeValue));
 
     bindingId = definition.bindAttribute (modeAttribute, [this] (const juce::var& value)
                                           {
@@ -185,7 +195,7 @@ void PanoWranglerInputRouting::paint (juce::Graphics& g)
 
     const auto halfH = (float) (h / 2);
 
-    if (mode == 3 || mode == 4)
+    if (summedOrDifferenced (mode))
     {
         const juce::Rectangle<float> box (x0 + 80.0f, halfH - 30.0f, 22.0f, 60.0f);
         g.setColour (juce::Colour (symbolFill));
@@ -194,7 +204,7 @@ void PanoWranglerInputRouting::paint (juce::Graphics& g)
         g.drawRect (box, lineThickness);
     }
 
-    if (mode == 1)
+    if (mode == routingIds::monoRouting)
     {
         const juce::Rectangle<float> circle (x0 + 79.0f, halfH - 10.0f, 20.0f, 20.0f);
         g.setColour (juce::Colour (symbolFill));

@@ -4,6 +4,8 @@
 #include "editor/SharedFonts.h"
 #include "panels/PanoWranglerChannel.h"
 
+#include "PanoWranglerStoreIds.h"
+
 #include "qvf_plugin/xci/builder/XmlComponentInterface.h"
 
 #include <memory>
@@ -19,8 +21,8 @@ class PanoWranglerInputRouting : public qvf::XmlComponentInterface,
                                  public juce::Component
 {
 public:
-    static constexpr const char* modeAttribute = "channel_input_routing";
-    static constexpr const char* enabledAttribute = "enabled";
+    static constexpr const char* modeAttribute = PanoWranglerStoreIds::channelInputRouting;
+    static constexpr const char* enabledAttribute = PanoWranglerStoreIds::enabled;
     static constexpr juce::uint32 inkColour = PanoWranglerColours::caption;
     static constexpr juce::uint32 backgroundTop = 0xff1e1e1e;
     static constexpr juce::uint32 backgroundBottom = 0xff272727;

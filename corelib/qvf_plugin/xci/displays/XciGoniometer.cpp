@@ -13,8 +13,6 @@ const juce::Colour XciGoniometer::centreLineColour (0x1affffff);
 
 namespace
 {
-const juce::String sourceAttribute ("source");
-const juce::String bordersAttribute ("borders");
 constexpr float pi = juce::MathConstants<float>::pi;
 } // namespace
 

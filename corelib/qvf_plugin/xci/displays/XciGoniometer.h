@@ -27,6 +27,9 @@ class XciGoniometer : public XmlComponentInterface,
 {
 public:
     static constexpr const char* typeName = "goniometer";
+    /** The settings on "gui" it reads, undeclared: the stream to show and the bevel. */
+    static constexpr const char* sourceAttribute = "source";
+    static constexpr const char* bordersAttribute = "borders";
     static constexpr int numSectors = 15;
     static constexpr int samplesPerRepaint = 1024;
     static constexpr int inset = 4;

@@ -2,12 +2,6 @@
 
 namespace qvf::qvf
 {
-namespace
-{
-const juce::String streamAttribute ("stream");
-const juce::String borderAttribute ("border");
-} // namespace
-
 XmlMeterFlexMultiChannel::XmlMeterFlexMultiChannel (ObjConfig& context)
     : XmlMeterFlexMultiChannel (context, std::make_unique<MeterPeakValue>())
 {

@@ -25,6 +25,9 @@ class XmlMeterFlexMultiChannel : public XmlComponentInterface,
 {
 public:
     static constexpr const char* typeName = "flex_meter_multichannel";
+    /** The settings on "gui" it reads, undeclared: the stream to show and the bevel. */
+    static constexpr const char* streamAttribute = "stream";
+    static constexpr const char* borderAttribute = "border";
     static constexpr int readoutHeight = 14;
 
     explicit XmlMeterFlexMultiChannel (ObjConfig& config);
