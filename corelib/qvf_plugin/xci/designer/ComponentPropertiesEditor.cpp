@@ -14,6 +14,15 @@ int readSize (const juce::Value& value)
     // Typed text: anything that is not a number reads as 0, and no size goes below 0.
     return juce::jmax (0, (int) static_cast<double> (value.getValue()));
 }
+
+juce::Label* textFieldOf (juce::Component& row)
+{
+    for (auto* child : row.getChildren())
+        if (auto* label = dynamic_cast<juce::Label*> (child))
+            return label;
+
+    return nullptr;
+}
 } // namespace
 
 ComponentPropertiesEditor::ComponentPropertiesEditor (XmlComponentInterface& widgetToShow)
@@ -39,6 +48,10 @@ ComponentPropertiesEditor::ComponentPropertiesEditor (XmlComponentInterface& wid
     rows.add (new juce::TextPropertyComponent (heightValue, "Height", numberMaxChars, false, true));
     rows.add (new juce::TextPropertyComponent (xValue, "X", numberMaxChars, false, true));
     rows.add (new juce::TextPropertyComponent (yValue, "Y", numberMaxChars, false, true));
+    for (auto* row : rows)
+        fields.add (textFieldOf (*row));
+
+    widthField = fields[1];
     panel.addProperties (rows, 0);
     addAndMakeVisible (panel);
 
@@ -65,6 +78,29 @@ void ComponentPropertiesEditor::paint (juce::Graphics& g)
 void ComponentPropertiesEditor::resized()
 {
     panel.setSize (getWidth(), getHeight());
+}
+
+bool ComponentPropertiesEditor::focusFieldIfShowing()
+{
+    for (auto& field : fields)
+    {
+        if (auto* open = field != nullptr ? field->getCurrentTextEditor() : nullptr; open != nullptr && open->isShowing())
+        {
+            open->grabKeyboardFocus();
+            return true;
+        }
+    }
+
+    if (widthField == nullptr || ! widthField->isShowing())
+        return false;
+
+    widthField->showEditor();
+
+    // The label makes itself modal while its text field is open, which would swallow the next
+    // click and every drag in the editor's window (the designer's own overlays). Losing the focus
+    // still commits and closes the field.
+    widthField->exitModalState (0);
+    return widthField->getCurrentTextEditor() != nullptr;
 }
 
 void ComponentPropertiesEditor::valueChanged (juce::Value&)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "qvf_plugin/xci/dialogs/FocusKeepingComponent.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace qvf
@@ -10,11 +12,15 @@ class XmlComponentInterface;
     component as editable text rows. Width and height typed in resize the component at its
     position; name, x and y are shown only.
 
+    While it shows it keeps its window's keyboard focus on a row (see FocusKeepingComponent): the
+    row being typed into, else the width row, whose text field it opens, so typing after a click
+    on a designer goes into the width.
+
     It reaches its widget and component only through weak and safe pointers: once either is gone
     the rows still show their text, and typing into them changes nothing. Owned by the window.
     Message thread only.
 */
-class ComponentPropertiesEditor : public juce::Component,
+class ComponentPropertiesEditor : public FocusKeepingComponent,
                                   private juce::Value::Listener
 {
 public:
@@ -37,11 +43,16 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
+protected:
+    bool focusFieldIfShowing() override;
+
 private:
     void valueChanged (juce::Value& value) override;
 
     juce::Value nameValue, widthValue, heightValue, xValue, yValue;
     juce::PropertyPanel panel;
+    juce::Array<juce::Component::SafePointer<juce::Label>> fields; // the rows' labels, top to bottom
+    juce::Component::SafePointer<juce::Label> widthField;
     juce::WeakReference<XmlComponentInterface> widget;
     juce::Component::SafePointer<juce::Component> component;
 

@@ -23,7 +23,9 @@ ComponentPropertiesWindow::~ComponentPropertiesWindow()
 
 void ComponentPropertiesWindow::showWidget (XmlComponentInterface& widget)
 {
-    setContentOwned (new ComponentPropertiesEditor (widget), true);
+    auto* editor = new ComponentPropertiesEditor (widget);
+    setContentOwned (editor, true);
+    editor->focusField();
 }
 
 ComponentPropertiesEditor* ComponentPropertiesWindow::getEditor() const

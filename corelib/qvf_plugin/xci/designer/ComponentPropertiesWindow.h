@@ -28,7 +28,8 @@ public:
     ComponentPropertiesWindow();
     ~ComponentPropertiesWindow() override;
 
-    /** Makes a new editor for the widget the window's content, deleting the previous content. */
+    /** Makes a new editor for the widget the window's content, deleting the previous content, and
+        gives the editor the keyboard focus, whatever held it before. */
     void showWidget (XmlComponentInterface& widget);
 
     /** The current content, or null. */

@@ -28,18 +28,10 @@ GenericDialog::GenericDialog()
 {
     shadower.setOwner (this);
     setVisible (false);
-
-    // Tab moves between the field and the buttons without leaving the dialog for the editor.
-    setFocusContainerType (FocusContainerType::keyboardFocusContainer);
-    setWantsKeyboardFocus (true);
-    juce::Desktop::getInstance().addFocusChangeListener (this);
 }
 
 // Buttons go before the component base; OwnedArray deletes them last first.
-GenericDialog::~GenericDialog()
-{
-    juce::Desktop::getInstance().removeFocusChangeListener (this);
-}
+GenericDialog::~GenericDialog() = default;
 
 void GenericDialog::setText (const juce::AttributedString& newText)
 {
@@ -58,64 +50,22 @@ void GenericDialog::setText (const juce::AttributedString& newText)
     focusField();
 }
 
-void GenericDialog::focusField()
+bool GenericDialog::focusFieldIfShowing()
 {
-    // When the window does not hold the system's focus yet (a pop-up menu just closed, the window
-    // manager is still activating it), this takes nothing; the window then gives the focus to
-    // some component of its own as it is activated, and globalFocusChanged takes it back.
-    if (extraComponent != nullptr && extraComponent->isShowing())
-        extraComponent->grabKeyboardFocus();
-    else
-        grabKeyboardFocus();
-}
+    if (extraComponent == nullptr || ! extraComponent->isShowing())
+        return false;
 
-void GenericDialog::focusGained (FocusChangeType)
-{
-    if (extraComponent != nullptr && extraComponent->isShowing())
-        extraComponent->grabKeyboardFocus();
+    extraComponent->grabKeyboardFocus();
+    return true;
 }
 
 bool GenericDialog::keyPressed (const juce::KeyPress& key)
 {
-    if (key.getKeyCode() == juce::KeyPress::tabKey)
-        return false;
-
     for (auto* button : buttons)
         if (button->isRegisteredForShortcut (key))
             return false;
 
-    return true;
-}
-
-void GenericDialog::globalFocusChanged (juce::Component* focused)
-{
-    // Only focus that stays inside this dialog's own window is taken back: focus on another
-    // window (the host, another plug-in, an open pop-up menu) or on no component at all is the
-    // user's choice.
-    if (focused == nullptr || ! isShowing() || focused == this || isParentOf (focused)
-        || focused->getTopLevelComponent() != getTopLevelComponent())
-        return;
-
-    for (auto* c = focused; c != nullptr; c = c->getParentComponent())
-        if (auto* other = dynamic_cast<GenericDialog*> (c); other != nullptr && other->isShowing())
-            return;
-
-    if (! isBehindAnotherDialog())
-        focusField();
-}
-
-bool GenericDialog::isBehindAnotherDialog() const
-{
-    const auto* parent = getParentComponent();
-
-    if (parent == nullptr)
-        return false;
-
-    for (int i = parent->getIndexOfChildComponent (this) + 1; i < parent->getNumChildComponents(); ++i)
-        if (auto* other = dynamic_cast<GenericDialog*> (parent->getChildComponent (i)); other != nullptr && other->isShowing())
-            return true;
-
-    return false;
+    return FocusKeepingComponent::keyPressed (key);
 }
 
 void GenericDialog::addButton (const juce::String& buttonText, const juce::KeyPress& shortcut)

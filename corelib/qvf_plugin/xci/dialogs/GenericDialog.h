@@ -1,6 +1,7 @@
 #pragma once
 
 #include "qvf_plugin/xci/SharedUiResources.h"
+#include "qvf_plugin/xci/dialogs/FocusKeepingComponent.h"
 #include "qvf_plugin/xci/dialogs/GenericDialogText.h"
 
 #include <functional>
@@ -21,11 +22,9 @@ namespace qvf
     Buttons too wide for one row of the content box wrap onto further rows; each button is at
     least 60 wide and wide enough for its text.
 
-    While it shows, the dialog keeps the keyboard focus of its window: on its extra component when
-    it has one, else on itself. Wherever the focus lands in that window (a top bar item, or the
-    component the window gives it back to after a pop-up menu) it is taken back, unless another
-    dialog in front holds it. Keys that reach the dialog end there, except its buttons' shortcuts
-    and Tab, so nothing behind a dialog hears a key.
+    While it shows, the dialog keeps the keyboard focus of its window (see FocusKeepingComponent):
+    on its extra component when it has one, else on itself. Keys that reach the dialog end there,
+    except its buttons' shortcuts and Tab, so nothing behind a dialog hears a key.
 
     Nothing here runs a modal loop. The owner creates the dialog, fills it (addButton, setText),
     places it (add it to the nearest juce::AudioProcessorEditor, set fillParent and call
@@ -33,9 +32,8 @@ namespace qvf
 
     Message thread only.
 */
-class GenericDialog : public juce::Component,
-                      public juce::Button::Listener,
-                      private juce::FocusChangeListener
+class GenericDialog : public FocusKeepingComponent,
+                      public juce::Button::Listener
 {
 public:
     /** Told which button closed the dialog. */
@@ -92,13 +90,9 @@ public:
         the scheme's bright text colour 5 inside its edge. */
     static void drawPanel (juce::Graphics& g, juce::Rectangle<float> bounds);
 
-    /** Gives the keyboard focus to the extra component, or to the dialog itself without one. */
-    void focusField();
-
     void paint (juce::Graphics& g) override;
     void resized() override;
     void lookAndFeelChanged() override;
-    void focusGained (FocusChangeType cause) override;
     /** Consumes every key but Tab and the buttons' shortcuts (answered where they are registered). */
     bool keyPressed (const juce::KeyPress& key) override;
     /** With fillParent set: centres the dialog in its parent at the parent's size less 20 each
@@ -113,10 +107,11 @@ public:
     std::function<void (int)> onButton;
     std::unique_ptr<juce::Component> extraComponent;
 
+protected:
+    /** Focuses the extra component when it shows. */
+    bool focusFieldIfShowing() override;
+
 private:
-    void globalFocusChanged (juce::Component* focusedComponent) override;
-    /** Whether a showing dialog among the siblings lies in front of this one. */
-    bool isBehindAnotherDialog() const;
     /** Places the buttons in rows no wider than maxRowWidth, right-aligned, and sizes the row
         component around them. */
     void layoutButtons (int maxRowWidth);

@@ -12,6 +12,7 @@
 #include "support/ComponentSnapshot.h"
 #include "support/HostRecorder.h"
 #include "support/MessageLoop.h"
+#include "support/PopupMenuAccess.h"
 #include "support/ScopedTemporaryHome.h"
 #include "support/SyntheticMouse.h"
 #include "support/WidgetElement.h"
@@ -467,4 +468,27 @@ TEST_F (LfoPanel, anOpenDestinationMenuClosesWhenThePanelGoesAndStoresNothing)
     EXPECT_TRUE (qvf::test::pumpUntil ([&]
                                        { return modalManager->getNumModalComponents() == modalBefore; }));
     EXPECT_EQ ((int) stored()[PanoWranglerModMatrix::destinationAttribute], 1);
+}
+
+TEST_F (LfoPanel, anOpenShapeMenuLeavesTheScreenWhenThePanelGoes)
+{
+    // As in an editor: the panel shows in a window of its own, and the menu opens beside it in
+    // another.
+    juce::Component window;
+    window.setSize (285, 200);
+    auto panel = build();
+    window.addAndMakeVisible (*panel);
+    window.addToDesktop (0);
+    window.setVisible (true);
+
+    auto& desktop = juce::Desktop::getInstance();
+    const auto windowsBefore = desktop.getNumComponents();
+    panel->buttonClicked (&panel->getShapeButton());
+    ASSERT_TRUE (qvf::test::PopupMenuAccess::waitForMenu());
+    ASSERT_GT (desktop.getNumComponents(), windowsBefore);
+
+    panel.reset();
+    EXPECT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return desktop.getNumComponents() == windowsBefore; }));
+    EXPECT_TRUE (qvf::test::PopupMenuAccess::itemTexts().isEmpty());
 }

@@ -8,6 +8,7 @@
 #include "qvf_plugin/xci/designer/ComponentPropertiesWindow.h"
 
 #include "support/ComponentSnapshot.h"
+#include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -212,6 +213,98 @@ TEST_F (ComponentDesignerTest, rowsTypedIntoAfterTheWidgetWentChangeNothing)
     type (editor.getWidthValue(), "99"); // AddressSanitizer checks nothing reaches the deleted widget
 
     EXPECT_EQ (editor.getWidget(), nullptr);
+}
+
+namespace
+{
+/** The designers' window on the (virtual) screen, as an editor's: keyboard focus needs a window
+    that holds the system's. */
+struct DesignerOnScreen : public DesignerFixture
+{
+    DesignerOnScreen()
+    {
+        parent.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+        parent.setVisible (true);
+        toggle();
+    }
+
+    /** Gives the keyboard focus to a component of the designers' window, as a click on it does. */
+    static bool focus (juce::Component& target)
+    {
+        return qvf::test::pumpUntil ([&]
+                                     {
+            target.grabKeyboardFocus();
+            return target.hasKeyboardFocus (false); });
+    }
+
+    /** The text field open in the properties window's width row while it holds the focus, else null. */
+    static juce::TextEditor* focusedWidthField()
+    {
+        auto* focused = dynamic_cast<juce::TextEditor*> (juce::Component::getCurrentlyFocusedComponent());
+        auto* shown = window() != nullptr ? window()->getEditor() : nullptr;
+
+        if (focused == nullptr || shown == nullptr || ! shown->isParentOf (focused))
+            return nullptr;
+
+        auto* row = focused->findParentComponentOfClass<juce::PropertyComponent>();
+        return row != nullptr && row->getName() == "Width" ? focused : nullptr;
+    }
+
+    /** Types keys into the properties window as the system does: to the focused component, then its
+        parents. */
+    static void typeKeys (std::initializer_list<juce::KeyPress> keys)
+    {
+        for (const auto& key : keys)
+            if (auto* peer = window()->getPeer())
+                peer->handleKeyPress (key);
+    }
+};
+
+using ComponentDesignerFocusTest = DesignerOnScreen;
+} // namespace
+
+TEST_F (ComponentDesignerFocusTest, aClickedWidgetsPropertiesTakeTheKeyboardOnTheWidthFieldAndKeysNeverReachTheDesigner)
+{
+    auto& front = designerOf ("front");
+    ASSERT_TRUE (focus (front)) << "the designers' window never took the keyboard";
+
+    click (front);
+    ASSERT_NE (window(), nullptr);
+    EXPECT_TRUE (qvf::test::pumpUntil ([]
+                                       { return focusedWidthField() != nullptr; }));
+
+    // Nothing is left modal: the next click or drag in the designers' window still reaches them.
+    EXPECT_FALSE (front.isCurrentlyBlockedByAnotherModalComponent());
+
+    // The window gives the focus to itself as it is activated: the field takes it back.
+    window()->grabKeyboardFocus();
+    EXPECT_TRUE (qvf::test::pumpUntil ([]
+                                       { return focusedWidthField() != nullptr; }));
+
+    typeKeys ({ juce::KeyPress ('9', {}, '9'), juce::KeyPress ('0', {}, '0'), juce::KeyPress (juce::KeyPress::returnKey) });
+    EXPECT_TRUE (qvf::test::pumpUntil ([this]
+                                       { return componentOf ("front")->getBounds() == juce::Rectangle<int> (10, 10, 90, 40); }));
+    EXPECT_TRUE (front.isEditing()) << "a key reached the designer and left editing";
+}
+
+TEST_F (ComponentDesignerFocusTest, anotherWidgetsClickMovesTheKeyboardToItsWidthFieldEvenFromAnOpenField)
+{
+    click (designerOf ("front"));
+    ASSERT_TRUE (qvf::test::pumpUntil ([]
+                                       { return focusedWidthField() != nullptr; }));
+
+    auto& behind = designerOf ("behind");
+    ASSERT_TRUE (focus (behind));
+    click (behind);
+    ASSERT_TRUE (qvf::test::pumpUntil ([]
+                                       { return focusedWidthField() != nullptr; }));
+    EXPECT_EQ (window()->getEditor()->getWidget(), widget ("behind"));
+
+    typeKeys ({ juce::KeyPress ('7', {}, '7'), juce::KeyPress (juce::KeyPress::returnKey) });
+    EXPECT_TRUE (qvf::test::pumpUntil ([this]
+                                       { return componentOf ("behind")->getWidth() == 7; }));
+    EXPECT_EQ (componentOf ("front")->getWidth(), 50);
+    EXPECT_TRUE (behind.isEditing());
 }
 
 TEST_F (ComponentDesignerTest, alignmentMarksOutlineSiblingsSharingXOrYWhereTheyMeetTheOverlay)

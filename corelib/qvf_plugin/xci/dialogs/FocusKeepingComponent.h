@@ -1,0 +1,45 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace qvf
+{
+/** A component with a text field that, while it shows, keeps its window's keyboard focus on that
+    field: it takes the focus when shown (focusField) and takes it back wherever else in its
+    window the focus lands (a top bar item, or the component the window gives it back to after a
+    pop-up menu or when the window manager activates it), unless another such component in
+    front holds it. Focus on another window, or on no component at all, is left alone: that is
+    the user's choice.
+
+    Keys that reach it end there, except Tab, which moves between its own children: nothing
+    behind it hears a key. The in-editor dialogs and the designer's property editor derive from
+    it. Message thread only.
+*/
+class FocusKeepingComponent : public juce::Component,
+                              private juce::FocusChangeListener
+{
+public:
+    FocusKeepingComponent();
+    ~FocusKeepingComponent() override;
+
+    /** Gives the keyboard focus to the field, or to this component when no field shows. When the
+        window does not hold the system's focus yet this takes nothing; the focus is taken back
+        once the window gets it. */
+    void focusField();
+
+    void focusGained (FocusChangeType cause) override;
+    /** Consumes every key but Tab. */
+    bool keyPressed (const juce::KeyPress& key) override;
+
+protected:
+    /** Puts the keyboard focus on the field; false, touching nothing, when no field shows. */
+    virtual bool focusFieldIfShowing() = 0;
+
+private:
+    void globalFocusChanged (juce::Component* focusedComponent) override;
+    /** Whether a showing FocusKeepingComponent among the siblings lies in front of this one. */
+    bool isBehindAnother() const;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FocusKeepingComponent)
+};
+} // namespace qvf
