@@ -9,7 +9,7 @@
 #include "displays/XmlMeterFlexMultiChannel.h"
 
 #include "qvf_plugin/store/WalkDefinitionTree.h"
-#include "qvf_plugin/xci/DefinitionIds.h"
+#include "qvf_plugin/store/DefinitionIds.h"
 #include "qvf_plugin/xci/widgets/XmlPanel.h"
 #include "qvf_plugin/xci/widgets/XmlSliderQV.h"
 #include "qvf_plugin/xci/windows/XciAboutWindow.h"
