@@ -8,8 +8,8 @@
 #include "displays/XciPhaseMeter.h"
 #include "displays/XmlMeterFlexMultiChannel.h"
 
-#include "qvf_plugin/store/WalkDefinitionTree.h"
 #include "qvf_plugin/store/DefinitionIds.h"
+#include "qvf_plugin/store/WalkDefinitionTree.h"
 #include "qvf_plugin/xci/widgets/XmlPanel.h"
 #include "qvf_plugin/xci/widgets/XmlSliderQV.h"
 #include "qvf_plugin/xci/windows/XciAboutWindow.h"

@@ -4,9 +4,9 @@
 #include "qvf_core/LogMessage.h"
 #include "qvf_core/SystemErrorBuffer.h"
 #include "qvf_plugin/interthread/MessageRouterProxy.h"
-#include "qvf_plugin/xci/widgets/topbar/ConfigurationTargetMenuView.h"
 #include "qvf_plugin/presets/LibraryWalkLimit.h"
 #include "qvf_plugin/presets/PresetWalk.h"
+#include "qvf_plugin/xci/widgets/topbar/ConfigurationTargetMenuView.h"
 
 #include "corelib/qvf_plugin/presets/HostileLibrary.h"
 #include "corelib/qvf_plugin/presets/PresetTargetFixture.h"

@@ -3,8 +3,8 @@
 #include "qvf_core/CrashSubmitter.h"
 #include "qvf_core/LogMessage.h"
 #include "qvf_core/ReportAnonymiser.h"
-#include "qvf_plugin/xci/widgets/topbar/ConfigurationTargetMenuView.h"
 #include "qvf_plugin/xci/ColourScheme.h"
+#include "qvf_plugin/xci/widgets/topbar/ConfigurationTargetMenuView.h"
 
 #include "corelib/qvf_core/LoopbackHttpServer.h"
 #include "corelib/qvf_plugin/common/EditorTestSupport.h"
