@@ -28,10 +28,10 @@ const juce::String db ("db");
 XciKnobPanoWrangler::XciKnobPanoWrangler (qvf::ObjConfig& context)
     : qvf::XmlComponentInterface (context)
 {
-    definition.bindAttribute (valueAttribute, [this] (const juce::var& value)
-                              {
-        if (! setFromStore (value))
-            QVF_DEBUG_LOG ("unusual value for slider"); });
+    valueBinding = definition.bindAttribute (valueAttribute, [this] (const juce::var& value)
+                                             {
+                       if (! setFromStore (value))
+                           QVF_DEBUG_LOG ("unusual value for slider"); });
 }
 
 XciKnobPanoWrangler::~XciKnobPanoWrangler() = default;

@@ -53,6 +53,7 @@ private:
 
     bool midpointHackForWidth = false;
     bool midpointHackForLevel = false;
+    qvf::AttributeBinding valueBinding;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XciKnobPanoWrangler)
 };

@@ -60,13 +60,12 @@ public:
         this->setDoubleClickReturnValue (true, number ("defaultvalue"), juce::ModifierKeys::altModifier);
         this->setSkewFactor (skew, false);
 
-        bindingId = definition.bindAttribute (paramName, [this] (const juce::var& value)
-                                              { followStore (value); });
+        binding = definition.bindAttribute (paramName, [this] (const juce::var& value)
+                                            { followStore (value); });
     }
 
     ~PluginParameterKnob() override
     {
-        definition.unbindAttribute (bindingId);
         this->removeListener (this);
     }
 
@@ -74,7 +73,7 @@ public:
 
     void sliderValueChanged (juce::Slider*) override
     {
-        if (bindingId == 0)
+        if (! binding.isBound())
             return;
 
         juce::Value bound;
@@ -109,7 +108,7 @@ private:
 
     AutomationStatus* gestureStatus() const
     {
-        if (bindingId == 0 || objConfig.processor == nullptr)
+        if (! binding.isBound() || objConfig.processor == nullptr)
             return nullptr;
 
         return &objConfig.processor->automationStatus;
@@ -118,7 +117,7 @@ private:
     ObjConfig& objConfig;
     UiDefinition& definition;
     const juce::String paramName;
-    UiDefinition::BindingId bindingId = 0;
+    AttributeBinding binding;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginParameterKnob)
 };

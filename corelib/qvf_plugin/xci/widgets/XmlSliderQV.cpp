@@ -12,7 +12,6 @@
 #include "qvf_plugin/xci/controls/PopupKnobValue.h"
 
 #include <cmath>
-#include <utility>
 
 namespace qvf::qvf
 {
@@ -61,11 +60,11 @@ XmlSliderQV::XmlSliderQV (ObjConfig& context)
     if (context.routerProxy != nullptr)
         modChannelHandler.emplace (*context.routerProxy);
 
-    definition.bindAttribute (valueAttribute, [this] (const juce::var& value)
-                              { applyStoreValue (value); });
-    definition.bindAttribute (colourAttribute, [] (const juce::var&) {});
-    definition.bindAttribute (enableAttribute, [this] (const juce::var& value)
-                              { enableChanged (value); });
+    valueBinding = definition.bindAttribute (valueAttribute, [this] (const juce::var& value)
+                                             { applyStoreValue (value); });
+    colourBinding = definition.bindAttribute (colourAttribute, [] (const juce::var&) {});
+    enableBinding = definition.bindAttribute (enableAttribute, [this] (const juce::var& value)
+                                              { enableChanged (value); });
 
     definition.declareAttribute (styleAttribute, "knob", "Set the style, compact, fader or knob");
     definition.declareAttribute (textBoxRightAttribute, false, {});
@@ -86,19 +85,7 @@ XmlSliderQV::XmlSliderQV (ObjConfig& context)
                                           { modulationChannelMessage (message); });
 }
 
-XmlSliderQV::~XmlSliderQV()
-{
-    pendingSource.clear();
-    removeModulationRings();
-    labelBackground.reset();
-
-    if (slider != nullptr)
-        slider->nameLabel = nullptr;
-
-    nameLabel.reset();
-    slider.reset();
-    modChannelHandler.reset();
-}
+XmlSliderQV::~XmlSliderQV() = default;
 
 void XmlSliderQV::configure()
 {
@@ -208,8 +195,8 @@ void XmlSliderQV::removeModulationRings()
 {
     for (auto& channel : channels)
     {
-        definition.unbindAttribute (std::exchange (channel.amountBinding, 0));
-        definition.unbindAttribute (std::exchange (channel.sourceBinding, 0));
+        channel.amountBinding.reset();
+        channel.sourceBinding.reset();
     }
 
     for (auto channel = channels.rbegin(); channel != channels.rend(); ++channel)
