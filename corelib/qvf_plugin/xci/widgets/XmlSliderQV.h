@@ -4,6 +4,7 @@
 #include "qvf_plugin/interthread/MessageRouterProxy.h"
 #include "qvf_plugin/xci/builder/XmlComponentInterface.h"
 #include "qvf_plugin/xci/controls/LabelQV.h"
+#include "qvf_plugin/xci/controls/SliderAttachment.h"
 #include "qvf_plugin/xci/controls/SliderBase.h"
 #include "qvf_plugin/xci/controls/SliderModulationRing.h"
 #include "qvf_plugin/xci/widgets/LabelBackground.h"
@@ -122,7 +123,7 @@ private:
     {
         std::unique_ptr<SliderModulationRing> ring;
         std::unique_ptr<ModRingLabel> label;
-        AttributeBinding amountBinding;
+        std::optional<SliderAttachment> amount;
         AttributeBinding sourceBinding;
     };
 
@@ -144,7 +145,8 @@ private:
     std::array<ModulationChannel, numModulationChannels> channels;
     int textBoxHeight = 0;
     juce::String pendingSource;
-    AttributeBinding valueBinding, colourBinding, enableBinding;
+    SliderAttachment valueAttachment { definition, valueAttribute, config };
+    AttributeBinding colourBinding, enableBinding;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XmlSliderQV)
 };
