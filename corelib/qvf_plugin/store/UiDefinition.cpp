@@ -172,12 +172,12 @@ bool UiDefinition::setBoundValue (const juce::String& name, const juce::var& new
     return true;
 }
 
-UiDefinition::BindingId UiDefinition::bindAttribute (const juce::String& name, const AttributeCallback& callback)
+AttributeBinding UiDefinition::bindAttribute (const juce::String& name, const AttributeCallback& callback)
 {
     const auto binding = getAttributeBinding (name);
 
     if (binding.isEmpty())
-        return 0;
+        return {};
 
     // Resolved from the root whether or not the binding starts with "/".
     auto item = std::make_unique<ValueTreeActions::ActionItem> (ValueTreeLocation (binding, root), callback);
@@ -186,11 +186,11 @@ UiDefinition::BindingId UiDefinition::bindAttribute (const juce::String& name, c
     if (! actions.add (std::move (item)))
     {
         logIgnoredBinding (name, binding);
-        return 0;
+        return {};
     }
 
     bindings[++lastBindingId] = kept;
-    return lastBindingId;
+    return { *this, lastBindingId };
 }
 
 void UiDefinition::unbindAttribute (BindingId id)

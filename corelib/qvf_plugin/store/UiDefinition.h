@@ -1,5 +1,6 @@
 #pragma once
 
+#include "qvf_plugin/store/AttributeBinding.h"
 #include "qvf_plugin/store/ChangeActionProvider.h"
 #include "qvf_plugin/store/ValueTreeActions.h"
 
@@ -37,9 +38,6 @@ public:
 
     using AttributeCallback = std::function<void (const juce::var& value)>;
 
-    /** Names one callback registered by bindAttribute; 0 names none. */
-    using BindingId = int;
-
     /** A view of an existing element; creates nothing. Missing "gui", "attributes" or "children"
         stay invalid and read as empty. */
     explicit UiDefinition (const juce::ValueTree& element);
@@ -58,7 +56,8 @@ public:
     UiDefinition (const juce::ValueTree& parent, const juce::String& name, const juce::String& typeName,
                   float x, float y, float w, float h);
 
-    /** Stops listening to "gui", then ends the attribute watchers. */
+    /** Stops listening to "gui", then ends the attribute watchers; handles of bindings still
+        held elsewhere become empty. */
     ~UiDefinition() override;
 
     /** The topmost ancestor of tree (tree itself when it has no parent). */
@@ -98,13 +97,10 @@ public:
     /** For a bound attribute, calls callback with the bound property's value after every change
         of that property and whenever its node is replaced. The callback is not called here (see
         runAttributeCallbacks). Nothing happens for an unbound attribute; a binding that cannot be
-        resolved is logged and dropped. Returns the id that withdraws the callback, or 0 when
-        nothing was registered. */
-    BindingId bindAttribute (const juce::String& name, const AttributeCallback& callback);
-
-    /** Withdraws a callback registered by bindAttribute, so that a control which goes before its
-        definition hears no further store changes. Unknown ids and 0 are ignored. */
-    void unbindAttribute (BindingId id);
+        resolved is logged and dropped. Returns the handle that withdraws the callback when it
+        goes (empty when nothing was registered): the caller keeps it for as long as callback may
+        run. */
+    [[nodiscard]] AttributeBinding bindAttribute (const juce::String& name, const AttributeCallback& callback);
 
     /** Calls every bound attribute's callback once with its current value. */
     void runAttributeCallbacks();
@@ -120,6 +116,14 @@ public:
     juce::ValueTree getRoot() const { return root; }
 
 private:
+    friend class AttributeBinding;
+
+    /** Names one callback registered by bindAttribute; 0 names none. */
+    using BindingId = int;
+
+    /** Withdraws a callback registered by bindAttribute. Unknown ids and 0 are ignored. */
+    void unbindAttribute (BindingId id);
+
     UiDefinition (juce::ValueTree newElement, const juce::ValueTree& parentTree);
 
     void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override;
@@ -130,6 +134,7 @@ private:
     std::map<BindingId, const ValueTreeActions::ActionItem*> bindings;
     BindingId lastBindingId = 0;
 
+    JUCE_DECLARE_WEAK_REFERENCEABLE (UiDefinition)
     JUCE_DECLARE_NON_COPYABLE (UiDefinition)
 };
 } // namespace qvf

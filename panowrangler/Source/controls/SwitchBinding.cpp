@@ -15,11 +15,7 @@ SwitchBinding::SwitchBinding (juce::Button& buttonToUse, qvf::UiDefinition& defi
                                               { button.setAlpha ((bool) value ? 1.0f : disabledAlpha); });
 }
 
-SwitchBinding::~SwitchBinding()
-{
-    definition.unbindAttribute (enableBinding);
-    definition.unbindAttribute (valueBinding);
-}
+SwitchBinding::~SwitchBinding() = default;
 
 void SwitchBinding::configure()
 {

@@ -42,7 +42,7 @@ private:
     qvf::UiDefinition& definition;
     bool usesGroupValue = false;
     int groupValue = 1;
-    qvf::UiDefinition::BindingId valueBinding = 0, enableBinding = 0;
+    qvf::AttributeBinding valueBinding, enableBinding;
 
     JUCE_DECLARE_NON_COPYABLE (SwitchBinding)
 };

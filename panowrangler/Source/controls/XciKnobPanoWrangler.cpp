@@ -3,17 +3,14 @@
 #include "editor/EasyLabel.h"
 
 #include "qvf_core/PluginLogs.h"
-#include "qvf_plugin/interthread/AutomationStatus.h"
-#include "qvf_plugin/store/DefinitionIds.h"
-#include "qvf_plugin/xci/builder/ProcessorAccess.h"
 
 #include <cmath>
 
 XciKnobPanoWrangler::XciKnobPanoWrangler (qvf::ObjConfig& context)
     : qvf::XmlComponentInterface (context)
 {
-    definition.bindAttribute (valueAttribute, [this] (const juce::var& value)
-                              {
+    attachment.follow ([this] (const juce::var& value)
+                       {
         if (! setFromStore (value))
             QVF_DEBUG_LOG ("unusual value for slider"); });
 }
@@ -40,21 +37,7 @@ void XciKnobPanoWrangler::configure()
     midpointHackForWidth = (bool) definition.getAttribute (midpointHackForWidthAttribute);
     midpointHackForLevel = (bool) definition.getAttribute (midpointHackForLevelAttribute);
 
-    const auto valueNode = definition.getAttributesTree (valueAttribute);
-    const auto minimum = (double) valueNode[qvf::DefinitionIds::min];
-    const auto maximum = (double) valueNode[qvf::DefinitionIds::max];
-    const auto defaultValue = (double) valueNode[qvf::DefinitionIds::defaultValue];
-    const auto skew = (double) valueNode[qvf::DefinitionIds::skew];
-
-    // An empty or inverted range, or a skew of 0 or below, would give the slider non-finite
-    // proportions that it would then write to the store: keep what the slider had.
-    if (std::isfinite (minimum) && std::isfinite (maximum) && maximum > minimum)
-        setRange (minimum, maximum, 0.0);
-
-    setDoubleClickReturnValue (true, defaultValue, juce::ModifierKeys::altModifier);
-
-    if (std::isfinite (skew) && skew > 0.0)
-        setSkewFactor (skew, false);
+    attachment.applyRange (*this, {});
 
     if ((bool) definition.getAttribute (dbAttribute))
         decibels = true;
@@ -73,33 +56,17 @@ bool XciKnobPanoWrangler::setFromStore (const juce::var& value)
 
 void XciKnobPanoWrangler::valueChanged()
 {
-    const auto singlePrecision = (float) getValue();
-    juce::Value bound;
-
-    if (definition.getBoundValue (valueAttribute, bound))
-        bound = (double) singlePrecision;
-}
-
-int XciKnobPanoWrangler::gestureIndex()
-{
-    return definition.getParamId (valueAttribute);
+    attachment.write (getValue());
 }
 
 void XciKnobPanoWrangler::startedDragging()
 {
-    const auto index = gestureIndex();
-
-    // The gesture table ignores an index outside the host parameters.
-    if (index != -1 && config.processor != nullptr)
-        config.processor->getAutomationStatus().beginGesture (index);
+    attachment.beginGesture();
 }
 
 void XciKnobPanoWrangler::stoppedDragging()
 {
-    const auto index = gestureIndex();
-
-    if (index != -1 && config.processor != nullptr)
-        config.processor->getAutomationStatus().endGesture (index);
+    attachment.endGesture();
 }
 
 double XciKnobPanoWrangler::widthProportionToValue (double p)

@@ -3,6 +3,7 @@
 #include "controls/PanoWranglerKnob.h"
 
 #include "qvf_plugin/xci/builder/XmlComponentInterface.h"
+#include "qvf_plugin/xci/controls/SliderAttachment.h"
 
 /** The widget "PanoWranglerKnob": the product knob bound to one store value through its attribute
     "value", whose node carries the binding, the host parameter index ("param_id"), the range
@@ -60,10 +61,9 @@ public:
     double valueToProportionOfLength (double value) override;
 
 private:
-    int gestureIndex();
-
     bool midpointHackForWidth = false;
     bool midpointHackForLevel = false;
+    qvf::SliderAttachment attachment { definition, valueAttribute, config };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XciKnobPanoWrangler)
 };

@@ -52,19 +52,13 @@ PanoWranglerInputRouting::ModeButtons::ModeButtons (qvf::UiDefinition& definitio
     for (const auto& [caption, modeValue] : captions)
         buttons.add (new ModeButton (*this, caption, modeValue));
 
-    bindingId = definition.bindAttribute (modeAttribute, [this] (const juce::var& value)
-                                          {
-        for (auto* button : buttons)
-            button->setToggleState (button->getModeValue() == (int) value, juce::dontSendNotification); });
+    binding = definition.bindAttribute (modeAttribute, [this] (const juce::var& value)
+                                        {
+                      for (auto* button : buttons)
+                          button->setToggleState (button->getModeValue() == (int) value, juce::dontSendNotification); });
 }
 
-PanoWranglerInputRouting::ModeButtons::~ModeButtons()
-{
-    definition.unbindAttribute (bindingId);
-
-    while (! buttons.isEmpty())
-        buttons.removeLast();
-}
+PanoWranglerInputRouting::ModeButtons::~ModeButtons() = default;
 
 void PanoWranglerInputRouting::ModeButtons::write (int newMode)
 {
@@ -91,19 +85,14 @@ PanoWranglerInputRouting::PanoWranglerInputRouting (qvf::ObjConfig& context)
     : qvf::XmlComponentInterface (context)
 {
     // Registered once: configure replaces the controls, never these.
-    definition.bindAttribute (enabledAttribute, [this] (const juce::var& value)
-                              { EnabledLook::apply (*this, (bool) value); });
-    definition.bindAttribute (modeAttribute, [this] (const juce::var& value)
-                              { setMode ((int) value); });
+    enabledBinding = definition.bindAttribute (enabledAttribute, [this] (const juce::var& value)
+                                               { EnabledLook::apply (*this, (bool) value); });
+    modeBinding = definition.bindAttribute (modeAttribute, [this] (const juce::var& value)
+                                            { setMode ((int) value); });
     setInterceptsMouseClicks (false, true);
 }
 
-PanoWranglerInputRouting::~PanoWranglerInputRouting()
-{
-    modeButtons.reset();
-    rightChannel.reset();
-    leftChannel.reset();
-}
+PanoWranglerInputRouting::~PanoWranglerInputRouting() = default;
 
 void PanoWranglerInputRouting::configure()
 {

@@ -70,7 +70,7 @@ public:
         juce::SharedResourcePointer<SharedFonts> fonts;
         juce::OwnedArray<ModeButton> buttons;
         qvf::UiDefinition& definition;
-        qvf::UiDefinition::BindingId bindingId = 0;
+        qvf::AttributeBinding binding;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModeButtons)
     };
@@ -101,6 +101,7 @@ private:
     juce::SharedResourcePointer<SharedFonts> fonts;
     std::unique_ptr<ModeButtons> modeButtons;
     int mode = 0;
+    qvf::AttributeBinding enabledBinding, modeBinding;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PanoWranglerInputRouting)
 };

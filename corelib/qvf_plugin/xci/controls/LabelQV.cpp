@@ -1,5 +1,6 @@
 #include "qvf_plugin/xci/controls/LabelQV.h"
 
+#include "qvf_plugin/xci/ColourScheme.h"
 #include "qvf_plugin/xci/LookAndFeelQV.h"
 
 namespace qvf
@@ -23,6 +24,17 @@ void LabelQV::setOwnedComponent (std::unique_ptr<juce::Component> component)
     {
         addAndMakeVisible (*ownedComponent);
         resized();
+    }
+}
+
+void LabelQV::setHovered (bool isHovered)
+{
+    hovered = isHovered;
+
+    if (! colourLocked)
+    {
+        setColour (juce::Label::textColourId, isHovered ? schemeTextBright : schemeText);
+        repaint();
     }
 }
 

@@ -24,6 +24,9 @@ public:
     void setOwnedComponent (std::unique_ptr<juce::Component> component);
     juce::Component* getOwnedComponent() const noexcept { return ownedComponent.get(); }
 
+    /** Sets `hovered` and, unless the colour is locked, brightens the text or restores it. */
+    void setHovered (bool isHovered);
+
     void resized() override;
     void componentMovedOrResized (juce::Component& component, bool wasMoved, bool wasResized) override;
 

@@ -1,7 +1,5 @@
 #include "qvf_plugin/xci/controls/LabelledComponent.h"
 
-#include "qvf_plugin/xci/ColourScheme.h"
-
 namespace qvf
 {
 LabelledComponent::LabelledComponent (juce::Component* targetComponent)
@@ -84,15 +82,7 @@ void LabelledComponent::mouseExit (const juce::MouseEvent&)
 
 void LabelledComponent::setHovered (bool isHovered)
 {
-    if (label == nullptr)
-        return;
-
-    label->hovered = isHovered;
-
-    if (! label->colourLocked)
-    {
-        label->setColour (juce::Label::textColourId, isHovered ? schemeTextBright : schemeText);
-        label->repaint();
-    }
+    if (label != nullptr)
+        label->setHovered (isHovered);
 }
 } // namespace qvf

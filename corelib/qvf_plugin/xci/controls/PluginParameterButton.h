@@ -30,13 +30,12 @@ public:
     {
         this->addListener (this);
 
-        bindingId = definition.bindAttribute (paramName, [this] (const juce::var& value)
-                                              { this->setToggleState (isOn (value), juce::dontSendNotification); });
+        binding = definition.bindAttribute (paramName, [this] (const juce::var& value)
+                                            { this->setToggleState (isOn (value), juce::dontSendNotification); });
     }
 
     ~PluginParameterButton() override
     {
-        definition.unbindAttribute (bindingId);
         this->removeListener (this);
     }
 
@@ -65,7 +64,7 @@ private:
     ObjConfig& objConfig;
     UiDefinition& definition;
     const juce::String paramName;
-    UiDefinition::BindingId bindingId = 0;
+    AttributeBinding binding;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginParameterButton)
 };

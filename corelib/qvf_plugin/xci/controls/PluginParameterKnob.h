@@ -3,12 +3,11 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "qvf_core/PluginLogs.h"
-#include "qvf_plugin/interthread/AutomationStatus.h"
-#include "qvf_plugin/store/DefinitionIds.h"
 #include "qvf_plugin/store/UiDefinition.h"
 #include "qvf_plugin/xci/builder/ObjConfig.h"
 #include "qvf_plugin/xci/builder/ProcessorAccess.h"
 #include "qvf_plugin/xci/controls/LabelledComponent.h"
+#include "qvf_plugin/xci/controls/SliderAttachment.h"
 
 #include <cmath>
 
@@ -22,7 +21,8 @@ namespace qvf
     gesture for the attribute's "param_id"; without one no gesture is reported.
 
     An attribute whose range is empty or whose skew is not positive leaves the knob inert: it is
-    disabled, follows nothing and writes nothing, so no non-finite value is drawn or stored.
+    disabled, follows nothing, writes nothing and reports no gesture, so no non-finite value is
+    drawn or stored. What it writes is narrowed to single precision (see SliderAttachment).
 
     Owned by the panel that owns definition, which must outlive the knob; the knob withdraws its
     store callback when it goes, so a panel may replace its knobs and keep its definition.
@@ -37,65 +37,27 @@ public:
                          const juce::String& paramNameToUse)
         : SliderType(),
           LabelledComponent (this),
-          objConfig (objConfigToUse),
-          definition (definitionToUse),
-          paramName (paramNameToUse)
+          attachment (definitionToUse, paramNameToUse, objConfigToUse)
     {
         this->setName (label);
         this->setComponentID (label);
         this->addListener (this);
 
-        const auto node = definition.getAttributesTree (paramName);
-        const auto number = [&node] (const juce::Identifier& property)
-        { return (double) node.getProperty (property, 0.0); };
-        const auto minimum = number (DefinitionIds::min), maximum = number (DefinitionIds::max),
-                   skew = number (DefinitionIds::skew);
-
-        if (! (std::isfinite (minimum) && std::isfinite (maximum) && maximum > minimum && std::isfinite (skew) && skew > 0.0))
-        {
-            this->setEnabled (false);
-            return;
-        }
-
-        this->setRange (minimum, maximum, 0.0);
-        this->setDoubleClickReturnValue (true, number ("defaultvalue"), juce::ModifierKeys::altModifier);
-        this->setSkewFactor (skew, false);
-
-        bindingId = definition.bindAttribute (paramName, [this] (const juce::var& value)
-                                              { followStore (value); });
+        attachment.applyRange (*this, { 0.0, SliderAttachment::WhenUnusable::disable });
+        attachment.follow ([this] (const juce::var& value)
+                           { followStore (value); });
     }
 
     ~PluginParameterKnob() override
     {
-        definition.unbindAttribute (bindingId);
         this->removeListener (this);
     }
 
-    const juce::String& getParamName() const noexcept { return paramName; }
+    const juce::String& getParamName() const noexcept { return attachment.getAttribute(); }
 
-    void sliderValueChanged (juce::Slider*) override
-    {
-        if (bindingId == 0)
-            return;
-
-        juce::Value bound;
-
-        if (definition.getBoundValue (paramName, bound))
-            bound = (double) this->getValue();
-    }
-
-    void sliderDragStarted (juce::Slider*) override
-    {
-        // The gesture table ignores an index outside the host parameters.
-        if (auto* status = gestureStatus())
-            status->beginGesture (definition.getParamId (paramName));
-    }
-
-    void sliderDragEnded (juce::Slider*) override
-    {
-        if (auto* status = gestureStatus())
-            status->endGesture (definition.getParamId (paramName));
-    }
+    void sliderValueChanged (juce::Slider*) override { attachment.write (this->getValue()); }
+    void sliderDragStarted (juce::Slider*) override { attachment.beginGesture(); }
+    void sliderDragEnded (juce::Slider*) override { attachment.endGesture(); }
 
 private:
     /** A stored value that is not a finite number (a preset's "NaN" text) leaves the knob alone:
@@ -105,21 +67,10 @@ private:
         if (const auto number = (double) value; std::isfinite (number))
             this->setValue (number, juce::sendNotificationAsync);
         else
-            QVF_DEBUG_LOG ("stored value is not a finite number, knob kept: " + paramName);
+            QVF_DEBUG_LOG ("stored value is not a finite number, knob kept: " + attachment.getAttribute());
     }
 
-    AutomationStatus* gestureStatus() const
-    {
-        if (bindingId == 0 || objConfig.processor == nullptr)
-            return nullptr;
-
-        return &objConfig.processor->getAutomationStatus();
-    }
-
-    ObjConfig& objConfig;
-    UiDefinition& definition;
-    const juce::String paramName;
-    UiDefinition::BindingId bindingId = 0;
+    SliderAttachment attachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginParameterKnob)
 };

@@ -1,7 +1,6 @@
 #include "qvf_plugin/xci/controls/SliderBase.h"
 
 #include "qvf_core/PluginLogs.h"
-#include "qvf_plugin/xci/ColourScheme.h"
 
 #include <cmath>
 #include <optional>
@@ -228,16 +227,8 @@ void SliderBase::mouseExit (const juce::MouseEvent& e)
 
 void SliderBase::setCaptionHovered (bool isHovered)
 {
-    if (nameLabel == nullptr)
-        return;
-
-    nameLabel->hovered = isHovered;
-
-    if (! nameLabel->colourLocked)
-    {
-        nameLabel->setColour (juce::Label::textColourId, isHovered ? schemeTextBright : schemeText);
-        nameLabel->repaint();
-    }
+    if (nameLabel != nullptr)
+        nameLabel->setHovered (isHovered);
 }
 
 void SliderBase::mouseDrag (const juce::MouseEvent& e)

@@ -2,6 +2,8 @@
 
 #include "qvf_plugin/xci/builder/XmlComponentInterface.h"
 
+#include <array>
+
 namespace qvf::qvf
 {
 /** The widget "stereo_visualiser": a small stereo field on a dark rounded panel with a dashed
@@ -46,6 +48,7 @@ private:
     double delay = 0.0;
     bool delayEnabled = false;
     bool widthEnabled = false;
+    std::array<AttributeBinding, 4> bindings;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XmlStereoVisualiser)
 };

@@ -28,12 +28,12 @@ XciButton::XciButton (ObjConfig& context)
 {
     button.addListener (this);
 
-    definition.bindAttribute (valueAttribute, [this] (const juce::var& value)
-                              { valueChanged (value); });
-    definition.bindAttribute (enableAttribute, [this] (const juce::var& value)
-                              { button.setAlpha ((bool) value ? 1.0f : disabledAlpha); });
-    definition.bindAttribute (colourAttribute, [this] (const juce::var& value)
-                              { colourChanged (value); });
+    valueBinding = definition.bindAttribute (valueAttribute, [this] (const juce::var& value)
+                                             { valueChanged (value); });
+    enableBinding = definition.bindAttribute (enableAttribute, [this] (const juce::var& value)
+                                              { button.setAlpha ((bool) value ? 1.0f : disabledAlpha); });
+    colourBinding = definition.bindAttribute (colourAttribute, [this] (const juce::var& value)
+                                              { colourChanged (value); });
 
     definition.declareAttribute (typeAttribute, 1, "What style of button should we use?");
     definition.declareAttribute (ledStyleAttribute, 0, "What style of LED should we use?");

@@ -66,6 +66,7 @@ private:
     PushButton button;
     std::optional<AutoMessageHandler<MessageRouterProxy>> messageHandler;
     juce::String flashMessage;
+    AttributeBinding valueBinding, enableBinding, colourBinding;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XciButton)
 };

@@ -37,10 +37,10 @@ XciFileBrowser::XciFileBrowser (ObjConfig& context)
     definition.declareAttribute (defaultFolderAttribute, {}, "Where to look for the menu item files");
     definition.declareAttribute (fileExtensionsAttribute, {}, "List of ; separated file extensions. Leaving null will use the default audio file extension list.");
 
-    definition.bindAttribute (valueAttribute, [this] (const juce::var& v)
-                              { valueChanged (v); });
-    definition.bindAttribute (onAttribute, [this] (const juce::var& v)
-                              { onChanged (v); });
+    valueBinding = definition.bindAttribute (valueAttribute, [this] (const juce::var& v)
+                                             { valueChanged (v); });
+    onBinding = definition.bindAttribute (onAttribute, [this] (const juce::var& v)
+                                          { onChanged (v); });
 }
 
 XciFileBrowser::~XciFileBrowser()

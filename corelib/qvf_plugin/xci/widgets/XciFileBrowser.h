@@ -94,6 +94,7 @@ private:
     ButtonWithSmallArrow nextButton { "FileNext", 3 };
     ButtonWithSmallArrow prevButton { "FilePrev", 2 };
     PushButton onOffButton;
+    AttributeBinding valueBinding, onBinding;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XciFileBrowser)
 };

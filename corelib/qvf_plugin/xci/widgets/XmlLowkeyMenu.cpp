@@ -11,8 +11,8 @@ XmlLowkeyMenu::XmlLowkeyMenu (ObjConfig& context)
     button.setClickingTogglesState (false);
     button.addListener (this);
 
-    definition.bindAttribute (valueAttribute, [this] (const juce::var& value)
-                              { valueChanged (value); });
+    valueBinding = definition.bindAttribute (valueAttribute, [this] (const juce::var& value)
+                                             { valueChanged (value); });
 
     addAndMakeVisible (label);
     addAndMakeVisible (button);

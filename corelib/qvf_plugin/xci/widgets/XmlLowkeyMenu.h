@@ -63,6 +63,7 @@ private:
     juce::PopupMenu menu;
     juce::StringArray names;
     juce::Array<juce::var> values;
+    AttributeBinding valueBinding;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (XmlLowkeyMenu)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XmlLowkeyMenu)

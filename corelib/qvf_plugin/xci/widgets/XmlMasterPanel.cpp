@@ -115,12 +115,9 @@ void XmlMasterPanel::arrangeTabs()
         x += tab->getWidth() + tabGap;
     }
 
-    if (! currentTabBound)
-    {
-        currentTabBound = true;
-        definition.bindAttribute (currentTabAttribute, [this] (const juce::var& value)
-                                  { setCurrentTab ((int) value); });
-    }
+    if (! currentTabBinding.isBound())
+        currentTabBinding = definition.bindAttribute (currentTabAttribute, [this] (const juce::var& value)
+                                                      { setCurrentTab ((int) value); });
 }
 
 int XmlMasterPanel::indexOf (const XmlPanel* panel) const

@@ -59,8 +59,8 @@ private:
     void releaseEntries();
 
     bool busy = false;
-    bool currentTabBound = false;
     std::vector<Entry> entries;
+    AttributeBinding currentTabBinding;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XmlMasterPanel)
 };

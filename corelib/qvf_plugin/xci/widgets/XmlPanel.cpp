@@ -60,10 +60,10 @@ XmlPanel::XmlPanel (ObjConfig& context)
     definition.declareAttribute (bodyRenderAttribute, false, {});
     definition.declareAttribute (editRenderAttribute, false, {});
 
-    definition.bindAttribute (panelEnabledAttribute, [this] (const juce::var& value)
-                              {
-        if (tab.onOffButton != nullptr)
-            tab.onOffButton->setToggleState ((bool) value, juce::dontSendNotification); });
+    panelEnabledBinding = definition.bindAttribute (panelEnabledAttribute, [this] (const juce::var& value)
+                                                    {
+                              if (tab.onOffButton != nullptr)
+                                  tab.onOffButton->setToggleState ((bool) value, juce::dontSendNotification); });
 
     tab.onOnOff = [this] (bool isOn)
     { definition.setBoundValue (panelEnabledAttribute, isOn); };

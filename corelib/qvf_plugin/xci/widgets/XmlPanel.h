@@ -88,6 +88,7 @@ private:
     bool topLineOnly = false;
     bool containerOnly = false;
     int renderStyle = noDecoration;
+    AttributeBinding panelEnabledBinding;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XmlPanel)
 };

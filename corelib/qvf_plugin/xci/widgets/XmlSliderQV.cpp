@@ -1,19 +1,15 @@
 #include "qvf_plugin/xci/widgets/XmlSliderQV.h"
 
-#include "qvf_core/LogMessage.h"
 #include "qvf_core/PluginLogs.h"
-#include "qvf_plugin/interthread/AutomationStatus.h"
 #include "qvf_plugin/interthread/MessageNames.h"
 #include "qvf_plugin/store/DefinitionIds.h"
 #include "qvf_plugin/xci/ColourScheme.h"
-#include "qvf_plugin/xci/builder/ProcessorAccess.h"
 #include "qvf_plugin/xci/controls/CompactSlider.h"
 #include "qvf_plugin/xci/controls/Fader.h"
 #include "qvf_plugin/xci/controls/Knob.h"
 #include "qvf_plugin/xci/controls/PopupKnobValue.h"
 
 #include <cmath>
-#include <utility>
 
 namespace qvf::qvf
 {
@@ -62,11 +58,11 @@ XmlSliderQV::XmlSliderQV (ObjConfig& context)
     if (context.routerProxy != nullptr)
         modChannelHandler.emplace (*context.routerProxy);
 
-    definition.bindAttribute (valueAttribute, [this] (const juce::var& value)
-                              { applyStoreValue (value); });
-    definition.bindAttribute (colourAttribute, [] (const juce::var&) {});
-    definition.bindAttribute (enableAttribute, [this] (const juce::var& value)
-                              { enableChanged (value); });
+    valueAttachment.follow ([this] (const juce::var& value)
+                            { applyStoreValue (value); });
+    colourBinding = definition.bindAttribute (colourAttribute, [] (const juce::var&) {});
+    enableBinding = definition.bindAttribute (enableAttribute, [this] (const juce::var& value)
+                                              { enableChanged (value); });
 
     definition.declareAttribute (styleAttribute, "knob", "Set the style, compact, fader or knob");
     definition.declareAttribute (textBoxRightAttribute, false, {});
@@ -87,19 +83,7 @@ XmlSliderQV::XmlSliderQV (ObjConfig& context)
                                           { modulationChannelMessage (message); });
 }
 
-XmlSliderQV::~XmlSliderQV()
-{
-    pendingSource.clear();
-    removeModulationRings();
-    labelBackground.reset();
-
-    if (slider != nullptr)
-        slider->nameLabel = nullptr;
-
-    nameLabel.reset();
-    slider.reset();
-    modChannelHandler.reset();
-}
+XmlSliderQV::~XmlSliderQV() = default;
 
 void XmlSliderQV::configure()
 {
@@ -209,8 +193,8 @@ void XmlSliderQV::removeModulationRings()
 {
     for (auto& channel : channels)
     {
-        definition.unbindAttribute (std::exchange (channel.amountBinding, 0));
-        definition.unbindAttribute (std::exchange (channel.sourceBinding, 0));
+        channel.amount.reset();
+        channel.sourceBinding.reset();
     }
 
     for (auto channel = channels.rbegin(); channel != channels.rend(); ++channel)
@@ -236,8 +220,9 @@ void XmlSliderQV::rebuildModulationRings()
         createModulationRing (n + 1);
 
         auto& channel = channels[(size_t) n];
-        channel.amountBinding = definition.bindAttribute (modAmountParamId (n), [this, n] (const juce::var& value)
-                                                          {
+        channel.amount.emplace (definition, modAmountParamId (n), config);
+        channel.amount->follow ([this, n] (const juce::var& value)
+                                {
             const double amount = value;
 
             // A NaN would reach the ring's drawing as an angle; it is not applied.
@@ -381,21 +366,8 @@ void XmlSliderQV::modulationChannelMessage (const Msg& message)
 
 void XmlSliderQV::applyRange()
 {
-    const auto node = definition.getAttributesTree (valueAttribute);
-    const auto read = [&node] (const juce::Identifier& property)
-    { return (double) node.getProperty (property); };
-    const double min = read (DefinitionIds::min), max = read (DefinitionIds::max), skew = read (DefinitionIds::skew);
-    const double interval = (bool) definition.getAttribute (integerAttribute) ? 1.0 : 0.0;
-
-    // juce::Slider rejects an empty or reversed range and cannot use a skew that is not a
-    // positive number: such a definition keeps the slider's range and gets a linear scale.
-    if (std::isfinite (min) && std::isfinite (max) && max > min)
-        slider->setRange (min, max, interval);
-    else
-        QVF_LOG_MESSAGE (LogLevel::error, "Slider %s has no usable range", definition.getAttribute (nameAttribute).toString());
-
-    slider->setDoubleClickReturnValue (true, read ("defaultvalue"), juce::ModifierKeys::altModifier);
-    slider->setSkewFactor (std::isfinite (skew) && skew > 0.0 ? skew : 1.0, false);
+    // The slider is new at each configure: an unusable range or skew leaves it linear, 0 to 10.
+    valueAttachment.applyRange (*slider, { (bool) definition.getAttribute (integerAttribute) ? 1.0 : 0.0 });
 }
 
 void XmlSliderQV::reportUnusualValue()
@@ -454,40 +426,27 @@ void XmlSliderQV::enableChanged (const juce::var& value)
         if (nameLabel != nullptr)
         {
             nameLabel->colourLocked = false;
-            nameLabel->setColour (juce::Label::textColourId, nameLabel->hovered ? schemeTextBright : schemeText);
-            nameLabel->repaint();
+            nameLabel->setHovered (nameLabel->hovered);
         }
     }
 }
 
 void XmlSliderQV::sliderValueChanged (juce::Slider* changed)
 {
-    juce::String attribute;
-
     if (changed == slider.get())
-        attribute = valueAttribute;
-    else if (const int channel = channelOf (changed); channel >= 0)
-        attribute = modAmountParamId (channel);
-    else
-        return;
-
-    definition.setBoundValue (attribute, (double) (float) changed->getValue());
+        valueAttachment.write (changed->getValue());
+    else if (const int channel = channelOf (changed); channel >= 0 && channels[(size_t) channel].amount.has_value())
+        channels[(size_t) channel].amount->write (changed->getValue());
 }
 
 void XmlSliderQV::sliderDragStarted (juce::Slider*)
 {
-    const int index = definition.getParamId (valueAttribute);
-
-    if (index != -1 && config.processor != nullptr)
-        config.processor->getAutomationStatus().beginGesture (index);
+    valueAttachment.beginGesture();
 }
 
 void XmlSliderQV::sliderDragEnded (juce::Slider*)
 {
-    const int index = definition.getParamId (valueAttribute);
-
-    if (index != -1 && config.processor != nullptr)
-        config.processor->getAutomationStatus().endGesture (index);
+    valueAttachment.endGesture();
 }
 
 void XmlSliderQV::resized()

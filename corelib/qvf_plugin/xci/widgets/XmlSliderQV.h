@@ -4,6 +4,7 @@
 #include "qvf_plugin/interthread/MessageRouterProxy.h"
 #include "qvf_plugin/xci/builder/XmlComponentInterface.h"
 #include "qvf_plugin/xci/controls/LabelQV.h"
+#include "qvf_plugin/xci/controls/SliderAttachment.h"
 #include "qvf_plugin/xci/controls/SliderBase.h"
 #include "qvf_plugin/xci/controls/SliderModulationRing.h"
 #include "qvf_plugin/xci/widgets/LabelBackground.h"
@@ -122,8 +123,8 @@ private:
     {
         std::unique_ptr<SliderModulationRing> ring;
         std::unique_ptr<ModRingLabel> label;
-        UiDefinition::BindingId amountBinding = 0;
-        UiDefinition::BindingId sourceBinding = 0;
+        std::optional<SliderAttachment> amount;
+        AttributeBinding sourceBinding;
     };
 
     void enableChanged (const juce::var& value);
@@ -135,13 +136,17 @@ private:
     void layOutRings (juce::Rectangle<int> knobBounds);
     int channelOf (const juce::Slider* ring) const noexcept;
 
+    // Destroyed from the last up: the store callbacks end first, the rings go before the slider
+    // they surround, and the slider before the caption it points at.
     std::optional<AutoMessageHandler<MessageRouterProxy>> modChannelHandler;
-    std::unique_ptr<SliderBase> slider;
     std::unique_ptr<LabelQV> nameLabel;
     std::unique_ptr<LabelBackground> labelBackground;
+    std::unique_ptr<SliderBase> slider;
     std::array<ModulationChannel, numModulationChannels> channels;
     int textBoxHeight = 0;
     juce::String pendingSource;
+    SliderAttachment valueAttachment { definition, valueAttribute, config };
+    AttributeBinding colourBinding, enableBinding;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XmlSliderQV)
 };

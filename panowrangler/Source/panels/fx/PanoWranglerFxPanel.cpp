@@ -165,11 +165,7 @@ PanoWranglerFxPanel::PanoWranglerFxPanel (qvf::ObjConfig& context)
     setInterceptsMouseClicks (false, true);
 }
 
-PanoWranglerFxPanel::~PanoWranglerFxPanel()
-{
-    definition.unbindAttribute (enableBinding);
-    definition.unbindAttribute (selectionBinding);
-}
+PanoWranglerFxPanel::~PanoWranglerFxPanel() = default;
 
 void PanoWranglerFxPanel::configure()
 {

@@ -188,7 +188,7 @@ private:
     EffectSelector selector;
     juce::Array<juce::Component*> pages;
     juce::String caption { "EFFECT" };
-    qvf::UiDefinition::BindingId selectionBinding = 0, enableBinding = 0;
+    qvf::AttributeBinding selectionBinding, enableBinding;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PanoWranglerFxPanel)
 };

@@ -133,12 +133,7 @@ PanoWranglerLfoPanel::PanoWranglerLfoPanel (qvf::ObjConfig& context)
                                                { setEnabledLook (value); });
 }
 
-PanoWranglerLfoPanel::~PanoWranglerLfoPanel()
-{
-    // The controls withdraw their store callbacks as they go; the panel's own go with the definition.
-    for (auto id : { shapeBinding, syncBinding, enabledBinding })
-        definition.unbindAttribute (id);
-}
+PanoWranglerLfoPanel::~PanoWranglerLfoPanel() = default;
 
 void PanoWranglerLfoPanel::configure()
 {

@@ -150,7 +150,7 @@ private:
     std::unique_ptr<LfoShapePushButton> shapeButton;
     std::unique_ptr<PanoWranglerModMatrix> destinationButton;
     juce::Image noiseImage;
-    qvf::UiDefinition::BindingId shapeBinding = 0, syncBinding = 0, enabledBinding = 0;
+    qvf::AttributeBinding shapeBinding, syncBinding, enabledBinding;
     // Empty when the context has no router (a widget built without an editor).
     std::optional<qvf::AutoMessageHandler<qvf::MessageRouterProxy>> messageHandler;
 

@@ -4,16 +4,13 @@ PanoWranglerModMatrix::PanoWranglerModMatrix (qvf::ObjConfig&, qvf::UiDefinition
     : juce::Button ({}),
       uiDefinition (uiDefinitionToUse)
 {
-    bindingId = uiDefinition.bindAttribute (destinationAttribute, [this] (const juce::var& value)
-                                            {
+    binding = uiDefinition.bindAttribute (destinationAttribute, [this] (const juce::var& value)
+                                          {
         destination = (int) value;
         repaint(); });
 }
 
-PanoWranglerModMatrix::~PanoWranglerModMatrix()
-{
-    uiDefinition.unbindAttribute (bindingId);
-}
+PanoWranglerModMatrix::~PanoWranglerModMatrix() = default;
 
 juce::String PanoWranglerModMatrix::buttonText (int destinationToShow)
 {

@@ -56,7 +56,7 @@ private:
     juce::SharedResourcePointer<SharedFonts> fonts;
     qvf::UiDefinition& uiDefinition;
     int destination = width;
-    qvf::UiDefinition::BindingId bindingId = 0;
+    qvf::AttributeBinding binding;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PanoWranglerModMatrix)
 };

@@ -186,7 +186,7 @@ TEST_F (UiDefinitionTest, hostileBindingsAreIgnoredWithoutAnError)
         juce::Value value;
 
         EXPECT_FALSE (def.getBoundValue ("value", value)) << binding;
-        def.bindAttribute ("value", [] (const juce::var&) {});
+        const auto kept = def.bindAttribute ("value", [] (const juce::var&) {});
         def.runAttributeCallbacks();
 
         EXPECT_EQ (countIgnoredBindings(), 0) << binding;
@@ -200,8 +200,8 @@ TEST_F (UiDefinitionTest, boundAttributesDeliverTheStoreValue)
     UiDefinition def (element);
     std::vector<juce::var> seen;
 
-    def.bindAttribute ("value", [&seen] (const juce::var& v)
-                       { seen.push_back (v); });
+    const auto kept = def.bindAttribute ("value", [&seen] (const juce::var& v)
+                                         { seen.push_back (v); });
     EXPECT_TRUE (seen.empty());
 
     def.runAttributeCallbacks();
@@ -217,32 +217,32 @@ TEST_F (UiDefinitionTest, anUnboundCallbackHearsNothingMoreAndTheOthersStay)
     UiDefinition def (element);
     std::vector<juce::var> first, second;
 
-    const auto firstId = def.bindAttribute ("value", [&first] (const juce::var& v)
-                                            { first.push_back (v); });
-    const auto secondId = def.bindAttribute ("value", [&second] (const juce::var& v)
-                                             { second.push_back (v); });
-    EXPECT_NE (firstId, 0);
-    EXPECT_NE (firstId, secondId);
+    auto firstBinding = def.bindAttribute ("value", [&first] (const juce::var& v)
+                                           { first.push_back (v); });
+    const auto secondBinding = def.bindAttribute ("value", [&second] (const juce::var& v)
+                                                  { second.push_back (v); });
+    EXPECT_TRUE (firstBinding.isBound());
+    EXPECT_TRUE (secondBinding.isBound());
 
-    def.unbindAttribute (firstId);
-    def.unbindAttribute (firstId); // a second removal, 0 and unknown ids change nothing
-    def.unbindAttribute (0);
-    def.unbindAttribute (12345);
+    firstBinding.reset();
+    firstBinding.reset(); // a second removal and an empty handle's change nothing
+    qvf::AttributeBinding().reset();
+    EXPECT_FALSE (firstBinding.isBound());
 
     def.runAttributeCallbacks();
     node ("/current/other").setProperty ("gain", 0.75, nullptr);
 
     EXPECT_TRUE (first.empty());
     EXPECT_EQ (second, (std::vector<juce::var> { 0.5, 0.75 }));
-    EXPECT_EQ (def.bindAttribute ("unbound", [] (const juce::var&) {}), 0);
+    EXPECT_FALSE (def.bindAttribute ("unbound", [] (const juce::var&) {}).isBound());
 }
 
 TEST_F (UiDefinitionTest, anUnboundAttributeKeepsNoWatcher)
 {
     UiDefinition def (element);
     int calls = 0;
-    def.bindAttribute ("value", [&calls] (const juce::var&)
-                       { ++calls; });
+    const auto kept = def.bindAttribute ("value", [&calls] (const juce::var&)
+                                         { ++calls; });
     def.runAttributeCallbacks();
 
     EXPECT_EQ (calls, 0);
@@ -255,8 +255,8 @@ TEST_F (UiDefinitionTest, aBindingSurvivesASwapOfCurrent)
     qvf::Current current (store);
     UiDefinition def (element);
     std::vector<juce::var> seen;
-    def.bindAttribute ("value", [&seen] (const juce::var& v)
-                       { seen.push_back (v); });
+    const auto kept = def.bindAttribute ("value", [&seen] (const juce::var& v)
+                                         { seen.push_back (v); });
 
     juce::ValueTree preset ("current");
     preset.appendChild (juce::ValueTree ("other").setProperty ("gain", 0.25, nullptr), nullptr);

@@ -27,17 +27,17 @@ public:
     {
         log.push_back ("make " + config.path);
         definition.declareAttribute ("colour", "ff808080", "Fill colour");
-        definition.bindAttribute ("value", [this] (const juce::var& value)
-                                  {
-            juce::String entry = "value " + config.path + "=" + value.toString();
+        valueBinding = definition.bindAttribute ("value", [this] (const juce::var& value)
+                                                 {
+                           juce::String entry = "value " + config.path + "=" + value.toString();
 
-            if (getName() == config.element.getProperty ("name").toString())
-                entry << " named";
+                           if (getName() == config.element.getProperty ("name").toString())
+                               entry << " named";
 
-            if (getDesigner() != nullptr)
-                entry << " designer";
+                           if (getDesigner() != nullptr)
+                               entry << " designer";
 
-            log.push_back (entry); });
+                           log.push_back (entry); });
     }
 
     juce::Component* getComponent() override { return this; }
@@ -63,5 +63,6 @@ public:
 
 private:
     Log& log;
+    AttributeBinding valueBinding;
 };
 } // namespace qvf::test

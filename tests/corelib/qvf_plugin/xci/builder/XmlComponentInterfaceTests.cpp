@@ -150,8 +150,8 @@ TEST_F (XmlComponentInterfaceTest, aGuiWriteOnAWidgetWithoutParentConfiguresAndR
     // Bind "value" to a store property, then write gui.
     widget->getDefinition().getAttributes().getOrCreateChildWithName ("value", nullptr).setProperty ("binding", "/current/test[level]", nullptr);
     current.getOrCreateChildWithName ("test", nullptr).setProperty ("level", 0.5, nullptr);
-    widget->getDefinition().bindAttribute ("value", [this] (const juce::var& v)
-                                           { log.push_back ("bound " + v.toString()); });
+    const auto kept = widget->getDefinition().bindAttribute ("value", [this] (const juce::var& v)
+                                                             { log.push_back ("bound " + v.toString()); });
     auto* oldDesigner = widget->getDesigner();
 
     gui().setProperty ("visible", false, nullptr);

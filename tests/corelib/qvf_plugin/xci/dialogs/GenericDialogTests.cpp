@@ -266,8 +266,8 @@ TEST (GenericDialogFocus, keysWhileADialogShowsNeverReachTheComponentsBehindIt)
     w.topBarItem.grabKeyboardFocus();
     pumpMessages (20);
 
-    for (const auto key : { juce::KeyPress (juce::KeyPress::returnKey), juce::KeyPress (juce::KeyPress::spaceKey),
-                            juce::KeyPress ('x', {}, 'x'), juce::KeyPress (juce::KeyPress::F5Key) })
+    for (const auto& key : { juce::KeyPress (juce::KeyPress::returnKey), juce::KeyPress (juce::KeyPress::spaceKey),
+                             juce::KeyPress ('x', {}, 'x'), juce::KeyPress (juce::KeyPress::F5Key) })
     {
         w.press (key);
         pumpMessages (5);
