@@ -846,7 +846,11 @@ TEST_F (EditorUnderWindowManager, namesTypedAfterAContextMenuChoiceReachTheRenam
 
     // The context menu opens at the pointer with its top-left corner there, rows 16 high: "Rename"
     // first, "New Folder" second. The pointer stays put until the menu shows, which would
-    // otherwise open where the pointer went.
+    // otherwise open where the pointer went; the item is then clicked, as a person does. The click
+    // gives the menu's own window the system's focus, which the editor's window gets back only
+    // after the dialog shows, and the name is typed as soon as the field shows. A menu ignores a
+    // release in its first quarter second (the release of the click that opened it), as a
+    // person's click never comes that soon: the click waits until the menu is older.
     const auto chooseFromContextMenu = [&] (int itemIndex)
     {
         const auto item = presetRow + juce::Point<int> (25, 9 + 16 * itemIndex);
@@ -860,9 +864,15 @@ TEST_F (EditorUnderWindowManager, namesTypedAfterAContextMenuChoiceReachTheRenam
             return false;
         }
 
-        return qvf::test::pumpUntil ([&]
-                                     { return highlightsRowAt (*editor, item); })
-               && qvf::test::pressKey (XK_Return);
+        const auto menuShownAt = juce::Time::getMillisecondCounter();
+        constexpr juce::uint32 menuIgnoresReleasesFor = 250;
+
+        return qvf::test::moveScreenPointerTo (editor->getScreenPosition() + item)
+               && qvf::test::pumpUntil ([&]
+                                        { return highlightsRowAt (*editor, item); })
+               && qvf::test::pumpUntil ([&]
+                                        { return juce::Time::getMillisecondCounter() > menuShownAt + 2 * menuIgnoresReleasesFor; })
+               && qvf::test::clickScreenAt (editor->getScreenPosition() + item);
     };
 
     ASSERT_TRUE (chooseFromContextMenu (0)) << "Rename";

@@ -19,8 +19,24 @@ void FocusKeepingComponent::focusField()
 {
     JUCE_ASSERT_MESSAGE_THREAD
 
+    auto* peer = getPeer();
+    const bool windowHadFocus = peer != nullptr && peer->isFocused();
+
     if (! focusFieldIfShowing())
         grabKeyboardFocus();
+
+    // Taking the focus while the window lacked it (a pop-up menu window takes it on a click) asked
+    // the system to focus the window again, and JUCE set the field's focus at once. The system's
+    // answer arrives later, and on it the window gives its focus to the component that held it
+    // when the window last lost it, not to the field; keys that arrive with the answer reach that
+    // component before the field could take the focus back. A loss and gain now make the field
+    // the component the window gives its focus to. Nothing happens when the system refused the
+    // window the focus: another application holds it.
+    if (! windowHadFocus && peer != nullptr && hasKeyboardFocus (true))
+    {
+        peer->handleFocusLoss();
+        peer->handleFocusGain();
+    }
 }
 
 void FocusKeepingComponent::focusGained (FocusChangeType)

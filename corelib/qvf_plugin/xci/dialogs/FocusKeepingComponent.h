@@ -23,8 +23,10 @@ public:
     ~FocusKeepingComponent() override;
 
     /** Gives the keyboard focus to the field, or to this component when no field shows. When the
-        window does not hold the system's focus yet this takes nothing; the focus is taken back
-        once the window gets it. */
+        window does not hold the system's focus it asks for it, and the window gives its focus to
+        the field once it has it, even to keys already on their way. When the system refuses
+        (another application holds the focus) this takes nothing; the focus is taken back once
+        the window gets it. */
     void focusField();
 
     void focusGained (FocusChangeType cause) override;
