@@ -32,7 +32,7 @@ class PluginParameterKnob : public juce::Slider::Listener,
                             public LabelledComponent
 {
 public:
-    PluginParameterKnob (const juce::String& label, ObjConfig& objConfigToUse, UiDefinition& definitionToUse,
+    PluginParameterKnob (const juce::String& componentNameToUse, ObjConfig& objConfigToUse, UiDefinition& definitionToUse,
                          const juce::String& paramNameToUse)
         : SliderType(),
           LabelledComponent (this),
@@ -40,8 +40,8 @@ public:
           definition (definitionToUse),
           paramName (paramNameToUse)
     {
-        this->setName (label);
-        this->setComponentID (label);
+        this->setName (componentNameToUse);
+        this->setComponentID (componentNameToUse);
         this->addListener (this);
 
         const auto node = definition.getAttributesTree (paramName);
