@@ -1,13 +1,16 @@
-# The warning standard of the project's own code (framework, product, tests, benchmarks): all of
-# -Wall -Wextra, and, unless QVF_WERROR is switched off, as errors. Targets opt in by linking
-# qvf_warnings privately; JUCE's own compilation units never do, and JUCE's headers reach our
-# code as system headers (cmake/QvfJuce.cmake), so only our code is held to it.
+# The warning standard of the project's own code (framework, product, tests, benchmarks, fuzz
+# targets): JUCE's recommended warnings for the compiler in use, with -Wextra on top, and, unless
+# QVF_WERROR is switched off, as errors. Targets opt in by linking qvf_warnings privately; JUCE's
+# own compilation units never do, and JUCE's headers reach our code as system headers
+# (cmake/QvfJuce.cmake), so only our code is held to it.
 option(QVF_WERROR "Treat warnings in the project's own code as errors" ON)
 
 add_library(qvf_warnings INTERFACE)
 target_compile_options(qvf_warnings INTERFACE
-    -Wall
+    $<TARGET_PROPERTY:juce_recommended_warning_flags,INTERFACE_COMPILE_OPTIONS>
     -Wextra
+    # JUCE's set silences these two for GCC; our code is clean of them, so they stay on.
+    $<$<CXX_COMPILER_ID:GNU>:-Wimplicit-fallthrough -Wmaybe-uninitialized>
     $<$<BOOL:${QVF_WERROR}>:-Werror>
     # GCC reports juce::ListenerList's iterator, inlined into our code, as a dangling pointer: it
     # deregisters itself before it goes out of scope, which the check cannot see.

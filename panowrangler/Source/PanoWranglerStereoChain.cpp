@@ -96,7 +96,7 @@ struct MatrixFactors
 template <typename Real>
 inline MatrixFactors matrixFactors (Real width, Shares<Real> pan, Shares<Real> rotation) noexcept
 {
-    const Real one (1), two (2), half (0.5), gain (panGain);
+    const Real one (1), two (2), half (0.5), gain ((Real) panGain);
     const Real sideFactor = choose (width >= two, Real (3), choose (width > one, two * width - one, width));
     const Real halfSideFactor = sideFactor * half;
     const Real midGain = choose (width > two, Real (midGainAtZeroWidth) - gain * width, gain);

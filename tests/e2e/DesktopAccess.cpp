@@ -108,7 +108,7 @@ bool clickScreenAt (juce::Point<int> point, bool rightButton)
 {
     return withFakeInput ([point, rightButton] (Display* display)
                           {
-        const auto button = rightButton ? Button3 : Button1;
+        const auto button = (unsigned int) (rightButton ? Button3 : Button1);
         XTestFakeMotionEvent (display, -1, point.x, point.y, CurrentTime);
         XTestFakeButtonEvent (display, button, True, CurrentTime);
         XTestFakeButtonEvent (display, button, False, CurrentTime);
@@ -134,7 +134,7 @@ bool typeText (const juce::String& text)
         for (const auto character : text)
         {
             const auto symbol = keySymbolFor (character);
-            const auto code = symbol != NoSymbol ? XKeysymToKeycode (display, symbol) : 0;
+            const auto code = symbol != NoSymbol ? XKeysymToKeycode (display, symbol) : KeyCode { 0 };
 
             if (code == 0)
                 return false;

@@ -160,12 +160,12 @@ std::vector<float> channelOf (const juce::AudioBuffer<float>& buffer, int channe
     return { buffer.getReadPointer (channel), buffer.getReadPointer (channel) + buffer.getNumSamples() };
 }
 
-void expectSamplesNear (const std::vector<float>& actual, const std::vector<float>& expected, float tolerance = 1.0e-6f)
+void expectSamplesNear (const std::vector<float>& actual, const std::vector<float>& expected, float maxError = 1.0e-6f)
 {
     ASSERT_EQ (actual.size(), expected.size());
 
     for (size_t n = 0; n < actual.size(); ++n)
-        ASSERT_NEAR (actual[n], expected[n], tolerance) << "at sample " << n;
+        ASSERT_NEAR (actual[n], expected[n], maxError) << "at sample " << n;
 }
 
 //==============================================================================

@@ -26,9 +26,9 @@ struct DebugLog
     {
         static const DebugLog log = []
         {
-            const auto file = juce::File::getSpecialLocation (juce::File::userHomeDirectory)
-                                  .getChildFile (VeltraneProcessor::debugLogFileName);
-            return DebugLog { file, file.existsAsFile() };
+            const auto logFile = juce::File::getSpecialLocation (juce::File::userHomeDirectory)
+                                     .getChildFile (VeltraneProcessor::debugLogFileName);
+            return DebugLog { logFile, logFile.existsAsFile() };
         }();
 
         return log;

@@ -19,10 +19,10 @@ bool isParameterIndex (const juce::String& type)
 } // namespace
 
 PluginPresetConfigurationTarget::PluginPresetConfigurationTarget (MessageRouter& router,
-                                                                  Store& store,
+                                                                  Store& storeToUse,
                                                                   ConfigurationTargetList& list,
                                                                   const Options& options)
-    : ConfigurationTarget (router, store, list, options)
+    : ConfigurationTarget (router, storeToUse, list, options)
 {
     addLibraryRoot (userRootLocation, userRootName, LibraryRootLocation::userRootFlags);
     addLibraryRoot (factoryRootLocation, factoryRootName, LibraryRootLocation::factoryRootFlags);

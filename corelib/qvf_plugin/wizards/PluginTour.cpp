@@ -29,7 +29,7 @@ const juce::Colour frameColour (0xffffff00); // yellow
 const juce::Colour headingColour (0xffffffff);
 const juce::Colour bodyColour (0xffd3d3d3); // light grey
 
-constexpr int buttonHeight = 18;
+constexpr int endButtonHeight = 18;
 constexpr int buttonWidth = 60;
 constexpr int buttonRaise = 15; // from the bottom edge: the lower 3 units lie outside the tour
 
@@ -132,7 +132,7 @@ void PluginTour::startTour()
     addAndMakeVisible (endTourButton);
     endTourButton.setButtonText ("END TOUR");
     endTourButton.addListener (this);
-    endTourButton.setBounds (0, getHeight() - buttonRaise, buttonWidth, buttonHeight);
+    endTourButton.setBounds (0, getHeight() - buttonRaise, buttonWidth, endButtonHeight);
 
     setVisible (true);
     startTimer (timerIntervalMs);
@@ -346,7 +346,7 @@ void PluginTour::paint (juce::Graphics& g)
 
 void PluginTour::resized()
 {
-    endTourButton.setBounds (0, getHeight() - buttonRaise, buttonWidth, buttonHeight);
+    endTourButton.setBounds (0, getHeight() - buttonRaise, buttonWidth, endButtonHeight);
 
     if (! juce::isPositiveAndBelow (currentStep, steps.size()))
         return;

@@ -7,11 +7,11 @@ const juce::Colour FlexibleMeter::lowerSegmentColour (0xff16b1ff);
 
 FlexibleMeter::FlexibleMeter()
 {
-    Scale scale;
-    scale.upperColour = upperSegmentColour;
-    scale.lowerColour = lowerSegmentColour;
-    scale.coarseStepDb = 1;
-    setScale (scale);
+    Scale meterScale;
+    meterScale.upperColour = upperSegmentColour;
+    meterScale.lowerColour = lowerSegmentColour;
+    meterScale.coarseStepDb = 1;
+    setScale (meterScale);
     getOwnReadout().setLook (MeterPeakValue::textColour, getOwnReadout().getFont());
 }
 

@@ -30,18 +30,18 @@ int XciPanoWranglerGoniometer::sectorOf (float angle)
 
 void XciPanoWranglerGoniometer::paintUnderPlot (juce::Graphics& g)
 {
-    const auto origin = getOrigin();
+    const auto plotOrigin = getOrigin();
     const auto w = (float) getWidth();
     g.setColour (gridColour);
 
-    if (origin.y > 0.0f)
-        g.fillRect ((float) (int) origin.x, 0.0f, 1.0f, origin.y);
+    if (plotOrigin.y > 0.0f)
+        g.fillRect ((float) (int) plotOrigin.x, 0.0f, 1.0f, plotOrigin.y);
 
     if (getWidth() > 0)
         g.fillRect (0, getHeight() - 1, getWidth(), 1);
 
-    g.drawLine (origin.x, origin.y, origin.x - w, origin.y - w);
-    g.drawLine (origin.x, origin.y, origin.x + w, origin.y - w);
+    g.drawLine (plotOrigin.x, plotOrigin.y, plotOrigin.x - w, plotOrigin.y - w);
+    g.drawLine (plotOrigin.x, plotOrigin.y, plotOrigin.x + w, plotOrigin.y - w);
 }
 
 void XciPanoWranglerGoniometer::paintOverPlot (juce::Graphics&)

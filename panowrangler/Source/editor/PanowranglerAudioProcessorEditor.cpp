@@ -8,8 +8,8 @@ PanowranglerAudioProcessorEditor::PanowranglerAudioProcessorEditor (Panowrangler
     : qvf::VeltranePluginEditor (p, &constrainer)
 {
     // Held while the tree is built, so widgets made now see the current scheme colours.
-    juce::SharedResourcePointer<qvf::LookAndFeelQV> lookAndFeel;
-    lookAndFeel->setColourScheme();
+    juce::SharedResourcePointer<qvf::LookAndFeelQV> sharedLook;
+    sharedLook->setColourScheme();
 
     constrainer.setFixedAspectRatio ((double) ((float) designWidth / (float) designHeight));
     constrainer.setMinimumWidth (minimumWidth);

@@ -353,7 +353,6 @@ TEST_F (AudioSampleFileTest, aSampleInATreeTravelsAsASerializedObject)
     EXPECT_EQ (restored->getBuffer()->getNumSamples(), 8);
     EXPECT_EQ (reread.getNumChildren(), 1);
 }
-} // namespace
 
 /** The WAV file with one more chunk at its end, the RIFF size grown to hold it. */
 juce::MemoryBlock withChunk (juce::MemoryBlock wav, const char* id, const juce::String& text)
@@ -370,6 +369,7 @@ juce::MemoryBlock withChunk (juce::MemoryBlock wav, const char* id, const juce::
     setLittleEndian32 (wav, 4, (juce::uint32) wav.getSize() - 8);
     return wav;
 }
+} // namespace
 
 // A stored sample's WAV file is parsed by JUCE's reader, which reads its XML metadata chunks with
 // its recursive XML parser. Those chunks are skipped, with a log line, and the samples kept.

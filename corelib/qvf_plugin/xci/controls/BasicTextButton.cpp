@@ -10,9 +10,9 @@ const juce::Colour faceColour (0xff555555);
 const juce::Colour textColour (0xff000000);
 } // namespace
 
-BasicTextButton::BasicTextButton (const juce::String& text) : juce::Button (text)
+BasicTextButton::BasicTextButton (const juce::String& buttonText) : juce::Button (buttonText)
 {
-    setButtonText (text);
+    setButtonText (buttonText);
 }
 
 void BasicTextButton::paintButton (juce::Graphics& g, bool highlighted, bool down)

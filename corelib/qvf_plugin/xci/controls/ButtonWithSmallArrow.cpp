@@ -37,10 +37,8 @@ ButtonWithSmallArrow::ButtonWithSmallArrow (const juce::String& name, int arrowD
 {
 }
 
-void ButtonWithSmallArrow::paintButton (juce::Graphics& g, bool highlighted, bool down)
+void ButtonWithSmallArrow::paintButton (juce::Graphics& g, bool highlighted, bool)
 {
-    juce::ignoreUnused (down);
-
     const auto bounds = getLocalBounds();
 
     if (frame)

@@ -5,8 +5,8 @@
 
 namespace qvf
 {
-LabelQV::LabelQV (const juce::String& componentName, const juce::String& labelText)
-    : juce::Label (componentName, labelText),
+LabelQV::LabelQV (const juce::String& nameToUse, const juce::String& labelText)
+    : juce::Label (nameToUse, labelText),
       font (LookAndFeelQV::getDefaultFont (0.0f))
 {
 }

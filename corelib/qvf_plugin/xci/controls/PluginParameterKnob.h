@@ -33,14 +33,14 @@ class PluginParameterKnob : public juce::Slider::Listener,
                             public LabelledComponent
 {
 public:
-    PluginParameterKnob (const juce::String& label, ObjConfig& objConfigToUse, UiDefinition& definitionToUse,
+    PluginParameterKnob (const juce::String& componentNameToUse, ObjConfig& objConfigToUse, UiDefinition& definitionToUse,
                          const juce::String& paramNameToUse)
         : SliderType(),
           LabelledComponent (this),
           attachment (definitionToUse, paramNameToUse, objConfigToUse)
     {
-        this->setName (label);
-        this->setComponentID (label);
+        this->setName (componentNameToUse);
+        this->setComponentID (componentNameToUse);
         this->addListener (this);
 
         attachment.applyRange (*this, { 0.0, SliderAttachment::WhenUnusable::disable });

@@ -200,19 +200,19 @@ void PushButton::drawButtonLabel (juce::Graphics& g, juce::Rectangle<float> area
 {
     g.setFont (style.font);
 
-    const auto text = getButtonText();
+    const auto label = getButtonText();
 
-    if (text.containsChar (' '))
+    if (label.containsChar (' '))
     {
-        g.drawText (text.upToFirstOccurrenceOf (" ", false, false),
+        g.drawText (label.upToFirstOccurrenceOf (" ", false, false),
                     area.withHeight (juce::jmax (0.0f, area.getHeight() - 10.0f)), juce::Justification::centred, false);
-        g.drawText (text.fromFirstOccurrenceOf (" ", false, false),
+        g.drawText (label.fromFirstOccurrenceOf (" ", false, false),
                     juce::Rectangle<float> (area.getX(), area.getY() + 8.0f, area.getWidth(),
                                             juce::jmax (0.0f, area.getHeight() - 8.0f)),
                     juce::Justification::centred, false);
         return;
     }
 
-    g.drawText (text.replace ("_", " "), area, juce::Justification::centred, false);
+    g.drawText (label.replace ("_", " "), area, juce::Justification::centred, false);
 }
 } // namespace qvf

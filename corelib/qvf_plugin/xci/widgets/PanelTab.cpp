@@ -66,9 +66,9 @@ void PanelTab::setLamp (bool shouldShow, juce::Colour colour)
     layoutHeader (getButtonText());
 }
 
-void PanelTab::layoutHeader (const juce::String& text)
+void PanelTab::layoutHeader (const juce::String& headerText)
 {
-    setButtonText (text); // repaints when the text changes
+    setButtonText (headerText); // repaints when the text changes
 
     const int h = getHeight();
     const int s = h - 2 * buttonGap;

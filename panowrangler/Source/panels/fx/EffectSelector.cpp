@@ -2,8 +2,8 @@
 
 using EffectSelector = PanoWranglerFxPanel::EffectSelector;
 
-EffectSelector::SelectionButton::SelectionButton (EffectSelector& selectorToUse, const juce::String& caption, int optionValue)
-    : juce::Button (caption),
+EffectSelector::SelectionButton::SelectionButton (EffectSelector& selectorToUse, const juce::String& captionText, int optionValue)
+    : juce::Button (captionText),
       value (optionValue),
       selector (selectorToUse)
 {
@@ -46,11 +46,11 @@ EffectSelector::~EffectSelector()
         buttons.removeLast();
 }
 
-int EffectSelector::addSelectionButton (const juce::String& caption, int value)
+int EffectSelector::addSelectionButton (const juce::String& captionText, int value)
 {
-    addOption (caption, juce::var (value));
+    addOption (captionText, juce::var (value));
 
-    auto* button = new SelectionButton (*this, caption, value);
+    auto* button = new SelectionButton (*this, captionText, value);
     addAndMakeVisible (button, -1);
     buttons.add (button);
     return buttons.size() - 1;

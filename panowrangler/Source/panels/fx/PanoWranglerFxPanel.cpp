@@ -150,8 +150,8 @@ juce::String PanoWranglerFxPanel::effectName (int effect)
 PanoWranglerFxPanel::PanoWranglerFxPanel (qvf::ObjConfig& context)
     : qvf::XmlComponentInterface (context)
 {
-    for (int effect = 0; effect < numEffects; ++effect)
-        selector.addSelectionButton (effectName (effect), effect);
+    for (int index = 0; index < numEffects; ++index)
+        selector.addSelectionButton (effectName (index), index);
 
     selector.onChange = [this] (const juce::var& value)
     { selectorChanged (value); };
@@ -219,10 +219,10 @@ void PanoWranglerFxPanel::paint (juce::Graphics& g)
         g.fillRect (15, 145, 1, getHeight() - 160);
 }
 
-void PanoWranglerFxPanel::showPage (int effect)
+void PanoWranglerFxPanel::showPage (int page)
 {
     for (int i = 0; i < pages.size(); ++i)
-        pages.getUnchecked (i)->setVisible (i == effect);
+        pages.getUnchecked (i)->setVisible (i == page);
 }
 
 void PanoWranglerFxPanel::selectorChanged (const juce::var& value)
@@ -237,11 +237,11 @@ void PanoWranglerFxPanel::selectorChanged (const juce::var& value)
 
 void PanoWranglerFxPanel::selectionStored (const juce::var& value)
 {
-    const auto effect = toEffect (value);
-    selector.selectValue (juce::var (effect), false);
+    const auto selected = toEffect (value);
+    selector.selectValue (juce::var (selected), false);
     selector.repaint();
-    showPage (effect);
-    caption = effectName (effect);
+    showPage (selected);
+    caption = effectName (selected);
     repaint();
 }
 

@@ -6,13 +6,13 @@
 const juce::Colour TbItem::highlightedColour (0xfff0f0f0);
 const juce::Colour TbItem::normalColour (0xff909090);
 
-TbItem::TbItem (XmlTopBar* bar, const juce::String& text, ClickAction clickAction)
-    : juce::Button (text),
+TbItem::TbItem (XmlTopBar* bar, const juce::String& buttonText, ClickAction clickAction)
+    : juce::Button (buttonText),
       topBar (bar),
       action (std::move (clickAction))
 {
     jassert (topBar != nullptr);
-    setButtonText (text);
+    setButtonText (buttonText);
 }
 
 TbItem::TbItem (XmlTopBar* bar, int glyphCodePoint, ClickAction clickAction)

@@ -116,9 +116,9 @@ private:
 class CountingPresetTarget : public PluginPresetConfigurationTarget
 {
 public:
-    CountingPresetTarget (MessageRouter& router, Store& store, ConfigurationTargetList& list,
+    CountingPresetTarget (MessageRouter& router, Store& storeToUse, ConfigurationTargetList& list,
                           std::vector<juce::String>& appliedMarksToUse)
-        : PluginPresetConfigurationTarget (router, store, list, makeTestPresetTargetOptions()),
+        : PluginPresetConfigurationTarget (router, storeToUse, list, makeTestPresetTargetOptions()),
           appliedMarks (appliedMarksToUse)
     {
     }

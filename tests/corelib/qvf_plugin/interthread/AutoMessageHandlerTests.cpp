@@ -107,12 +107,12 @@ TYPED_TEST (AutoMessageHandlerTest, subscriptionKeysDecideWhichFunctionAnswers)
     {
         SCOPED_TRACE (testCase.name);
         RouterHandle<TypeParam> fresh;
-        Log log;
-        auto record = [&log] (const juce::String& function)
+        Log answers;
+        auto record = [&answers] (const juce::String& function)
         {
-            return [&log, function] (const qvf::Msg& message)
+            return [&answers, function] (const qvf::Msg& message)
             {
-                log.push_back (function + ":" + message.value.toString());
+                answers.push_back (function + ":" + message.value.toString());
             };
         };
 
@@ -122,14 +122,14 @@ TYPED_TEST (AutoMessageHandlerTest, subscriptionKeysDecideWhichFunctionAnswers)
         ASSERT_EQ (fresh.router.getMessageId (testCase.name), 0);
 
         fresh.router.sendMessage ({ 0, "a" });
-        EXPECT_EQ (log, testCase.expectedForName);
+        EXPECT_EQ (answers, testCase.expectedForName);
 
-        log.clear();
+        answers.clear();
 
         if (testCase.number != 0)
         {
             fresh.router.sendMessage ({ testCase.number, "n" });
-            EXPECT_EQ (log, testCase.expectedForNumber);
+            EXPECT_EQ (answers, testCase.expectedForNumber);
         }
     }
 }

@@ -182,9 +182,9 @@ const StructuralChange structuralChanges[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P (CriticalThreadValueTree, StructuralChangeTest, ::testing::ValuesIn (structuralChanges),
-                          [] (const auto& info)
+                          [] (const auto& paramInfo)
                           {
-                              return juce::String (info.param.name).replaceCharacter (' ', '_').toStdString();
+                              return juce::String (paramInfo.param.name).replaceCharacter (' ', '_').toStdString();
                           });
 
 // A ring with room for exactly one copy-install record.

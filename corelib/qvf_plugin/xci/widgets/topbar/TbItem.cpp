@@ -7,15 +7,15 @@ namespace qvf::qvf
 {
 const juce::Colour TbItem::fillColour { 0xff2b2b2b };
 
-TbItem::TbItem (XmlTopBar* bar, int slotIndex, const juce::String& text, ClickAction clickAction)
-    : juce::Button (text),
+TbItem::TbItem (XmlTopBar* bar, int slotIndex, const juce::String& buttonText, ClickAction clickAction)
+    : juce::Button (buttonText),
       topBar (bar),
       font (LookAndFeelQV::getDefaultFont (0.0f)),
       action (std::move (clickAction)),
       slot (slotIndex)
 {
     jassert (topBar != nullptr);
-    setButtonText (text);
+    setButtonText (buttonText);
 }
 
 TbItem::~TbItem() = default;

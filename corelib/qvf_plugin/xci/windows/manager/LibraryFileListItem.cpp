@@ -4,8 +4,8 @@
 
 namespace qvf
 {
-XciConfigurationManagerView::LibraryFileListItem::LibraryFileListItem (View* view)
-    : LibraryFileOperations (nullptr, view)
+XciConfigurationManagerView::LibraryFileListItem::LibraryFileListItem (View* owner)
+    : LibraryFileOperations (nullptr, owner)
 {
     setInterceptsMouseClicks (false, false);
 }

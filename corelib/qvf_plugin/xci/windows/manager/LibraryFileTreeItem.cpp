@@ -9,9 +9,9 @@
 
 namespace qvf
 {
-XciConfigurationManagerView::LibraryFileTreeItem::LibraryFileTreeItem (LibraryFile::Ptr folder, ListView* view)
-    : LibraryFileOperations (std::move (folder), view),
-      listView (view)
+XciConfigurationManagerView::LibraryFileTreeItem::LibraryFileTreeItem (LibraryFile::Ptr folder, ListView* owner)
+    : LibraryFileOperations (std::move (folder), owner),
+      listView (owner)
 {
     jassert (node != nullptr && listView != nullptr); // an item always shows a folder of a view
 }

@@ -53,7 +53,6 @@ const juce::Colour background (LafModulationRingA::backgroundColour);
 const juce::Colour inactive = background.overlaidWith (juce::Colour (LafModulationRingA::inactiveColour));
 
 // The default rotary range of juce::Slider runs from 1.2 pi to 2.8 pi.
-constexpr float start = 1.2f * pi;
 constexpr float inHalfSpan = 1.6f * pi; // within the first half of the range
 constexpr float beyondHalf = 2.4f * pi; // within the second half
 } // namespace

@@ -25,7 +25,6 @@ using namespace ::qvf::test;
 namespace
 {
 constexpr const char* enabledBinding = "/current/panels[enabled]";
-constexpr const char* tabBinding = "/current/panels[tab]";
 
 /** One panel made by the registry from a top-level element with the given gui values. */
 struct PanelWidget
