@@ -77,8 +77,8 @@ TEST_F (BuiltInDefinition, everyGuiSettingItWritesIsReadByTheWidgetBuiltForItsEl
         { ++numElements; },
         [] (const juce::String&, juce::ValueTree&) {});
 
-    auto& editor = open();
-    const auto& widgets = editor.getUiBuilder().getComponents();
+    auto& openEditor = open();
+    const auto& widgets = openEditor.getUiBuilder().getComponents();
     ASSERT_EQ (widgets.size(), numElements) << "every element of the built-in definition gets its widget";
 
     std::set<TypeAndSetting> writtenUnread;
