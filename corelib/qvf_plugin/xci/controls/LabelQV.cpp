@@ -1,6 +1,6 @@
 #include "qvf_plugin/xci/controls/LabelQV.h"
 
-#include "qvf_plugin/xci/LookAndFeelQV.h"
+#include "qvf_plugin/xci/looks/LookAndFeelQV.h"
 
 namespace qvf
 {

@@ -1,7 +1,7 @@
 #include "qvf_plugin/xci/controls/SliderBase.h"
 
 #include "qvf_core/PluginLogs.h"
-#include "qvf_plugin/xci/ColourScheme.h"
+#include "qvf_plugin/xci/looks/ColourScheme.h"
 
 #include <cmath>
 #include <optional>

@@ -1,9 +1,9 @@
 #include "qvf_plugin/xci/windows/XciAboutWindow.h"
 
 #include "qvf_core/ProductIdentity.h"
-#include "qvf_plugin/xci/ColourScheme.h"
-#include "qvf_plugin/xci/LookAndFeelQV.h"
-#include "qvf_plugin/xci/SharedUiResources.h"
+#include "qvf_plugin/xci/looks/ColourScheme.h"
+#include "qvf_plugin/xci/looks/LookAndFeelQV.h"
+#include "qvf_plugin/xci/resources/SharedUiResources.h"
 #include "qvf_plugin/xci/windows/BuildInfo.h"
 
 namespace qvf::qvf

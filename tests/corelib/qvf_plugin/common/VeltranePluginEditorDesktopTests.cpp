@@ -1,6 +1,6 @@
 #include "corelib/qvf_plugin/common/EditorTestSupport.h"
 
-#include "qvf_plugin/xci/ColourScheme.h"
+#include "qvf_plugin/xci/looks/ColourScheme.h"
 #include "qvf_plugin/xci/windows/XciAboutWindow.h"
 
 #include "support/ComponentSnapshot.h"
