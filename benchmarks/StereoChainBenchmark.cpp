@@ -5,10 +5,10 @@
 // Blocks run in place on the host buffer, as the engine runs them, so the signal passes through
 // the chain again on every iteration; denormals are flushed, as on the audio thread, so a signal
 // that fades away costs the same as a loud one.
-#include "PanoWranglerStereoChain.h"
+#include "panowrangler/dsp/PanoWranglerStereoChain.h"
 #include "qvf_plugin/interthread/ParameterSmoother.h"
 
-#include "../tests/panowrangler/StereoChainModel.h"
+#include "../tests/panowrangler/dsp/StereoChainModel.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 // chain says, sample by sample.
 #include "HostedPlugin.h"
 
-#include "panowrangler/StereoChainModel.h"
+#include "panowrangler/dsp/StereoChainModel.h"
 #include "support/MessageLoop.h"
 #include "support/ScopedTemporaryHome.h"
 

@@ -1,7 +1,7 @@
 // A preset file in the user library, loaded through the product's preset target.
 #include "FuzzSupport.h"
 
-#include "PanowranglerAudioProcessor.h"
+#include "panowrangler/plugin/PanowranglerAudioProcessor.h"
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {

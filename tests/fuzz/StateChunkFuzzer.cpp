@@ -2,7 +2,7 @@
 // processor must neither crash nor hang, and a restore it accepts is applied in full.
 #include "FuzzSupport.h"
 
-#include "PanowranglerAudioProcessor.h"
+#include "panowrangler/plugin/PanowranglerAudioProcessor.h"
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "qvf_plugin/xci/ColourScheme.h"
+#include "qvf_plugin/xci/looks/ColourScheme.h"
 
 #include <array>
 

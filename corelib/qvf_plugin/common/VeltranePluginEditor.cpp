@@ -2,7 +2,7 @@
 
 #include "qvf_core/CrashSubmitter.h"
 #include "qvf_core/LogMessage.h"
-#include "qvf_plugin/xci/ColourScheme.h"
+#include "qvf_plugin/xci/looks/ColourScheme.h"
 
 #include <cmath>
 

@@ -4,11 +4,11 @@
 #include "qvf_plugin/common/VeltraneProcessor.h"
 #include "qvf_plugin/interthread/MessageRouterProxy.h"
 #include "qvf_plugin/wizards/PluginTour.h"
-#include "qvf_plugin/xci/LookAndFeelQV.h"
 #include "qvf_plugin/xci/builder/ObjConfig.h"
 #include "qvf_plugin/xci/builder/UiBuilder.h"
 #include "qvf_plugin/xci/dialogs/ErrorMessageManager.h"
 #include "qvf_plugin/xci/dialogs/GenericDialog.h"
+#include "qvf_plugin/xci/looks/LookAndFeelQV.h"
 #include "qvf_plugin/xci/streams/AudioStreamListenerManager.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

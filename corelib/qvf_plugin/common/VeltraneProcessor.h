@@ -13,8 +13,8 @@
 #include "qvf_plugin/presets/ConfigurationTargetList.h"
 #include "qvf_plugin/store/PluginParameterDatabase.h"
 #include "qvf_plugin/store/Store.h"
-#include "qvf_plugin/xci/LookAndFeelQV.h"
 #include "qvf_plugin/xci/builder/ProcessorAccess.h"
+#include "qvf_plugin/xci/looks/LookAndFeelQV.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

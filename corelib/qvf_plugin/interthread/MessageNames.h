@@ -9,6 +9,8 @@ namespace qvf::MessageNames
 inline constexpr const char* notifyError = "notify/error";
 /** Value ignored: switches every in-place layout designer between editing and not editing. */
 inline constexpr const char* toggleEditGui = "system/toggle_edit_gui";
+/** Value ignored: shows the about window (the main menu sends it). */
+inline constexpr const char* showAbout = "notify/show_about";
 /** Value ignored: starts the editor's guided tour from its first step. */
 inline constexpr const char* playTour = "notify/play_tour";
 /** Value ignored: every view of a preset library reads the library again. */

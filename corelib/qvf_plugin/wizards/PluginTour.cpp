@@ -3,7 +3,7 @@
 #include "qvf_core/LogMessage.h"
 #include "qvf_plugin/store/Store.h"
 #include "qvf_plugin/wizards/FindComponentById.h"
-#include "qvf_plugin/xci/LookAndFeelQV.h"
+#include "qvf_plugin/xci/looks/LookAndFeelQV.h"
 
 namespace qvf
 {

@@ -1,6 +1,6 @@
 #include "qvf_plugin/xci/controls/ButtonWithSmallArrow.h"
 
-#include "qvf_plugin/xci/ColourScheme.h"
+#include "qvf_plugin/xci/looks/ColourScheme.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
 #include "qvf_plugin/xci/controls/PushButton.h"
 
-#include "qvf_plugin/xci/ColourScheme.h"
-#include "qvf_plugin/xci/LookAndFeelQV.h"
+#include "qvf_plugin/xci/looks/ColourScheme.h"
+#include "qvf_plugin/xci/looks/LookAndFeelQV.h"
 
 namespace qvf
 {

@@ -1,6 +1,6 @@
 #include "qvf_plugin/xci/controls/TextButtonWithDropDownArrow.h"
 
-#include "qvf_plugin/xci/ColourScheme.h"
+#include "qvf_plugin/xci/looks/ColourScheme.h"
 
 namespace qvf
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "qvf_plugin/xci/controls/LookClient.h"
+#include "qvf_plugin/xci/looks/LookClient.h"
 
 namespace qvf
 {

@@ -1,8 +1,8 @@
 #include "qvf_plugin/xci/dialogs/DialogBox.h"
 
 #include "qvf_core/LogMessage.h"
-#include "qvf_plugin/xci/ColourScheme.h"
 #include "qvf_plugin/xci/dialogs/GenericDialog.h"
+#include "qvf_plugin/xci/looks/ColourScheme.h"
 
 namespace qvf
 {

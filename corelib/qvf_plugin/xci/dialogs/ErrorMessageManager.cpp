@@ -2,8 +2,8 @@
 
 #include "qvf_core/CrashSubmitter.h"
 #include "qvf_core/SystemErrorBuffer.h"
-#include "qvf_plugin/xci/ColourScheme.h"
-#include "qvf_plugin/xci/LookAndFeelQV.h"
+#include "qvf_plugin/xci/looks/ColourScheme.h"
+#include "qvf_plugin/xci/looks/LookAndFeelQV.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -1,6 +1,6 @@
 #include "qvf_plugin/xci/dialogs/GenericDialog.h"
 
-#include "qvf_plugin/xci/ColourScheme.h"
+#include "qvf_plugin/xci/looks/ColourScheme.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

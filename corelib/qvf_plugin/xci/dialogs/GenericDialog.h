@@ -1,8 +1,8 @@
 #pragma once
 
-#include "qvf_plugin/xci/SharedUiResources.h"
 #include "qvf_plugin/xci/dialogs/FocusKeepingComponent.h"
 #include "qvf_plugin/xci/dialogs/GenericDialogText.h"
+#include "qvf_plugin/xci/resources/SharedUiResources.h"
 
 #include <functional>
 #include <memory>

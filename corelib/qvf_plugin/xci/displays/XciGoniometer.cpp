@@ -1,7 +1,7 @@
 #include "qvf_plugin/xci/displays/XciGoniometer.h"
 
-#include "qvf_plugin/xci/ColourScheme.h"
 #include "qvf_plugin/xci/displays/InsetFrame.h"
+#include "qvf_plugin/xci/looks/ColourScheme.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,6 @@
 #include "qvf_plugin/interthread/MessageNames.h"
 #include "qvf_plugin/interthread/MessageRouterProxy.h"
 #include "qvf_plugin/store/GlobalConfigList.h"
-#include "qvf_plugin/xci/windows/XciAboutWindow.h"
 
 namespace qvf
 {
@@ -67,7 +66,7 @@ void MainMenu::handleChoice (int itemId, MessageRouterProxy& router)
 {
     switch (itemId)
     {
-        case aboutId: send (router, qvf::XciAboutWindow::showAboutMessage); break;
+        case aboutId: send (router, MessageNames::showAbout); break;
         case tourId: send (router, MessageNames::playTour); break;
         case settingsId: send (router, showSettingsMessage); break;
         case audioSetupId: send (router, showAudioSettingsMessage); break;

@@ -1,7 +1,7 @@
 #include "qvf_plugin/xci/widgets/XciButton.h"
 
 #include "qvf_plugin/interthread/MessageRouter.h"
-#include "qvf_plugin/xci/ColourScheme.h"
+#include "qvf_plugin/xci/looks/ColourScheme.h"
 
 #include <cmath>
 #include <limits>

@@ -1,6 +1,6 @@
 #include "qvf_plugin/xci/widgets/XciFileBrowser.h"
 
-#include "qvf_plugin/xci/ColourScheme.h"
+#include "qvf_plugin/xci/looks/ColourScheme.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 

@@ -1,7 +1,7 @@
 #include "qvf_plugin/xci/widgets/XciImage.h"
 
 #include "qvf_core/LogMessage.h"
-#include "qvf_plugin/xci/widgets/EmbeddedResource.h"
+#include "qvf_plugin/xci/resources/EmbeddedResource.h"
 
 namespace qvf::qvf
 {

@@ -1,6 +1,6 @@
 #include "qvf_plugin/xci/widgets/XmlPanel.h"
 
-#include "qvf_plugin/xci/ColourScheme.h"
+#include "qvf_plugin/xci/looks/ColourScheme.h"
 #include "qvf_plugin/xci/widgets/XmlMasterPanel.h"
 
 #include <cmath>

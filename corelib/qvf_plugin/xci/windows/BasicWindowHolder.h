@@ -1,6 +1,6 @@
 #pragma once
 
-#include "qvf_plugin/xci/SharedUiResources.h"
+#include "qvf_plugin/xci/resources/SharedUiResources.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,9 +1,10 @@
 #include "qvf_plugin/xci/windows/XciAboutWindow.h"
 
 #include "qvf_core/ProductIdentity.h"
-#include "qvf_plugin/xci/ColourScheme.h"
-#include "qvf_plugin/xci/LookAndFeelQV.h"
-#include "qvf_plugin/xci/SharedUiResources.h"
+#include "qvf_plugin/interthread/MessageNames.h"
+#include "qvf_plugin/xci/looks/ColourScheme.h"
+#include "qvf_plugin/xci/looks/LookAndFeelQV.h"
+#include "qvf_plugin/xci/resources/SharedUiResources.h"
 #include "qvf_plugin/xci/windows/BuildInfo.h"
 
 namespace qvf::qvf
@@ -28,7 +29,7 @@ XciAboutWindow::XciAboutWindow (ObjConfig& context)
     holder.preferredContentHeight = preferredContentHeight;
     holder.resized();
 
-    messageHandler.insertHandler (showAboutMessage, "Show this window", [this] (const Msg&)
+    messageHandler.insertHandler (MessageNames::showAbout, "Show this window", [this] (const Msg&)
                                   { holder.setVisible (true); });
 
     addAndMakeVisible (textEditor);

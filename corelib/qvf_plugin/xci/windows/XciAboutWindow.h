@@ -21,7 +21,6 @@ class XciAboutWindow : public XmlComponentInterface,
 public:
     static constexpr const char* typeName = "about_window";
     static constexpr const char* textAttribute = "text";
-    static constexpr const char* showAboutMessage = "notify/show_about";
     static constexpr int preferredContentWidth = 400;
     static constexpr int preferredContentHeight = 200;
 

@@ -1,6 +1,7 @@
 #include "corelib/qvf_plugin/common/EditorTestSupport.h"
 
-#include "qvf_plugin/xci/ColourScheme.h"
+#include "qvf_plugin/interthread/MessageNames.h"
+#include "qvf_plugin/xci/looks/ColourScheme.h"
 #include "qvf_plugin/xci/windows/XciAboutWindow.h"
 
 #include "support/ComponentSnapshot.h"
@@ -97,7 +98,7 @@ TEST (VeltranePluginEditorOnDesktop, aFirstOpeningAsksThenToursShowsErrorsAndAbo
         auto* about = findAboutWindow (editor);
         ASSERT_NE (about, nullptr);
         ASSERT_FALSE (about->getHolder().isVisible());
-        fixture.send (XciAboutWindow::showAboutMessage);
+        fixture.send (MessageNames::showAbout);
         ASSERT_TRUE (pumpUntil ([&]
                                 { return about->getHolder().isVisible() && about->getHolder().getAlpha() == 1.0f; }));
         EXPECT_EQ (about->getHolder().getTitleArea(), juce::Rectangle<int> (16, 156, 253, 20));

@@ -1,6 +1,6 @@
 #include "qvf_plugin/xci/widgets/topbar/TbItem.h"
 
-#include "qvf_plugin/xci/LookAndFeelQV.h"
+#include "qvf_plugin/xci/looks/LookAndFeelQV.h"
 #include "qvf_plugin/xci/widgets/topbar/XmlTopBar.h"
 
 namespace qvf::qvf

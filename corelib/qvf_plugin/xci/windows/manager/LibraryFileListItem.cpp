@@ -1,6 +1,6 @@
 #include "qvf_plugin/xci/windows/manager/LibraryFileListItem.h"
 
-#include "qvf_plugin/xci/ColourScheme.h"
+#include "qvf_plugin/xci/looks/ColourScheme.h"
 
 namespace qvf
 {

@@ -2,7 +2,7 @@
 
 #include "qvf_plugin/presets/LibraryDiskFile.h"
 #include "qvf_plugin/presets/LibraryWalkLimit.h"
-#include "qvf_plugin/xci/ColourScheme.h"
+#include "qvf_plugin/xci/looks/ColourScheme.h"
 #include "qvf_plugin/xci/windows/manager/FolderTree.h"
 #include "qvf_plugin/xci/windows/manager/ListView.h"
 #include "qvf_plugin/xci/windows/manager/MoveToDestination.h"

@@ -1,7 +1,7 @@
 #include "qvf_plugin/xci/windows/manager/MoveToDestination.h"
 
 #include "qvf_core/LogMessage.h"
-#include "qvf_plugin/xci/ColourScheme.h"
+#include "qvf_plugin/xci/looks/ColourScheme.h"
 #include "qvf_plugin/xci/windows/manager/View.h"
 
 namespace qvf

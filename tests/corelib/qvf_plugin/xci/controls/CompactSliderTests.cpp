@@ -1,6 +1,6 @@
 // The compact slider: drags through its pop-up fader window, the inline text editor, and its bar.
-#include "qvf_plugin/xci/ColourScheme.h"
 #include "qvf_plugin/xci/controls/CompactSlider.h"
+#include "qvf_plugin/xci/looks/ColourScheme.h"
 #include "support/ComponentSnapshot.h"
 #include "support/MessageLoop.h"
 #include "support/PinnedColourScheme.h"

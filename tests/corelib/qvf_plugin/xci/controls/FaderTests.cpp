@@ -1,8 +1,8 @@
 // The fader's look: its geometry for a 30 x 200 rectangle, and probes of track, fill, cap, tick
 // stubs and default line, also after a resize at an unchanged value.
-#include "qvf_plugin/xci/ColourScheme.h"
-#include "qvf_plugin/xci/LookAndFeelQV.h"
 #include "qvf_plugin/xci/controls/Fader.h"
+#include "qvf_plugin/xci/looks/ColourScheme.h"
+#include "qvf_plugin/xci/looks/LookAndFeelQV.h"
 #include "support/ComponentSnapshot.h"
 #include "support/PinnedColourScheme.h"
 

@@ -1,8 +1,8 @@
 // The framework's small buttons: faces, arrows and frames at the figures they are drawn from.
-#include "qvf_plugin/xci/ColourScheme.h"
 #include "qvf_plugin/xci/controls/BasicTextButton.h"
 #include "qvf_plugin/xci/controls/ButtonWithSmallArrow.h"
 #include "qvf_plugin/xci/controls/TextButtonWithDropDownArrow.h"
+#include "qvf_plugin/xci/looks/ColourScheme.h"
 #include "support/ComponentSnapshot.h"
 #include "support/PinnedColourScheme.h"
 

@@ -1,8 +1,8 @@
 // The knob and its look: scale, dots, body and value ring probed where the drawing puts them, the
 // size-keyed cache, and the knob's own look-and-feel at JUCE shutdown.
-#include "qvf_plugin/xci/ColourScheme.h"
 #include "qvf_plugin/xci/controls/Knob.h"
 #include "qvf_plugin/xci/controls/RotaryGeometry.h"
+#include "qvf_plugin/xci/looks/ColourScheme.h"
 #include "support/ComponentSnapshot.h"
 #include "support/PinnedColourScheme.h"
 

@@ -1,7 +1,7 @@
 // The push button: outline, content area and LED per shape and LED style, its label lines, and
 // when the LED lights and glows.
-#include "qvf_plugin/xci/ColourScheme.h"
 #include "qvf_plugin/xci/controls/PushButton.h"
+#include "qvf_plugin/xci/looks/ColourScheme.h"
 #include "support/ComponentSnapshot.h"
 #include "support/PinnedColourScheme.h"
 

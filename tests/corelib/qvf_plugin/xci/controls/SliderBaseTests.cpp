@@ -1,7 +1,7 @@
 // The slider base: every value-to-text and text-to-value conversion, caption hover colouring and
 // the drag value pop-up.
-#include "qvf_plugin/xci/ColourScheme.h"
 #include "qvf_plugin/xci/controls/SliderBase.h"
+#include "qvf_plugin/xci/looks/ColourScheme.h"
 #include "support/ComponentSnapshot.h"
 #include "support/MessageLoop.h"
 #include "support/PinnedColourScheme.h"

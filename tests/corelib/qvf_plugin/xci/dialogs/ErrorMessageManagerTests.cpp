@@ -3,7 +3,7 @@
 #include "qvf_core/CrashSubmitter.h"
 #include "qvf_core/LogMessage.h"
 #include "qvf_core/ReportAnonymiser.h"
-#include "qvf_plugin/xci/ColourScheme.h"
+#include "qvf_plugin/xci/looks/ColourScheme.h"
 #include "qvf_plugin/xci/widgets/topbar/ConfigurationTargetMenuView.h"
 
 #include "corelib/qvf_core/LoopbackHttpServer.h"

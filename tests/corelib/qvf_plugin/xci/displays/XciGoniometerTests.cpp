@@ -2,7 +2,7 @@
 // centre line as drawn, wide and long blocks, and the stream subscription's lifetime.
 #include "qvf_plugin/xci/displays/XciGoniometer.h"
 
-#include "qvf_plugin/xci/ColourScheme.h"
+#include "qvf_plugin/xci/looks/ColourScheme.h"
 
 #include "corelib/qvf_plugin/common/EditorTestSupport.h"
 #include "support/ComponentSnapshot.h"

@@ -4,7 +4,7 @@
 #include "corelib/qvf_plugin/common/EditorTestSupport.h"
 
 #include "qvf_plugin/store/PluginParameterDatabase.h"
-#include "qvf_plugin/xci/ColourScheme.h"
+#include "qvf_plugin/xci/looks/ColourScheme.h"
 #include "qvf_plugin/xci/widgets/XciButton.h"
 
 #include "support/MessageLoop.h"

@@ -4,7 +4,7 @@
 
 #include "qvf_plugin/store/DefinitionIds.h"
 #include "qvf_plugin/store/UiDefinition.h"
-#include "qvf_plugin/xci/ColourScheme.h"
+#include "qvf_plugin/xci/looks/ColourScheme.h"
 
 #include "support/ComponentSnapshot.h"
 #include "support/MessageLoop.h"

@@ -6,7 +6,7 @@
 #include "corelib/qvf_plugin/xci/builder/BuilderFixture.h"
 
 #include "qvf_plugin/store/PluginParameterDatabase.h"
-#include "qvf_plugin/xci/ColourScheme.h"
+#include "qvf_plugin/xci/looks/ColourScheme.h"
 #include "qvf_plugin/xci/widgets/XmlMasterPanel.h"
 #include "qvf_plugin/xci/widgets/XmlPanel.h"
 

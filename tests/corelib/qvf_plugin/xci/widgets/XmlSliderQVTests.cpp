@@ -7,10 +7,10 @@
 
 #include "qvf_plugin/interthread/MessageNames.h"
 #include "qvf_plugin/store/PluginParameterDatabase.h"
-#include "qvf_plugin/xci/ColourScheme.h"
 #include "qvf_plugin/xci/controls/CompactSlider.h"
 #include "qvf_plugin/xci/controls/Fader.h"
 #include "qvf_plugin/xci/controls/Knob.h"
+#include "qvf_plugin/xci/looks/ColourScheme.h"
 #include "qvf_plugin/xci/widgets/XmlSliderQV.h"
 
 #include "support/ComponentSnapshot.h"

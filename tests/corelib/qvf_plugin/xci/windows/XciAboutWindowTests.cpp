@@ -1,3 +1,4 @@
+#include "qvf_plugin/interthread/MessageNames.h"
 #include "qvf_plugin/xci/windows/BuildInfo.h"
 #include "qvf_plugin/xci/windows/XciAboutWindow.h"
 
@@ -69,17 +70,17 @@ TEST (XciAboutWindow, showAboutOpensTheWindowAndASecondOnlyBringsItToTheFront)
     auto& holder = w.about->getHolder();
     ASSERT_FALSE (holder.isVisible());
 
-    w.context.send (XciAboutWindow::showAboutMessage);
+    w.context.send (MessageNames::showAbout);
     EXPECT_TRUE (holder.isVisible());
     EXPECT_TRUE (pumpUntil ([&]
                             { return holder.getAlpha() == 1.0f; }));
 
-    w.context.send (XciAboutWindow::showAboutMessage);
+    w.context.send (MessageNames::showAbout);
     EXPECT_TRUE (holder.isVisible());
     EXPECT_EQ (holder.getAlpha(), 1.0f);
 
     w.widget.reset();
-    w.context.send (XciAboutWindow::showAboutMessage);
+    w.context.send (MessageNames::showAbout);
 }
 
 TEST (XciAboutWindow, laysOutTheTextBelowTwoLogosAndNarrowContentsGetNoLogos)

@@ -1,4 +1,4 @@
-#include "qvf_plugin/xci/widgets/EmbeddedResource.h"
+#include "qvf_plugin/xci/resources/EmbeddedResource.h"
 #include "qvf_plugin/xci/windows/XciSplashScreen.h"
 
 #include "corelib/qvf_plugin/common/EditorTestSupport.h"

@@ -1,7 +1,7 @@
 #include "qvf_plugin/xci/windows/manager/XciConfigurationManagerView.h"
 
-#include "qvf_plugin/xci/ColourScheme.h"
 #include "qvf_plugin/xci/builder/XmlComponentRegistry.h"
+#include "qvf_plugin/xci/looks/ColourScheme.h"
 #include "qvf_plugin/xci/widgets/topbar/ConfigurationTargetMenuView.h"
 
 #include "corelib/qvf_plugin/xci/windows/manager/ManagerTestFixture.h"

@@ -1,9 +1,0 @@
-#include "PanoWranglerDelayLine.h"
-
-PanoWranglerDelayLine::PanoWranglerDelayLine (int length)
-    : storage (1, length),
-      mask (length - 1)
-{
-    jassert (length > 0 && juce::isPowerOfTwo (length)); // positions wrap with a mask
-    storage.clear();
-}

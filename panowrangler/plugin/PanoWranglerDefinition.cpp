@@ -1,0 +1,172 @@
+#include "panowrangler/plugin/PanoWranglerDefinition.h"
+
+#include "panowrangler/plugin/PanoWranglerIdentity.h"
+#include "panowrangler/plugin/PanoWranglerStoreIds.h"
+#include "panowrangler/ui/controls/XciKnobPanoWrangler.h"
+#include "panowrangler/ui/displays/XciPanoWranglerGoniometer.h"
+#include "panowrangler/ui/displays/XciPhaseMeter.h"
+#include "panowrangler/ui/displays/XmlMeterFlexMultiChannel.h"
+
+#include "qvf_plugin/store/PluginParameterDatabase.h"
+#include "qvf_plugin/store/Store.h"
+#include "qvf_plugin/store/UiDefinition.h"
+#include "qvf_plugin/xci/builder/XmlComponentInterface.h"
+#include "qvf_plugin/xci/widgets/XmlPanel.h"
+#include "qvf_plugin/xci/widgets/XmlSliderQV.h"
+#include "qvf_plugin/xci/windows/XciAboutWindow.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <initializer_list>
+#include <utility>
+
+namespace
+{
+using qvf::UiDefinition;
+namespace ids = PanoWranglerStoreIds;
+
+const juce::String knobAttribute { qvf::XmlComponentInterface::valueAttribute };
+
+// Colours travel in the tree as ints holding ARGB.
+juce::var toVar (juce::Colour c)
+{
+    return (int) c.getARGB();
+}
+
+struct HostParameter
+{
+    int index;
+    const char* name;
+    float minimum, maximum, defaultValue;
+};
+
+using GuiSettings = std::initializer_list<std::pair<juce::Identifier, juce::var>>;
+
+// Written in the order given, as a reader of the tree sees them.
+void setGui (UiDefinition& element, GuiSettings settings)
+{
+    for (const auto& [name, value] : settings)
+        element.getGui().setProperty (name, value, nullptr);
+}
+
+// One of the three knobs of the stereo-adjust panel: each 90 square, 40 below the panel's top,
+// with its host parameter defined before its settings are written.
+void addKnob (UiDefinition& panel, const char* name, float x, const HostParameter& parameter, GuiSettings settings)
+{
+    UiDefinition knob (panel.getChildren(), name, "PanoWranglerKnob", x, 40.0f, 90.0f, 90.0f);
+    qvf::PluginParameterDatabase::defineParameter (knob, parameter.index, knobAttribute, parameter.name,
+                                                   parameter.minimum, parameter.maximum, parameter.defaultValue);
+    setGui (knob, settings);
+}
+
+// The pan and rotation knobs: centred at the top of the arc, steel blue, captioned with their
+// name. "popup_textbox" is the framework slider's setting, which the product knob does not read.
+void addCentredKnob (UiDefinition& panel, const char* name, float x, const HostParameter& parameter)
+{
+    addKnob (panel, name, x, parameter,
+             { { XciKnobPanoWrangler::midpointAttribute, true },
+               { qvf::qvf::XmlSliderQV::popupTextBoxAttribute, true },
+               { XciKnobPanoWrangler::colourAttribute, toVar (juce::Colours::steelblue) },
+               { XciKnobPanoWrangler::labelAttribute, name },
+               { XciKnobPanoWrangler::leftLabelAttribute, "L" },
+               { XciKnobPanoWrangler::rightLabelAttribute, "R" },
+               { XciKnobPanoWrangler::midPointLabelAttribute, "C" } });
+}
+
+void addStereoAdjustPanel (UiDefinition& plugin)
+{
+    UiDefinition panel (plugin.getChildren(), "STEREO ADJUST", "panel", 0.0f, 285.0f, 285.0f, 145.0f);
+    setGui (panel, { { qvf::qvf::XmlPanel::topLineOnlyAttribute, true }, { qvf::qvf::XmlPanel::containerOnlyAttribute, true } });
+
+    const auto widthColour = toVar (juce::Colours::steelblue.withRotatedHue (-0.05f));
+
+    addKnob (panel, "WIDTH", 97.0f, { PanoWranglerDefinition::widthParameter, "Stereo Width", 0.0f, 3.0f, 1.0f },
+             { { XciKnobPanoWrangler::colourAttribute, widthColour },
+               { XciKnobPanoWrangler::labelAttribute, "WIDTH" },
+               { XciKnobPanoWrangler::leftLabelAttribute, "Mono" },
+               { XciKnobPanoWrangler::rightLabelAttribute, "Wide" },
+               { XciKnobPanoWrangler::midPointLabelAttribute, "Norm" },
+               { XciKnobPanoWrangler::midpointHackForWidthAttribute, true } });
+
+    addCentredKnob (panel, "PAN", 5.0f, { PanoWranglerDefinition::panParameter, "Stereo Pan", -1.0f, 1.0f, 0.0f });
+    addCentredKnob (panel, "ROTATION", 190.0f, { PanoWranglerDefinition::rotationParameter, "Stereo Rotation", -1.0f, 1.0f, 0.0f });
+}
+
+void addDisplay (UiDefinition& plugin)
+{
+    UiDefinition display (plugin.getChildren(), "METER", "pano_wrangler_display", 0.0f, 0.0f, 285.0f, 285.0f);
+    const auto parent = display.getChildren();
+
+    UiDefinition goniometer (parent, "Goniometer", "PanoWranglerGoniometer", 50.0f, 80.0f, 185.0f, 100.0f);
+    setGui (goniometer, { { XciPanoWranglerGoniometer::sourceAttribute, "output" } });
+
+    UiDefinition input (parent, "Input", "PanoWranglerMeter", 15.0f, 20.0f, 30.0f, 225.0f);
+    setGui (input, { { XmlMeterFlexMultiChannel::streamAttribute, "input" } });
+
+    UiDefinition output (parent, "Output", "PanoWranglerMeter", 240.0f, 20.0f, 30.0f, 225.0f);
+    setGui (output, { { XmlMeterFlexMultiChannel::streamAttribute, "output" } });
+
+    UiDefinition phaseMeter (parent, "Phasemeter", "phasemeter", 50.0f, 234.0f, 185.0f, 10.0f);
+    setGui (phaseMeter, { { XciPhaseMeter::sourceAttribute, "output" } });
+}
+
+void addInputRouting (UiDefinition& plugin)
+{
+    // Placed with zero width: built and bound, so the engine's routing settings exist with their
+    // defaults, but never seen.
+    UiDefinition panel (plugin.getChildren(), "INPUT ROUTING", "pwpanel", 0.0f, 285.0f, 0.0f, 145.0f);
+    // A setting of the framework panel that this panel does not read: it changes nothing here.
+    setGui (panel, { { qvf::qvf::XmlPanel::containerOnlyAttribute, true } });
+
+    UiDefinition routing (panel.getChildren(), "Input Routing", "PanoWranglerInputRouting",
+                          "0, 0, parent.width, parent.height");
+    PanoWranglerDefinition::bindInputRouting (routing);
+}
+} // namespace
+
+void PanoWranglerDefinition::bindInputRouting (qvf::UiDefinition& routing)
+{
+    const std::pair<const char*, juce::var> bindings[] = {
+#define PANOWRANGLER_BINDING(id, storedName, field, type, initial, upgraded) { ids::id, juce::var (initial) },
+        PANOWRANGLER_INPUT_ROUTING_SETTINGS (PANOWRANGLER_BINDING)
+#undef PANOWRANGLER_BINDING
+    };
+
+    for (const auto& [attribute, defaultValue] : bindings)
+        qvf::PluginParameterDatabase::defineBinding (routing, attribute, qvf::Current::path + ids::inputRoutingPath (attribute),
+                                                     defaultValue);
+}
+
+const juce::String PanoWranglerDefinition::aboutText {
+    PanoWranglerIdentity::get().name + " " + PanoWranglerIdentity::get().version + "\n"
+                                                                                   "Stereo width, pan and rotation with input routing.\n"
+                                                                                   "(c) "
+    + PanoWranglerIdentity::get().maker + ". All rights reserved.\n"
+                                          "\n"
+                                          "Embedded typefaces: Open Sans (Apache License 2.0), FontAwesome (SIL Open Font License 1.1) and "
+                                          "DejaVu Sans Condensed (Bitstream Vera licence); "
+                                          "their notices are in the plug-in's Resources/licences folder."
+};
+
+void PanoWranglerDefinition::initialise (qvf::Store& store)
+{
+    const auto definition = store.getDefinitionTree();
+
+    UiDefinition topBar (definition, "TOPLINE", "PanoWranglerTopBar", 0.0f, 0.0f, 285.0f, 46.0f);
+    UiDefinition bottomBar (definition, "BOTTOMLINE", "PanoWranglerMiniBottomBar", 0.0f, 476.0f, 285.0f, 46.0f);
+
+    UiDefinition plugin (definition, "plugin", "PanoWranglerBackground", 0.0f, 46.0f, 285.0f, 430.0f);
+    addStereoAdjustPanel (plugin);
+    addDisplay (plugin);
+    addInputRouting (plugin);
+
+    UiDefinition presetSaver (definition, "Preset Save Dialog", "preset_saver", "0, 0, 0, 0");
+
+    UiDefinition presetManager (definition, "Main Preset Manager", "configuration_manager_view",
+                                "0, 0, parent.width, parent.height");
+    presetManager.hide();
+
+    UiDefinition about (definition, "About Window", "about_window", "0, 0, parent.width, parent.height");
+    setGui (about, { { qvf::qvf::XciAboutWindow::textAttribute, aboutText } });
+    about.hide();
+}

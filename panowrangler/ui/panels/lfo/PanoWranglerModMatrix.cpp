@@ -1,0 +1,63 @@
+#include "panowrangler/ui/panels/lfo/PanoWranglerModMatrix.h"
+
+PanoWranglerModMatrix::PanoWranglerModMatrix (qvf::ObjConfig&, qvf::UiDefinition& uiDefinitionToUse)
+    : juce::Button ({}),
+      uiDefinition (uiDefinitionToUse)
+{
+    binding = uiDefinition.bindAttribute (destinationAttribute, [this] (const juce::var& value)
+                                          {
+        destination = (int) value;
+        repaint(); });
+}
+
+PanoWranglerModMatrix::~PanoWranglerModMatrix() = default;
+
+juce::String PanoWranglerModMatrix::buttonText (int destinationToShow)
+{
+    switch (destinationToShow)
+    {
+        case width: return "WIDTH";
+        case rotation: return "ROTATE";
+        case pan: return "PAN";
+        default: return {};
+    }
+}
+
+juce::PopupMenu PanoWranglerModMatrix::createMenu()
+{
+    juce::PopupMenu menu;
+    const auto choose = [button = juce::Component::SafePointer<PanoWranglerModMatrix> (this)] (int chosen)
+    {
+        return [button, chosen]
+        {
+            if (button != nullptr)
+                button->chooseDestination (chosen);
+        };
+    };
+
+    menu.addItem ("PAN", choose (pan));
+    menu.addItem ("ROTATION", choose (rotation));
+    menu.addItem ("WIDTH", choose (width));
+    return menu;
+}
+
+void PanoWranglerModMatrix::chooseDestination (int newDestination)
+{
+    juce::Value bound;
+
+    if (uiDefinition.getBoundValue (destinationAttribute, bound))
+        bound = newDestination;
+}
+
+void PanoWranglerModMatrix::clicked()
+{
+    auto* holder = getParentComponent() != nullptr ? getParentComponent()->getParentComponent() : nullptr;
+    createMenu().showMenuAsync (juce::PopupMenu::Options().withParentComponent (holder).withDeletionCheck (*this));
+}
+
+void PanoWranglerModMatrix::paintButton (juce::Graphics& g, bool, bool)
+{
+    g.setFont (fonts->regularFont (textHeight));
+    g.setColour (juce::Colour (textColour));
+    g.drawText (buttonText (destination), getLocalBounds(), juce::Justification::centredLeft, true);
+}

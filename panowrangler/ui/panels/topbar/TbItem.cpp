@@ -1,0 +1,74 @@
+#include "panowrangler/ui/panels/topbar/TbItem.h"
+
+#include "panowrangler/ui/panels/topbar/XmlTopBar.h"
+#include "panowrangler/ui/theme/SharedFonts.h"
+
+const juce::Colour TbItem::highlightedColour (0xfff0f0f0);
+const juce::Colour TbItem::normalColour (0xff909090);
+
+TbItem::TbItem (XmlTopBar* bar, const juce::String& buttonText, ClickAction clickAction)
+    : juce::Button (buttonText),
+      topBar (bar),
+      action (std::move (clickAction))
+{
+    jassert (topBar != nullptr);
+    setButtonText (buttonText);
+}
+
+TbItem::TbItem (XmlTopBar* bar, int glyphCodePoint, ClickAction clickAction)
+    : juce::Button ({}),
+      topBar (bar),
+      glyph (glyphCodePoint),
+      action (std::move (clickAction))
+{
+    jassert (topBar != nullptr);
+}
+
+TbItem::~TbItem() = default;
+
+void TbItem::clicked (const juce::ModifierKeys& modifiers)
+{
+    if (action != nullptr)
+        action (modifiers);
+}
+
+void TbItem::applyItemStyle (juce::Graphics& g, bool highlighted) const
+{
+    g.setColour (highlighted ? highlightedColour : normalColour);
+    g.setFont (topBar->getFonts().regularFont (textHeight));
+}
+
+void TbItem::paintButton (juce::Graphics& g, bool highlighted, bool)
+{
+    applyItemStyle (g, highlighted);
+
+    if (glyph >= 0)
+        drawIconGlyph (g, glyph, juce::Rectangle<int> (getWidth() / 2 - iconSize / 2, getHeight() / 2 - iconSize / 2, iconSize, iconSize).toFloat());
+}
+
+void TbItem::drawIconGlyph (juce::Graphics& g, int codePoint, juce::Rectangle<float> box)
+{
+    const juce::SharedResourcePointer<qvf::SharedUiResources> shared;
+    const auto& face = shared->iconTypeface;
+
+    if (face == nullptr)
+        return;
+
+    juce::Array<int> glyphs;
+    juce::Array<float> offsets;
+    face->getGlyphPositions (juce::String::charToString ((juce::juce_wchar) codePoint), glyphs, offsets);
+
+    if (glyphs.size() != 1)
+        return;
+
+    juce::Path outline;
+
+    if (! face->getOutlineForGlyph (glyphs.getFirst(), outline) || outline.isEmpty())
+        return;
+
+    const auto scale = juce::jmin (box.getWidth(), box.getHeight());
+    outline.applyTransform (juce::AffineTransform::scale (scale));
+    const auto centre = outline.getBounds().getCentre();
+    outline.applyTransform (juce::AffineTransform::translation (box.getCentreX() - centre.x, box.getCentreY() - centre.y));
+    g.fillPath (outline);
+}

@@ -1,0 +1,294 @@
+// The product processor on the framework base: its answers to the host, the scheme colours it
+// writes, the "Default" preset it starts from, and its state going through its preset target.
+#include "panowrangler/dsp/StereoChainModel.h"
+#include "panowrangler/plugin/PanowranglerAudioProcessor.h"
+
+#include "qvf_core/OutsideXml.h"
+#include "qvf_plugin/xci/looks/ColourScheme.h"
+
+#include "support/HostileDocuments.h"
+#include "support/MessageLoop.h"
+#include "support/PendingErrors.h"
+#include "support/ScopedTemporaryHome.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
+
+namespace
+{
+class PanowranglerAudioProcessorTest : public ::testing::Test
+{
+protected:
+    juce::File getUserPresetFolder() const
+    {
+        return home.getDataHome().getChildFile ("Veltrane/PanoWrangler Keystone/Library/Presets/main");
+    }
+
+    static juce::ValueTree current (PanowranglerAudioProcessor& p) { return p.store.getCurrent().getNode(); }
+
+    static double storedValue (PanowranglerAudioProcessor& p, int index)
+    {
+        return qvf::PluginParameterDatabase::getParameterValue (p.store, index).getValue();
+    }
+
+    qvf::test::ScopedTemporaryHome home;
+};
+} // namespace
+
+// The fixed answers to the host (MIDI, tail, buses) are checked through a real host in the
+// end-to-end tests; here, what the instance is built from.
+TEST_F (PanowranglerAudioProcessorTest, anInstanceCarriesTheProductsNameParametersAndPresetTarget)
+{
+    PanowranglerAudioProcessor processor;
+
+    EXPECT_EQ (processor.getName(), "PanoWrangler Keystone");
+
+    EXPECT_EQ (processor.getNumParameters(), 3);
+    EXPECT_EQ (processor.getParameterName (0), "Stereo Width");
+    EXPECT_EQ (processor.getParameterName (1), "Stereo Rotation");
+    EXPECT_EQ (processor.getParameterName (2), "Stereo Pan");
+
+    EXPECT_EQ (processor.configurationTargets.findByInstanceTag ("plugin_presets"), &processor.getPresetTarget());
+    EXPECT_EQ (processor.getPresetTarget().getTypeTag(), "PanoWrangler Keystone_plugin_presets");
+}
+
+TEST_F (PanowranglerAudioProcessorTest, everyInstanceWritesTheProductTextColoursIntoTheScheme)
+{
+    for (int instance = 0; instance < 2; ++instance)
+    {
+        qvf::schemeText = juce::Colours::red;
+        qvf::schemeTextBright = juce::Colours::red;
+
+        PanowranglerAudioProcessor processor;
+        EXPECT_EQ (qvf::schemeText.getARGB(), 0xffb2b2b2u);
+        EXPECT_EQ (qvf::schemeTextBright.getARGB(), 0xffe6e6e6u);
+    }
+}
+
+TEST_F (PanowranglerAudioProcessorTest, aNewInstanceStartsFromTheDefaultPresetWhenTheLibraryHasOne)
+{
+    {
+        PanowranglerAudioProcessor withoutPreset;
+        EXPECT_EQ (storedValue (withoutPreset, 0), 1.0);
+    }
+
+    getUserPresetFolder().createDirectory();
+    getUserPresetFolder().getChildFile ("Default.preset").replaceWithText ("<current><params><0><value value=\"2.5\"/></0></params>"
+                                                                           "<__ident type_tag=\"PanoWrangler Keystone_plugin_presets\" instance_tag=\"plugin_presets\"/></current>");
+
+    PanowranglerAudioProcessor processor;
+    EXPECT_EQ (storedValue (processor, 0), 2.5);
+    EXPECT_FLOAT_EQ (processor.getParameter (0), 2.5f / 3.0f);
+}
+
+// The "Default" preset is read at every construction, so a hostile one would take down every
+// instance in every project: it is refused and logged, the instance starts from the built-in
+// state, and the file is left as it was.
+TEST_F (PanowranglerAudioProcessorTest, aHostileDefaultPresetIsRefusedAtConstructionAndLeftAlone)
+{
+    const qvf::test::HostileDocuments hostile;
+    const auto defaultPreset = getUserPresetFolder().getChildFile ("Default.preset");
+    getUserPresetFolder().createDirectory();
+
+    for (const auto& document : hostile.documents ("current"))
+    {
+        SCOPED_TRACE (document.name);
+        ASSERT_TRUE (defaultPreset.replaceWithText (document.text));
+        const auto bytes = defaultPreset.loadFileAsString();
+        qvf::test::takePendingErrors();
+
+        PanowranglerAudioProcessor processor;
+
+        EXPECT_EQ (storedValue (processor, 0), 1.0);
+        EXPECT_FALSE (current (processor).toXmlString().contains (qvf::test::HostileDocuments::secret));
+        EXPECT_FALSE (qvf::test::takePendingErrors().empty());
+        EXPECT_EQ (defaultPreset.loadFileAsString(), bytes);
+    }
+
+    // Names that stand for no preset file: a FIFO would block its reader, /dev/zero never ends.
+    const std::function<bool()> makers[] = {
+        [&]
+        { return ::mkfifo (defaultPreset.getFullPathName().toRawUTF8(), 0600) == 0; },
+        [&]
+        { return juce::File ("/dev/zero").createSymbolicLink (defaultPreset, true); },
+    };
+
+    for (const auto& make : makers)
+    {
+        defaultPreset.deleteFile();
+        ASSERT_TRUE (make());
+
+        PanowranglerAudioProcessor processor;
+        EXPECT_EQ (storedValue (processor, 0), 1.0);
+    }
+
+    defaultPreset.deleteFile();
+}
+
+// The nesting limit on outside documents must never refuse what the product writes: its deepest
+// tree, the whole store with the interface definition, stays well within it.
+TEST_F (PanowranglerAudioProcessorTest, theDeepestTreeTheProductWritesIsFarWithinTheNestingLimit)
+{
+    PanowranglerAudioProcessor processor;
+
+    const std::function<int (const juce::XmlElement&)> depthOf = [&] (const juce::XmlElement& element)
+    {
+        int deepest = 0;
+
+        for (const auto* child : element.getChildIterator())
+            deepest = juce::jmax (deepest, depthOf (*child));
+
+        return deepest + 1;
+    };
+
+    const auto whole = processor.store.getRoot().createXml();
+    ASSERT_NE (whole, nullptr);
+
+    const auto deepest = depthOf (*whole);
+    EXPECT_GT (deepest, 8) << "the definition tree is part of the store";
+    EXPECT_LE (deepest * 2, qvf::OutsideXml::maximumDepth) << "deepest tree: " << deepest;
+
+    juce::MemoryBlock chunk;
+    processor.getStateInformation (chunk);
+    const auto text = juce::String::fromUTF8 (static_cast<const char*> (chunk.getData()) + 8, (int) chunk.getSize() - 9);
+    EXPECT_EQ (qvf::OutsideXml::findRefusal (text), juce::String());
+}
+
+TEST_F (PanowranglerAudioProcessorTest, aRestoredHostStateGoesThroughTheProductTargetAndItsUpgrade)
+{
+    PanowranglerAudioProcessor source;
+    qvf::PluginParameterDatabase::getParameterValue (source.store, 1) = 0.5;
+    current (source).getChildWithName ("other").removeProperty ("shift_lrswap", nullptr);
+
+    juce::MemoryBlock chunk;
+    source.getStateInformation (chunk);
+
+    PanowranglerAudioProcessor destination;
+    destination.setStateInformation (chunk.getData(), (int) chunk.getSize());
+
+    // An older state without "shift_lrswap" gets it as it is applied.
+    ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return storedValue (destination, 1) == 0.5; }));
+    EXPECT_EQ (current (destination).getChildWithName ("other")["shift_lrswap"].toString(), "0");
+    EXPECT_FLOAT_EQ (destination.getParameter (1), 0.75f);
+}
+
+// A preset from a newer edition may hold only the settings it uses: a missing on-switch must not
+// silence its channel, whatever "enabled" says; a switch the state holds keeps its value.
+TEST_F (PanowranglerAudioProcessorTest, aRestoredInputRoutingWithoutItsSwitchesPlaysWithTheirDefaults)
+{
+    // The last block of a tone through a processor restored with the given input routing (none:
+    // the state as a new instance saves it).
+    const auto playedWith = [] (const char* routingXml)
+    {
+        PanowranglerAudioProcessor source;
+        auto state = current (source).createCopy();
+
+        if (routingXml != nullptr)
+        {
+            auto other = state.getChildWithName ("other");
+            other.removeChild (other.getChildWithName ("input_routing"), nullptr);
+            other.appendChild (juce::ValueTree::fromXml (routingXml), nullptr);
+        }
+
+        juce::MemoryBlock chunk;
+        juce::AudioProcessor::copyXmlToBinary (*state.createXml(), chunk);
+
+        PanowranglerAudioProcessor processor;
+        processor.setStateInformation (chunk.getData(), (int) chunk.getSize());
+        // The audio thread's copy of the restored state, installed as audio starts.
+        EXPECT_TRUE (processor.store.getCriticalThreadValueTree().rebuild());
+        processor.setPlayConfigDetails (2, 2, 48000.0, 256);
+        processor.prepareToPlay (48000.0, 256);
+
+        juce::AudioBuffer<float> buffer (2, 256);
+        juce::MidiBuffer midi;
+
+        for (int block = 0; block < 4; ++block)
+        {
+            for (int i = 0; i < 256; ++i)
+            {
+                const auto phase = (float) (block * 256 + i) * 0.05f;
+                buffer.setSample (0, i, 0.5f * std::sin (phase));
+                buffer.setSample (1, i, 0.25f * std::cos (phase));
+            }
+
+            processor.processBlock (buffer, midi);
+        }
+
+        return buffer;
+    };
+
+    const auto reference = playedWith (nullptr);
+    ASSERT_GT (reference.getRMSLevel (0, 0, 256) + reference.getRMSLevel (1, 0, 256), 0.1f);
+
+    // Whether the restored routing plays as a new instance's does; a switch the state holds off
+    // must still change the sound.
+    const struct
+    {
+        const char* routing;
+        bool asNew;
+    } cases[] = {
+        { "<input_routing enabled=\"1\"/>", true },
+        { "<input_routing enabled=\"0\"/>", true },
+        { "<input_routing/>", true },
+        { "<input_routing enabled=\"1\" channel_l_on=\"1\" channel_input_routing=\"0\"/>", true },
+        { "<input_routing enabled=\"1\" channel_l_on=\"0\"/>", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto played = playedWith (c.routing);
+        bool same = true;
+
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < 256; ++i)
+                same = same && played.getSample (channel, i) == reference.getSample (channel, i);
+
+        EXPECT_EQ (same, c.asNew) << c.routing;
+        EXPECT_GT (played.getRMSLevel (0, 0, 256) + played.getRMSLevel (1, 0, 256), 0.05f) << c.routing;
+    }
+}
+
+TEST_F (PanowranglerAudioProcessorTest, theBlockRunsTheProductEngineOnTheHostParameters)
+{
+    PanowranglerAudioProcessor processor;
+    processor.setPlayConfigDetails (2, 2, 48000.0, 64);
+    processor.prepareToPlay (48000.0, 64);
+    ASSERT_EQ (processor.audioStreams.size(), 2u);
+
+    // Width 3 (all side), rotation 0.5, pan -0.5: far from the identity, so a pass-through or a
+    // missing parameter shows at once.
+    processor.setParameter (0, 1.0f);
+    processor.setParameter (1, 0.75f);
+    processor.setParameter (2, 0.25f);
+
+    juce::AudioBuffer<float> buffer (2, 64);
+    std::vector<float> left, right;
+
+    for (int i = 0; i < 64; ++i)
+    {
+        buffer.setSample (0, i, (float) (i + 1) * 0.01f);
+        buffer.setSample (1, i, (float) (i + 1) * -0.02f);
+        left.push_back (buffer.getSample (0, i));
+        right.push_back (buffer.getSample (1, i));
+    }
+
+    juce::MidiBuffer midi;
+    processor.processBlock (buffer, midi);
+
+    // The values move throughout the block: the engine follows the recurrence in double precision.
+    panowrangler::test::PreciseStereoChainModel model;
+    model.process (left, right, {}, 2, 0, { 3.0f, 0.5f, -0.5f });
+
+    for (int i = 0; i < 64; ++i)
+    {
+        ASSERT_NEAR (buffer.getSample (0, i), left[(size_t) i], 5.0e-5f) << i;
+        ASSERT_NEAR (buffer.getSample (1, i), right[(size_t) i], 5.0e-5f) << i;
+    }
+}
+
+JUCE_END_IGNORE_WARNINGS_GCC_LIKE

@@ -1,0 +1,158 @@
+// One rule for a range or skew a slider cannot use, tried on the three controls that read theirs
+// from a definition attribute: the framework's slider widget and the product knob keep what their
+// slider had, the panel knob goes inert; each logs it, and none draws or stores a value that is
+// not a finite number.
+#include "panowrangler/ui/controls/PanoWranglerKnob.h"
+#include "panowrangler/ui/controls/XciKnobPanoWrangler.h"
+
+#include "qvf_plugin/store/DefinitionIds.h"
+#include "qvf_plugin/xci/controls/Knob.h"
+#include "qvf_plugin/xci/controls/PluginParameterKnob.h"
+#include "qvf_plugin/xci/widgets/XmlSliderQV.h"
+
+#include "support/PendingErrors.h"
+#include "support/WidgetElement.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+namespace ids = qvf::DefinitionIds;
+
+constexpr auto notANumber = std::numeric_limits<double>::quiet_NaN();
+constexpr auto infinity = std::numeric_limits<double>::infinity();
+
+struct UnusableRange
+{
+    const char* description;
+    double min, max, skew;
+
+    bool rangeUsable() const { return std::isfinite (min) && std::isfinite (max) && max > min; }
+    bool skewUsable() const { return std::isfinite (skew) && skew > 0.0; }
+};
+
+const UnusableRange unusableRanges[] = {
+    { "min equal to max", 1.0, 1.0, 1.0 },
+    { "min above max", 2.0, 1.0, 1.0 },
+    { "NaN minimum", notANumber, 1.0, 1.0 },
+    { "NaN maximum", 0.0, notANumber, 1.0 },
+    { "infinite maximum", 0.0, infinity, 1.0 },
+    { "skew 0", 0.0, 2.0, 0.0 },
+    { "negative skew", 0.0, 2.0, -2.0 },
+    { "NaN skew", 0.0, 2.0, notANumber },
+    { "infinite skew", 0.0, 2.0, infinity },
+    { "nothing usable", 3.0, -3.0, -1.0 },
+};
+
+/** An element whose "value" is bound to "/current/control[value]" with the row's range. */
+struct UnusableRangeElement : qvf::test::WidgetElement
+{
+    UnusableRangeElement (const juce::String& type, const UnusableRange& row)
+        : WidgetElement (type)
+    {
+        element.getChildWithName (ids::attributes)
+            .getOrCreateChildWithName (qvf::XmlComponentInterface::valueAttribute, nullptr)
+            .setProperty (ids::binding, "/current/control[value]", nullptr)
+            .setProperty (ids::min, row.min, nullptr)
+            .setProperty (ids::max, row.max, nullptr)
+            .setProperty (ids::skew, row.skew, nullptr)
+            .setProperty (ids::defaultValue, 0.5, nullptr);
+        stored().setProperty ("value", 0.5, nullptr);
+        qvf::test::takePendingErrors();
+    }
+
+    juce::ValueTree stored() { return root.getOrCreateChildWithName ("current", nullptr).getOrCreateChildWithName ("control", nullptr); }
+
+    /** Turns slider to its end as a user would, then reads the store. */
+    double storedAfterTurningToTheEnd (juce::Slider& slider)
+    {
+        slider.setValue (slider.getMaximum(), juce::sendNotificationSync);
+        return stored()["value"];
+    }
+};
+
+/** What every control shows whatever its rule: the trouble is logged, and the slider's scale
+    stays finite. */
+void expectLoggedAndFinite (const juce::Slider& slider)
+{
+    const auto errors = qvf::test::takePendingErrors();
+    ASSERT_FALSE (errors.empty());
+    EXPECT_TRUE (errors.back().message.contains ("no usable range")) << errors.back().message;
+    EXPECT_LT (slider.getMinimum(), slider.getMaximum());
+    EXPECT_TRUE (std::isfinite (slider.getSkewFactor()) && slider.getSkewFactor() > 0.0);
+    EXPECT_TRUE (std::isfinite (const_cast<juce::Slider&> (slider).valueToProportionOfLength (slider.getValue())));
+}
+
+struct SliderScale
+{
+    double min, max, skew;
+};
+
+/** The range and skew a slider shows: the row's where usable, else those it had before. */
+void expectKeptWhereUnusable (const juce::Slider& slider, const UnusableRange& row, SliderScale before)
+{
+    EXPECT_EQ (slider.getMinimum(), row.rangeUsable() ? row.min : before.min);
+    EXPECT_EQ (slider.getMaximum(), row.rangeUsable() ? row.max : before.max);
+    EXPECT_EQ (slider.getSkewFactor(), row.skewUsable() ? row.skew : before.skew);
+}
+} // namespace
+
+TEST (SliderAttachmentRulesTest, theSliderWidgetKeepsANewSlidersRangeAndSkewAndStillWritesBack)
+{
+    const qvf::Knob fresh;
+
+    for (const auto& row : unusableRanges)
+    {
+        SCOPED_TRACE (row.description);
+        UnusableRangeElement made (qvf::qvf::XmlSliderQV::typeName, row);
+        qvf::qvf::XmlSliderQV widget (made.context);
+        widget.configure();
+        auto& slider = widget.getSlider();
+
+        expectLoggedAndFinite (slider);
+        expectKeptWhereUnusable (slider, row, { fresh.getMinimum(), fresh.getMaximum(), fresh.getSkewFactor() });
+
+        EXPECT_EQ (made.storedAfterTurningToTheEnd (slider), (double) (float) slider.getMaximum());
+    }
+}
+
+TEST (SliderAttachmentRulesTest, theProductKnobKeepsWhatItHadAndStillWritesBack)
+{
+    for (const auto& row : unusableRanges)
+    {
+        SCOPED_TRACE (row.description);
+        UnusableRangeElement made ("PanoWranglerKnob", row);
+        XciKnobPanoWrangler knob (made.context);
+        knob.setRange (-4.0, 4.0, 0.0);
+        knob.setSkewFactor (0.5);
+        knob.configure();
+
+        expectLoggedAndFinite (knob);
+        expectKeptWhereUnusable (knob, row, { -4.0, 4.0, 0.5 });
+
+        EXPECT_EQ (made.storedAfterTurningToTheEnd (knob), (double) (float) knob.getMaximum());
+    }
+}
+
+TEST (SliderAttachmentRulesTest, thePanelKnobGoesInertFollowingAndWritingNothing)
+{
+    for (const auto& row : unusableRanges)
+    {
+        SCOPED_TRACE (row.description);
+        UnusableRangeElement made ("test_panel", row);
+        qvf::UiDefinition panel (made.element);
+        qvf::PluginParameterKnob<PanoWranglerKnob> knob ("Knob", made.context, panel, qvf::XmlComponentInterface::valueAttribute);
+        panel.runAttributeCallbacks();
+
+        expectLoggedAndFinite (knob);
+        EXPECT_FALSE (knob.isEnabled());
+
+        EXPECT_EQ (made.storedAfterTurningToTheEnd (knob), 0.5);
+        made.stored().setProperty ("value", 0.25, nullptr);
+
+        EXPECT_EQ (knob.getValue(), knob.getMaximum());
+    }
+}

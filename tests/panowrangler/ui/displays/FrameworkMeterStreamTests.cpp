@@ -1,0 +1,106 @@
+// The product's processor feeding framework displays built from a definition, through the
+// stream listener manager, as an editor would wire them.
+#include "panowrangler/plugin/PanowranglerAudioProcessor.h"
+
+#include "qvf_plugin/xci/builder/XmlComponentRegistry.h"
+#include "qvf_plugin/xci/displays/XciGoniometer.h"
+#include "qvf_plugin/xci/displays/XmlMeterFlexMultiChannel.h"
+#include "qvf_plugin/xci/streams/AudioStreamListenerManager.h"
+
+#include "corelib/qvf_plugin/common/EditorTestSupport.h"
+#include "support/ComponentSnapshot.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+/** A display of the given type made by its factory and configured, listening to the stream named
+    by its attribute. */
+std::unique_ptr<qvf::XmlComponentInterface> makeDisplay (qvf::test::WidgetContext& context, const char* typeName,
+                                                         const char* streamAttribute, const char* streamName)
+{
+    auto config = context.makeElementConfig ("display", typeName);
+    config.element.getChildWithName ("gui").setProperty (streamAttribute, streamName, nullptr);
+    auto widget = std::unique_ptr<qvf::XmlComponentInterface> (qvf::findXmlComponentFactory (typeName) (config));
+    widget->configure();
+    return widget;
+}
+} // namespace
+
+TEST (FrameworkMeterStreamTest, theProcessorsOutputStreamLightsAMultiChannelMeterBuiltFromADefinition)
+{
+    PanowranglerAudioProcessor processor;
+    processor.setPlayConfigDetails (2, 2, 48000.0, 64);
+    processor.prepareToPlay (48000.0, 64);
+    ASSERT_EQ (processor.audioStreams.count ("output"), 1u);
+
+    qvf::AudioStreamListenerManager manager (&processor.audioStreams);
+    qvf::test::WidgetContext context;
+    context.config.streamListenerManager = &manager;
+    auto widget = makeDisplay (context, qvf::qvf::XmlMeterFlexMultiChannel::typeName, "stream", "output");
+    auto& meters = dynamic_cast<qvf::qvf::XmlMeterFlexMultiChannel&> (*widget);
+    meters.setSize (40, 120);
+
+    juce::AudioBuffer<float> buffer (2, 64);
+    juce::MidiBuffer midi;
+
+    for (int block = 0; block < 4; ++block)
+    {
+        for (int i = 0; i < 64; ++i)
+        {
+            buffer.setSample (0, i, i % 2 == 0 ? 0.5f : -0.5f);
+            buffer.setSample (1, i, i % 2 == 0 ? 0.5f : -0.5f);
+        }
+
+        processor.processBlock (buffer, midi);
+    }
+
+    manager.timerCallback();
+
+    ASSERT_EQ (meters.getNumMeters(), 2);
+    EXPECT_GT (meters.getMeter (0).getLatestPeak(), 0.05f);
+    EXPECT_GT (meters.getMeter (1).getLatestPeak(), 0.05f);
+
+    const auto image = qvf::test::renderComponent (meters.getMeter (0));
+    const auto bottomSegment = 3 * (meters.getMeter (0).getSegmentCount() - 1);
+    EXPECT_GT (qvf::test::pixelAt (image, 8, bottomSegment).getAlpha(), 200);
+    processor.releaseResources();
+}
+
+TEST (FrameworkMeterStreamTest, hostBlocksLongerThanTheStreamRingStillLightTheMetersAndFillTheGoniometer)
+{
+    for (const int blockLength : { 8191, 8192, 16384, 65536 })
+    {
+        SCOPED_TRACE (blockLength);
+        PanowranglerAudioProcessor processor;
+        processor.setPlayConfigDetails (2, 2, 48000.0, blockLength);
+        processor.prepareToPlay (48000.0, blockLength);
+
+        qvf::AudioStreamListenerManager manager (&processor.audioStreams);
+        qvf::test::WidgetContext context;
+        context.config.streamListenerManager = &manager;
+
+        const auto meterWidget = makeDisplay (context, qvf::qvf::XmlMeterFlexMultiChannel::typeName, "stream", "output");
+        auto& meters = dynamic_cast<qvf::qvf::XmlMeterFlexMultiChannel&> (*meterWidget);
+        const auto scopeWidget = makeDisplay (context, qvf::qvf::XciGoniometer::typeName, "source", "output");
+        auto& scope = dynamic_cast<qvf::qvf::XciGoniometer&> (*scopeWidget);
+
+        juce::AudioBuffer<float> buffer (2, blockLength);
+        juce::MidiBuffer midi;
+
+        for (int i = 0; i < blockLength; ++i)
+            for (int channel = 0; channel < 2; ++channel)
+                buffer.setSample (channel, i, i % 2 == 0 ? 0.5f : -0.5f);
+
+        processor.processBlock (buffer, midi);
+        manager.timerCallback();
+
+        ASSERT_EQ (meters.getNumMeters(), 2);
+        EXPECT_GT (meters.getMeter (0).getLatestPeak(), 0.05f);
+        EXPECT_GT (meters.getMeter (1).getLatestPeak(), 0.05f);
+
+        const auto history = scope.getHistory().snapshot();
+        EXPECT_GT (history.getMagnitude (0, qvf::ScopeHistoryBuffer::length - 8190, 8190), 0.05f);
+        processor.releaseResources();
+    }
+}
