@@ -20,7 +20,11 @@ constexpr const char* replaceEntryName = "atomicFileWriterReplace";
 juce::MemoryBlock bytesOfSize (size_t size, char fill)
 {
     juce::MemoryBlock block (size);
-    block.fillWith ((juce::uint8) fill);
+
+    // An empty block holds no data pointer to fill.
+    if (size > 0)
+        block.fillWith ((juce::uint8) fill);
+
     return block;
 }
 

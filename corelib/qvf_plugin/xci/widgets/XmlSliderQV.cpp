@@ -3,7 +3,6 @@
 #include "qvf_core/PluginLogs.h"
 #include "qvf_plugin/interthread/MessageNames.h"
 #include "qvf_plugin/store/DefinitionIds.h"
-#include "qvf_plugin/xci/looks/ColourScheme.h"
 #include "qvf_plugin/xci/controls/CompactSlider.h"
 #include "qvf_plugin/xci/controls/Fader.h"
 #include "qvf_plugin/xci/controls/Knob.h"
