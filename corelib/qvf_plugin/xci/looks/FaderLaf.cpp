@@ -14,7 +14,7 @@ constexpr float capShare = 0.3f;
 constexpr float travelShare = 0.7f;
 constexpr float trackLeftShare = 0.45f;
 constexpr float trackWidthShare = 0.1f;
-constexpr float cornerSize = 2.0f;
+constexpr float faderCornerSize = 2.0f;
 constexpr int gripInset = 10; // grip bars start this far from the left edge
 constexpr float gripOpacity = 0.2f;
 constexpr float tickAlpha = 0.3f;
@@ -30,7 +30,7 @@ const juce::Colour gripLine = juce::Colours::lightgrey.withAlpha ((juce::uint8) 
 juce::Path roundedRectangle (juce::Rectangle<float> area)
 {
     juce::Path path;
-    path.addRoundedRectangle (area, cornerSize);
+    path.addRoundedRectangle (area, faderCornerSize);
     return path;
 }
 } // namespace
