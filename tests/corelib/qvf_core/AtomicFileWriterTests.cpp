@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
 
 namespace
 {
@@ -26,6 +27,12 @@ juce::MemoryBlock bytesOfSize (size_t size, char fill)
         block.fillWith ((juce::uint8) fill);
 
     return block;
+}
+
+// JUCE's own comparison hands memcmp the null data pointer of an empty block.
+std::string writtenContentOf (const juce::MemoryBlock& block)
+{
+    return block.isEmpty() ? std::string() : std::string (static_cast<const char*> (block.getData()), block.getSize());
 }
 
 /** The child: replaces the file (arguments: path, new size, file-size limit) and prints the
@@ -116,7 +123,7 @@ TEST_F (AtomicFileWriterTest, aReplacementHoldsExactlyTheNewBytes)
 
         juce::MemoryBlock now;
         target().loadFileAsData (now);
-        EXPECT_TRUE (now == bytes);
+        EXPECT_TRUE (writtenContentOf (now) == writtenContentOf (bytes)) << now.getSize() << " bytes read back";
         EXPECT_EQ (namesInFolder(), juce::StringArray ("settings.dat"));
     }
 }
