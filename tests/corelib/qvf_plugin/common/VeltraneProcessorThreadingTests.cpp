@@ -117,13 +117,13 @@ TEST (VeltraneProcessorHostThread, aRestoreWhileTheMessageThreadWaitsForTheHostI
     const auto first = chunkMarked ("first");
     const auto last = chunkMarked ("last");
 
-    std::timed_mutex hostLock;
+    std::mutex hostLock;
     std::atomic<bool> hostHoldsItsLock { false }, hostDone { false };
     juce::MemoryBlock answered;
 
     std::thread host ([&]
                       {
-        const std::lock_guard<std::timed_mutex> guard (hostLock);
+        const std::lock_guard<std::mutex> guard (hostLock);
         hostHoldsItsLock = true;
         processor.setStateInformation (first.getData(), (int) first.getSize());
         processor.setStateInformation (last.getData(), (int) last.getSize());
@@ -133,8 +133,13 @@ TEST (VeltraneProcessorHostThread, aRestoreWhileTheMessageThreadWaitsForTheHostI
     while (! hostHoldsItsLock)
         std::this_thread::yield();
 
-    // The message thread wants the host's lock: the host's calls must return without it.
-    const bool hostReturned = hostLock.try_lock_for (std::chrono::seconds (20));
+    // The message thread wants the host's lock: the host's calls must return without it. Polled
+    // rather than a timed lock, whose wait the thread sanitizer here does not follow.
+    bool hostReturned = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (20);
+
+    while (! (hostReturned = hostLock.try_lock()) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
 
     if (hostReturned)
         hostLock.unlock();
