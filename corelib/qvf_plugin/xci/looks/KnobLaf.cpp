@@ -8,7 +8,7 @@ namespace qvf
 namespace
 {
 // The look's fixed angles are multiples of this figure (deliberately not pi).
-constexpr float p = 3.141f;
+constexpr float knobPi = 3.141f;
 constexpr float pi = 3.1415927f;
 constexpr float twoPi = 6.2831855f;
 
@@ -82,27 +82,27 @@ void KnobLaf::rebuild (const Knob& knob, juce::Rectangle<float> square)
     const juce::Rectangle<float> backArea (arcArea.getX() + u / 4.0f, arcArea.getY() + u / 4.0f,
                                            arcArea.getWidth() + u / 4.0f, arcArea.getHeight() + u / 4.0f);
     geo.highlight.clear();
-    geo.highlight.startNewSubPath (pointOnCircle (c, r - t, 1.25f * p));
-    geo.highlight.addArc (arcArea.getX(), arcArea.getY(), arcArea.getWidth(), arcArea.getHeight(), 1.25f * p, 2.25f * p, false);
-    geo.highlight.addArc (backArea.getX(), backArea.getY(), backArea.getWidth(), backArea.getHeight(), 2.25f * p, 1.25f * p, false);
+    geo.highlight.startNewSubPath (pointOnCircle (c, r - t, 1.25f * knobPi));
+    geo.highlight.addArc (arcArea.getX(), arcArea.getY(), arcArea.getWidth(), arcArea.getHeight(), 1.25f * knobPi, 2.25f * knobPi, false);
+    geo.highlight.addArc (backArea.getX(), backArea.getY(), backArea.getWidth(), backArea.getHeight(), 2.25f * knobPi, 1.25f * knobPi, false);
     geo.highlight.closeSubPath();
 
-    geo.highlightGradient = juce::ColourGradient (highlightStart, pointOnCircle (c, r - t, 1.75f * p),
+    geo.highlightGradient = juce::ColourGradient (highlightStart, pointOnCircle (c, r - t, 1.75f * knobPi),
                                                   highlightEnd, {}, true);
 
     // Cast shadow: a lobe down and to the right, joined to the body along its tangents.
     const auto lobeCentre = c + juce::Point<float> (0.75f * r, 0.75f * r);
     const auto lobeRadius = knob.shadowScale * r;
-    const auto a = pointOnCircle (lobeCentre, lobeRadius, 0.25f * p);
-    const auto b = pointOnCircle (lobeCentre, lobeRadius, 1.25f * p);
-    const auto control = pointOnCircle (lobeCentre, r, 0.75f * p);
+    const auto a = pointOnCircle (lobeCentre, lobeRadius, 0.25f * knobPi);
+    const auto b = pointOnCircle (lobeCentre, lobeRadius, 1.25f * knobPi);
+    const auto control = pointOnCircle (lobeCentre, r, 0.75f * knobPi);
 
     geo.shadow.clear();
     geo.shadow.startNewSubPath (a);
     geo.shadow.quadraticTo (control, b);
     geo.shadow.lineTo (pointOnCircle (c, r, tangentAngles (b, c, r).first));
-    geo.shadow.lineTo (pointOnCircle (c, r, 1.25f * p));
-    geo.shadow.lineTo (pointOnCircle (c, r, 0.25f * p));
+    geo.shadow.lineTo (pointOnCircle (c, r, 1.25f * knobPi));
+    geo.shadow.lineTo (pointOnCircle (c, r, 0.25f * knobPi));
     geo.shadow.lineTo (pointOnCircle (c, r, tangentAngles (a, c, r).second));
     geo.shadow.closeSubPath();
 
