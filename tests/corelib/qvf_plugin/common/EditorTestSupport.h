@@ -4,6 +4,7 @@
 #include "qvf_plugin/common/VeltranePluginEditor.h"
 #include "qvf_plugin/xci/builder/XmlComponentRegistry.h"
 
+#include "corelib/qvf_plugin/common/BuiltWidgets.h"
 #include "corelib/qvf_plugin/common/ProcessorTestSupport.h"
 #include "qvf_core/LogMessage.h"
 #include "support/MessageLoop.h"
@@ -25,14 +26,33 @@ struct WidgetContext
         config.store = harness.store.get();
     }
 
+    /** Appends a top-level element of the given type to the definition; returns it. */
+    juce::ValueTree defineElement (const juce::String& name, const juce::String& type)
+    {
+        return UiDefinition (harness.store->getDefinitionTree(), name, type).getElement();
+    }
+
+    /** As above, with its "gui" bounds. */
+    juce::ValueTree defineElement (const juce::String& name, const juce::String& type, juce::Rectangle<float> bounds)
+    {
+        return UiDefinition (harness.store->getDefinitionTree(), name, type, bounds.getX(), bounds.getY(),
+                             bounds.getWidth(), bounds.getHeight())
+            .getElement();
+    }
+
     /** The context of a new top-level element of the given type. */
     ObjConfig makeElementConfig (const juce::String& name, const juce::String& type)
     {
-        UiDefinition element (harness.store->getDefinitionTree(), name, type);
         auto widgetConfig = config;
-        widgetConfig.element = element.getElement();
+        widgetConfig.element = defineElement (name, type);
         widgetConfig.path = name;
         return widgetConfig;
+    }
+
+    /** Builds every element defined so far as the editor does, under a parent of the given bounds. */
+    std::unique_ptr<BuiltWidgets> build (juce::Rectangle<int> parentBounds = { 0, 0, 400, 400 })
+    {
+        return std::make_unique<BuiltWidgets> (*harness.store, config, parentBounds);
     }
 
     void send (const juce::String& name, const juce::var& value = {})

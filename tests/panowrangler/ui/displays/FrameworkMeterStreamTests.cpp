@@ -2,7 +2,6 @@
 // stream listener manager, as an editor would wire them.
 #include "panowrangler/plugin/PanowranglerAudioProcessor.h"
 
-#include "qvf_plugin/xci/builder/XmlComponentRegistry.h"
 #include "qvf_plugin/xci/displays/XciGoniometer.h"
 #include "qvf_plugin/xci/displays/XmlMeterFlexMultiChannel.h"
 #include "qvf_plugin/xci/streams/AudioStreamListenerManager.h"
@@ -14,16 +13,12 @@
 
 namespace
 {
-/** A display of the given type made by its factory and configured, listening to the stream named
-    by its attribute. */
-std::unique_ptr<qvf::XmlComponentInterface> makeDisplay (qvf::test::WidgetContext& context, const char* typeName,
-                                                         const char* streamAttribute, const char* streamName)
+/** Defines a display of the given type listening to the stream named by its attribute. */
+void defineDisplay (qvf::test::WidgetContext& context, const char* name, const char* typeName,
+                    const char* streamAttribute, const char* streamName, juce::Rectangle<float> bounds = {})
 {
-    auto config = context.makeElementConfig ("display", typeName);
-    config.element.getChildWithName ("gui").setProperty (streamAttribute, streamName, nullptr);
-    auto widget = std::unique_ptr<qvf::XmlComponentInterface> (qvf::findXmlComponentFactory (typeName) (config));
-    widget->configure();
-    return widget;
+    const auto element = bounds.isEmpty() ? context.defineElement (name, typeName) : context.defineElement (name, typeName, bounds);
+    element.getChildWithName ("gui").setProperty (streamAttribute, streamName, nullptr);
 }
 } // namespace
 
@@ -37,9 +32,9 @@ TEST (FrameworkMeterStreamTest, theProcessorsOutputStreamLightsAMultiChannelMete
     qvf::AudioStreamListenerManager manager (&processor.audioStreams);
     qvf::test::WidgetContext context;
     context.config.streamListenerManager = &manager;
-    auto widget = makeDisplay (context, qvf::qvf::XmlMeterFlexMultiChannel::typeName, "stream", "output");
-    auto& meters = dynamic_cast<qvf::qvf::XmlMeterFlexMultiChannel&> (*widget);
-    meters.setSize (40, 120);
+    defineDisplay (context, "meters", qvf::qvf::XmlMeterFlexMultiChannel::typeName, "stream", "output", { 0.0f, 0.0f, 40.0f, 120.0f });
+    const auto built = context.build();
+    auto& meters = built->get<qvf::qvf::XmlMeterFlexMultiChannel> ("meters");
 
     juce::AudioBuffer<float> buffer (2, 64);
     juce::MidiBuffer midi;
@@ -80,10 +75,11 @@ TEST (FrameworkMeterStreamTest, hostBlocksLongerThanTheStreamRingStillLightTheMe
         qvf::test::WidgetContext context;
         context.config.streamListenerManager = &manager;
 
-        const auto meterWidget = makeDisplay (context, qvf::qvf::XmlMeterFlexMultiChannel::typeName, "stream", "output");
-        auto& meters = dynamic_cast<qvf::qvf::XmlMeterFlexMultiChannel&> (*meterWidget);
-        const auto scopeWidget = makeDisplay (context, qvf::qvf::XciGoniometer::typeName, "source", "output");
-        auto& scope = dynamic_cast<qvf::qvf::XciGoniometer&> (*scopeWidget);
+        defineDisplay (context, "meters", qvf::qvf::XmlMeterFlexMultiChannel::typeName, "stream", "output");
+        defineDisplay (context, "scope", qvf::qvf::XciGoniometer::typeName, "source", "output");
+        const auto built = context.build();
+        auto& meters = built->get<qvf::qvf::XmlMeterFlexMultiChannel> ("meters");
+        auto& scope = built->get<qvf::qvf::XciGoniometer> ("scope");
 
         juce::AudioBuffer<float> buffer (2, blockLength);
         juce::MidiBuffer midi;

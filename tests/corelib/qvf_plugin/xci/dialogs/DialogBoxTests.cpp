@@ -113,14 +113,10 @@ TEST_F (DialogBoxTest, aTextAfterTheBoxHidShowsAgainOverTheParentsCurrentSize)
 TEST (XmlDialogBox, showsTheTextOfEverySystemErrorOnceEvenAfterARepeatedConfigure)
 {
     WidgetContext context;
-    auto config = context.makeElementConfig ("errors", XmlDialogBox::typeName);
-    auto widget = std::unique_ptr<XmlComponentInterface> (findXmlComponentFactory (XmlDialogBox::typeName) (config));
-    auto& dialogWidget = dynamic_cast<XmlDialogBox&> (*widget);
-
-    juce::Component parent;
-    parent.setSize (300, 300);
-    parent.addChildComponent (widget->getComponent());
-    widget->configure();
+    UiDefinition (context.defineElement ("errors", XmlDialogBox::typeName)).hide();
+    auto built = context.build ({ 0, 0, 300, 300 });
+    auto& dialogWidget = built->get<XmlDialogBox> ("errors");
+    XmlComponentInterface* widget = &dialogWidget;
     widget->configure();
 
     context.send (XmlDialogBox::errorMessage, "broken");
@@ -132,6 +128,6 @@ TEST (XmlDialogBox, showsTheTextOfEverySystemErrorOnceEvenAfterARepeatedConfigur
     EXPECT_EQ (box.getMessage(), "broken");
     EXPECT_EQ (box.getPending(), juce::StringArray ("42"));
 
-    widget.reset();
+    built.reset();
     context.send (XmlDialogBox::errorMessage, "after the widget went");
 }

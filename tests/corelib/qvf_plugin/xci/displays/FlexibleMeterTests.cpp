@@ -5,7 +5,7 @@
 #include "qvf_plugin/xci/displays/XmlFlexibleMeter.h"
 #include "qvf_plugin/xci/displays/XmlMeterFlexMultiChannel.h"
 
-#include "corelib/qvf_plugin/common/EditorTestSupport.h"
+#include "corelib/qvf_plugin/common/BuiltWidget.h"
 #include "support/ComponentSnapshot.h"
 
 #include <gtest/gtest.h>
@@ -236,43 +236,41 @@ TEST (FlexibleMeterTest, theReadoutRepaintsOnlyWhenItsHeldPeakChanged)
 TEST (XmlFlexibleMeterTest, theLevelMessageDrivesTheMeterAndEndsWithTheWidget)
 {
     WidgetContext context;
-    auto config = context.makeElementConfig ("meter", XmlFlexibleMeter::typeName);
-    auto widget = std::unique_ptr<XmlComponentInterface> (findXmlComponentFactory (XmlFlexibleMeter::typeName) (config));
-    auto& meterWidget = dynamic_cast<XmlFlexibleMeter&> (*widget);
-    widget->configure();
+    context.defineElement ("meter", XmlFlexibleMeter::typeName);
+    auto built = context.build();
+    auto& meterWidget = built->get<XmlFlexibleMeter> ("meter");
 
-    ASSERT_EQ (widget->getComponent(), &meterWidget.getMeter());
+    ASSERT_EQ (meterWidget.getComponent(), &meterWidget.getMeter());
     context.send (XmlFlexibleMeter::levelMessage, 0.5);
     EXPECT_FLOAT_EQ (meterWidget.getMeter().getLatestPeak(), 0.5f);
     context.send (XmlFlexibleMeter::levelMessage, "0.25");
     EXPECT_FLOAT_EQ (meterWidget.getMeter().getLatestPeak(), 0.25f);
 
-    widget.reset();
+    built.reset();
     context.send (XmlFlexibleMeter::levelMessage, 1.0);
 }
 
 //==============================================================================
 namespace
 {
-/** A multi-channel meter made by its factory over a manager with "input" and "output" streams. */
+/** Multi-channel meters, each built from a definition of its own, over a manager with "input"
+    and "output" streams. */
 struct MultiChannelFixture : public ::testing::Test
 {
     MultiChannelFixture()
     {
         registry["input"] = &input;
         registry["output"] = &output;
-        context.config.streamListenerManager = manager.get();
     }
 
-    std::unique_ptr<XmlMeterFlexMultiChannel> make (const juce::String& stream, bool border = false)
+    BuiltWidget<XmlMeterFlexMultiChannel> make (const juce::String& stream, bool border = false)
     {
-        auto config = context.makeElementConfig ("meters", XmlMeterFlexMultiChannel::typeName);
-        config.element.getChildWithName ("gui").setProperty ("stream", stream, nullptr);
-        config.element.getChildWithName ("gui").setProperty ("border", border, nullptr);
-        auto* made = findXmlComponentFactory (XmlMeterFlexMultiChannel::typeName) (config);
-        auto widget = std::unique_ptr<XmlMeterFlexMultiChannel> (dynamic_cast<XmlMeterFlexMultiChannel*> (made));
-        widget->configure();
-        return widget;
+        auto context = std::make_unique<WidgetContext>();
+        context->config.streamListenerManager = manager.get();
+        auto gui = UiDefinition (context->defineElement ("meters", XmlMeterFlexMultiChannel::typeName)).getGui();
+        gui.setProperty ("stream", stream, nullptr);
+        gui.setProperty ("border", border, nullptr);
+        return { std::move (context), "meters" };
     }
 
     static void push (::qvf::AudioStream& stream, const juce::AudioBuffer<float>& block)
@@ -280,7 +278,6 @@ struct MultiChannelFixture : public ::testing::Test
         ASSERT_TRUE (stream.pushBlock (block));
     }
 
-    WidgetContext context;
     ::qvf::AudioStream input { "input" }, output { "output" };
     AudioStreamListenerManager::StreamRegistry registry;
     std::unique_ptr<AudioStreamListenerManager> manager = std::make_unique<AudioStreamListenerManager> (&registry);

@@ -4,7 +4,7 @@
 
 #include "qvf_plugin/xci/looks/ColourScheme.h"
 
-#include "corelib/qvf_plugin/common/EditorTestSupport.h"
+#include "corelib/qvf_plugin/common/BuiltWidget.h"
 #include "support/ComponentSnapshot.h"
 #include "support/SyntheticMouse.h"
 
@@ -41,25 +41,21 @@ struct GoniometerFixture : public ::testing::Test
     {
         registry["input"] = &input;
         registry["output"] = &output;
-        context.config.streamListenerManager = manager.get();
     }
 
-    std::unique_ptr<XciGoniometer> make (juce::var source = "output", bool borders = false)
+    BuiltWidget<XciGoniometer> make (juce::var source = "output", bool borders = false)
     {
-        auto config = context.makeElementConfig ("scope", XciGoniometer::typeName);
+        auto context = std::make_unique<WidgetContext>();
+        context->config.streamListenerManager = manager.get();
+        auto gui = UiDefinition (context->defineElement ("scope", XciGoniometer::typeName, { 0.0f, 0.0f, 208.0f, 108.0f })).getGui();
 
         if (! source.isVoid())
-            config.element.getChildWithName ("gui").setProperty ("source", source, nullptr);
+            gui.setProperty ("source", source, nullptr);
 
-        config.element.getChildWithName ("gui").setProperty ("borders", borders, nullptr);
-        auto* made = findXmlComponentFactory (XciGoniometer::typeName) (config);
-        auto widget = std::unique_ptr<XciGoniometer> (dynamic_cast<XciGoniometer*> (made));
-        widget->configure();
-        widget->setSize (208, 108);
-        return widget;
+        gui.setProperty ("borders", borders, nullptr);
+        return { std::move (context), "scope" };
     }
 
-    WidgetContext context;
     ::qvf::AudioStream input { "input" }, output { "output" };
     AudioStreamListenerManager::StreamRegistry registry;
     std::unique_ptr<AudioStreamListenerManager> manager = std::make_unique<AudioStreamListenerManager> (&registry);

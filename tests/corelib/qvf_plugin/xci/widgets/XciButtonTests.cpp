@@ -28,9 +28,7 @@ struct ButtonWidget
 {
     ButtonWidget (const juce::NamedValueSet& gui, bool bindValue, const juce::var& initial = 0.0)
     {
-        auto config = context.makeElementConfig ("btn", XciButton::typeName);
-        UiDefinition definition (config.element);
-        definition.getGui().setProperty ("x", 0.0, nullptr);
+        UiDefinition definition (context.defineElement ("btn", XciButton::typeName, { 0.0f, 0.0f, 60.0f, 24.0f }));
 
         for (const auto& property : gui)
             definition.getGui().setProperty (property.name, property.value, nullptr);
@@ -41,11 +39,8 @@ struct ButtonWidget
         PluginParameterDatabase::defineBinding (definition, XciButton::colourAttribute, colourBinding, juce::var());
         PluginParameterDatabase::defineBinding (definition, XciButton::enableAttribute, enableBinding, true);
 
-        widget.reset (findXmlComponentFactory (XciButton::typeName) (config));
-        button = dynamic_cast<XciButton*> (widget.get());
-        widget->configure();
-        widget->getDefinition().runAttributeCallbacks();
-        button->getButton().setSize (60, 24);
+        built = context.build();
+        button = &built->get<XciButton> ("btn");
 
         if (bindValue)
             bound (XciButton::valueAttribute) = initial;
@@ -54,7 +49,7 @@ struct ButtonWidget
     juce::Value bound (const char* attribute)
     {
         juce::Value value;
-        widget->getDefinition().getBoundValue (attribute, value);
+        button->getDefinition().getBoundValue (attribute, value);
         return value;
     }
 
@@ -72,7 +67,7 @@ struct ButtonWidget
 
     PinnedColourScheme scheme;
     WidgetContext context;
-    std::unique_ptr<XmlComponentInterface> widget;
+    std::unique_ptr<BuiltWidgets> built;
     XciButton* button = nullptr;
 };
 } // namespace
@@ -165,7 +160,7 @@ TEST (XciButtonTest, boundColourLightsTheLedByNameOrNumberAndVoidReturnsItToTheT
 
     // A gui colour naming nothing falls back to red.
     colour = juce::var();
-    UiDefinition (made.widget->getConfig().element).getGui().setProperty ("colour", "nothing", nullptr);
+    UiDefinition (made.button->getConfig().element).getGui().setProperty ("colour", "nothing", nullptr);
     EXPECT_EQ (push.style.ledColour, juce::Colour (0xffff0000));
 }
 
@@ -199,7 +194,7 @@ TEST (XciButtonTest, flashMessageFlashesOnceAndOneSubscriptionSurvivesTwoConfigu
 {
     ButtonWidget made ({ { "flash_on_message", "flash/me" } }, true);
     auto& push = made.button->getButton();
-    made.widget->configure();
+    made.button->configure();
 
     int flashes = 0;
     push.onStateChange = [&]
@@ -213,7 +208,7 @@ TEST (XciButtonTest, flashMessageFlashesOnceAndOneSubscriptionSurvivesTwoConfigu
     EXPECT_EQ ((double) made.bound (XciButton::valueAttribute).getValue(), 0.0); // the store is untouched
 
     // A renamed message replaces the old subscription.
-    UiDefinition (made.widget->getConfig().element).getGui().setProperty ("flash_on_message", "flash/other", nullptr);
+    UiDefinition (made.button->getConfig().element).getGui().setProperty ("flash_on_message", "flash/other", nullptr);
     made.context.send ("flash/me");
     EXPECT_FALSE (push.getToggleState());
     made.context.send ("flash/other");

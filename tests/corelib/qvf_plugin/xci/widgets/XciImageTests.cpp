@@ -25,20 +25,18 @@ struct ImageWidget
 {
     explicit ImageWidget (const juce::NamedValueSet& gui = {})
     {
-        auto config = context.makeElementConfig ("image", XciImage::typeName);
-        auto guiNode = UiDefinition (config.element).getGui();
+        auto guiNode = UiDefinition (context.defineElement ("image", XciImage::typeName)).getGui();
 
         for (const auto& property : gui)
             guiNode.setProperty (property.name, property.value, nullptr);
 
-        widget.reset (findXmlComponentFactory (XciImage::typeName) (config));
-        image = dynamic_cast<XciImage*> (widget.get());
         takePendingErrors();
-        widget->configure();
+        built = context.build();
+        image = &built->get<XciImage> ("image");
     }
 
     WidgetContext context;
-    std::unique_ptr<XmlComponentInterface> widget;
+    std::unique_ptr<BuiltWidgets> built;
     XciImage* image = nullptr;
 };
 
@@ -107,7 +105,7 @@ TEST (XciImage, anEmbeddedImageIsLoadedByNameAndAnUnknownNameIsLogged)
     EXPECT_EQ (errors[0].level, LogLevel::error);
 
     missing.image->setImage (solidImage (10, 10));
-    missing.widget->configure();
+    missing.image->configure();
     EXPECT_TRUE (missing.image->getImage().isValid()) << "an unknown name keeps the previous image";
     takePendingErrors();
 }

@@ -20,8 +20,7 @@ struct MenuWidget
 {
     MenuWidget (bool displayValue, bool bind = true, const juce::var& stored = juce::var())
     {
-        auto config = context.makeElementConfig ("Mode", XmlLowkeyMenu::typeName);
-        UiDefinition definition (config.element);
+        UiDefinition definition (context.defineElement ("Mode", XmlLowkeyMenu::typeName));
         definition.getGui().setProperty ("x", 0.0, nullptr);
         definition.getGui().setProperty (XmlLowkeyMenu::displayValueAttribute, displayValue, nullptr);
 
@@ -36,27 +35,26 @@ struct MenuWidget
         if (bind)
             PluginParameterDatabase::defineBinding (definition, XmlLowkeyMenu::valueAttribute, valueBinding, juce::var());
 
-        widget.reset (findXmlComponentFactory (XmlLowkeyMenu::typeName) (config));
-        menu = dynamic_cast<XmlLowkeyMenu*> (widget.get());
-
         if (bind)
-            bound() = stored;
+            bound (definition) = stored;
 
-        widget->configure();
-        widget->getDefinition().runAttributeCallbacks();
+        built = context.build();
+        menu = &built->get<XmlLowkeyMenu> ("Mode");
     }
 
-    juce::Value bound()
+    static juce::Value bound (UiDefinition& definition)
     {
         juce::Value value;
-        widget->getDefinition().getBoundValue (XmlLowkeyMenu::valueAttribute, value);
+        definition.getBoundValue (XmlLowkeyMenu::valueAttribute, value);
         return value;
     }
+
+    juce::Value bound() { return bound (menu->getDefinition()); }
 
     juce::String shown() { return menu->getButton().getButtonText(); }
 
     WidgetContext context;
-    std::unique_ptr<XmlComponentInterface> widget;
+    std::unique_ptr<BuiltWidgets> built;
     XmlLowkeyMenu* menu = nullptr;
 };
 } // namespace
@@ -118,8 +116,8 @@ TEST (XmlLowkeyMenuTest, aChosenIdWritesItsValueAndShowsItsNameWhateverDisplayVa
 TEST (XmlLowkeyMenuTest, aSecondConfigureKeepsOneCopyOfEachOption)
 {
     MenuWidget made (true, true, 2);
-    made.widget->configure();
-    made.widget->configure();
+    made.menu->configure();
+    made.menu->configure();
 
     EXPECT_EQ (made.menu->getNames(), juce::StringArray ({ "None", "Low", "Mid", "High", "Twin" }));
     EXPECT_EQ (made.menu->getValues().size(), 5);

@@ -3,7 +3,7 @@
 // drag-and-drop container, the label's clear message after drops, the label and caption
 // background drawing, and a source that goes before the editor.
 
-#include "corelib/qvf_plugin/common/EditorTestSupport.h"
+#include "corelib/qvf_plugin/common/BuiltWidget.h"
 
 #include "qvf_plugin/interthread/MessageNames.h"
 #include "qvf_plugin/store/PluginParameterDatabase.h"
@@ -43,55 +43,52 @@ struct ChannelRecorder : QvfMessageHandler
     juce::StringArray texts;
 };
 
-/** Modulation sources and XML sliders built from elements of one context. */
+/** Modulation sources and XML sliders, each built from a definition of its own, all on the router
+    of one context, as an editor's widgets share its router. */
 struct Editorless
 {
-    std::unique_ptr<XmlComponentInterface> make (const juce::String& name, const juce::String& type,
-                                                 const std::function<void (UiDefinition&)>& define = {})
+    BuiltWidget<XmlComponentInterface> make (const juce::String& name, const juce::String& type, juce::Rectangle<float> bounds,
+                                             const std::function<void (UiDefinition&)>& define = {})
     {
-        auto config = context.makeElementConfig (name, type);
-        UiDefinition definition (config.element);
+        auto own = std::make_unique<WidgetContext>();
+        own->config.routerProxy = &context.proxy;
+        UiDefinition definition (own->defineElement (name, type, bounds));
 
         if (define)
             define (definition);
 
-        std::unique_ptr<XmlComponentInterface> widget (findXmlComponentFactory (type) (config));
-        widget->configure();
-        widget->getDefinition().runAttributeCallbacks();
-        return widget;
+        return { std::move (own), name };
     }
 
     XmlModulationSource& source (const juce::String& name)
     {
-        widgets.push_back (make (name, XmlModulationSource::typeName));
-        auto& made = dynamic_cast<XmlModulationSource&> (*widgets.back());
-        made.getButton().setSize (40, 20);
-        return made;
+        widgets.push_back (make (name, XmlModulationSource::typeName, { 0.0f, 0.0f, 40.0f, 20.0f }));
+        return dynamic_cast<XmlModulationSource&> (*widgets.back());
     }
 
     /** A knob with one ring (channel 0), its source bound to "/current/mod[source]". */
     XmlSliderQV& ringedSlider()
     {
-        widgets.push_back (make ("Knob", XmlSliderQV::typeName, [] (UiDefinition& definition)
+        widgets.push_back (make ("Knob", XmlSliderQV::typeName, { 0.0f, 0.0f, 80.0f, 100.0f }, [] (UiDefinition& definition)
                                  {
             PluginParameterDatabase::defineBinding (definition, XmlSliderQV::modSourceParamId (0), "/current/mod[source]", juce::String());
             auto range = definition.getAttributes().getOrCreateChildWithName (XmlSliderQV::valueAttribute, nullptr);
             range.setProperty ("max", 1.0, nullptr);
             range.setProperty ("skew", 1.0, nullptr); }));
-        auto& made = dynamic_cast<XmlSliderQV&> (*widgets.back());
-        made.setSize (80, 100);
-        return made;
+        sliderContext = &widgets.back().getContext();
+        return dynamic_cast<XmlSliderQV&> (*widgets.back());
     }
 
     juce::var storedSource()
     {
-        return ValueTreeLocation ("/current/mod", context.harness.store->getRoot()).resolve().getProperty ("source");
+        return ValueTreeLocation ("/current/mod", sliderContext->harness.store->getRoot()).resolve().getProperty ("source");
     }
 
     PinnedColourScheme scheme;
     WidgetContext context;
     ChannelRecorder recorder { context.router };
-    std::vector<std::unique_ptr<XmlComponentInterface>> widgets;
+    std::vector<BuiltWidget<XmlComponentInterface>> widgets;
+    WidgetContext* sliderContext = nullptr;
 };
 
 /** A top-level window that is the drag-and-drop container, as the editor is. */

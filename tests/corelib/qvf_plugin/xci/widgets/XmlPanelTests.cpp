@@ -31,9 +31,7 @@ struct PanelWidget
 {
     explicit PanelWidget (const juce::NamedValueSet& gui = {}, bool bindEnabled = false)
     {
-        auto config = context.makeElementConfig ("panel", XmlPanel::typeName);
-        UiDefinition definition (config.element);
-        definition.getGui().setProperty ("x", 0.0, nullptr);
+        UiDefinition definition (context.defineElement ("panel", XmlPanel::typeName, { 0.0f, 0.0f, 100.0f, 120.0f }));
 
         for (const auto& property : gui)
             definition.getGui().setProperty (property.name, property.value, nullptr);
@@ -41,24 +39,21 @@ struct PanelWidget
         if (bindEnabled)
             PluginParameterDatabase::defineBinding (definition, XmlPanel::panelEnabledAttribute, enabledBinding, false);
 
-        widget.reset (findXmlComponentFactory (XmlPanel::typeName) (config));
-        panel = dynamic_cast<XmlPanel*> (widget.get());
-        widget->configure();
-        widget->getDefinition().runAttributeCallbacks();
-        panel->setSize (100, 120);
+        built = context.build();
+        panel = &built->get<XmlPanel> ("panel");
     }
 
     /** The store value behind "panel_enabled". */
     juce::Value stored()
     {
         juce::Value value;
-        UiDefinition (widget->getConfig().element).getBoundValue (XmlPanel::panelEnabledAttribute, value);
+        UiDefinition (panel->getConfig().element).getBoundValue (XmlPanel::panelEnabledAttribute, value);
         return value;
     }
 
     PinnedColourScheme scheme;
     WidgetContext context;
-    std::unique_ptr<XmlComponentInterface> widget;
+    std::unique_ptr<BuiltWidgets> built;
     XmlPanel* panel = nullptr;
 };
 
@@ -204,7 +199,7 @@ TEST (XmlPanelTest, headerLaysOutCloseButtonLampAndOnOffButtonThreePixelsApart)
     EXPECT_TRUE (coloursMatch (pixelAt (image, 31, 7), juce::Colour (0xffffff00), 3));
 
     // An empty lamp text hides the lamp and the text moves h - 3 pixels to the left.
-    UiDefinition (made.widget->getConfig().element).getGui().setProperty ("lamp_at_front", "", nullptr);
+    UiDefinition (made.panel->getConfig().element).getGui().setProperty ("lamp_at_front", "", nullptr);
     EXPECT_FALSE (tab.showLamp);
     EXPECT_EQ (tab.lampColour, juce::Colours::white);
     EXPECT_EQ (tab.textBounds.getX(), 27);
@@ -251,7 +246,7 @@ TEST (XmlPanelTest, onOffButtonFollowsTheStoreSilentlyAndWritesItsClicks)
     EXPECT_TRUE (unbound.panel->getTab().onOffButton->getToggleState());
 
     // false deletes the button again.
-    UiDefinition (made.widget->getConfig().element).getGui().setProperty ("show_on_off_button", false, nullptr);
+    UiDefinition (made.panel->getConfig().element).getGui().setProperty ("show_on_off_button", false, nullptr);
     EXPECT_EQ (made.panel->getTab().onOffButton, nullptr);
 }
 
@@ -276,12 +271,12 @@ TEST (XmlPanelTest, visibleMessageSubscribesOnceAndARenamedMessageReplacesTheOld
     } counter (shows);
     made.panel->addComponentListener (&counter);
 
-    made.widget->configure();
+    made.panel->configure();
     made.context.send ("show/panel");
     EXPECT_TRUE (made.panel->isVisible());
     EXPECT_EQ (shows, 1);
 
-    UiDefinition (made.widget->getConfig().element).getGui().setProperty ("visible_message", "show/other", nullptr);
+    UiDefinition (made.panel->getConfig().element).getGui().setProperty ("visible_message", "show/other", nullptr);
     made.panel->setVisible (false);
     shows = 0;
     made.context.send ("show/panel");

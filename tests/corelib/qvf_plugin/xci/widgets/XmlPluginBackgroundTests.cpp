@@ -13,10 +13,9 @@ using ::qvf::qvf::XmlPluginBackground;
 TEST (XmlPluginBackgroundTest, aHundredPixelBackgroundGradesFromQuarterToThreeQuartersWithShadowsAndRules)
 {
     WidgetContext context;
-    auto config = context.makeElementConfig ("background", XmlPluginBackground::typeName);
-    auto widget = std::unique_ptr<XmlComponentInterface> (findXmlComponentFactory (XmlPluginBackground::typeName) (config));
-    auto& component = *widget->getComponent();
-    component.setSize (200, 100);
+    context.defineElement ("background", XmlPluginBackground::typeName, { 0.0f, 0.0f, 200.0f, 100.0f });
+    auto built = context.build();
+    auto& component = *built->get ("background").getComponent();
     const auto image = renderComponent (component);
 
     const auto top = XmlPluginBackground::baseColour;

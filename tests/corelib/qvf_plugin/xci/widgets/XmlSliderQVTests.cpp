@@ -45,9 +45,7 @@ struct SliderWidget
     explicit SliderWidget (const juce::NamedValueSet& gui = {}, const juce::NamedValueSet& range = unitRange,
                            const Define& define = {})
     {
-        auto config = context.makeElementConfig ("Width", XmlSliderQV::typeName);
-        UiDefinition definition (config.element);
-        definition.getGui().setProperty ("x", 0.0, nullptr);
+        UiDefinition definition (context.defineElement ("Width", XmlSliderQV::typeName, { 0.0f, 0.0f, 40.0f, 60.0f }));
 
         for (const auto& property : gui)
             definition.getGui().setProperty (property.name, property.value, nullptr);
@@ -63,23 +61,20 @@ struct SliderWidget
             define (definition);
 
         takePendingErrors();
-        widget.reset (findXmlComponentFactory (XmlSliderQV::typeName) (config));
-        slider = dynamic_cast<XmlSliderQV*> (widget.get());
-        widget->configure();
-        widget->getDefinition().runAttributeCallbacks();
-        slider->setSize (40, 60);
+        built = context.build();
+        slider = &built->get<XmlSliderQV> ("Width");
     }
 
     juce::Value bound (const juce::String& attribute)
     {
         juce::Value value;
-        widget->getDefinition().getBoundValue (attribute, value);
+        slider->getDefinition().getBoundValue (attribute, value);
         return value;
     }
 
     PinnedColourScheme scheme;
     WidgetContext context;
-    std::unique_ptr<XmlComponentInterface> widget;
+    std::unique_ptr<BuiltWidgets> built;
     XmlSliderQV* slider = nullptr;
 };
 } // namespace
@@ -274,7 +269,7 @@ TEST (XmlSliderQVTest, theCaptionBackgroundLiesBehindTheCaptionAndMovesWithIt)
     }
 
     // Turning it off on a later configure removes it.
-    made.widget->getDefinition().getGui().setProperty ("invertlabel", 0, nullptr);
+    made.slider->getDefinition().getGui().setProperty ("invertlabel", 0, nullptr);
     EXPECT_EQ (made.slider->getLabelBackground(), nullptr);
 }
 
@@ -542,8 +537,8 @@ TEST (XmlSliderQVTest, aRepeatedConfigureRebuildsTheRingsAroundTheNewSlider)
     const juce::Component::SafePointer<juce::Slider> firstRing (made.slider->getRing (0));
 
     // A change of the gui node runs configure again, then the attribute actions.
-    made.widget->getDefinition().getGui().setProperty ("decimalplaces", 3, nullptr);
-    made.widget->getDefinition().getGui().setProperty ("grip", 0.5, nullptr);
+    made.slider->getDefinition().getGui().setProperty ("decimalplaces", 3, nullptr);
+    made.slider->getDefinition().getGui().setProperty ("grip", 0.5, nullptr);
 
     EXPECT_EQ (firstSlider.getComponent(), nullptr);
     EXPECT_EQ (firstRing.getComponent(), nullptr);
@@ -576,7 +571,7 @@ struct SliderOnProcessor
 {
     explicit SliderOnProcessor (const juce::String& style = "knob")
     {
-        UiDefinition element (processor.store.getDefinitionTree(), "Width", XmlSliderQV::typeName);
+        UiDefinition element (processor.store.getDefinitionTree(), "Width", XmlSliderQV::typeName, 0.0f, 0.0f, 80.0f, 100.0f);
         element.getGui().setProperty ("style", style, nullptr);
         PluginParameterDatabase::defineBinding (element, XmlSliderQV::valueAttribute, valueBinding, 0.0);
         auto node = element.getAttributesTree (XmlSliderQV::valueAttribute);
@@ -591,14 +586,9 @@ struct SliderOnProcessor
         config.routerProxy = &proxy;
         config.store = &processor.store;
         config.processor = &processor;
-        config.element = element.getElement();
-        config.path = "Width";
 
-        widget.reset (findXmlComponentFactory (XmlSliderQV::typeName) (config));
-        slider = dynamic_cast<XmlSliderQV*> (widget.get());
-        widget->configure();
-        widget->getDefinition().runAttributeCallbacks();
-        slider->setSize (80, 100);
+        built = std::make_unique<BuiltWidgets> (processor.store, config, juce::Rectangle<int> (0, 0, 400, 400));
+        slider = &built->get<XmlSliderQV> ("Width");
         processor.addListener (&host);
     }
 
@@ -628,7 +618,7 @@ struct SliderOnProcessor
     TestProcessor processor { log, appliedMarks };
     MessageRouterProxy proxy { processor.router };
     HostRecorder host;
-    std::unique_ptr<XmlComponentInterface> widget;
+    std::unique_ptr<BuiltWidgets> built;
     XmlSliderQV* slider = nullptr;
     bool inGestureWhileDragging = false;
 };

@@ -20,22 +20,20 @@ struct AboutWindowOnParent
 {
     explicit AboutWindowOnParent (const juce::var& text = {})
     {
-        auto config = context.makeElementConfig ("about", XciAboutWindow::typeName);
+        // As an editor defines it: over the whole editor, closed until asked for.
+        UiDefinition element (context.harness.store->getDefinitionTree(), "about", XciAboutWindow::typeName,
+                              "0, 0, parent.width, parent.height");
+        element.hide();
 
         if (! text.isVoid())
-            UiDefinition (config.element).getGui().setProperty (XciAboutWindow::textAttribute, text, nullptr);
+            element.getGui().setProperty (XciAboutWindow::textAttribute, text, nullptr);
 
-        widget.reset (findXmlComponentFactory (XciAboutWindow::typeName) (config));
-        about = dynamic_cast<XciAboutWindow*> (widget.get());
-        parent.setSize (285, 522);
-        parent.addChildComponent (widget->getComponent());
-        widget->configure();
-        widget->getComponent()->setBounds (parent.getLocalBounds());
+        built = context.build ({ 0, 0, 285, 522 });
+        about = &built->get<XciAboutWindow> ("about");
     }
 
     WidgetContext context;
-    juce::Component parent;
-    std::unique_ptr<XmlComponentInterface> widget;
+    std::unique_ptr<BuiltWidgets> built;
     XciAboutWindow* about = nullptr;
 };
 } // namespace
@@ -79,7 +77,7 @@ TEST (XciAboutWindow, showAboutOpensTheWindowAndASecondOnlyBringsItToTheFront)
     EXPECT_TRUE (holder.isVisible());
     EXPECT_EQ (holder.getAlpha(), 1.0f);
 
-    w.widget.reset();
+    w.built.reset();
     w.context.send (MessageNames::showAbout);
 }
 
