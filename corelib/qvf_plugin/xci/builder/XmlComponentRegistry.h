@@ -26,7 +26,7 @@ namespace qvf
     which keeps the same precedence.
 
     Adding a type:
-      - framework: add one row to the table in xci/builder/FrameworkXmlComponentTypes.cpp, in the
+      - framework: add one row to the table in xci/registration/FrameworkXmlComponentTypes.cpp, in the
         documented registration order, e.g. { "errordialog", makeXmlComponent<XmlDialogBox> };
       - product: add one row to the product's own table (its registration function in the
         product's editor folder), which the product hands over as above.
