@@ -63,6 +63,11 @@ XmlComponentFactory findXmlComponentFactory (const juce::String& typeName);
     nothing; see the class comment for the order of registrations. */
 void setProductXmlComponentTypes (XmlComponentTypeTable (*productTable)());
 
+/** The framework's widget types, one row each, in registration order; the registry runs them
+    after the product's. Declared here, for the registry; defined above the widgets it names, in
+    xci/registration/FrameworkXmlComponentTypes.cpp, so the builder includes no widget. */
+XmlComponentTypeTable getFrameworkXmlComponentTypes();
+
 /** Runs the registrations (product table, then framework table) unless they have run already.
     Every registration and lookup calls it; an editor or test may call it to run them early. */
 void ensureXmlComponentTypesRegistered();

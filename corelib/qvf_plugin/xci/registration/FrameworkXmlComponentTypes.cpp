@@ -1,4 +1,4 @@
-#include "qvf_plugin/xci/builder/FrameworkXmlComponentTypes.h"
+#include "qvf_plugin/xci/builder/XmlComponentRegistry.h"
 
 #include "qvf_plugin/xci/displays/XciGoniometer.h"
 #include "qvf_plugin/xci/displays/XmlFlexibleMeter.h"

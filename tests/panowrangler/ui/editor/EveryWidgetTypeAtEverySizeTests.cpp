@@ -3,8 +3,8 @@
 // its memory however small or large it is made (run it under AddressSanitizer).
 #include "panowrangler/ui/editor/PanoWranglerWidgetTypes.h"
 
-#include "qvf_plugin/xci/builder/FrameworkXmlComponentTypes.h"
 #include "qvf_plugin/xci/builder/UiBuilder.h"
+#include "qvf_plugin/xci/builder/XmlComponentRegistry.h"
 
 #include "panowrangler/ui/editor/ProductEditorHome.h"
 #include "panowrangler/ui/editor/ProductWidgetContext.h"

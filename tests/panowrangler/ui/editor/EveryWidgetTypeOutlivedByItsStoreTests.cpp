@@ -6,8 +6,8 @@
 #include "panowrangler/ui/editor/PanoWranglerWidgetTypes.h"
 
 #include "qvf_plugin/store/DefinitionIds.h"
-#include "qvf_plugin/xci/builder/FrameworkXmlComponentTypes.h"
 #include "qvf_plugin/xci/builder/UiBuilder.h"
+#include "qvf_plugin/xci/builder/XmlComponentRegistry.h"
 #include "qvf_plugin/xci/displays/XmlStereoVisualiser.h"
 #include "qvf_plugin/xci/widgets/XmlMasterPanel.h"
 #include "qvf_plugin/xci/widgets/XmlPanel.h"
