@@ -1,7 +1,7 @@
 #pragma once
 
 #include "qvf_plugin/store/UiDefinition.h"
-#include "qvf_plugin/xci/builder/ObjConfig.h"
+#include "qvf_plugin/xci/context/ObjConfig.h"
 
 #include <initializer_list>
 #include <utility>

@@ -13,7 +13,7 @@
 #include "qvf_plugin/presets/ConfigurationTargetList.h"
 #include "qvf_plugin/store/PluginParameterDatabase.h"
 #include "qvf_plugin/store/Store.h"
-#include "qvf_plugin/xci/builder/ProcessorAccess.h"
+#include "qvf_plugin/xci/context/ProcessorAccess.h"
 #include "qvf_plugin/xci/looks/LookAndFeelQV.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

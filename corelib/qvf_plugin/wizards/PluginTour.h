@@ -2,7 +2,7 @@
 
 #include "qvf_plugin/interthread/AutoMessageHandler.h"
 #include "qvf_plugin/interthread/MessageNames.h"
-#include "qvf_plugin/xci/builder/ObjConfig.h"
+#include "qvf_plugin/xci/context/ObjConfig.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -3,8 +3,8 @@
 // its memory however small or large it is made (run it under AddressSanitizer).
 #include "panowrangler/plugin/PanoWranglerWidgetTypes.h"
 
-#include "qvf_plugin/xci/builder/FrameworkXmlComponentTypes.h"
 #include "qvf_plugin/xci/builder/UiBuilder.h"
+#include "qvf_plugin/xci/builder/XmlComponentRegistry.h"
 
 #include "panowrangler/plugin/ProductEditorHome.h"
 #include "panowrangler/plugin/ProductWidgetContext.h"

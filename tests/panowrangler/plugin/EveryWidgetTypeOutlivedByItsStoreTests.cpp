@@ -6,8 +6,9 @@
 #include "panowrangler/plugin/PanoWranglerWidgetTypes.h"
 
 #include "qvf_plugin/store/DefinitionIds.h"
-#include "qvf_plugin/xci/builder/FrameworkXmlComponentTypes.h"
 #include "qvf_plugin/xci/builder/UiBuilder.h"
+#include "qvf_plugin/xci/builder/XmlComponentRegistry.h"
+#include "qvf_plugin/xci/displays/XmlStereoVisualiser.h"
 #include "qvf_plugin/xci/widgets/XmlMasterPanel.h"
 #include "qvf_plugin/xci/widgets/XmlPanel.h"
 #include "qvf_plugin/xci/widgets/XmlSliderQV.h"
@@ -42,9 +43,11 @@ std::set<juce::String> everyBoundAttributeName (const juce::ValueTree& tree)
     collect (tree);
 
     using Slider = qvf::qvf::XmlSliderQV;
+    using StereoVisualiser = qvf::qvf::XmlStereoVisualiser;
     names.insert ({ Slider::valueAttribute, Slider::colourAttribute, Slider::enableAttribute,
-                    qvf::qvf::XmlMasterPanel::currentTabAttribute, qvf::qvf::XmlPanel::panelEnabledAttribute,
-                    "on", "delay", "delay_enabled", "width", "width_enabled" });
+                    qvf::qvf::XmlMasterPanel::currentTabAttribute, qvf::qvf::XmlPanel::panelEnabledAttribute, "on",
+                    StereoVisualiser::delayAttribute, StereoVisualiser::delayEnabledAttribute,
+                    StereoVisualiser::widthAttribute, StereoVisualiser::widthEnabledAttribute });
 
     for (int channel = 0; channel < Slider::numModulationChannels; ++channel)
         names.insert ({ Slider::modSourceParamId (channel), Slider::modAmountParamId (channel), Slider::modDestinationParamId (channel) });

@@ -3,7 +3,7 @@
 #include "panowrangler/plugin/PanowranglerAudioProcessor.h"
 
 #include "qvf_plugin/interthread/MessageRouterProxy.h"
-#include "qvf_plugin/xci/builder/ObjConfig.h"
+#include "qvf_plugin/xci/context/ObjConfig.h"
 #include "qvf_plugin/xci/streams/AudioStreamListenerManager.h"
 
 namespace qvf::test

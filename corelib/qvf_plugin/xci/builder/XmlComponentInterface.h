@@ -1,7 +1,8 @@
 #pragma once
 
 #include "qvf_plugin/store/UiDefinition.h"
-#include "qvf_plugin/xci/builder/ObjConfig.h"
+#include "qvf_plugin/xci/context/ObjConfig.h"
+#include "qvf_plugin/xci/designer/DesignableWidget.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -33,7 +34,7 @@ class ComponentDesigner;
 
     Message thread only.
 */
-class XmlComponentInterface
+class XmlComponentInterface : public DesignableWidget
 {
 public:
     /** Copies the context, builds the definition on its element, declares "visible", "enabled"
@@ -42,11 +43,11 @@ public:
 
     /** Closes the "Properties" window when it shows this widget, then deletes the designer, then
         the definition (which stops listening to "gui"), then the context. */
-    virtual ~XmlComponentInterface();
+    ~XmlComponentInterface() override;
 
     /** The component that shows the widget: the widget itself or a member of it. Never null for a
         built widget. */
-    virtual juce::Component* getComponent() = 0;
+    juce::Component* getComponent() override = 0;
 
     /** Builds the widget's content from its attributes. Called after construction and again
         after every change of the "gui" node. */
@@ -83,7 +84,6 @@ private:
 
     std::unique_ptr<ComponentDesigner> designer;
 
-    JUCE_DECLARE_WEAK_REFERENCEABLE (XmlComponentInterface)
     JUCE_DECLARE_NON_COPYABLE (XmlComponentInterface)
 };
 } // namespace qvf

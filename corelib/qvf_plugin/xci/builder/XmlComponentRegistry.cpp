@@ -1,7 +1,5 @@
 #include "qvf_plugin/xci/builder/XmlComponentRegistry.h"
 
-#include "qvf_plugin/xci/builder/FrameworkXmlComponentTypes.h"
-
 #include <map>
 #include <mutex>
 

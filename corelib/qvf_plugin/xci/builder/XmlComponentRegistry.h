@@ -26,7 +26,7 @@ namespace qvf
     which keeps the same precedence.
 
     Adding a type:
-      - framework: add one row to the table in xci/builder/FrameworkXmlComponentTypes.cpp, in the
+      - framework: add one row to the table in xci/registration/FrameworkXmlComponentTypes.cpp, in the
         documented registration order, e.g. { "errordialog", makeXmlComponent<XmlDialogBox> };
       - product: add one row to the product's own table (its registration function in the
         product's editor folder), which the product hands over as above.
@@ -62,6 +62,11 @@ XmlComponentFactory findXmlComponentFactory (const juce::String& typeName);
 /** Hands over the product's registration table. Calling it again with the same function does
     nothing; see the class comment for the order of registrations. */
 void setProductXmlComponentTypes (XmlComponentTypeTable (*productTable)());
+
+/** The framework's widget types, one row each, in registration order; the registry runs them
+    after the product's. Declared here, for the registry; defined above the widgets it names, in
+    xci/registration/FrameworkXmlComponentTypes.cpp, so the builder includes no widget. */
+XmlComponentTypeTable getFrameworkXmlComponentTypes();
 
 /** Runs the registrations (product table, then framework table) unless they have run already.
     Every registration and lookup calls it; an editor or test may call it to run them early. */

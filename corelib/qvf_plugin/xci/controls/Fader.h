@@ -1,7 +1,7 @@
 #pragma once
 
+#include "qvf_plugin/xci/controls/FaderLaf.h"
 #include "qvf_plugin/xci/controls/SliderBase.h"
-#include "qvf_plugin/xci/looks/FaderLaf.h"
 
 namespace qvf
 {

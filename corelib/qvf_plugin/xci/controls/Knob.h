@@ -1,7 +1,7 @@
 #pragma once
 
+#include "qvf_plugin/xci/controls/KnobLaf.h"
 #include "qvf_plugin/xci/controls/SliderBase.h"
-#include "qvf_plugin/xci/looks/KnobLaf.h"
 
 namespace qvf
 {

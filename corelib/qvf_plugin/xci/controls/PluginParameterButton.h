@@ -3,7 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "qvf_plugin/store/UiDefinition.h"
-#include "qvf_plugin/xci/builder/ObjConfig.h"
+#include "qvf_plugin/xci/context/ObjConfig.h"
 
 #include <cmath>
 #include <limits>

@@ -4,8 +4,8 @@
 
 #include "qvf_core/PluginLogs.h"
 #include "qvf_plugin/store/UiDefinition.h"
-#include "qvf_plugin/xci/builder/ObjConfig.h"
-#include "qvf_plugin/xci/builder/ProcessorAccess.h"
+#include "qvf_plugin/xci/context/ObjConfig.h"
+#include "qvf_plugin/xci/context/ProcessorAccess.h"
 #include "qvf_plugin/xci/controls/LabelledComponent.h"
 #include "qvf_plugin/xci/controls/SliderAttachment.h"
 

@@ -3,7 +3,7 @@
 #include "qvf_core/LogMessage.h"
 #include "qvf_plugin/interthread/AutomationStatus.h"
 #include "qvf_plugin/store/DefinitionIds.h"
-#include "qvf_plugin/xci/builder/ProcessorAccess.h"
+#include "qvf_plugin/xci/context/ProcessorAccess.h"
 
 #include <cmath>
 #include <limits>

@@ -2,7 +2,7 @@
 
 #include "qvf_plugin/store/AttributeBinding.h"
 #include "qvf_plugin/store/UiDefinition.h"
-#include "qvf_plugin/xci/builder/ObjConfig.h"
+#include "qvf_plugin/xci/context/ObjConfig.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "qvf_plugin/xci/looks/LafModulationRingA.h"
+#include "qvf_plugin/xci/controls/LafModulationRingA.h"
 
 namespace qvf
 {

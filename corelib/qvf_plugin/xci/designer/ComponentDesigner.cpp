@@ -14,7 +14,7 @@ bool isVerticalBarSlider (juce::Component& component)
 }
 } // namespace
 
-ComponentDesigner::ComponentDesigner (juce::Component& targetToEdit, XmlComponentInterface& widgetToEdit,
+ComponentDesigner::ComponentDesigner (juce::Component& targetToEdit, DesignableWidget& widgetToEdit,
                                       MessageRouterProxy* routerProxy)
     : target (&targetToEdit),
       targetParent (targetToEdit.getParentComponent()),

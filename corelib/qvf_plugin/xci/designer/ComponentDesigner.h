@@ -8,7 +8,7 @@
 
 namespace qvf
 {
-class XmlComponentInterface;
+class DesignableWidget;
 
 /** The in-place layout designer of one widget: a transparent overlay that, while editing, lies
     over the widget's component, marks it, shows its name under the mouse, moves it when dragged
@@ -18,7 +18,7 @@ class XmlComponentInterface;
     "system/toggle_edit_gui" flips every designer of the editor between editing and not editing;
     a key press on an editing overlay leaves editing for that designer alone.
 
-    Owned by its widget (XmlComponentInterface), which replaces it each time it applies its
+    Owned by its widget, which replaces it each time it applies its
     common attributes. Message thread only.
 */
 class ComponentDesigner : public juce::Component
@@ -26,7 +26,7 @@ class ComponentDesigner : public juce::Component
 public:
     /** Not editing and not a child of anything yet. Subscribes to "system/toggle_edit_gui" through
         the proxy (no subscription without one). */
-    ComponentDesigner (juce::Component& target, XmlComponentInterface& widget, MessageRouterProxy* routerProxy);
+    ComponentDesigner (juce::Component& target, DesignableWidget& widget, MessageRouterProxy* routerProxy);
     ~ComponentDesigner() override;
 
     /** Applies the editing state: while editing, a visible target gets the overlay as a child
@@ -62,7 +62,7 @@ private:
     std::unique_ptr<AutoMessageHandler<MessageRouterProxy>> messageHandler;
     juce::Component::SafePointer<juce::Component> target;
     juce::Component::SafePointer<juce::Component> targetParent;
-    XmlComponentInterface& widget;
+    DesignableWidget& widget;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ComponentDesigner)
 };

@@ -1,6 +1,6 @@
 #include "qvf_plugin/xci/designer/ComponentPropertiesEditor.h"
 
-#include "qvf_plugin/xci/builder/XmlComponentInterface.h"
+#include "qvf_plugin/xci/designer/DesignableWidget.h"
 
 namespace qvf
 {
@@ -25,7 +25,7 @@ juce::Label* textFieldOf (juce::Component& row)
 }
 } // namespace
 
-ComponentPropertiesEditor::ComponentPropertiesEditor (XmlComponentInterface& widgetToShow)
+ComponentPropertiesEditor::ComponentPropertiesEditor (DesignableWidget& widgetToShow)
     : widget (&widgetToShow)
 {
     setSize (defaultWidth, defaultHeight);
@@ -65,7 +65,7 @@ ComponentPropertiesEditor::~ComponentPropertiesEditor()
     heightValue.removeListener (this);
 }
 
-XmlComponentInterface* ComponentPropertiesEditor::getWidget() const noexcept
+DesignableWidget* ComponentPropertiesEditor::getWidget() const noexcept
 {
     return widget.get();
 }

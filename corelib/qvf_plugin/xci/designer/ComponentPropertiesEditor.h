@@ -6,7 +6,7 @@
 
 namespace qvf
 {
-class XmlComponentInterface;
+class DesignableWidget;
 
 /** The content of the "Properties" window: the name, width, height, x and y of one widget's
     component as editable text rows. Width and height typed in resize the component at its
@@ -24,11 +24,11 @@ class ComponentPropertiesEditor : public FocusKeepingComponent,
                                   private juce::Value::Listener
 {
 public:
-    explicit ComponentPropertiesEditor (XmlComponentInterface& widget);
+    explicit ComponentPropertiesEditor (DesignableWidget& widget);
     ~ComponentPropertiesEditor() override;
 
     /** The widget shown, or null once it is gone. */
-    XmlComponentInterface* getWidget() const noexcept;
+    DesignableWidget* getWidget() const noexcept;
 
     /** The rows' values, for tests that type into them. */
     juce::Value& getNameValue() noexcept { return nameValue; }
@@ -53,7 +53,7 @@ private:
     juce::PropertyPanel panel;
     juce::Array<juce::Component::SafePointer<juce::Label>> fields; // the rows' labels, top to bottom
     juce::Component::SafePointer<juce::Label> widthField;
-    juce::WeakReference<XmlComponentInterface> widget;
+    juce::WeakReference<DesignableWidget> widget;
     juce::Component::SafePointer<juce::Component> component;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ComponentPropertiesEditor)

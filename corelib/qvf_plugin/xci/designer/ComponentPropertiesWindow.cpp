@@ -21,7 +21,7 @@ ComponentPropertiesWindow::~ComponentPropertiesWindow()
     clearSingletonInstance();
 }
 
-void ComponentPropertiesWindow::showWidget (XmlComponentInterface& widget)
+void ComponentPropertiesWindow::showWidget (DesignableWidget& widget)
 {
     auto* editor = new ComponentPropertiesEditor (widget);
     setContentOwned (editor, true);
@@ -33,7 +33,7 @@ ComponentPropertiesEditor* ComponentPropertiesWindow::getEditor() const
     return dynamic_cast<ComponentPropertiesEditor*> (getContentComponent());
 }
 
-void ComponentPropertiesWindow::closeIfShowing (const XmlComponentInterface& widget)
+void ComponentPropertiesWindow::closeIfShowing (const DesignableWidget& widget)
 {
     auto* window = getInstanceWithoutCreating();
 

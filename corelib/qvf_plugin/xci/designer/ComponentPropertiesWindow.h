@@ -5,7 +5,7 @@
 namespace qvf
 {
 class ComponentPropertiesEditor;
-class XmlComponentInterface;
+class DesignableWidget;
 
 /** The "Properties" desktop window of the in-place layout designer. At most one exists in the
     process: it is created on first need (getInstance), deletes itself when its close button is
@@ -30,13 +30,13 @@ public:
 
     /** Makes a new editor for the widget the window's content, deleting the previous content, and
         gives the editor the keyboard focus, whatever held it before. */
-    void showWidget (XmlComponentInterface& widget);
+    void showWidget (DesignableWidget& widget);
 
     /** The current content, or null. */
     ComponentPropertiesEditor* getEditor() const;
 
     /** Deletes the window when its content shows the widget; otherwise does nothing. */
-    static void closeIfShowing (const XmlComponentInterface& widget);
+    static void closeIfShowing (const DesignableWidget& widget);
 
     void closeButtonPressed() override;
 

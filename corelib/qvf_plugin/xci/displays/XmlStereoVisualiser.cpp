@@ -21,13 +21,13 @@ double finiteOrZero (const juce::var& value)
 XmlStereoVisualiser::XmlStereoVisualiser (ObjConfig& context)
     : XmlComponentInterface (context)
 {
-    bindings[0] = definition.bindAttribute ("delay", [this] (const juce::var& v)
+    bindings[0] = definition.bindAttribute (delayAttribute, [this] (const juce::var& v)
                                             { delay = finiteOrZero (v); repaint(); });
-    bindings[1] = definition.bindAttribute ("delay_enabled", [this] (const juce::var& v)
+    bindings[1] = definition.bindAttribute (delayEnabledAttribute, [this] (const juce::var& v)
                                             { delayEnabled = (bool) v; repaint(); });
-    bindings[2] = definition.bindAttribute ("width", [this] (const juce::var& v)
+    bindings[2] = definition.bindAttribute (widthAttribute, [this] (const juce::var& v)
                                             { width = finiteOrZero (v); repaint(); });
-    bindings[3] = definition.bindAttribute ("width_enabled", [this] (const juce::var& v)
+    bindings[3] = definition.bindAttribute (widthEnabledAttribute, [this] (const juce::var& v)
                                             { widthEnabled = (bool) v; repaint(); });
     definition.runAttributeCallbacks();
 }

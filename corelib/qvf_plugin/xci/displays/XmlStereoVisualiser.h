@@ -19,6 +19,13 @@ class XmlStereoVisualiser : public juce::Component,
 {
 public:
     static constexpr const char* typeName = "stereo_visualiser";
+
+    /** The bound attributes it draws from. */
+    static constexpr const char* widthAttribute = "width";
+    static constexpr const char* delayAttribute = "delay";
+    static constexpr const char* widthEnabledAttribute = "width_enabled";
+    static constexpr const char* delayEnabledAttribute = "delay_enabled";
+
     static constexpr float cornerSize = 8.0f;
     static constexpr float pixelsPerWidth = 20.0f;
     static constexpr float fullDiameter = 50.0f;

@@ -1,7 +1,7 @@
 #include "qvf_plugin/xci/looks/LookAndFeelQV.h"
 
-#include "qvf_plugin/xci/controls/SliderTextBox.h"
 #include "qvf_plugin/xci/looks/ColourScheme.h"
+#include "qvf_plugin/xci/looks/SliderTextBox.h"
 
 #include <utility>
 

@@ -1,6 +1,5 @@
-#include "qvf_plugin/xci/builder/FrameworkXmlComponentTypes.h"
+#include "qvf_plugin/xci/builder/XmlComponentRegistry.h"
 
-#include "qvf_plugin/xci/dialogs/XmlDialogBox.h"
 #include "qvf_plugin/xci/displays/XciGoniometer.h"
 #include "qvf_plugin/xci/displays/XmlFlexibleMeter.h"
 #include "qvf_plugin/xci/displays/XmlMeterFlexMultiChannel.h"
@@ -8,6 +7,7 @@
 #include "qvf_plugin/xci/widgets/XciButton.h"
 #include "qvf_plugin/xci/widgets/XciFileBrowser.h"
 #include "qvf_plugin/xci/widgets/XciImage.h"
+#include "qvf_plugin/xci/widgets/XmlDialogBox.h"
 #include "qvf_plugin/xci/widgets/XmlLowkeyMenu.h"
 #include "qvf_plugin/xci/widgets/XmlMasterPanel.h"
 #include "qvf_plugin/xci/widgets/XmlModulationSource.h"

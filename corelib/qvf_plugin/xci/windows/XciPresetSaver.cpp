@@ -3,7 +3,7 @@
 #include "qvf_core/LogMessage.h"
 #include "qvf_plugin/interthread/Msg.h"
 #include "qvf_plugin/presets/ConfigurationTargetList.h"
-#include "qvf_plugin/xci/builder/PostErrorNotification.h"
+#include "qvf_plugin/xci/context/PostErrorNotification.h"
 #include "qvf_plugin/xci/looks/ColourScheme.h"
 
 namespace qvf::qvf

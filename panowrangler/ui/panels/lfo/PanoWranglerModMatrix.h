@@ -4,7 +4,7 @@
 #include "panowrangler/ui/theme/SharedFonts.h"
 
 #include "qvf_plugin/store/UiDefinition.h"
-#include "qvf_plugin/xci/builder/ObjConfig.h"
+#include "qvf_plugin/xci/context/ObjConfig.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "qvf_plugin/presets/ConfigMetadataLive.h"
-#include "qvf_plugin/xci/builder/ObjConfig.h"
+#include "qvf_plugin/xci/context/ObjConfig.h"
 #include "qvf_plugin/xci/widgets/topbar/ConfigurationTargetMenuView.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -2,7 +2,7 @@
 // and the framework's table runs after it.
 #include "RecordingWidget.h"
 
-#include "qvf_plugin/xci/builder/FrameworkXmlComponentTypes.h"
+#include "qvf_plugin/xci/builder/XmlComponentRegistry.h"
 #include "qvf_plugin/xci/designer/ComponentPropertiesWindow.h"
 
 #include <gtest/gtest.h>

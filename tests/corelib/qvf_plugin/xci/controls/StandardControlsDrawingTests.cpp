@@ -1,8 +1,8 @@
 // JUCE's standard controls drawn by the shared look-and-feel: snapshots probed at the figures the
 // drawing is built from, the slider text boxes it makes, and the alert windows it builds.
-#include "qvf_plugin/xci/controls/SliderLabelCompVerticalBar.h"
 #include "qvf_plugin/xci/looks/ColourScheme.h"
 #include "qvf_plugin/xci/looks/LookAndFeelQV.h"
+#include "qvf_plugin/xci/looks/SliderLabelCompVerticalBar.h"
 #include "support/ComponentSnapshot.h"
 #include "support/PinnedColourScheme.h"
 #include "support/SyntheticMouse.h"

@@ -1,8 +1,9 @@
-#include "qvf_plugin/xci/dialogs/XmlDialogBox.h"
+#include "qvf_plugin/xci/dialogs/DialogBox.h"
 
 #include "corelib/qvf_plugin/common/EditorTestSupport.h"
 #include "qvf_core/LogMessage.h"
 #include "qvf_core/SystemErrorBuffer.h"
+#include "qvf_plugin/xci/widgets/XmlDialogBox.h"
 #include "support/PendingErrors.h"
 #include "support/ScopedTemporaryHome.h"
 

@@ -1,8 +1,8 @@
-#include "qvf_plugin/xci/looks/FaderLaf.h"
+#include "qvf_plugin/xci/controls/FaderLaf.h"
 
 #include "qvf_plugin/xci/controls/Fader.h"
-#include "qvf_plugin/xci/controls/SliderTextBox.h"
 #include "qvf_plugin/xci/looks/ColourScheme.h"
+#include "qvf_plugin/xci/looks/SliderTextBox.h"
 
 namespace qvf
 {

@@ -1,4 +1,4 @@
-#include "qvf_plugin/xci/looks/LafModulationRingA.h"
+#include "qvf_plugin/xci/controls/LafModulationRingA.h"
 
 #include "qvf_plugin/xci/controls/SliderModulationRing.h"
 

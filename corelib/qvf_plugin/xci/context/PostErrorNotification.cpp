@@ -1,4 +1,4 @@
-#include "qvf_plugin/xci/builder/PostErrorNotification.h"
+#include "qvf_plugin/xci/context/PostErrorNotification.h"
 
 #include "qvf_plugin/interthread/MessageNames.h"
 #include "qvf_plugin/interthread/MessageRouterProxy.h"

@@ -1,7 +1,7 @@
 // An error for the user travels as "notify/error" through the editor's router proxy.
 #include "qvf_plugin/interthread/MessageNames.h"
 #include "qvf_plugin/interthread/MessageRouterProxy.h"
-#include "qvf_plugin/xci/builder/PostErrorNotification.h"
+#include "qvf_plugin/xci/context/PostErrorNotification.h"
 
 #include "../../interthread/RecordingHandler.h"
 

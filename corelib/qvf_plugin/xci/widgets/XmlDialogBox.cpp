@@ -1,4 +1,4 @@
-#include "qvf_plugin/xci/dialogs/XmlDialogBox.h"
+#include "qvf_plugin/xci/widgets/XmlDialogBox.h"
 
 namespace qvf::qvf
 {

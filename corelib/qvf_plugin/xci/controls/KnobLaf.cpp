@@ -1,4 +1,4 @@
-#include "qvf_plugin/xci/looks/KnobLaf.h"
+#include "qvf_plugin/xci/controls/KnobLaf.h"
 
 #include "qvf_plugin/xci/controls/Knob.h"
 #include "qvf_plugin/xci/controls/RotaryGeometry.h"

@@ -1,4 +1,4 @@
-#include "qvf_plugin/xci/controls/SliderLabelCompVerticalBar.h"
+#include "qvf_plugin/xci/looks/SliderLabelCompVerticalBar.h"
 
 #include "qvf_plugin/xci/looks/ColourScheme.h"
 

@@ -1,8 +1,8 @@
-#include "qvf_plugin/xci/controls/SliderTextBox.h"
+#include "qvf_plugin/xci/looks/SliderTextBox.h"
 
-#include "qvf_plugin/xci/controls/SliderLabelCompVerticalBar.h"
 #include "qvf_plugin/xci/looks/ColourScheme.h"
 #include "qvf_plugin/xci/looks/LookAndFeelQV.h"
+#include "qvf_plugin/xci/looks/SliderLabelCompVerticalBar.h"
 
 namespace qvf
 {
