@@ -9,6 +9,7 @@
 #include "qvf_plugin/xci/builder/UiBuilder.h"
 #include "qvf_plugin/xci/builder/XmlComponentRegistry.h"
 #include "qvf_plugin/xci/displays/XmlStereoVisualiser.h"
+#include "qvf_plugin/xci/widgets/XciFileBrowser.h"
 #include "qvf_plugin/xci/widgets/XmlMasterPanel.h"
 #include "qvf_plugin/xci/widgets/XmlPanel.h"
 #include "qvf_plugin/xci/widgets/XmlSliderQV.h"
@@ -45,7 +46,8 @@ std::set<juce::String> everyBoundAttributeName (const juce::ValueTree& tree)
     using Slider = qvf::qvf::XmlSliderQV;
     using StereoVisualiser = qvf::qvf::XmlStereoVisualiser;
     names.insert ({ Slider::valueAttribute, Slider::colourAttribute, Slider::enableAttribute,
-                    qvf::qvf::XmlMasterPanel::currentTabAttribute, qvf::qvf::XmlPanel::panelEnabledAttribute, "on",
+                    qvf::qvf::XmlMasterPanel::currentTabAttribute, qvf::qvf::XmlPanel::panelEnabledAttribute,
+                    qvf::qvf::XciFileBrowser::onAttribute,
                     StereoVisualiser::delayAttribute, StereoVisualiser::delayEnabledAttribute,
                     StereoVisualiser::widthAttribute, StereoVisualiser::widthEnabledAttribute });
 

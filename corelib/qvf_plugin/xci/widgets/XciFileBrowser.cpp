@@ -10,7 +10,6 @@ namespace qvf::qvf
 {
 namespace
 {
-const juce::String onAttribute ("on");
 const juce::String nudgeButtonsAttribute ("nudge_buttons");
 const juce::String allowAddFileAttribute ("allow_add_file");
 const juce::String defaultFolderAttribute ("default_folder");

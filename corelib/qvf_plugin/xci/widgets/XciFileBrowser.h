@@ -26,6 +26,9 @@ class XciFileBrowser : public XmlComponentInterface,
 public:
     static constexpr const char* typeName = "file_browser";
 
+    /** The store-bound attribute the on/off button switches. */
+    static constexpr const char* onAttribute = "on";
+
     enum MenuIds
     {
         offItem = 1,
