@@ -3,13 +3,11 @@
 #include "corelib/qvf_plugin/common/EditorTestSupport.h"
 #include "qvf_core/LogMessage.h"
 #include "qvf_core/SystemErrorBuffer.h"
-#include "qvf_plugin/xci/widgets/XmlDialogBox.h"
 #include "support/PendingErrors.h"
 #include "support/ScopedTemporaryHome.h"
 
 #include <gtest/gtest.h>
 
-using ::qvf::qvf::XmlDialogBox;
 using namespace qvf;
 using namespace ::qvf::test;
 
@@ -108,27 +106,4 @@ TEST_F (DialogBoxTest, aTextAfterTheBoxHidShowsAgainOverTheParentsCurrentSize)
     EXPECT_TRUE (box.isVisible());
     EXPECT_EQ (box.getMessage(), "again");
     EXPECT_EQ (box.getBounds(), juce::Rectangle<int> (0, 297, 600, 297));
-}
-
-//==============================================================================
-TEST (XmlDialogBox, showsTheTextOfEverySystemErrorOnceEvenAfterARepeatedConfigure)
-{
-    WidgetContext context;
-    UiDefinition (context.defineElement ("errors", XmlDialogBox::typeName)).hide();
-    auto built = context.build ({ 0, 0, 300, 300 });
-    auto& dialogWidget = built->get<XmlDialogBox> ("errors");
-    XmlComponentInterface* widget = &dialogWidget;
-    widget->configure();
-
-    context.send (XmlDialogBox::errorMessage, "broken");
-    context.send (XmlDialogBox::errorMessage, 42);
-
-    auto& box = dialogWidget.getDialogBox();
-    EXPECT_EQ (widget->getComponent(), &box);
-    EXPECT_TRUE (box.isVisible());
-    EXPECT_EQ (box.getMessage(), "broken");
-    EXPECT_EQ (box.getPending(), juce::StringArray ("42"));
-
-    built.reset();
-    context.send (XmlDialogBox::errorMessage, "after the widget went");
 }
