@@ -3,11 +3,11 @@
 #include "panowrangler/plugin/PanowranglerAudioProcessor.h"
 #include "panowrangler/ui/theme/EasyLabel.h"
 
+#include "panowrangler/ui/BuiltProductWidget.h"
 #include "support/ComponentSnapshot.h"
 #include "support/HostRecorder.h"
 #include "support/MessageLoop.h"
 #include "support/ScopedTemporaryHome.h"
-#include "support/WidgetElement.h"
 
 #include "qvf_core/PlatformFolders.h"
 #include "qvf_core/PluginLogs.h"
@@ -205,15 +205,14 @@ TEST (XciKnobPanoWranglerTest, theWidthAndLevelMapsPutOneAtTheTopOfTheArc)
 
 struct LooseKnob
 {
-    explicit LooseKnob (qvf::test::WidgetElement::Settings settings = {})
-        : element ("PanoWranglerKnob", settings),
-          knob (element.context)
+    explicit LooseKnob (std::initializer_list<std::pair<juce::Identifier, juce::var>> settings = {})
+        : built (qvf::test::buildProductWidget<XciKnobPanoWrangler> ("PanoWranglerKnob", { 0, 0, 90, 90 }, settings)),
+          knob (*built)
     {
-        knob.configure();
     }
 
-    qvf::test::WidgetElement element;
-    XciKnobPanoWrangler knob;
+    qvf::test::BuiltWidget<XciKnobPanoWrangler> built;
+    XciKnobPanoWrangler& knob;
 };
 
 TEST (XciKnobPanoWranglerTest, bothMapFlagsSetMeanTheWidthMap)
@@ -229,15 +228,17 @@ TEST (XciKnobPanoWranglerTest, bothMapFlagsSetMeanTheWidthMap)
 TEST (XciKnobPanoWranglerTest, storeValuesSetTheKnobAndUnusualOnesAreLogged)
 {
     qvf::test::ScopedTemporaryHome home;
+
+    // The knob follows a store property of its own.
+    auto built = qvf::test::buildProductWidget<XciKnobPanoWrangler> ("PanoWranglerKnob", { 0, 0, 90, 90 }, { { "db", true } },
+                                                                     [] (qvf::test::WidgetContext&, qvf::UiDefinition& definition)
+                                                                     { definition.getAttributes().getOrCreateChildWithName ("value", nullptr).setProperty ("binding", "/current/knob[value]", nullptr); });
+    auto& knob = *built;
+
+    // The widget's store has a home of its own, where the log goes.
     const auto logFile = qvf::getUserDataFolder().getChildFile (qvf::PluginLogs::logFileName);
     ASSERT_TRUE (logFile.create());
     qvf::PluginLogs::deleteInstance();
-
-    // The knob follows a store property of its own.
-    qvf::test::WidgetElement element ("PanoWranglerKnob", { { "db", true } });
-    element.element.getChildWithName ("attributes").getOrCreateChildWithName ("value", nullptr).setProperty ("binding", "/current/knob[value]", nullptr);
-    XciKnobPanoWrangler knob (element.context);
-    knob.configure();
     knob.setRange (0.0, 2.0, 0.0);
     juce::Value stored;
     ASSERT_TRUE (knob.getDefinition().getBoundValue ("value", stored));
@@ -274,7 +275,7 @@ TEST (XciKnobPanoWranglerTest, storeValuesSetTheKnobAndUnusualOnesAreLogged)
 TEST (XciKnobPanoWranglerTest, anUnusableRangeOrSkewLeavesTheSliderAsItWas)
 {
     LooseKnob k;
-    auto value = k.element.element.getChildWithName ("attributes").getOrCreateChildWithName ("value", nullptr);
+    auto value = k.knob.getDefinition().getAttributes().getOrCreateChildWithName ("value", nullptr);
 
     const struct
     {
