@@ -1,6 +1,7 @@
 #include "panowrangler/dsp/PanoWrangler.h"
 
-#include "panowrangler/plugin/PanoWranglerStoreIds.h"
+#include "panowrangler/state/PanoWranglerMessageIds.h"
+#include "panowrangler/state/PanoWranglerStoreIds.h"
 
 #include "qvf_plugin/common/VeltraneProcessor.h"
 #include "qvf_plugin/interthread/Msg.h"
@@ -101,7 +102,7 @@ void PanoWrangler::postLfoValue()
 {
     // The ring drops the record when it is full or closed; the panel then misses one value.
     if (init.isCriticalThread)
-        init.processor->criticalThreadRouter.postToMessageThread ({ lfoValueMessageId, lfo.getOutput() });
+        init.processor->criticalThreadRouter.postToMessageThread ({ PanoWranglerMessageIds::lfoValueMessageId, lfo.getOutput() });
 }
 
 void PanoWrangler::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)

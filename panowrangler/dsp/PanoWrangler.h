@@ -6,7 +6,7 @@
 #include "panowrangler/dsp/PanoWranglerShiftLine.h"
 #include "panowrangler/dsp/PanoWranglerStereoChain.h"
 #include "panowrangler/dsp/PanoWranglerStereoDelay.h"
-#include "panowrangler/plugin/PanoWranglerStoreIds.h"
+#include "panowrangler/state/PanoWranglerStoreIds.h"
 
 #include "qvf_dsp/LfoShapeList.h"
 #include "qvf_dsp/ModulatorClock.h"
@@ -37,9 +37,6 @@ public:
     using StereoDelay = PanoWranglerStereoDelay;
     using DimensionExpander = PanoWranglerDimensionExpander;
 
-    /** Router message number of the LFO value: a double, the LFO's current output, posted after
-        every block. */
-    static constexpr int lfoValueMessageId = 1249;
     using Biquad = PanoWranglerBiquad;
 
     /** Lengths of the effect units' storage, in samples. */

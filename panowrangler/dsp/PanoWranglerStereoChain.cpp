@@ -1,6 +1,6 @@
 #include "panowrangler/dsp/PanoWranglerStereoChain.h"
 
-#include "panowrangler/plugin/PanoWranglerDefinition.h"
+#include "panowrangler/state/PanoWranglerParameters.h"
 
 #include "qvf_dsp/VectorOps.h"
 
@@ -343,9 +343,9 @@ void PanoWranglerStereoChain::applyStereoMatrix (const juce::AudioBuffer<float>&
     float* out0 = hostBuffer.getWritePointer (0);
     float* out1 = hostBuffer.getWritePointer (1);
 
-    constexpr auto width = (size_t) PanoWranglerDefinition::widthParameter;
-    constexpr auto rotation = (size_t) PanoWranglerDefinition::rotationParameter;
-    constexpr auto pan = (size_t) PanoWranglerDefinition::panParameter;
+    constexpr auto width = (size_t) PanoWranglerParameters::widthParameter;
+    constexpr auto rotation = (size_t) PanoWranglerParameters::rotationParameter;
+    constexpr auto pan = (size_t) PanoWranglerParameters::panParameter;
 
     // While a parameter moves, each sample gets its own matrix, a run at a time. Once all three
     // are at rest, the rest of the block shares one.
@@ -376,9 +376,9 @@ void PanoWranglerStereoChain::applyStereoMatrix (const juce::AudioBuffer<float>&
 const PanoWranglerStereoChain::RestingFactors& PanoWranglerStereoChain::restingFactors (
     const qvf::ParameterSmoother& smoother) noexcept
 {
-    const std::array<double, 3> settlingPoints { smoother.getSettlingPoint (PanoWranglerDefinition::widthParameter),
-                                                 smoother.getSettlingPoint (PanoWranglerDefinition::rotationParameter),
-                                                 smoother.getSettlingPoint (PanoWranglerDefinition::panParameter) };
+    const std::array<double, 3> settlingPoints { smoother.getSettlingPoint (PanoWranglerParameters::widthParameter),
+                                                 smoother.getSettlingPoint (PanoWranglerParameters::rotationParameter),
+                                                 smoother.getSettlingPoint (PanoWranglerParameters::panParameter) };
 
     if (settlingPoints != resting.settlingPoints)
     {

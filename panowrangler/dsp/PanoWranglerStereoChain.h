@@ -2,7 +2,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
-#include "panowrangler/plugin/PanoWranglerStoreIds.h"
+#include "panowrangler/state/PanoWranglerStoreIds.h"
 
 #include "qvf_plugin/interthread/ParameterSmoother.h"
 
@@ -59,7 +59,7 @@ public:
 
     /** Audio thread. For every sample: advances each smoother entry once, then writes the panned,
         widened and rotated routed signal into the host buffer's channels 0 and 1. The smoother
-        must have exactly the three entries of PanoWranglerDefinition::ParameterIndex (width 0 to
+        must have exactly the three entries of PanoWranglerParameters::ParameterIndex (width 0 to
         3, rotation and pan -1 to 1); routedInput is what routeInput returned for this block.
 
         The result is within 1e-6 of the sample-by-sample arithmetic worked in double precision for

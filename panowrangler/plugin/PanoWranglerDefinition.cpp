@@ -1,7 +1,8 @@
 #include "panowrangler/plugin/PanoWranglerDefinition.h"
 
 #include "panowrangler/plugin/PanoWranglerIdentity.h"
-#include "panowrangler/plugin/PanoWranglerStoreIds.h"
+#include "panowrangler/state/PanoWranglerParameters.h"
+#include "panowrangler/state/PanoWranglerStoreIds.h"
 #include "panowrangler/ui/controls/XciKnobPanoWrangler.h"
 #include "panowrangler/ui/displays/XciPanoWranglerGoniometer.h"
 #include "panowrangler/ui/displays/XciPhaseMeter.h"
@@ -80,7 +81,7 @@ void addStereoAdjustPanel (UiDefinition& plugin)
 
     const auto widthColour = toVar (juce::Colours::steelblue.withRotatedHue (-0.05f));
 
-    addKnob (panel, "WIDTH", 97.0f, { PanoWranglerDefinition::widthParameter, "Stereo Width", 0.0f, 3.0f, 1.0f },
+    addKnob (panel, "WIDTH", 97.0f, { PanoWranglerParameters::widthParameter, "Stereo Width", 0.0f, 3.0f, 1.0f },
              { { XciKnobPanoWrangler::colourAttribute, widthColour },
                { XciKnobPanoWrangler::labelAttribute, "WIDTH" },
                { XciKnobPanoWrangler::leftLabelAttribute, "Mono" },
@@ -88,8 +89,8 @@ void addStereoAdjustPanel (UiDefinition& plugin)
                { XciKnobPanoWrangler::midPointLabelAttribute, "Norm" },
                { XciKnobPanoWrangler::midpointHackForWidthAttribute, true } });
 
-    addCentredKnob (panel, "PAN", 5.0f, { PanoWranglerDefinition::panParameter, "Stereo Pan", -1.0f, 1.0f, 0.0f });
-    addCentredKnob (panel, "ROTATION", 190.0f, { PanoWranglerDefinition::rotationParameter, "Stereo Rotation", -1.0f, 1.0f, 0.0f });
+    addCentredKnob (panel, "PAN", 5.0f, { PanoWranglerParameters::panParameter, "Stereo Pan", -1.0f, 1.0f, 0.0f });
+    addCentredKnob (panel, "ROTATION", 190.0f, { PanoWranglerParameters::rotationParameter, "Stereo Rotation", -1.0f, 1.0f, 0.0f });
 }
 
 void addDisplay (UiDefinition& plugin)

@@ -25,15 +25,6 @@ class UiDefinition;
 class PanoWranglerDefinition : public qvf::StoreDefinitionInitalizer
 {
 public:
-    /** Host parameter indices, as the host and presets know them. */
-    enum ParameterIndex
-    {
-        widthParameter = 0,
-        rotationParameter = 1,
-        panParameter = 2,
-        numParameters // how many there are
-    };
-
     PanoWranglerDefinition() = default;
 
     /** Writes the definition tree under the store's "definition" node, defining the host

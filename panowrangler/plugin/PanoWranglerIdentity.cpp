@@ -1,6 +1,6 @@
 #include "panowrangler/plugin/PanoWranglerIdentity.h"
 
-#include "panowrangler/plugin/PanoWranglerDefinition.h"
+#include "panowrangler/state/PanoWranglerParameters.h"
 
 #if ! defined(PANOWRANGLER_PRODUCT_NAME) || ! defined(PANOWRANGLER_MAKER_NAME) || ! defined(PANOWRANGLER_VERSION)
 #error "The build defines the product's name, maker and version"
@@ -14,7 +14,7 @@ const qvf::ProductIdentity& PanoWranglerIdentity::get()
         "Veltrane",
         PANOWRANGLER_VERSION,
         "com.tonalbazaar.panowrangler",
-        PanoWranglerDefinition::numParameters,
+        PanoWranglerParameters::numParameters,
     };
 
     return identity;

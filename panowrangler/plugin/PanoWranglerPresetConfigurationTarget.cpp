@@ -1,6 +1,6 @@
 #include "panowrangler/plugin/PanoWranglerPresetConfigurationTarget.h"
 
-#include "panowrangler/plugin/PanoWranglerStoreIds.h"
+#include "panowrangler/state/PanoWranglerStoreIds.h"
 
 namespace ids = PanoWranglerStoreIds;
 

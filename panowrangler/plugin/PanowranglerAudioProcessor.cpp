@@ -3,8 +3,8 @@
 #include "panowrangler/dsp/PanoWrangler.h"
 #include "panowrangler/plugin/PanoWranglerDefinition.h"
 #include "panowrangler/plugin/PanoWranglerIdentity.h"
-#include "panowrangler/ui/editor/PanoWranglerWidgetTypes.h"
-#include "panowrangler/ui/editor/PanowranglerAudioProcessorEditor.h"
+#include "panowrangler/plugin/PanoWranglerWidgetTypes.h"
+#include "panowrangler/plugin/PanowranglerAudioProcessorEditor.h"
 #include "panowrangler/ui/theme/PanoWranglerResources.h"
 
 #include "qvf_plugin/xci/looks/ColourScheme.h"

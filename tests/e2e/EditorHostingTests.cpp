@@ -5,11 +5,11 @@
 #include "corelib/qvf_plugin/presets/HostileLibrary.h"
 
 #include "panowrangler/plugin/PanowranglerAudioProcessor.h"
+#include "panowrangler/plugin/ProductEditorHome.h"
 #include "panowrangler/ui/displays/BlurBar.h"
 #include "panowrangler/ui/displays/FlexibleMeter.h"
 #include "panowrangler/ui/displays/XciPanoWranglerDisplay.h"
 #include "panowrangler/ui/displays/XciPanoWranglerGoniometer.h"
-#include "panowrangler/ui/editor/ProductEditorHome.h"
 #include "panowrangler/ui/panels/PanoWranglerBackground.h"
 #include "panowrangler/ui/panels/XmlBottomBar.h"
 #include "panowrangler/ui/panels/topbar/TbItem.h"

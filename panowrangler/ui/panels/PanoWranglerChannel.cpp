@@ -1,6 +1,6 @@
 #include "panowrangler/ui/panels/PanoWranglerChannel.h"
 
-#include "panowrangler/plugin/PanoWranglerStoreIds.h"
+#include "panowrangler/state/PanoWranglerStoreIds.h"
 
 namespace
 {

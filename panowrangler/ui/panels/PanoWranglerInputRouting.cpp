@@ -2,7 +2,7 @@
 
 #include "panowrangler/ui/panels/EnabledLook.h"
 
-#include "panowrangler/plugin/PanoWranglerStoreIds.h"
+#include "panowrangler/state/PanoWranglerStoreIds.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 #include "panowrangler/ui/theme/PanoWranglerColours.h"
 #include "panowrangler/ui/theme/SharedFonts.h"
 
-#include "panowrangler/plugin/PanoWranglerStoreIds.h"
+#include "panowrangler/state/PanoWranglerStoreIds.h"
 
 #include "qvf_plugin/xci/builder/XmlComponentInterface.h"
 

@@ -1,6 +1,7 @@
 #include "panowrangler/dsp/PanoWrangler.h"
 #include "panowrangler/plugin/PanoWranglerDefinition.h"
 #include "panowrangler/plugin/PanoWranglerIdentity.h"
+#include "panowrangler/state/PanoWranglerMessageIds.h"
 
 #include "StereoChainModel.h"
 
@@ -71,7 +72,7 @@ struct Engine
         layout.outputBuses.add (juce::AudioChannelSet::stereo());
         EXPECT_TRUE (processor.setBusesLayout (layout));
 
-        processor.router.addHandler (PanoWrangler::lfoValueMessageId, &lfoListener);
+        processor.router.addHandler (PanoWranglerMessageIds::lfoValueMessageId, &lfoListener);
         processor.prepareToPlay (sampleRate, blockSize);
     }
 

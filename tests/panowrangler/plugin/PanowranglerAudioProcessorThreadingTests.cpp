@@ -2,8 +2,8 @@
 // without pause, a host thread moves the parameters and restores saved states, and the message
 // thread runs the instance's timers and edits the product's settings. The output stays finite
 // throughout, and once the threads stop the store holds what the host set last.
-#include "panowrangler/plugin/PanoWranglerStoreIds.h"
 #include "panowrangler/plugin/PanowranglerAudioProcessor.h"
+#include "panowrangler/state/PanoWranglerStoreIds.h"
 
 #include "support/MessageLoop.h"
 #include "support/ScopedTemporaryHome.h"

@@ -1,6 +1,5 @@
 #include "panowrangler/ui/panels/fx/PanoWranglerFxPanel.h"
 
-#include "panowrangler/ui/editor/PanoWranglerWidgetTypes.h"
 #include "panowrangler/ui/panels/EnabledLook.h"
 #include "panowrangler/ui/theme/EasyLabel.h"
 

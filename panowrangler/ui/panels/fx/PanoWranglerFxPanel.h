@@ -12,6 +12,9 @@
 
 #include <memory>
 
+/** Where the effect panel's pages place their main knob, in design units. */
+inline const juce::Rectangle<int> fxPageKnobBounds { 115, 180, 90, 90 };
+
 /** The widget "PanoWranglerFxPanel": the control surface of the four stereo effects. A row of
     selection buttons picks the effect (0 DETUNE, 1 DELAY, 2 REFLECT, 3 SPLIT), the panel shows
     that effect's page of controls and names it in a large caption, and an "FX Mix" knob common to

@@ -1,6 +1,6 @@
 #include "panowrangler/ui/panels/lfo/PanoWranglerLfoPanel.h"
 
-#include "panowrangler/dsp/PanoWrangler.h"
+#include "panowrangler/state/PanoWranglerMessageIds.h"
 #include "panowrangler/ui/panels/EnabledLook.h"
 #include "panowrangler/ui/theme/EasyLabel.h"
 
@@ -107,7 +107,7 @@ PanoWranglerLfoPanel::PanoWranglerLfoPanel (qvf::ObjConfig& context)
     attachSideLabel (*shapeButton, "SHAPE", -14);
 
     if (messageHandler.has_value())
-        messageHandler->addHandlerById (PanoWrangler::lfoValueMessageId, "lfo message", [this] (const qvf::Msg& message)
+        messageHandler->addHandlerById (PanoWranglerMessageIds::lfoValueMessageId, "lfo message", [this] (const qvf::Msg& message)
                                         { positionIndicator.setPosition ((float) (double) message.value); });
 
     addAndMakeVisible (positionIndicator);

@@ -1,8 +1,5 @@
 #include "panowrangler/ui/panels/topbar/TbItem.h"
 
-#include "panowrangler/ui/panels/topbar/XmlTopBar.h"
-#include "panowrangler/ui/theme/SharedFonts.h"
-
 const juce::Colour TbItem::highlightedColour (0xfff0f0f0);
 const juce::Colour TbItem::normalColour (0xff909090);
 
@@ -35,7 +32,7 @@ void TbItem::clicked (const juce::ModifierKeys& modifiers)
 void TbItem::applyItemStyle (juce::Graphics& g, bool highlighted) const
 {
     g.setColour (highlighted ? highlightedColour : normalColour);
-    g.setFont (topBar->getFonts().regularFont (textHeight));
+    g.setFont (fonts->regularFont (textHeight));
 }
 
 void TbItem::paintButton (juce::Graphics& g, bool highlighted, bool)

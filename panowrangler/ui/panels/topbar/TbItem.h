@@ -1,5 +1,7 @@
 #pragma once
 
+#include "panowrangler/ui/theme/SharedFonts.h"
+
 #include "qvf_plugin/xci/resources/SharedUiResources.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -52,6 +54,7 @@ private:
     const int glyph = -1;
     ClickAction action;
     juce::SharedResourcePointer<qvf::SharedUiResources> resources; // keeps the icon face alive
+    juce::SharedResourcePointer<SharedFonts> fonts;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TbItem)
 };

@@ -63,7 +63,6 @@ public:
     /** Repaints the name item and both arrows. */
     void repaintNameArea();
 
-    const SharedFonts& getFonts() const noexcept { return *fonts; }
     qvf::TopBarPresets& getPresets() noexcept { return presets; }
 
     TbItem* getMenuItem() const noexcept { return menuItem.get(); }
@@ -74,8 +73,8 @@ public:
     ProductLogo* getLogo() const noexcept { return logo.get(); }
 
 private:
-    // Declared before the children, which go first: they draw with the fonts and act on the presets.
-    juce::SharedResourcePointer<SharedFonts> fonts;
+    // Declared before the children, which go first: they act on the presets.
+    juce::SharedResourcePointer<SharedFonts> fonts; // holds the product's faces for the bar's life
     qvf::TopBarPresets presets;
     std::unique_ptr<ProductLogo> logo;
     std::unique_ptr<TbNextPrev> previousItem;

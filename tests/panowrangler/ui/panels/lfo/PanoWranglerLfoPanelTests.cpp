@@ -2,8 +2,8 @@
 // readout, message 1249, the shape menu, its grain, and rebuilding by a second configure.
 #include "panowrangler/ui/panels/lfo/PanoWranglerLfoPanel.h"
 
-#include "panowrangler/dsp/PanoWrangler.h"
 #include "panowrangler/plugin/PanowranglerAudioProcessor.h"
+#include "panowrangler/state/PanoWranglerMessageIds.h"
 #include "panowrangler/ui/theme/EasyLabel.h"
 
 #include "qvf_plugin/interthread/MessageRouterProxy.h"
@@ -281,22 +281,22 @@ TEST_F (LfoPanel, message1249ThroughTheRouterMovesTheBarUntilThePanelGoes)
     auto panel = build();
     EXPECT_EQ (panel->getPositionIndicator().getPosition(), 0.0f);
 
-    router.sendMessage (qvf::Msg (PanoWrangler::lfoValueMessageId, 0.5));
+    router.sendMessage (qvf::Msg (PanoWranglerMessageIds::lfoValueMessageId, 0.5));
     EXPECT_EQ (panel->getPositionIndicator().getPosition(), 0.5f);
-    router.sendMessage (qvf::Msg (PanoWrangler::lfoValueMessageId, -0.75));
+    router.sendMessage (qvf::Msg (PanoWranglerMessageIds::lfoValueMessageId, -0.75));
     EXPECT_EQ (panel->getPositionIndicator().getPosition(), -0.75f);
 
     // Configuring again subscribes nothing more.
     panel->configure();
-    router.sendMessage (qvf::Msg (PanoWrangler::lfoValueMessageId, 0.25));
+    router.sendMessage (qvf::Msg (PanoWranglerMessageIds::lfoValueMessageId, 0.25));
     EXPECT_EQ (panel->getPositionIndicator().getPosition(), 0.25f);
 
     const auto image = renderComponent (*panel);
     EXPECT_TRUE (coloursMatch (pixelAt (image, 20 + 2 + 10, 107), juce::Colour (LfoPanelType::LfoPositionIndicator::barColour)));
 
     panel.reset();
-    EXPECT_FALSE (router.hasHandlers (PanoWrangler::lfoValueMessageId));
-    router.sendMessage (qvf::Msg (PanoWrangler::lfoValueMessageId, 1.0));
+    EXPECT_FALSE (router.hasHandlers (PanoWranglerMessageIds::lfoValueMessageId));
+    router.sendMessage (qvf::Msg (PanoWranglerMessageIds::lfoValueMessageId, 1.0));
 }
 
 TEST_F (LfoPanel, aChosenShapeIsStoredAndShownAndUnboundOnlyShown)

@@ -4,7 +4,7 @@
 
 #include "corelib/qvf_plugin/xci/widgets/topbar/TopBarFixture.h"
 
-#include "panowrangler/ui/editor/PanoWranglerWidgetTypes.h"
+#include "panowrangler/plugin/PanoWranglerWidgetTypes.h"
 #include "panowrangler/ui/panels/topbar/TbName.h"
 #include "panowrangler/ui/panels/topbar/TbNextPrev.h"
 #include "panowrangler/ui/panels/topbar/XmlTopBar.h"

@@ -1,4 +1,4 @@
-#include "panowrangler/ui/editor/PanowranglerAudioProcessorEditor.h"
+#include "panowrangler/plugin/PanowranglerAudioProcessorEditor.h"
 
 #include "panowrangler/plugin/PanowranglerAudioProcessor.h"
 

@@ -17,12 +17,12 @@ inline constexpr const char* inputRouting = "input_routing";
     value a new instance starts with, the value the upgrade of a preset saved without input
     routing writes. In the order the definition binds them, which is the order a new instance's
     state lists them in. */
-#define PANOWRANGLER_INPUT_ROUTING_SETTINGS(X)                                               \
-    X (channelLeftOn, "channel_l_on", channelLeftOn, bool, true, 1)                          \
-    X (channelRightOn, "channel_r_on", channelRightOn, bool, true, 1)                        \
-    X (channelLeftPhase, "channel_l_phase", channelLeftPhase, bool, false, juce::String())   \
-    X (channelRightPhase, "channel_r_phase", channelRightPhase, bool, false, juce::String()) \
-    X (channelInputRouting, "channel_input_routing", mode, int, 0, juce::String())           \
+#define PANOWRANGLER_INPUT_ROUTING_SETTINGS(X)                                                                         \
+    X (channelLeftOn, "channel_l_on", channelLeftOn, bool, true, 1)                                                    \
+    X (channelRightOn, "channel_r_on", channelRightOn, bool, true, 1)                                                  \
+    X (channelLeftPhase, "channel_l_phase", channelLeftPhase, bool, false, juce::String())                             \
+    X (channelRightPhase, "channel_r_phase", channelRightPhase, bool, false, juce::String())                           \
+    X (channelInputRouting, "channel_input_routing", mode, int, PanoWranglerStoreIds::straightRouting, juce::String()) \
     X (enabled, "enabled", enabled, bool, true, 1)
 
 #define PANOWRANGLER_DECLARE_STORE_ID(id, storedName, field, type, initial, upgraded) \

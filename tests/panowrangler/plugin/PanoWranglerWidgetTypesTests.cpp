@@ -1,4 +1,5 @@
-#include "panowrangler/ui/editor/PanoWranglerWidgetTypes.h"
+#include "panowrangler/plugin/PanoWranglerWidgetTypes.h"
+#include "panowrangler/ui/panels/fx/PanoWranglerFxPanel.h"
 
 #include "support/WidgetElement.h"
 

@@ -1,11 +1,12 @@
 // One definition that places every product widget type, with the store values it binds, built
 // through the registry and the tree builder and rendered: every element gets its widget, in its
 // place, and each widget's area shows what that widget draws.
-#include "panowrangler/ui/editor/PanoWranglerWidgetTypes.h"
+#include "panowrangler/plugin/PanoWranglerWidgetTypes.h"
 #include "panowrangler/ui/theme/PanoWranglerResources.h"
 
 #include "panowrangler/plugin/PanoWranglerDefinition.h"
 #include "panowrangler/plugin/PanowranglerAudioProcessor.h"
+#include "panowrangler/state/PanoWranglerParameters.h"
 #include "panowrangler/ui/controls/PanoWrangler3DButton.h"
 #include "panowrangler/ui/controls/PanoWranglerImageButton.h"
 #include "panowrangler/ui/displays/BlurBar.h"
@@ -29,8 +30,8 @@
 #include "qvf_plugin/xci/resources/EmbeddedResource.h"
 #include "qvf_plugin/xci/streams/AudioStreamListenerManager.h"
 
-#include "panowrangler/ui/editor/ProductEditorHome.h"
-#include "panowrangler/ui/editor/ProductWidgetContext.h"
+#include "panowrangler/plugin/ProductEditorHome.h"
+#include "panowrangler/plugin/ProductWidgetContext.h"
 #include "support/ComponentSnapshot.h"
 #include "support/PendingErrors.h"
 
@@ -115,7 +116,7 @@ void writeEveryProductType (qvf::Store& store)
     setGui (panel, { { "container_only", true } });
 
     UiDefinition knob (top, "WIDTH", "PanoWranglerKnob", 600.0f, 50.0f, 90.0f, 90.0f);
-    PluginParameterDatabase::defineParameter (knob, PanoWranglerDefinition::widthParameter, qvf::XmlComponentInterface::valueAttribute,
+    PluginParameterDatabase::defineParameter (knob, PanoWranglerParameters::widthParameter, qvf::XmlComponentInterface::valueAttribute,
                                               "Stereo Width", 0.0f, 3.0f, 1.0f);
     setGui (knob, { { "colour", (int) juce::Colours::steelblue.getARGB() }, { "label", "WIDTH" }, { "midpointHackForWidth", true } });
 

@@ -3,7 +3,7 @@
 // configured twice, deleted while the store and its definition live on, and then every bound
 // value written: no store callback may reach a widget, or a control inside one, that is gone (run
 // it under AddressSanitizer).
-#include "panowrangler/ui/editor/PanoWranglerWidgetTypes.h"
+#include "panowrangler/plugin/PanoWranglerWidgetTypes.h"
 
 #include "qvf_plugin/store/DefinitionIds.h"
 #include "qvf_plugin/xci/builder/FrameworkXmlComponentTypes.h"
@@ -12,8 +12,8 @@
 #include "qvf_plugin/xci/widgets/XmlPanel.h"
 #include "qvf_plugin/xci/widgets/XmlSliderQV.h"
 
-#include "panowrangler/ui/editor/ProductEditorHome.h"
-#include "panowrangler/ui/editor/ProductWidgetContext.h"
+#include "panowrangler/plugin/ProductEditorHome.h"
+#include "panowrangler/plugin/ProductWidgetContext.h"
 #include "support/PendingErrors.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "panowrangler/plugin/PanoWranglerStoreIds.h"
+#include "panowrangler/state/PanoWranglerStoreIds.h"
 
 #include <gtest/gtest.h>
 

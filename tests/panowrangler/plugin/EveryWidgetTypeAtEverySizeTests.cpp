@@ -1,13 +1,13 @@
 // Every registered widget type, the framework's and the product's, built through the registry and
 // the tree builder, then drawn at the extremes of size: nothing a control draws may reach past
 // its memory however small or large it is made (run it under AddressSanitizer).
-#include "panowrangler/ui/editor/PanoWranglerWidgetTypes.h"
+#include "panowrangler/plugin/PanoWranglerWidgetTypes.h"
 
 #include "qvf_plugin/xci/builder/FrameworkXmlComponentTypes.h"
 #include "qvf_plugin/xci/builder/UiBuilder.h"
 
-#include "panowrangler/ui/editor/ProductEditorHome.h"
-#include "panowrangler/ui/editor/ProductWidgetContext.h"
+#include "panowrangler/plugin/ProductEditorHome.h"
+#include "panowrangler/plugin/ProductWidgetContext.h"
 #include "support/ComponentSnapshot.h"
 #include "support/PendingErrors.h"
 

@@ -2,9 +2,6 @@
 
 #include "qvf_plugin/xci/builder/XmlComponentRegistry.h"
 
-/** Where the effect panel's pages place their main knob, in design units. */
-inline const juce::Rectangle<int> fxPageKnobBounds { 115, 180, 90, 90 };
-
 /** The product's widget types, one row each, in registration order. */
 qvf::XmlComponentTypeTable getPanoWranglerWidgetTypes();
 

@@ -1,6 +1,6 @@
 // The product editor closed on the message thread while the audio thread runs blocks that feed
 // its displays.
-#include "panowrangler/ui/editor/ProductEditorFixture.h"
+#include "panowrangler/plugin/ProductEditorFixture.h"
 
 #include "support/MessageLoop.h"
 

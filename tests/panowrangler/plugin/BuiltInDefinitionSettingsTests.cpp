@@ -1,7 +1,7 @@
 // The settings the built-in definition writes on its elements' "gui" nodes, checked against what
 // the widget the editor builds for each element reads: a setting no widget reads would be a name
 // spelt differently in two places, or a setting put on the wrong element.
-#include "panowrangler/ui/editor/ProductEditorFixture.h"
+#include "panowrangler/plugin/ProductEditorFixture.h"
 
 #include "panowrangler/ui/controls/XciKnobPanoWrangler.h"
 #include "panowrangler/ui/displays/XciPanoWranglerGoniometer.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "panowrangler/ui/editor/PanowranglerAudioProcessorEditor.h"
-#include "panowrangler/ui/editor/ProductEditorHome.h"
+#include "panowrangler/plugin/PanowranglerAudioProcessorEditor.h"
+#include "panowrangler/plugin/ProductEditorHome.h"
 
 #include "panowrangler/plugin/PanowranglerAudioProcessor.h"
 

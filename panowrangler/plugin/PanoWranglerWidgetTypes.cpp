@@ -1,4 +1,4 @@
-#include "panowrangler/ui/editor/PanoWranglerWidgetTypes.h"
+#include "panowrangler/plugin/PanoWranglerWidgetTypes.h"
 
 #include "panowrangler/ui/controls/PanoWranglerImageButton.h"
 #include "panowrangler/ui/controls/XciKnobPanoWrangler.h"

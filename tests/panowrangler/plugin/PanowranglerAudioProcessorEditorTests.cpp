@@ -1,6 +1,6 @@
 // The product editor made in-process from a product processor: the widget tree it builds, its
 // scaling, and widgets rebuilt through the layout designer's path.
-#include "panowrangler/ui/editor/ProductEditorFixture.h"
+#include "panowrangler/plugin/ProductEditorFixture.h"
 
 #include "panowrangler/ui/controls/XciKnobPanoWrangler.h"
 #include "panowrangler/ui/displays/XciPanoWranglerDisplay.h"
