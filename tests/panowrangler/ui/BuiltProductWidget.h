@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panowrangler/ui/editor/PanoWranglerWidgetTypes.h"
+#include "panowrangler/plugin/PanoWranglerWidgetTypes.h"
 
 #include "corelib/qvf_plugin/common/BuiltWidget.h"
 
