@@ -61,9 +61,16 @@ struct WidgetContext
     /** The context of a new top-level element of the given type. */
     ObjConfig makeElementConfig (const juce::String& name, const juce::String& type)
     {
+        return elementConfig (defineElement (name, type), name);
+    }
+
+    /** The context the builder gives the widget of a defined element at the given path: for a
+        widget a test makes by hand. */
+    ObjConfig elementConfig (const juce::ValueTree& element, const juce::String& path) const
+    {
         auto widgetConfig = config;
-        widgetConfig.element = defineElement (name, type);
-        widgetConfig.path = name;
+        widgetConfig.element = element;
+        widgetConfig.path = path;
         return widgetConfig;
     }
 

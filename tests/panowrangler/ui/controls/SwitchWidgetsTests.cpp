@@ -6,7 +6,7 @@
 
 #include "qvf_plugin/store/DefinitionIds.h"
 
-#include "panowrangler/ui/BuiltProductWidget.h"
+#include "panowrangler/plugin/BuiltProductWidget.h"
 #include "support/ComponentSnapshot.h"
 #include "support/MessageLoop.h"
 

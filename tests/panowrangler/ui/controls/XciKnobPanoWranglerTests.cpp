@@ -3,7 +3,7 @@
 #include "panowrangler/plugin/PanowranglerAudioProcessor.h"
 #include "panowrangler/ui/theme/EasyLabel.h"
 
-#include "panowrangler/ui/BuiltProductWidget.h"
+#include "panowrangler/plugin/BuiltProductWidget.h"
 #include "support/ComponentSnapshot.h"
 #include "support/HostRecorder.h"
 #include "support/MessageLoop.h"

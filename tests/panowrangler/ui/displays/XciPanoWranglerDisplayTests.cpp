@@ -1,6 +1,6 @@
 #include "panowrangler/ui/displays/XciPanoWranglerDisplay.h"
 
-#include "panowrangler/ui/BuiltProductWidget.h"
+#include "panowrangler/plugin/BuiltProductWidget.h"
 #include "support/ComponentSnapshot.h"
 
 #include "qvf_plugin/xci/controls/SliderBase.h"

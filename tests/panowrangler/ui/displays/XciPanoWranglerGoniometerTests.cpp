@@ -1,6 +1,6 @@
 #include "panowrangler/ui/displays/XciPanoWranglerGoniometer.h"
 
-#include "panowrangler/ui/BuiltProductWidget.h"
+#include "panowrangler/plugin/BuiltProductWidget.h"
 #include "support/ComponentSnapshot.h"
 
 #include "qvf_plugin/xci/looks/ColourScheme.h"

@@ -1,6 +1,6 @@
 #include "panowrangler/ui/displays/XciPhaseMeter.h"
 
-#include "panowrangler/ui/BuiltProductWidget.h"
+#include "panowrangler/plugin/BuiltProductWidget.h"
 #include "support/ComponentSnapshot.h"
 
 #include <gtest/gtest.h>

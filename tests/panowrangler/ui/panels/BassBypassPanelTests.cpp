@@ -5,7 +5,7 @@
 
 #include "qvf_plugin/store/DefinitionIds.h"
 
-#include "panowrangler/ui/BuiltProductWidget.h"
+#include "panowrangler/plugin/BuiltProductWidget.h"
 #include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "panowrangler/ui/panels/ProductWordmark.h"
 #include "panowrangler/ui/panels/XmlBottomBar.h"
 
-#include "panowrangler/ui/BuiltProductWidget.h"
+#include "panowrangler/plugin/BuiltProductWidget.h"
 #include "support/ComponentSnapshot.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "panowrangler/ui/panels/PanoWranglerContainer.h"
 #include "panowrangler/ui/panels/PanoWranglerPanel.h"
 
-#include "panowrangler/ui/BuiltProductWidget.h"
+#include "panowrangler/plugin/BuiltProductWidget.h"
 #include "support/ComponentSnapshot.h"
 
 #include <gtest/gtest.h>

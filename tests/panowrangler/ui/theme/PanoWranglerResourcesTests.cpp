@@ -2,7 +2,7 @@
 
 #include "qvf_plugin/xci/widgets/XciImage.h"
 
-#include "panowrangler/ui/BuiltProductWidget.h"
+#include "panowrangler/plugin/BuiltProductWidget.h"
 #include "support/ComponentSnapshot.h"
 
 #include <gtest/gtest.h>
