@@ -22,7 +22,7 @@ using qvf::test::coloursMatch;
 using qvf::test::pixelAt;
 using qvf::test::renderComponent;
 using Panel = PanoWranglerFxPanel;
-using BuiltPanel = qvf::test::BuiltWidget<Panel>;
+using BuiltFxPanel = qvf::test::BuiltWidget<Panel>;
 
 const juce::Colour captionGrey (Panel::captionColour);
 
@@ -78,12 +78,12 @@ protected:
     }
 
     /** Builds the panel as the editor does, at the given size. */
-    BuiltPanel build (int width = 285, int height = 250)
+    BuiltFxPanel build (int width = 285, int height = 250)
     {
         auto gui = element.getChildWithName (qvf::DefinitionIds::gui);
         gui.setProperty (qvf::DefinitionIds::w, (double) width, nullptr);
         gui.setProperty (qvf::DefinitionIds::h, (double) height, nullptr);
-        return BuiltPanel (context, "Element");
+        return BuiltFxPanel (context, "Element");
     }
 
     juce::ValueTree fx() { return qvf::ValueTreeLocation ("/current/fx", context.root()).resolve(); }
