@@ -83,7 +83,7 @@ protected:
         auto gui = element.getChildWithName (qvf::DefinitionIds::gui);
         gui.setProperty (qvf::DefinitionIds::w, (double) width, nullptr);
         gui.setProperty (qvf::DefinitionIds::h, (double) height, nullptr);
-        return BuiltFxPanel (context, "Element");
+        return BuiltFxPanel (context.build(), "Element");
     }
 
     juce::ValueTree fx() { return qvf::ValueTreeLocation ("/current/fx", context.root()).resolve(); }

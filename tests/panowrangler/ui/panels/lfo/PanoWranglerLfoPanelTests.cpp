@@ -67,7 +67,7 @@ protected:
         auto gui = element.getChildWithName (qvf::DefinitionIds::gui);
         gui.setProperty (qvf::DefinitionIds::w, (double) width, nullptr);
         gui.setProperty (qvf::DefinitionIds::h, (double) height, nullptr);
-        return BuiltLfoPanel (context, "Element");
+        return BuiltLfoPanel (context.build(), "Element");
     }
 
     juce::ValueTree stored()
