@@ -1,7 +1,7 @@
 #include "panowrangler/plugin/PanoWranglerWidgetTypes.h"
 #include "panowrangler/ui/panels/fx/PanoWranglerFxPanel.h"
 
-#include "support/WidgetElement.h"
+#include "corelib/qvf_plugin/common/EditorTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@ TEST (PanoWranglerWidgetTypesTest, everyProductTypeHasARowInRegistrationOrderTha
                                     "PanoWranglerGoniometer", "PanoWranglerMeter", "PanoWranglerTopBar",
                                     "PanoWranglerMiniBottomBar" };
     const auto rows = getPanoWranglerWidgetTypes();
+    qvf::test::WidgetContext context; // each row's factory is called itself: the table is under test
     EXPECT_EQ ((int) rows.size(), order.size());
     int previous = -1;
 
@@ -25,8 +26,8 @@ TEST (PanoWranglerWidgetTypesTest, everyProductTypeHasARowInRegistrationOrderTha
         EXPECT_GT (position, previous) << row.typeName;
         previous = position;
 
-        qvf::test::WidgetElement element (row.typeName);
-        std::unique_ptr<qvf::XmlComponentInterface> widget (row.factory (element.context));
+        auto config = context.makeElementConfig (row.typeName, row.typeName);
+        std::unique_ptr<qvf::XmlComponentInterface> widget (row.factory (config));
         ASSERT_NE (widget, nullptr) << row.typeName;
         EXPECT_NE (widget->getComponent(), nullptr) << row.typeName;
         widget->configure();

@@ -6,10 +6,12 @@
 
 namespace qvf::test
 {
-/** One widget built by the editor's builder from a context of its own, whose definition holds
-    just that widget's element: for tests that make several widgets one after the other and drop
-    each when they choose. Owns the context and the built widgets; reset() drops the widget
-    first, then its context. Message thread. */
+/** One widget built by the editor's builder, for tests that make several widgets one after the
+    other and drop each when they choose: from a context of its own whose definition holds just
+    that widget's element, or picked from widgets already built (from a fixture's context or
+    store, whose element the test changes between builds; that context or store outlives this).
+    Owns the built widgets and any context handed to it; reset() drops the widget first, then its
+    context. Empty until assigned. Message thread. */
 template <typename Widget>
 class BuiltWidget
 {
@@ -21,6 +23,14 @@ public:
           widget (&built->template get<Widget> (path))
     {
     }
+
+    BuiltWidget (std::unique_ptr<BuiltWidgets> builtWidgets, const juce::String& path)
+        : built (std::move (builtWidgets)),
+          widget (&built->template get<Widget> (path))
+    {
+    }
+
+    BuiltWidget() = default;
 
     ~BuiltWidget() { reset(); }
 
@@ -47,6 +57,7 @@ public:
         context.reset();
     }
 
+    /** The context it owns; only for one built from a context of its own. */
     WidgetContext& getContext() const noexcept { return *context; }
     Widget* get() const noexcept { return widget; }
     Widget* operator->() const noexcept { return widget; }
@@ -55,6 +66,6 @@ public:
 private:
     std::unique_ptr<WidgetContext> context;
     std::unique_ptr<BuiltWidgets> built;
-    Widget* widget;
+    Widget* widget = nullptr;
 };
 } // namespace qvf::test

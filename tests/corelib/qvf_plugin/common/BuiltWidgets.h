@@ -9,8 +9,9 @@ namespace qvf::test
 {
 /** The widgets of a store's definition, made by the editor's own builder: each made by its type's
     factory, added under its enclosing element's component (a top-level one under a parent of
-    the given bounds that this object owns), configured, given its common attributes and its bound
-    attributes' current values. Tests reach a widget by its path, typed as they need it.
+    the given bounds that this object owns, or under an outside parent such as an editor),
+    configured, given its common attributes and its bound attributes' current values. Tests reach
+    a widget by its path, typed as they need it.
 
     The owner (a test or its fixture) keeps this for as long as it uses the widgets and drops it
     before anything the widgets were handed in their context (routers, stream managers). Message
@@ -19,8 +20,16 @@ class BuiltWidgets
 {
 public:
     BuiltWidgets (Store& store, const ObjConfig& config, juce::Rectangle<int> parentBounds)
+        : parent (ownParent)
     {
-        parent.setBounds (parentBounds);
+        ownParent.setBounds (parentBounds);
+        builder.buildOnParent (store, config, &parent);
+    }
+
+    /** Builds under a parent the caller owns and keeps for longer than this object. */
+    BuiltWidgets (Store& store, const ObjConfig& config, juce::Component& outsideParent)
+        : parent (outsideParent)
+    {
         builder.buildOnParent (store, config, &parent);
     }
 
@@ -40,8 +49,9 @@ public:
     juce::Component& getParent() noexcept { return parent; }
 
 private:
-    juce::Component parent;
-    UiBuilder builder; // after the parent: the widgets leave it before it goes
+    juce::Component ownParent;
+    juce::Component& parent;
+    UiBuilder builder; // after the parents: the widgets leave them before they go
 
     JUCE_DECLARE_NON_COPYABLE (BuiltWidgets)
 };

@@ -2,6 +2,7 @@
 
 #include "qvf_core/PlatformFolders.h"
 #include "qvf_plugin/common/VeltranePluginEditor.h"
+#include "qvf_plugin/store/DefinitionIds.h"
 #include "qvf_plugin/xci/builder/XmlComponentRegistry.h"
 
 #include "corelib/qvf_plugin/common/BuiltWidgets.h"
@@ -10,8 +11,10 @@
 #include "support/MessageLoop.h"
 #include "support/PendingErrors.h"
 
+#include <initializer_list>
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace qvf::test
 {
@@ -40,12 +43,34 @@ struct WidgetContext
             .getElement();
     }
 
+    /** As above, with these "gui" settings too. */
+    juce::ValueTree defineElement (const juce::String& name, const juce::String& type, juce::Rectangle<float> bounds,
+                                   std::initializer_list<std::pair<juce::Identifier, juce::var>> gui)
+    {
+        auto element = defineElement (name, type, bounds);
+
+        for (const auto& [property, value] : gui)
+            element.getChildWithName (DefinitionIds::gui).setProperty (property, value, nullptr);
+
+        return element;
+    }
+
+    /** The store's root, from which bound attributes' paths resolve. */
+    juce::ValueTree root() const { return harness.store->getRoot(); }
+
     /** The context of a new top-level element of the given type. */
     ObjConfig makeElementConfig (const juce::String& name, const juce::String& type)
     {
+        return elementConfig (defineElement (name, type), name);
+    }
+
+    /** The context the builder gives the widget of a defined element at the given path: for a
+        widget a test makes by hand. */
+    ObjConfig elementConfig (const juce::ValueTree& element, const juce::String& path) const
+    {
         auto widgetConfig = config;
-        widgetConfig.element = defineElement (name, type);
-        widgetConfig.path = name;
+        widgetConfig.element = element;
+        widgetConfig.path = path;
         return widgetConfig;
     }
 

@@ -4,9 +4,9 @@
 #include "qvf_plugin/store/DefinitionIds.h"
 #include "qvf_plugin/xci/controls/PluginParameterButton.h"
 
+#include "corelib/qvf_plugin/common/EditorTestSupport.h"
 #include "support/ComponentSnapshot.h"
 #include "support/MessageLoop.h"
-#include "support/WidgetElement.h"
 
 #include <gtest/gtest.h>
 
@@ -124,16 +124,16 @@ namespace
 {
 using SwitchButton = qvf::PluginParameterButton<PanoWrangler3DButton>;
 
-/** A panel element whose attribute "on" is bound to a store value. */
+/** A panel element whose attribute "on" is bound to a store value. The switches are parts a
+    panel makes for itself, so the tests make them by hand, as a panel does. */
 struct ButtonTemplate : public ::testing::Test
 {
     ButtonTemplate()
     {
-        element.root.appendChild (juce::ValueTree ("current"), nullptr);
         definition.getAttributes().getOrCreateChildWithName ("on", nullptr).setProperty (qvf::DefinitionIds::binding, "/current/other[on]", nullptr);
     }
 
-    juce::ValueTree stored() { return qvf::ValueTreeLocation ("/current/other", element.root).resolve(); }
+    juce::ValueTree stored() { return qvf::ValueTreeLocation ("/current/other", widgets.root()).resolve(); }
 
     void click (juce::Button& button)
     {
@@ -142,14 +142,15 @@ struct ButtonTemplate : public ::testing::Test
         button.setState (juce::Button::buttonNormal); // ends the click's flash
     }
 
-    qvf::test::WidgetElement element { "panel" };
-    qvf::UiDefinition definition { element.element };
+    qvf::test::WidgetContext widgets;
+    qvf::ObjConfig context = widgets.makeElementConfig ("Element", "panel");
+    qvf::UiDefinition definition { context.element };
 };
 } // namespace
 
 TEST_F (ButtonTemplate, clicksWriteOneAndZeroAndTheStoreSetsTheStateWithoutAWrite)
 {
-    auto button = std::make_unique<SwitchButton> (element.context, definition, "on");
+    auto button = std::make_unique<SwitchButton> (context, definition, "on");
     definition.runAttributeCallbacks();
     EXPECT_FALSE (button->getToggleState());
 
@@ -193,14 +194,14 @@ TEST_F (ButtonTemplate, clicksWriteOneAndZeroAndTheStoreSetsTheStateWithoutAWrit
     }
 
     // A replaced button's callback is withdrawn; the new one follows the store.
-    button = std::make_unique<SwitchButton> (element.context, definition, "on");
+    button = std::make_unique<SwitchButton> (context, definition, "on");
     stored().setProperty ("on", 1, nullptr);
     EXPECT_TRUE (button->getToggleState());
 }
 
 TEST_F (ButtonTemplate, anUnboundButtonTogglesLocallyAndWritesNothing)
 {
-    SwitchButton button (element.context, definition, "missing");
+    SwitchButton button (context, definition, "missing");
     click (button);
 
     EXPECT_TRUE (button.getToggleState());

@@ -10,8 +10,8 @@
 #include "qvf_plugin/xci/controls/PluginParameterKnob.h"
 #include "qvf_plugin/xci/widgets/XmlSliderQV.h"
 
+#include "corelib/qvf_plugin/common/EditorTestSupport.h"
 #include "support/PendingErrors.h"
-#include "support/WidgetElement.h"
 
 #include <gtest/gtest.h>
 
@@ -48,12 +48,12 @@ const UnusableRange unusableRanges[] = {
 };
 
 /** An element whose "value" is bound to "/current/control[value]" with the row's range. */
-struct UnusableRangeElement : qvf::test::WidgetElement
+struct UnusableRangeElement
 {
     UnusableRangeElement (const juce::String& type, const UnusableRange& row)
-        : WidgetElement (type)
+        : context (widgets.makeElementConfig ("Element", type))
     {
-        element.getChildWithName (ids::attributes)
+        context.element.getChildWithName (ids::attributes)
             .getOrCreateChildWithName (qvf::XmlComponentInterface::valueAttribute, nullptr)
             .setProperty (ids::binding, "/current/control[value]", nullptr)
             .setProperty (ids::min, row.min, nullptr)
@@ -64,7 +64,7 @@ struct UnusableRangeElement : qvf::test::WidgetElement
         qvf::test::takePendingErrors();
     }
 
-    juce::ValueTree stored() { return root.getOrCreateChildWithName ("current", nullptr).getOrCreateChildWithName ("control", nullptr); }
+    juce::ValueTree stored() { return widgets.root().getOrCreateChildWithName ("current", nullptr).getOrCreateChildWithName ("control", nullptr); }
 
     /** Turns slider to its end as a user would, then reads the store. */
     double storedAfterTurningToTheEnd (juce::Slider& slider)
@@ -72,6 +72,9 @@ struct UnusableRangeElement : qvf::test::WidgetElement
         slider.setValue (slider.getMaximum(), juce::sendNotificationSync);
         return stored()["value"];
     }
+
+    qvf::test::WidgetContext widgets;
+    qvf::ObjConfig context; // the element's, for the controls made by hand
 };
 
 /** What every control shows whatever its rule: the trouble is logged, and the slider's scale
@@ -108,8 +111,8 @@ TEST (SliderAttachmentRulesTest, theSliderWidgetKeepsANewSlidersRangeAndSkewAndS
     {
         SCOPED_TRACE (row.description);
         UnusableRangeElement made (qvf::qvf::XmlSliderQV::typeName, row);
-        qvf::qvf::XmlSliderQV widget (made.context);
-        widget.configure();
+        const auto built = made.widgets.build();
+        auto& widget = built->get<qvf::qvf::XmlSliderQV> ("Element");
         auto& slider = widget.getSlider();
 
         expectLoggedAndFinite (slider);
@@ -124,6 +127,8 @@ TEST (SliderAttachmentRulesTest, theProductKnobKeepsWhatItHadAndStillWritesBack)
     for (const auto& row : unusableRanges)
     {
         SCOPED_TRACE (row.description);
+        // Made by hand: the knob is given a range and skew before its first configure, which
+        // the builder runs at once.
         UnusableRangeElement made ("PanoWranglerKnob", row);
         XciKnobPanoWrangler knob (made.context);
         knob.setRange (-4.0, 4.0, 0.0);
@@ -142,8 +147,9 @@ TEST (SliderAttachmentRulesTest, thePanelKnobGoesInertFollowingAndWritingNothing
     for (const auto& row : unusableRanges)
     {
         SCOPED_TRACE (row.description);
+        // A part of a panel, which its panel makes: no widget of its own for the builder.
         UnusableRangeElement made ("test_panel", row);
-        qvf::UiDefinition panel (made.element);
+        qvf::UiDefinition panel (made.context.element);
         qvf::PluginParameterKnob<PanoWranglerKnob> knob ("Knob", made.context, panel, qvf::XmlComponentInterface::valueAttribute);
         panel.runAttributeCallbacks();
 

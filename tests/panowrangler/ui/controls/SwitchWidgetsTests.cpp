@@ -6,9 +6,9 @@
 
 #include "qvf_plugin/store/DefinitionIds.h"
 
+#include "panowrangler/plugin/BuiltProductWidget.h"
 #include "support/ComponentSnapshot.h"
 #include "support/MessageLoop.h"
-#include "support/WidgetElement.h"
 
 #include <gtest/gtest.h>
 
@@ -19,22 +19,37 @@ namespace
 using qvf::test::pixelAt;
 using qvf::test::renderComponent;
 
-/** An element whose "value" and "enable" are bound to "/current/other". */
-struct SwitchElement
+using Settings = std::initializer_list<std::pair<juce::Identifier, juce::var>>;
+
+juce::ValueTree storedIn (const juce::ValueTree& root) { return qvf::ValueTreeLocation ("/current/other", root).resolve(); }
+
+/** A switch of the kind whose "value" and "enable" are bound to "/current/other", where the
+    store holds "v" = storedValue (unless void) when it is built. */
+template <typename Kind>
+qvf::test::BuiltWidget<typename Kind::Widget> build (Settings settings = {}, const juce::var& storedValue = {},
+                                                     juce::Rectangle<float> bounds = { 0, 0, 100, 100 },
+                                                     const juce::String& elementName = "Element")
 {
-    explicit SwitchElement (const juce::String& type, qvf::test::WidgetElement::Settings settings = {})
-        : element (type, settings)
-    {
-        element.root.appendChild (juce::ValueTree ("current"), nullptr);
-        auto attributes = qvf::UiDefinition (element.element).getAttributes();
-        attributes.getOrCreateChildWithName ("value", nullptr).setProperty (qvf::DefinitionIds::binding, "/current/other[v]", nullptr);
-        attributes.getOrCreateChildWithName ("enable", nullptr).setProperty (qvf::DefinitionIds::binding, "/current/other[e]", nullptr);
-    }
+    return qvf::test::buildProductWidget<typename Kind::Widget> (
+        Kind::typeName, bounds, settings, [&] (qvf::test::WidgetContext& context, qvf::UiDefinition& definition)
+        {
+            auto attributes = definition.getAttributes();
+            attributes.getOrCreateChildWithName ("value", nullptr).setProperty (qvf::DefinitionIds::binding, "/current/other[v]", nullptr);
+            attributes.getOrCreateChildWithName ("enable", nullptr).setProperty (qvf::DefinitionIds::binding, "/current/other[e]", nullptr);
 
-    juce::ValueTree stored() { return qvf::ValueTreeLocation ("/current/other", element.root).resolve(); }
+            if (elementName != "Element")
+                definition.getGui().setProperty ("name", elementName, nullptr);
 
-    qvf::test::WidgetElement element;
-};
+            if (! storedValue.isVoid())
+                storedIn (context.root()).setProperty ("v", storedValue, nullptr); },
+        elementName);
+}
+
+template <typename Widget>
+juce::ValueTree stored (const qvf::test::BuiltWidget<Widget>& widget)
+{
+    return storedIn (widget.getContext().root());
+}
 
 void click (juce::Button& button)
 {
@@ -43,16 +58,7 @@ void click (juce::Button& button)
     button.setState (juce::Button::buttonNormal); // ends the click's flash
 }
 
-template <typename Widget>
-std::unique_ptr<Widget> build (SwitchElement& e)
-{
-    auto widget = std::make_unique<Widget> (e.element.context);
-    widget->configure();
-    widget->getDefinition().runAttributeCallbacks();
-    return widget;
-}
-
-template <typename Widget>
+template <typename Kind>
 void checkGroupTable()
 {
     struct Row
@@ -80,66 +86,59 @@ void checkGroupTable()
     for (const auto& row : rows)
     {
         SCOPED_TRACE (juce::String ("group '") + row.group + "' stored " + row.stored.toString());
-        SwitchElement e (Widget::typeName, { { "button_group_value", row.group } });
-        e.stored().setProperty ("v", row.stored, nullptr);
-        auto widget = build<Widget> (e);
+        auto widget = build<Kind> ({ { "button_group_value", row.group } }, row.stored);
 
         EXPECT_EQ (widget->getToggleState(), row.on);
         click (*widget);
-        EXPECT_TRUE (e.stored()["v"].isDouble());
-        EXPECT_EQ ((double) e.stored()["v"], row.afterClick);
+        EXPECT_TRUE (stored (widget)["v"].isDouble());
+        EXPECT_EQ ((double) stored (widget)["v"], row.afterClick);
         EXPECT_EQ (widget->getToggleState(), row.onAfterClick);
     }
 }
 
 /** Clicks a switch of group "0" again and again: whatever the click, the store keeps 0 and the
     button stays on. */
-template <typename Widget>
+template <typename Kind>
 void checkGroupZeroStaysOn()
 {
-    SwitchElement e (Widget::typeName, { { "button_group_value", "0" } });
-    e.stored().setProperty ("v", 2, nullptr);
-    auto widget = build<Widget> (e);
+    auto widget = build<Kind> ({ { "button_group_value", "0" } }, 2);
     ASSERT_FALSE (widget->getToggleState());
 
     for (int clickNumber = 1; clickNumber <= 3; ++clickNumber)
     {
         click (*widget);
-        EXPECT_EQ ((double) e.stored()["v"], 0.0) << "click " << clickNumber;
+        EXPECT_EQ ((double) stored (widget)["v"], 0.0) << "click " << clickNumber;
         EXPECT_TRUE (widget->getToggleState()) << "click " << clickNumber;
     }
 }
 
-template <typename Widget>
+template <typename Kind>
 void checkEnableAlphaAndText()
 {
-    SwitchElement e (Widget::typeName);
-    e.element.element.setProperty ("name", "SYNC", nullptr);
-    e.element.gui().setProperty ("name", "SYNC", nullptr);
-    auto widget = build<Widget> (e);
+    auto widget = build<Kind> ({}, {}, { 0, 0, 100, 100 }, "SYNC");
     EXPECT_EQ (widget->getButtonText(), "SYNC");
 
-    e.stored().setProperty ("e", false, nullptr);
+    stored (widget).setProperty ("e", false, nullptr);
     EXPECT_NEAR (widget->getAlpha(), 0.5f, 0.01f);
     click (*widget); // still live
-    EXPECT_EQ ((double) e.stored()["v"], 1.0);
-    e.stored().setProperty ("e", true, nullptr);
+    EXPECT_EQ ((double) stored (widget)["v"], 1.0);
+    stored (widget).setProperty ("e", true, nullptr);
     EXPECT_FLOAT_EQ (widget->getAlpha(), 1.0f);
 
-    e.element.gui().setProperty ("button_text", "FREE", nullptr);
+    widget->getDefinition().getGui().setProperty ("button_text", "FREE", nullptr);
     widget->configure();
     EXPECT_EQ (widget->getButtonText(), "FREE");
 }
 
-struct ThreeD : XciPanoWrangler3DButton
+struct ThreeD
 {
-    using XciPanoWrangler3DButton::XciPanoWrangler3DButton;
+    using Widget = XciPanoWrangler3DButton;
     static constexpr const char* typeName = "XciPanoWrangler3DButton";
 };
 
-struct Image : PanoWranglerImageButton
+struct Image
 {
-    using PanoWranglerImageButton::PanoWranglerImageButton;
+    using Widget = PanoWranglerImageButton;
     static constexpr const char* typeName = "PanoWranglerImageButton";
 };
 } // namespace
@@ -171,8 +170,7 @@ TEST (SwitchWidgetsTest, onlyAColourWithAnAlphaByteChangesTheFace)
 
     for (const auto& [value, expected] : rows)
     {
-        SwitchElement e (ThreeD::typeName, { { "colour", value } });
-        auto widget = build<ThreeD> (e);
+        auto widget = build<ThreeD> ({ { "colour", value } });
         EXPECT_EQ (widget->colour, juce::Colour (expected)) << value.toString();
     }
 }
@@ -195,9 +193,7 @@ TEST (SwitchWidgetsTest, aTwoStatePictureIsCutInHalvesAndEachIsStretchedToTheBut
     EXPECT_FALSE (none[0].isValid());
 
     // An embedded picture, 127 x 58, in a button of 254 x 58.
-    SwitchElement e (Image::typeName, { { "image_name", PanoWranglerResourceNames::tabBassBypass } });
-    auto widget = build<Image> (e);
-    widget->setBounds (0, 0, 254, 58);
+    auto widget = build<Image> ({ { "image_name", PanoWranglerResourceNames::tabBassBypass } }, {}, { 0, 0, 254, 58 });
     ASSERT_EQ (widget->getImages().size(), 2);
     ASSERT_TRUE (widget->getImages()[0].isValid());
     EXPECT_EQ (widget->getImages()[0].getBounds(), juce::Rectangle<int> (0, 0, 127, 29));
@@ -212,10 +208,10 @@ TEST (SwitchWidgetsTest, aTwoStatePictureIsCutInHalvesAndEachIsStretchedToTheBut
     EXPECT_GT (pixelAt (on, 127, 55).getAlpha(), 0);                                                  // the half fills the whole height
 
     // An unknown name leaves the button blank but working.
-    e.element.gui().setProperty ("image_name", "no_such_picture", nullptr);
+    widget->getDefinition().getGui().setProperty ("image_name", "no_such_picture", nullptr);
     widget->configure();
     EXPECT_EQ (pixelAt (renderComponent (*widget), 127, 20).getAlpha(), 0);
     const auto wasOn = widget->getToggleState();
     click (*widget);
-    EXPECT_EQ ((double) e.stored()["v"], wasOn ? 0.0 : 1.0);
+    EXPECT_EQ ((double) stored (widget)["v"], wasOn ? 0.0 : 1.0);
 }

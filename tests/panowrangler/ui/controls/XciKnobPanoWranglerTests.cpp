@@ -3,11 +3,12 @@
 #include "panowrangler/plugin/PanowranglerAudioProcessor.h"
 #include "panowrangler/ui/theme/EasyLabel.h"
 
+#include "panowrangler/plugin/BuiltProductWidget.h"
+#include "panowrangler/plugin/ProductWidgetContext.h"
 #include "support/ComponentSnapshot.h"
 #include "support/HostRecorder.h"
 #include "support/MessageLoop.h"
 #include "support/ScopedTemporaryHome.h"
-#include "support/WidgetElement.h"
 
 #include "qvf_core/PlatformFolders.h"
 #include "qvf_core/PluginLogs.h"
@@ -36,21 +37,19 @@ juce::ValueTree findElement (const juce::ValueTree& tree, const juce::String& na
     return {};
 }
 
-/** One of the product's own knobs, built from the instance's definition as the editor builds it. */
+/** One of the product's own knobs of the stereo-adjust panel, picked from the instance's whole
+    definition built as the editor builds it. Each knob is 90 square there, WIDTH at (97, 40). */
 class ProductKnob : public ::testing::Test
 {
 protected:
-    std::unique_ptr<XciKnobPanoWrangler> build (const juce::String& name)
+    XciKnobPanoWrangler* build (const juce::String& name)
     {
-        qvf::ObjConfig context;
-        context.element = findElement (processor.store.getDefinitionTree(), name);
-        context.store = &processor.store;
-        context.processor = &processor;
-        auto knob = std::make_unique<XciKnobPanoWrangler> (context);
-        knob->configure();
-        parent.addAndMakeVisible (*knob);
-        knob->setBounds (97, 40, 90, 90);
-        knob->getDefinition().runAttributeCallbacks();
+        registerPanoWranglerWidgetTypes();
+
+        if (built == nullptr)
+            built = std::make_unique<qvf::test::BuiltWidgets> (processor.store, context.config, parent);
+
+        auto* knob = &built->get<XciKnobPanoWrangler> ("plugin/STEREO ADJUST/" + name);
         processor.addListener (&host);
         return knob;
     }
@@ -77,6 +76,8 @@ protected:
     PanowranglerAudioProcessor processor;
     juce::Component parent;
     HostRecorder host;
+    qvf::test::ProductWidgetContext context { processor };
+    std::unique_ptr<qvf::test::BuiltWidgets> built;
 };
 
 TEST_F (ProductKnob, aDragOnWidthWritesTheStoreInsideOneGestureAndTheHostFollows)
@@ -163,12 +164,14 @@ TEST_F (ProductKnob, configureReadsTheDefinitionAndAttachesTheCaption)
     EXPECT_EQ (caption->getText(), "WIDTH");
     EXPECT_EQ (caption->getBounds(), juce::Rectangle<int> (108, 17, 68, 18));
 
-    // A second run replaces the caption instead of adding one.
+    // A second run replaces the caption instead of adding one; the panel holds the other knobs'
+    // captions too.
     knob->configure();
     int captions = 0;
 
-    for (auto* child : parent.getChildren())
-        captions += dynamic_cast<EasyLabel*> (child) != nullptr ? 1 : 0;
+    for (auto* child : knob->getParentComponent()->getChildren())
+        if (auto* label = dynamic_cast<EasyLabel*> (child))
+            captions += label->getText() == "WIDTH" ? 1 : 0;
 
     EXPECT_EQ (captions, 1);
 
@@ -205,15 +208,14 @@ TEST (XciKnobPanoWranglerTest, theWidthAndLevelMapsPutOneAtTheTopOfTheArc)
 
 struct LooseKnob
 {
-    explicit LooseKnob (qvf::test::WidgetElement::Settings settings = {})
-        : element ("PanoWranglerKnob", settings),
-          knob (element.context)
+    explicit LooseKnob (std::initializer_list<std::pair<juce::Identifier, juce::var>> settings = {})
+        : built (qvf::test::buildProductWidget<XciKnobPanoWrangler> ("PanoWranglerKnob", { 0, 0, 90, 90 }, settings)),
+          knob (*built)
     {
-        knob.configure();
     }
 
-    qvf::test::WidgetElement element;
-    XciKnobPanoWrangler knob;
+    qvf::test::BuiltWidget<XciKnobPanoWrangler> built;
+    XciKnobPanoWrangler& knob;
 };
 
 TEST (XciKnobPanoWranglerTest, bothMapFlagsSetMeanTheWidthMap)
@@ -229,15 +231,17 @@ TEST (XciKnobPanoWranglerTest, bothMapFlagsSetMeanTheWidthMap)
 TEST (XciKnobPanoWranglerTest, storeValuesSetTheKnobAndUnusualOnesAreLogged)
 {
     qvf::test::ScopedTemporaryHome home;
+
+    // The knob follows a store property of its own.
+    auto built = qvf::test::buildProductWidget<XciKnobPanoWrangler> ("PanoWranglerKnob", { 0, 0, 90, 90 }, { { "db", true } },
+                                                                     [] (qvf::test::WidgetContext&, qvf::UiDefinition& definition)
+                                                                     { definition.getAttributes().getOrCreateChildWithName ("value", nullptr).setProperty ("binding", "/current/knob[value]", nullptr); });
+    auto& knob = *built;
+
+    // The widget's store has a home of its own, where the log goes.
     const auto logFile = qvf::getUserDataFolder().getChildFile (qvf::PluginLogs::logFileName);
     ASSERT_TRUE (logFile.create());
     qvf::PluginLogs::deleteInstance();
-
-    // The knob follows a store property of its own.
-    qvf::test::WidgetElement element ("PanoWranglerKnob", { { "db", true } });
-    element.element.getChildWithName ("attributes").getOrCreateChildWithName ("value", nullptr).setProperty ("binding", "/current/knob[value]", nullptr);
-    XciKnobPanoWrangler knob (element.context);
-    knob.configure();
     knob.setRange (0.0, 2.0, 0.0);
     juce::Value stored;
     ASSERT_TRUE (knob.getDefinition().getBoundValue ("value", stored));
@@ -274,7 +278,7 @@ TEST (XciKnobPanoWranglerTest, storeValuesSetTheKnobAndUnusualOnesAreLogged)
 TEST (XciKnobPanoWranglerTest, anUnusableRangeOrSkewLeavesTheSliderAsItWas)
 {
     LooseKnob k;
-    auto value = k.element.element.getChildWithName ("attributes").getOrCreateChildWithName ("value", nullptr);
+    auto value = k.knob.getDefinition().getAttributes().getOrCreateChildWithName ("value", nullptr);
 
     const struct
     {

@@ -1,7 +1,7 @@
 #include "panowrangler/ui/displays/XciPanoWranglerDisplay.h"
 
+#include "panowrangler/plugin/BuiltProductWidget.h"
 #include "support/ComponentSnapshot.h"
-#include "support/WidgetElement.h"
 
 #include "qvf_plugin/xci/controls/SliderBase.h"
 
@@ -15,15 +15,8 @@ using qvf::test::renderComponent;
 
 struct Display
 {
-    Display() : element ("pano_wrangler_display"),
-                display (element.context)
-    {
-        display.configure();
-        display.setSize (285, 285);
-    }
-
-    qvf::test::WidgetElement element;
-    XciPanoWranglerDisplay display;
+    qvf::test::BuiltWidget<XciPanoWranglerDisplay> built = qvf::test::buildProductWidget<XciPanoWranglerDisplay> ("pano_wrangler_display", { 0, 0, 285, 285 });
+    XciPanoWranglerDisplay& display = *built;
 };
 
 TEST (XciPanoWranglerDisplayTest, captionsAndTheOverlaySitWhereTheLayoutPutsThem)

@@ -1,7 +1,7 @@
 #include "panowrangler/ui/displays/XciPanoWranglerGoniometer.h"
 
+#include "panowrangler/plugin/BuiltProductWidget.h"
 #include "support/ComponentSnapshot.h"
-#include "support/WidgetElement.h"
 
 #include "qvf_plugin/xci/looks/ColourScheme.h"
 
@@ -18,12 +18,10 @@ constexpr float halfTurn = juce::MathConstants<float>::pi;
 
 struct Goniometer
 {
-    explicit Goniometer (qvf::test::WidgetElement::Settings settings = { { "source", "output" } })
-        : element ("PanoWranglerGoniometer", settings),
-          widget (element.context)
+    explicit Goniometer (std::initializer_list<std::pair<juce::Identifier, juce::var>> settings = { { "source", "output" } })
+        : built (qvf::test::buildProductWidget<XciPanoWranglerGoniometer> ("PanoWranglerGoniometer", { 0, 0, 185, 100 }, settings)),
+          widget (*built)
     {
-        widget.configure();
-        widget.setSize (185, 100);
     }
 
     /** A block of n copies of the pair (l, r). */
@@ -47,8 +45,8 @@ struct Goniometer
                                           0.0f, 0.0f, &widget, &widget, now, {}, now, 1, false));
     }
 
-    qvf::test::WidgetElement element;
-    XciPanoWranglerGoniometer widget;
+    qvf::test::BuiltWidget<XciPanoWranglerGoniometer> built;
+    XciPanoWranglerGoniometer& widget;
 };
 
 TEST (XciPanoWranglerGoniometerTest, geometryFollowsTheWidgetsSize)

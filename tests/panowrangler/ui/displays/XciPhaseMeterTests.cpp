@@ -1,7 +1,7 @@
 #include "panowrangler/ui/displays/XciPhaseMeter.h"
 
+#include "panowrangler/plugin/BuiltProductWidget.h"
 #include "support/ComponentSnapshot.h"
-#include "support/WidgetElement.h"
 
 #include <gtest/gtest.h>
 
@@ -32,21 +32,14 @@ juce::AudioBuffer<float> sinePair (float rightGain, int numSamples, int numChann
 
 struct Meter
 {
-    Meter() : element ("phasemeter", { { "source", "output" } }),
-              widget (element.context)
-    {
-        widget.configure();
-        widget.getComponent()->setSize (185, 10);
-    }
-
     void feed (const juce::AudioBuffer<float>& block, double rate = 48000.0, int times = 1)
     {
         for (int i = 0; i < times; ++i)
             widget.processStreamBlock ("output", block, rate);
     }
 
-    qvf::test::WidgetElement element;
-    XciPhaseMeter widget;
+    qvf::test::BuiltWidget<XciPhaseMeter> built = qvf::test::buildProductWidget<XciPhaseMeter> ("phasemeter", { 0, 0, 185, 10 }, { { "source", "output" } });
+    XciPhaseMeter& widget = *built;
 };
 
 TEST (XciPhaseMeterTest, coefficientsAreTheButterworthLowPassAtFiveHertz)

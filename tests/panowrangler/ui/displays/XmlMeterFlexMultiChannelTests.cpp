@@ -1,7 +1,7 @@
 #include "panowrangler/ui/displays/XmlMeterFlexMultiChannel.h"
 
+#include "panowrangler/plugin/BuiltProductWidget.h"
 #include "support/ComponentSnapshot.h"
-#include "support/WidgetElement.h"
 
 #include <gtest/gtest.h>
 
@@ -29,12 +29,10 @@ float decibels (float db)
 
 struct MultiChannelMeter
 {
-    explicit MultiChannelMeter (qvf::test::WidgetElement::Settings settings = {})
-        : element ("PanoWranglerMeter", settings),
-          meter (element.context)
+    explicit MultiChannelMeter (std::initializer_list<std::pair<juce::Identifier, juce::var>> settings = {})
+        : built (qvf::test::buildProductWidget<XmlMeterFlexMultiChannel> ("PanoWranglerMeter", { 0, 0, 30, 225 }, settings)),
+          meter (*built)
     {
-        meter.configure();
-        meter.setSize (30, 225);
     }
 
     void feed (const juce::AudioBuffer<float>& block)
@@ -42,8 +40,8 @@ struct MultiChannelMeter
         meter.processStreamBlock ("output", block, 48000.0);
     }
 
-    qvf::test::WidgetElement element;
-    XmlMeterFlexMultiChannel meter;
+    qvf::test::BuiltWidget<XmlMeterFlexMultiChannel> built;
+    XmlMeterFlexMultiChannel& meter;
 };
 
 TEST (XmlMeterFlexMultiChannelTest, theFirstBlockLaysOutOneBarPerChannelUnderTheReadout)

@@ -5,8 +5,8 @@
 
 #include "qvf_plugin/store/DefinitionIds.h"
 
+#include "panowrangler/plugin/BuiltProductWidget.h"
 #include "support/MessageLoop.h"
-#include "support/WidgetElement.h"
 
 #include <gtest/gtest.h>
 
@@ -20,16 +20,18 @@ TEST (BassBypassPanelTest, theTrimReadsDecibelsWithOneDecimalAndAFloorOfMinusOne
 
 TEST (BassBypassPanelTest, layoutAtSixtyHighAndOneTrimAfterTwoConfigures)
 {
-    qvf::test::WidgetElement element ("BassBypassPanel");
-    element.root.appendChild (juce::ValueTree ("current"), nullptr);
-    auto node = qvf::UiDefinition (element.element).getAttributes().getOrCreateChildWithName ("bypass_gain", nullptr);
+    // Made by hand: the panel is looked at before its first configure, which the builder runs
+    // at once.
+    qvf::test::WidgetContext context;
+    auto config = context.makeElementConfig ("Element", "BassBypassPanel");
+    auto node = qvf::UiDefinition (config.element).getAttributes().getOrCreateChildWithName ("bypass_gain", nullptr);
     node.setProperty (qvf::DefinitionIds::binding, "/current/other[gain]", nullptr);
     node.setProperty ("min", 0.0, nullptr);
     node.setProperty ("max", 2.0, nullptr);
     node.setProperty ("defaultvalue", 1.0, nullptr);
     node.setProperty ("skew", 1.0, nullptr);
 
-    BassBypassPanel panel (element.context);
+    BassBypassPanel panel (config);
     panel.setBounds (0, 0, 120, 60); // before configure: no trim to place
     EXPECT_EQ (panel.getTrim(), nullptr);
 
@@ -51,7 +53,7 @@ TEST (BassBypassPanelTest, layoutAtSixtyHighAndOneTrimAfterTwoConfigures)
     EXPECT_EQ (panel.getTrim()->getName(), "Trim");
 
     // The replaced trim hears nothing; the new one follows the store.
-    auto stored = qvf::ValueTreeLocation ("/current/other", element.root).resolve();
+    auto stored = qvf::ValueTreeLocation ("/current/other", context.root()).resolve();
     stored.setProperty ("gain", 2.0, nullptr);
     EXPECT_TRUE (qvf::test::pumpUntil ([&]
                                        { return panel.getTrim()->getValue() == 2.0; }));
@@ -59,9 +61,8 @@ TEST (BassBypassPanelTest, layoutAtSixtyHighAndOneTrimAfterTwoConfigures)
 
 TEST (BassBypassPanelTest, anElementWithoutARangeGivesAnInertTrimReadingTheFloor)
 {
-    qvf::test::WidgetElement element ("BassBypassPanel");
-    BassBypassPanel panel (element.context);
-    panel.configure();
+    auto built = qvf::test::buildProductWidget<BassBypassPanel> ("BassBypassPanel", { 0, 0, 120, 60 });
+    auto& panel = *built;
 
     EXPECT_FALSE (panel.getTrim()->isEnabled());
     EXPECT_EQ (BassBypassPanel::GainSlider::decibelText (panel.getTrim()->getValue()), "-100.0dB");

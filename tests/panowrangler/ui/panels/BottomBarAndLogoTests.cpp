@@ -2,8 +2,8 @@
 #include "panowrangler/ui/panels/ProductWordmark.h"
 #include "panowrangler/ui/panels/XmlBottomBar.h"
 
+#include "panowrangler/plugin/BuiltProductWidget.h"
 #include "support/ComponentSnapshot.h"
-#include "support/WidgetElement.h"
 
 #include <gtest/gtest.h>
 
@@ -87,10 +87,8 @@ TEST (ProductWordmarkTest, drawingRecoloursACopyAndFitsItIntoTheArea)
 
 TEST (XmlBottomBarTest, theBarHasATopLineAGradientAndTheGreyWordmarkInTheMiddle)
 {
-    qvf::test::WidgetElement element ("PanoWranglerMiniBottomBar");
-    XmlBottomBar bar (element.context);
-    bar.configure();
-    bar.setSize (285, 46);
+    auto built = qvf::test::buildProductWidget<XmlBottomBar> ("PanoWranglerMiniBottomBar", { 0, 0, 285, 46 });
+    auto& bar = *built;
     EXPECT_EQ (bar.getWordmarkArea(), juce::Rectangle<int> (67, 1, 150, 46));
 
     const auto image = renderComponent (bar);
@@ -109,9 +107,8 @@ TEST (XmlBottomBarTest, theBarHasATopLineAGradientAndTheGreyWordmarkInTheMiddle)
 
 TEST (XmlBottomBarTest, aNarrowBarClipsTheWordmarkAtBothEdges)
 {
-    qvf::test::WidgetElement element ("PanoWranglerMiniBottomBar");
-    XmlBottomBar bar (element.context);
-    bar.setSize (100, 46);
+    auto built = qvf::test::buildProductWidget<XmlBottomBar> ("PanoWranglerMiniBottomBar", { 0, 0, 100, 46 });
+    auto& bar = *built;
     EXPECT_EQ (bar.getWordmarkArea().getX(), -25);
 
     const auto ink = inkBounds (renderComponent (bar), [] (juce::Colour c)

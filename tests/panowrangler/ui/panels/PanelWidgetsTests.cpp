@@ -3,8 +3,8 @@
 #include "panowrangler/ui/panels/PanoWranglerContainer.h"
 #include "panowrangler/ui/panels/PanoWranglerPanel.h"
 
+#include "panowrangler/plugin/BuiltProductWidget.h"
 #include "support/ComponentSnapshot.h"
-#include "support/WidgetElement.h"
 
 #include <gtest/gtest.h>
 
@@ -22,10 +22,8 @@ juce::Colour shadedAt (juce::Colour ground, float shadowAlpha)
 
 TEST (PanoWranglerBackgroundTest, theGroundIsAGradientFromRowThirtyWithBandsAndRules)
 {
-    qvf::test::WidgetElement element ("PanoWranglerBackground");
-    PanoWranglerBackground background (element.context);
-    background.configure();
-    background.setSize (285, 430);
+    auto built = qvf::test::buildProductWidget<PanoWranglerBackground> ("PanoWranglerBackground", { 0, 0, 285, 430 });
+    auto& background = *built;
     const auto image = renderComponent (background);
 
     const auto top = PanoWranglerBackground::gradientTop;
@@ -52,9 +50,8 @@ TEST (PanoWranglerBackgroundTest, theGroundIsAGradientFromRowThirtyWithBandsAndR
 
 TEST (PanoWranglerBackgroundTest, bandsAndRulesKeepTheirPlaceWhenTheGroundIsLarger)
 {
-    qvf::test::WidgetElement element ("PanoWranglerBackground");
-    PanoWranglerBackground background (element.context);
-    background.setSize (320, 600);
+    auto built = qvf::test::buildProductWidget<PanoWranglerBackground> ("PanoWranglerBackground", { 0, 0, 320, 600 });
+    auto& background = *built;
     const auto image = renderComponent (background);
 
     EXPECT_EQ (pixelAt (image, 284, 500), juce::Colour (0xff000000));
@@ -65,8 +62,12 @@ TEST (PanoWranglerBackgroundTest, bandsAndRulesKeepTheirPlaceWhenTheGroundIsLarg
 
 TEST (PanoWranglerPanelTest, thePanelIsOpaqueBlackAndShowsItselfOnConfigure)
 {
-    qvf::test::WidgetElement element ("pwpanel", { { "container_only", true } });
-    PanoWranglerPanel panel (element.context);
+    // Made by hand: the builder shows every widget its definition does not hide, which would
+    // hide whether configure shows the panel.
+    qvf::test::WidgetContext context;
+    auto config = context.makeElementConfig ("Element", "pwpanel");
+    qvf::UiDefinition (config.element).getGui().setProperty ("container_only", true, nullptr);
+    PanoWranglerPanel panel (config);
     EXPECT_FALSE (panel.isVisible());
     panel.configure();
     EXPECT_TRUE (panel.isVisible());
@@ -77,20 +78,16 @@ TEST (PanoWranglerPanelTest, thePanelIsOpaqueBlackAndShowsItselfOnConfigure)
 
 TEST (PanoWranglerContainerTest, theContainerShowsOnlyItsChildren)
 {
-    qvf::test::WidgetElement element ("PanoWranglerContainer");
-    PanoWranglerContainer container (element.context);
-    container.configure();
-    container.setSize (50, 30);
+    auto built = qvf::test::buildProductWidget<PanoWranglerContainer> ("PanoWranglerContainer", { 0, 0, 50, 30 });
+    auto& container = *built;
     EXPECT_EQ (pixelAt (renderComponent (container), 25, 15).getAlpha(), 0);
 }
 
 TEST (OutputPanelTest, theCaptionSitsOnTheMiddleAndTheRuleOnTheLastRow)
 {
-    qvf::test::WidgetElement element ("OutputPanel");
-    OutputPanel panel (element.context);
-    panel.configure();
+    auto built = qvf::test::buildProductWidget<OutputPanel> ("OutputPanel", { 0, 0, 200, 30 });
+    auto& panel = *built;
 
-    panel.setSize (200, 30);
     EXPECT_EQ (panel.getCaptionArea(), juce::Rectangle<int> (10, 8, 100, 14));
     panel.setSize (200, 31);
     EXPECT_EQ (panel.getCaptionArea(), juce::Rectangle<int> (10, 8, 100, 14));

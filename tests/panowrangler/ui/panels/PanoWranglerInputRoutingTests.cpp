@@ -2,8 +2,11 @@
 // tables driven by clicks and by the store, the diagram and the "enabled" dimming.
 #include "panowrangler/ui/panels/PanoWranglerInputRouting.h"
 
+#include "panowrangler/plugin/PanoWranglerWidgetTypes.h"
 #include "panowrangler/plugin/PanowranglerAudioProcessor.h"
 
+#include "corelib/qvf_plugin/common/BuiltWidgets.h"
+#include "panowrangler/plugin/ProductWidgetContext.h"
 #include "support/ComponentSnapshot.h"
 #include "support/MessageLoop.h"
 #include "support/ScopedTemporaryHome.h"
@@ -18,29 +21,15 @@ using qvf::test::renderComponent;
 
 const juce::Colour routingInk (PanoWranglerInputRouting::inkColour);
 
-juce::ValueTree findElementOfType (const juce::ValueTree& tree, const juce::String& type)
-{
-    if (tree.hasType ("object") && tree["type"].toString() == type)
-        return tree;
-
-    for (const auto& child : tree)
-        if (auto found = findElementOfType (child, type); found.isValid())
-            return found;
-
-    return {};
-}
-
 class InputRouting : public ::testing::Test
 {
 protected:
     InputRouting()
     {
-        qvf::ObjConfig context;
-        context.element = findElementOfType (processor.store.getDefinitionTree(), "PanoWranglerInputRouting");
-        context.store = &processor.store;
-        context.processor = &processor;
-        panel = std::make_unique<PanoWranglerInputRouting> (context);
-        configure();
+        registerPanoWranglerWidgetTypes();
+        built = std::make_unique<qvf::test::BuiltWidgets> (processor.store, context.config, juce::Rectangle<int> (0, 0, 285, 522));
+        panel = &built->get<PanoWranglerInputRouting> ("plugin/INPUT ROUTING/Input Routing");
+        // The definition keeps the panel zero wide, never seen; the tests look at it full size.
         panel->setBounds (0, 0, 285, 145);
     }
 
@@ -77,7 +66,9 @@ protected:
 
     qvf::test::ScopedTemporaryHome home;
     PanowranglerAudioProcessor processor;
-    std::unique_ptr<PanoWranglerInputRouting> panel;
+    qvf::test::ProductWidgetContext context { processor };
+    std::unique_ptr<qvf::test::BuiltWidgets> built;
+    PanoWranglerInputRouting* panel = nullptr;
 };
 } // namespace
 

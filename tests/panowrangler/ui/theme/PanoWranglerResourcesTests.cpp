@@ -2,8 +2,8 @@
 
 #include "qvf_plugin/xci/widgets/XciImage.h"
 
+#include "panowrangler/plugin/BuiltProductWidget.h"
 #include "support/ComponentSnapshot.h"
-#include "support/WidgetElement.h"
 
 #include <gtest/gtest.h>
 
@@ -94,10 +94,9 @@ TEST (PanoWranglerResourcesTest, eachPictureDecodesAtItsSizeTabButtonsShowTwoSta
     }
 
     // An "image" widget named after the wordmark shows it at its own size, pixel for pixel.
-    qvf::test::WidgetElement element (qvf::qvf::XciImage::typeName, { { qvf::qvf::XciImage::imageNameAttribute, names::wordmark } });
-    qvf::qvf::XciImage widget (element.context);
-    widget.configure();
-    widget.setBounds (0, 0, 167, 27);
+    auto built = qvf::test::buildProductWidget<qvf::qvf::XciImage> (qvf::qvf::XciImage::typeName, { 0, 0, 167, 27 },
+                                                                    { { qvf::qvf::XciImage::imageNameAttribute, names::wordmark } });
+    auto& widget = *built;
 
     const auto expected = qvf::decodeEmbeddedImage (qvf::getEmbeddedResource (names::wordmark));
     const auto shown = qvf::test::renderComponent (widget);

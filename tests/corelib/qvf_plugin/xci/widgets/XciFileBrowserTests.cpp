@@ -6,6 +6,7 @@
 #include "qvf_plugin/store/UiDefinition.h"
 #include "qvf_plugin/xci/looks/ColourScheme.h"
 
+#include "corelib/qvf_plugin/common/BuiltWidget.h"
 #include "support/ComponentSnapshot.h"
 #include "support/MessageLoop.h"
 
@@ -19,8 +20,8 @@ using ::qvf::qvf::XciFileBrowser;
 
 namespace
 {
-/** A file browser over a temporary folder, with "value" (and optionally "on") bound to
-    /current/browser in a store of its own. */
+/** A file browser over a temporary folder, 200 by 24, with "value" (and optionally "on") bound to
+    /current/browser in a store of its own, made by the editor's builder. */
 struct Browser
 {
     using Settings = std::initializer_list<std::pair<juce::Identifier, juce::var>>;
@@ -28,10 +29,6 @@ struct Browser
     explicit Browser (Settings settings = {}, bool bindOn = false, juce::var initialOn = false)
     {
         folder.createDirectory();
-        store.appendChild (juce::ValueTree ("current"), nullptr);
-        store.appendChild (definition, nullptr);
-        store.getChildWithName ("current").appendChild (values, nullptr);
-        element = UiDefinition (definition, "browser", XciFileBrowser::typeName).getElement();
         bind ("value");
 
         if (bindOn)
@@ -46,12 +43,7 @@ struct Browser
         for (const auto& [name, value] : settings)
             gui.setProperty (name, value, nullptr);
 
-        config.element = element;
-        config.path = "browser";
-        widget = std::make_unique<XciFileBrowser> (config);
-        widget->configure();
-        widget->getDefinition().runAttributeCallbacks();
-        widget->setSize (200, 24);
+        widget = BuiltWidget<XciFileBrowser> (context.build(), "browser");
     }
 
     ~Browser()
@@ -70,9 +62,10 @@ struct Browser
 
     juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
                             .getNonexistentChildFile ("file_browser", "", false);
-    juce::ValueTree store { "store" }, definition { "definition" }, values { "browser" }, element;
-    ObjConfig config;
-    std::unique_ptr<XciFileBrowser> widget;
+    WidgetContext context;
+    juce::ValueTree element = context.defineElement ("browser", XciFileBrowser::typeName, { 0, 0, 200, 24 });
+    juce::ValueTree values = context.root().getChildWithName ("current").getOrCreateChildWithName ("browser", nullptr);
+    BuiltWidget<XciFileBrowser> widget;
 };
 
 juce::StringArray menuTexts (const juce::PopupMenu& menu)

@@ -7,9 +7,9 @@
 #include "qvf_plugin/store/DefinitionIds.h"
 #include "qvf_plugin/xci/controls/LabelQV.h"
 
+#include "panowrangler/plugin/BuiltProductWidget.h"
 #include "support/ComponentSnapshot.h"
 #include "support/MessageLoop.h"
-#include "support/WidgetElement.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +22,7 @@ using qvf::test::coloursMatch;
 using qvf::test::pixelAt;
 using qvf::test::renderComponent;
 using Panel = PanoWranglerFxPanel;
+using BuiltFxPanel = qvf::test::BuiltWidget<Panel>;
 
 const juce::Colour captionGrey (Panel::captionColour);
 
@@ -55,7 +56,7 @@ class FxPanel : public ::testing::Test
 protected:
     FxPanel()
     {
-        element.root.appendChild (juce::ValueTree ("current"), nullptr);
+        registerPanoWranglerWidgetTypes();
         bind (Panel::selectionAttribute, "/current/fx[selection]");
         bind (Panel::enableAttribute, "/current/fx[enable]");
 
@@ -71,22 +72,21 @@ protected:
 
     juce::ValueTree bind (const juce::String& attribute, const juce::String& binding)
     {
-        auto node = qvf::UiDefinition (element.element).getAttributes().getOrCreateChildWithName (attribute, nullptr);
+        auto node = qvf::UiDefinition (element).getAttributes().getOrCreateChildWithName (attribute, nullptr);
         node.setProperty (qvf::DefinitionIds::binding, binding, nullptr);
         return node;
     }
 
-    /** Builds the panel as the tree builder does: construct, configure, run the callbacks. */
-    std::unique_ptr<Panel> build (int width = 285, int height = 250)
+    /** Builds the panel as the editor does, at the given size. */
+    BuiltFxPanel build (int width = 285, int height = 250)
     {
-        auto panel = std::make_unique<Panel> (element.context);
-        panel->configure();
-        panel->setBounds (0, 0, width, height);
-        panel->getDefinition().runAttributeCallbacks();
-        return panel;
+        auto gui = element.getChildWithName (qvf::DefinitionIds::gui);
+        gui.setProperty (qvf::DefinitionIds::w, (double) width, nullptr);
+        gui.setProperty (qvf::DefinitionIds::h, (double) height, nullptr);
+        return BuiltFxPanel (context.build(), "Element");
     }
 
-    juce::ValueTree fx() { return qvf::ValueTreeLocation ("/current/fx", element.root).resolve(); }
+    juce::ValueTree fx() { return qvf::ValueTreeLocation ("/current/fx", context.root()).resolve(); }
 
     void store (const juce::Identifier& property, const juce::var& value) { fx().setProperty (property, value, nullptr); }
 
@@ -122,7 +122,8 @@ protected:
         return nullptr;
     }
 
-    qvf::test::WidgetElement element { "PanoWranglerFxPanel" };
+    qvf::test::WidgetContext context;
+    juce::ValueTree element = context.defineElement ("Element", "PanoWranglerFxPanel", { 0, 0, 285, 250 });
 };
 
 TEST_F (FxPanel, layoutAt285By250PlacesSelectorMixKnobPagesAndRules)
@@ -243,8 +244,10 @@ TEST_F (FxPanel, theStoredSelectionPicksPageCaptionAndButton)
 {
     auto panel = build();
 
-    // Right after configure, before the callbacks, the detune page shows under "EFFECT".
-    Panel fresh (element.context);
+    // Right after configure, before the callbacks, the detune page shows under "EFFECT": made by
+    // hand, as the builder runs the callbacks at once.
+    auto config = context.elementConfig (element, "Element");
+    Panel fresh (config);
     fresh.configure();
     EXPECT_EQ (visiblePages (fresh), "DETUNE");
     EXPECT_EQ (fresh.getCaption(), "EFFECT");
@@ -300,7 +303,7 @@ TEST_F (FxPanel, aSelectionClickWritesTheStoreOrWithoutABindingOnlySwitchesThePa
     EXPECT_EQ (fx()["selection"], juce::var (1));
     EXPECT_EQ (visiblePages (*panel), "DELAY");
 
-    qvf::UiDefinition (element.element).getAttributes().getChildWithName (Panel::selectionAttribute).removeProperty (qvf::DefinitionIds::binding, nullptr);
+    qvf::UiDefinition (element).getAttributes().getChildWithName (Panel::selectionAttribute).removeProperty (qvf::DefinitionIds::binding, nullptr);
     auto unbound = build();
     unbound->getSelector().getButton (3)->triggerClick();
     ASSERT_TRUE (qvf::test::pumpUntil ([&]
@@ -386,11 +389,9 @@ TEST_F (FxPanel, aSecondConfigureLeavesFourPagesAndOneMixKnobWhichFollowTheStore
 
 TEST_F (FxPanel, anElementWithoutRangesGivesInertControlsThatDrawAndWriteNothing)
 {
-    qvf::test::WidgetElement bare ("PanoWranglerFxPanel");
-    Panel panel (bare.context);
+    auto built = qvf::test::buildProductWidget<Panel> ("PanoWranglerFxPanel", { 0, 0, 285, 250 });
+    auto& panel = *built;
     panel.configure();
-    panel.configure();
-    panel.setBounds (0, 0, 285, 250);
     panel.getDefinition().runAttributeCallbacks();
 
     EXPECT_FALSE (panel.getMixKnob()->isEnabled());

@@ -9,9 +9,9 @@
 #include "qvf_plugin/store/DefinitionIds.h"
 #include "qvf_plugin/xci/looks/ColourScheme.h"
 
+#include "corelib/qvf_plugin/common/EditorTestSupport.h"
 #include "support/ComponentSnapshot.h"
 #include "support/MessageLoop.h"
-#include "support/WidgetElement.h"
 
 #include <gtest/gtest.h>
 
@@ -232,29 +232,30 @@ TEST (LfoPositionIndicatorTest, aValueThatIsNoNumberDrawsNoBar)
 
 namespace
 {
-/** A destination button on an element whose "p_mod_dest_a" is bound to "/current/other[mod_dest_a]". */
+/** A destination button on an element whose "p_mod_dest_a" is bound to "/current/other[mod_dest_a]".
+    The button is a part the panel makes for itself, not a widget type of its own: made here as the
+    panel makes it, from the panel's context and definition. */
 struct DestinationFixture
 {
     explicit DestinationFixture (bool bound = true)
     {
-        element.root.appendChild (juce::ValueTree ("current"), nullptr);
-
         if (bound)
-            qvf::UiDefinition (element.element)
+            qvf::UiDefinition (config.element)
                 .getAttributes()
                 .getOrCreateChildWithName (PanoWranglerModMatrix::destinationAttribute, nullptr)
                 .setProperty (qvf::DefinitionIds::binding, "/current/other[mod_dest_a]", nullptr);
 
-        definition = std::make_unique<qvf::UiDefinition> (element.element);
-        button = std::make_unique<PanoWranglerModMatrix> (element.context, *definition);
+        definition = std::make_unique<qvf::UiDefinition> (config.element);
+        button = std::make_unique<PanoWranglerModMatrix> (config, *definition);
     }
 
     juce::var stored() const
     {
-        return element.root.getChildWithName ("current").getChildWithName ("other")["mod_dest_a"];
+        return context.root().getChildWithName ("current").getChildWithName ("other")["mod_dest_a"];
     }
 
-    qvf::test::WidgetElement element { "PanoWranglerLfoPanel" };
+    qvf::test::WidgetContext context;
+    qvf::ObjConfig config = context.makeElementConfig ("Element", "PanoWranglerLfoPanel");
     std::unique_ptr<qvf::UiDefinition> definition;
     std::unique_ptr<PanoWranglerModMatrix> button;
 };
@@ -304,7 +305,7 @@ TEST (PanoWranglerModMatrixTest, theButtonReadsItsDestinationAndAnythingElseBlan
     // Blank means nothing drawn at all.
     DestinationFixture fixture;
     fixture.button->setSize (40, 12);
-    fixture.element.root.getChildWithName ("current").getOrCreateChildWithName ("other", nullptr).setProperty ("mod_dest_a", 3, nullptr);
+    fixture.context.root().getChildWithName ("current").getOrCreateChildWithName ("other", nullptr).setProperty ("mod_dest_a", 3, nullptr);
     ASSERT_TRUE (qvf::test::pumpUntil ([&]
                                        { return fixture.button->getDestination() == 3; }));
     const auto image = renderComponent (*fixture.button);
@@ -326,7 +327,7 @@ TEST (PanoWranglerModMatrixTest, withoutABindingAChoiceStoresNothingAndTheButton
 TEST (PanoWranglerModMatrixTest, aReplacedButtonHearsNoFurtherStoreChanges)
 {
     DestinationFixture fixture;
-    fixture.button = std::make_unique<PanoWranglerModMatrix> (fixture.element.context, *fixture.definition);
+    fixture.button = std::make_unique<PanoWranglerModMatrix> (fixture.config, *fixture.definition);
     fixture.button->chooseDestination (2);
     EXPECT_TRUE (qvf::test::pumpUntil ([&]
                                        { return fixture.button->getDestination() == 2; }));

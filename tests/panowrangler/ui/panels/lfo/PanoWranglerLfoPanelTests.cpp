@@ -6,16 +6,15 @@
 #include "panowrangler/state/PanoWranglerMessageIds.h"
 #include "panowrangler/ui/theme/EasyLabel.h"
 
-#include "qvf_plugin/interthread/MessageRouterProxy.h"
 #include "qvf_plugin/store/DefinitionIds.h"
 
+#include "panowrangler/plugin/BuiltProductWidget.h"
 #include "support/ComponentSnapshot.h"
 #include "support/HostRecorder.h"
 #include "support/MessageLoop.h"
 #include "support/PopupMenuAccess.h"
 #include "support/ScopedTemporaryHome.h"
 #include "support/SyntheticMouse.h"
-#include "support/WidgetElement.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +24,7 @@ using qvf::test::coloursMatch;
 using qvf::test::pixelAt;
 using qvf::test::renderComponent;
 using LfoPanelType = PanoWranglerLfoPanel;
+using BuiltLfoPanel = qvf::test::BuiltWidget<LfoPanelType>;
 
 const juce::Colour caption (LfoPanelType::captionColour);
 
@@ -35,9 +35,7 @@ class LfoPanel : public ::testing::Test
 protected:
     LfoPanel()
     {
-        element.root.appendChild (juce::ValueTree ("current"), nullptr);
-        element.context.routerProxy = &proxy;
-
+        registerPanoWranglerWidgetTypes();
         bind (LfoPanelType::shapeAttribute);
         bind (LfoPanelType::syncAttribute);
         bind (LfoPanelType::enabledAttribute);
@@ -51,7 +49,7 @@ protected:
 
     void bind (const juce::String& name, double min = 0.0, double max = 0.0, double defaultValue = 0.0)
     {
-        auto node = qvf::UiDefinition (element.element).getAttributes().getOrCreateChildWithName (name, nullptr);
+        auto node = qvf::UiDefinition (element).getAttributes().getOrCreateChildWithName (name, nullptr);
         node.setProperty (qvf::DefinitionIds::binding, "/current/lfo[" + name + "]", nullptr);
 
         if (max > min)
@@ -63,18 +61,18 @@ protected:
         }
     }
 
-    std::unique_ptr<LfoPanelType> build (int width = 285, int height = 200)
+    /** Builds the panel as the editor does, at the given size. */
+    BuiltLfoPanel build (int width = 285, int height = 200)
     {
-        auto panel = std::make_unique<LfoPanelType> (element.context);
-        panel->configure();
-        panel->getDefinition().runAttributeCallbacks();
-        panel->setBounds (0, 0, width, height);
-        return panel;
+        auto gui = element.getChildWithName (qvf::DefinitionIds::gui);
+        gui.setProperty (qvf::DefinitionIds::w, (double) width, nullptr);
+        gui.setProperty (qvf::DefinitionIds::h, (double) height, nullptr);
+        return BuiltLfoPanel (context.build(), "Element");
     }
 
     juce::ValueTree stored()
     {
-        return element.root.getChildWithName ("current").getOrCreateChildWithName ("lfo", nullptr);
+        return context.root().getChildWithName ("current").getOrCreateChildWithName ("lfo", nullptr);
     }
 
     /** Sets a store value and lets its callbacks run. */
@@ -93,9 +91,9 @@ protected:
         return dynamic_cast<EasyLabel*> (target.getProperties()[EasyLabel::ownerPropertyName].getObject());
     }
 
-    qvf::test::WidgetElement element { "PanoWranglerLfoPanel" };
-    qvf::MessageRouter router;
-    qvf::MessageRouterProxy proxy { router };
+    qvf::test::WidgetContext context;
+    juce::ValueTree element = context.defineElement ("Element", "PanoWranglerLfoPanel", { 0, 0, 285, 200 });
+    qvf::MessageRouter& router = context.router;
 };
 } // namespace
 
@@ -159,7 +157,10 @@ TEST_F (LfoPanel, controlsCaptionsAndRulesSitAtTheirPlaces)
 
 TEST_F (LfoPanel, theSyncValueShowsExactlyOneRateKnob)
 {
-    auto panel = std::make_unique<LfoPanelType> (element.context);
+    // Made by hand: the panel is looked at before its first delivery, which the builder makes at
+    // once.
+    auto config = context.elementConfig (element, "Element");
+    auto panel = std::make_unique<LfoPanelType> (config);
     panel->configure();
     EXPECT_TRUE (panel->getRateFreeKnob()->isVisible()); // before the first delivery both show
     EXPECT_TRUE (panel->getRateSyncKnob()->isVisible());
@@ -314,7 +315,7 @@ TEST_F (LfoPanel, aChosenShapeIsStoredAndShownAndUnboundOnlyShown)
     EXPECT_EQ ((int) stored()[LfoPanelType::shapeAttribute], 2);
 
     // Without a binding only the button changes.
-    qvf::UiDefinition (element.element).getAttributesTree (LfoPanelType::shapeAttribute).removeProperty (qvf::DefinitionIds::binding, nullptr);
+    qvf::UiDefinition (element).getAttributesTree (LfoPanelType::shapeAttribute).removeProperty (qvf::DefinitionIds::binding, nullptr);
     auto unbound = build();
     unbound->shapeChosen (3);
     EXPECT_EQ (unbound->getShapeButton().getWavetable().getName(), "Saw");
@@ -432,8 +433,8 @@ TEST_F (LfoPanel, aGestureIndexOutsideTheHostParametersStartsNoGesture)
     PanowranglerAudioProcessor processor;
     qvf::test::HostRecorder host;
     processor.addListener (&host);
-    element.context.processor = &processor;
-    qvf::UiDefinition (element.element).getAttributesTree (LfoPanelType::amountAttribute).setProperty (qvf::DefinitionIds::paramId, 99, nullptr);
+    context.config.processor = &processor;
+    qvf::UiDefinition (element).getAttributesTree (LfoPanelType::amountAttribute).setProperty (qvf::DefinitionIds::paramId, 99, nullptr);
 
     auto panel = build();
     juce::Slider& amount = *panel->getAmountKnob();

@@ -27,7 +27,7 @@ namespace MenuAccess = qvf::test::PopupMenuAccess;
 class ProductTopBarTest : public qvf::test::TopBarFixture
 {
 protected:
-    ProductTopBarTest() : qvf::test::TopBarFixture ("PanoWranglerTopBar") {}
+    ProductTopBarTest() : qvf::test::TopBarFixture ("PanoWranglerTopBar") { registerPanoWranglerWidgetTypes(); }
 
     ~ProductTopBarTest() override
     {
@@ -37,17 +37,14 @@ protected:
 
     XmlTopBar& makeBar (int width = 285, int height = 46)
     {
-        bar.reset (dynamic_cast<XmlTopBar*> (createPanoWranglerTopBar (element.context)));
-        bar->configure();
-        bar->setBounds (0, 0, width, height);
+        bar.reset();
+        bar = buildBar<XmlTopBar> (width, height);
         return *bar;
     }
 
-    void showOnDesktop() { qvf::test::TopBarFixture::showOnDesktop (*bar); }
-
     // Where a test's own pointer is; declared before the bar, which reads it until it goes.
     juce::Component* pointerOver = nullptr;
-    std::unique_ptr<XmlTopBar> bar;
+    qvf::test::BuiltWidget<XmlTopBar> bar;
 };
 
 TEST_F (ProductTopBarTest, childrenAreLaidOutFromTheLeftWithTheNameAreaShrinkingAsTheBarGrowsTaller)

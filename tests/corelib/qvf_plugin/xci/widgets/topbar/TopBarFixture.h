@@ -1,5 +1,7 @@
 #pragma once
 
+#include "corelib/qvf_plugin/common/BuiltWidget.h"
+#include "corelib/qvf_plugin/interthread/RecordingProcessor.h"
 #include "corelib/qvf_plugin/presets/PresetTargetFixture.h"
 
 #include "qvf_core/DesktopOpener.h"
@@ -9,9 +11,9 @@
 #include "qvf_plugin/xci/widgets/topbar/ConfigurationTargetMenuView.h"
 
 #include "support/MessageLoop.h"
+#include "support/PlainEditor.h"
 #include "support/PopupMenuAccess.h"
 #include "support/SyntheticMouse.h"
-#include "support/WidgetElement.h"
 
 #include <gtest/gtest.h>
 
@@ -19,18 +21,18 @@
 
 namespace qvf::test
 {
-/** What the tests of both top bars share: a widget element of the given type on the preset target
-    of a temporary home, a router that records save requests, a desktop opener that records what
-    it would open, and mouse presses on items. Message thread. */
+/** What the tests of both top bars share: a bar of the given type built in an editor on the
+    preset target of a temporary home, a router that records save requests, a desktop opener that
+    records what it would open, and mouse presses on items. Message thread. */
 class TopBarFixture : public PresetTargetFixture<PluginPresetConfigurationTarget>
 {
 protected:
     explicit TopBarFixture (const juce::String& typeName)
-        : element (typeName)
+        : barType (typeName)
     {
-        element.context.routerProxy = &proxy;
-        element.context.store = &store;
-        element.context.configurationTargets = &targets;
+        config.routerProxy = &proxy;
+        config.store = &store;
+        config.configurationTargets = &targets;
         handlers.addHandlerById (MessageIds::savePreset, "save requests", [this] (const Msg& m)
                                  { saveRequests.add (m.value.toString()); });
         DesktopOpener::setLauncherForTests ([this] (const juce::StringArray& arguments)
@@ -45,14 +47,28 @@ protected:
         DesktopOpener::setLauncherForTests ({});
     }
 
-    /** Puts the bar in a window at a known place, for the tests that use menus or the pointer. */
-    static void showOnDesktop (juce::Component& bar)
+    /** Builds the bar as the editor does, from a definition holding just its element: at the
+        editor's top, the editor made as wide as the bar (a bar spans its editor). The caller drops
+        any bar it built before. */
+    template <typename Bar>
+    BuiltWidget<Bar> buildBar (int width, int height)
     {
-        bar.addToDesktop (0);
-        bar.setTopLeftPosition (40, 40);
-        bar.setVisible (true);
-        ASSERT_TRUE (pumpUntil ([&bar]
-                                { return bar.isShowing() && bar.getPeer() != nullptr; }));
+        auto definition = store.getDefinitionTree();
+        definition.removeAllChildren (nullptr);
+        UiDefinition (definition, "bar", barType, 0.0f, 0.0f, (float) width, (float) height);
+        editor.setSize (width, editor.getHeight());
+        return BuiltWidget<Bar> (std::make_unique<BuiltWidgets> (store, config, editor), "bar");
+    }
+
+    /** Puts the editor with its bar in a window at a known place, for the tests that use menus
+        or the pointer. */
+    void showOnDesktop()
+    {
+        editor.addToDesktop (0);
+        editor.setTopLeftPosition (40, 40);
+        editor.setVisible (true);
+        ASSERT_TRUE (pumpUntil ([this]
+                                { return editor.isShowing() && editor.getPeer() != nullptr; }));
     }
 
     static void press (juce::Component& c, juce::ModifierKeys modifiers = juce::ModifierKeys::leftButtonModifier)
@@ -133,6 +149,9 @@ protected:
     AutoMessageHandler<MessageRouter> handlers { router };
     juce::StringArray saveRequests;
     std::vector<juce::StringArray> launches;
-    WidgetElement element;
+    const juce::String barType;
+    ObjConfig config;
+    RecordingProcessor processor;
+    PlainEditor editor { processor };
 };
 } // namespace qvf::test

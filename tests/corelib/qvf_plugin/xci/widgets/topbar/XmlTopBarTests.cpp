@@ -39,17 +39,14 @@ protected:
 
     XmlTopBar& makeBar (int width = 800, int height = 24)
     {
-        bar = std::make_unique<XmlTopBar> (element.context);
-        bar->configure();
-        bar->setBounds (0, 0, width, height);
+        bar.reset();
+        bar = buildBar<XmlTopBar> (width, height);
         return *bar;
     }
 
-    void showOnDesktop() { test::TopBarFixture::showOnDesktop (*bar); }
-
     TbItem& item (int index) { return *bar->getItem (index); }
 
-    std::unique_ptr<XmlTopBar> bar;
+    test::BuiltWidget<XmlTopBar> bar;
 };
 
 TEST_F (FrameworkTopBarTest, itemsAreLaidOutBySlotWidthsWithTheNameTakingTheRest)

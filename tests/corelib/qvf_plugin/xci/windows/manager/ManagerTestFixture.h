@@ -16,17 +16,19 @@
 #include "qvf_plugin/xci/windows/manager/Rename.h"
 #include "qvf_plugin/xci/windows/manager/XciConfigurationManagerView.h"
 
+#include "corelib/qvf_plugin/common/BuiltWidget.h"
 #include "corelib/qvf_plugin/interthread/RecordingProcessor.h"
 #include "corelib/qvf_plugin/presets/PresetTargetFixture.h"
 #include "corelib/qvf_plugin/presets/PresetTestSupport.h"
 #include "support/MessageLoop.h"
 #include "support/PlainEditor.h"
 #include "support/SyntheticMouse.h"
-#include "support/WidgetElement.h"
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace qvf::test
@@ -39,6 +41,7 @@ class ManagerTestFixture : public PresetTargetFixture<PluginPresetConfigurationT
 {
 protected:
     using Manager = XciConfigurationManagerView;
+    using Settings = std::initializer_list<std::pair<juce::Identifier, juce::var>>;
 
     ManagerTestFixture()
     {
@@ -60,18 +63,24 @@ protected:
 
     juce::File factoryFolder() const { return home.getRoot().getChildFile ("factory"); }
 
-    /** Builds the widget as the builder does (factory, configure) and places it over the editor. */
-    void makeManager (WidgetElement::Settings settings = {}, ConfigurationTargetList* targetList = nullptr)
+    /** Builds the manager in the editor as the editor does, from a definition holding just its
+        element with these "gui" settings: over the whole editor, closed until asked for. */
+    void makeManager (Settings settings = {}, ConfigurationTargetList* targetList = nullptr)
     {
         manager.reset();
-        element = std::make_unique<WidgetElement> (Manager::typeName, settings);
-        element->context.routerProxy = &proxy;
-        element->context.store = &store;
-        element->context.configurationTargets = targetList != nullptr ? targetList : &targets;
-        manager.reset (static_cast<Manager*> (Manager::create (element->context)));
-        manager->configure();
-        editor.addChildComponent (manager->getComponent()); // the definition hides it
-        manager->getComponent()->setBounds (editor.getLocalBounds());
+        auto definition = store.getDefinitionTree();
+        definition.removeAllChildren (nullptr);
+        UiDefinition element (definition, "manager", Manager::typeName, "0, 0, parent.width, parent.height");
+        element.hide();
+
+        for (const auto& [name, value] : settings)
+            element.getGui().setProperty (name, value, nullptr);
+
+        ObjConfig config;
+        config.routerProxy = &proxy;
+        config.store = &store;
+        config.configurationTargets = targetList != nullptr ? targetList : &targets;
+        manager = BuiltWidget<Manager> (std::make_unique<BuiltWidgets> (store, config, editor), "manager");
     }
 
     Manager::ListView& view()
@@ -159,7 +168,6 @@ protected:
     std::vector<juce::StringArray> launches;
     RecordingProcessor processor;
     PlainEditor editor { processor };
-    std::unique_ptr<WidgetElement> element;
-    std::unique_ptr<Manager> manager;
+    BuiltWidget<Manager> manager;
 };
 } // namespace qvf::test

@@ -242,8 +242,8 @@ TEST_F (ManagerViewTest, rowHeightIsTakenOnlyAboveEight)
                            Case { 20, 20 }, Case { "20", 20 }, Case { "tall", 16 }, Case { -3, 16 } })
     {
         SCOPED_TRACE (c.setting.toString());
-        makeManager (c.setting.isVoid() ? test::WidgetElement::Settings {}
-                                        : test::WidgetElement::Settings { { "row_height", c.setting } });
+        makeManager (c.setting.isVoid() ? Settings {}
+                                        : Settings { { "row_height", c.setting } });
         EXPECT_EQ (view().getList().getRowHeight(), c.expected);
         EXPECT_EQ (view().getTree().getRootFileItem()->getSubItem (0)->getItemHeight(), c.expected);
         auto* root = view().getTree().getRootFileItem();
