@@ -4,9 +4,15 @@
 #include "panowrangler/state/PanoWranglerParameters.h"
 #include "panowrangler/state/PanoWranglerStoreIds.h"
 #include "panowrangler/ui/controls/XciKnobPanoWrangler.h"
+#include "panowrangler/ui/displays/XciPanoWranglerDisplay.h"
 #include "panowrangler/ui/displays/XciPanoWranglerGoniometer.h"
 #include "panowrangler/ui/displays/XciPhaseMeter.h"
 #include "panowrangler/ui/displays/XmlMeterFlexMultiChannel.h"
+#include "panowrangler/ui/panels/PanoWranglerBackground.h"
+#include "panowrangler/ui/panels/PanoWranglerInputRouting.h"
+#include "panowrangler/ui/panels/PanoWranglerPanel.h"
+#include "panowrangler/ui/panels/XmlBottomBar.h"
+#include "panowrangler/ui/panels/topbar/XmlTopBar.h"
 
 #include "qvf_plugin/store/PluginParameterDatabase.h"
 #include "qvf_plugin/store/Store.h"
@@ -15,6 +21,8 @@
 #include "qvf_plugin/xci/widgets/XmlPanel.h"
 #include "qvf_plugin/xci/widgets/XmlSliderQV.h"
 #include "qvf_plugin/xci/windows/XciAboutWindow.h"
+#include "qvf_plugin/xci/windows/XciPresetSaver.h"
+#include "qvf_plugin/xci/windows/manager/XciConfigurationManagerView.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -54,7 +62,7 @@ void setGui (UiDefinition& element, GuiSettings settings)
 // with its host parameter defined before its settings are written.
 void addKnob (UiDefinition& panel, const char* name, float x, const HostParameter& parameter, GuiSettings settings)
 {
-    UiDefinition knob (panel.getChildren(), name, "PanoWranglerKnob", x, 40.0f, 90.0f, 90.0f);
+    UiDefinition knob (panel.getChildren(), name, XciKnobPanoWrangler::typeName, x, 40.0f, 90.0f, 90.0f);
     qvf::PluginParameterDatabase::defineParameter (knob, parameter.index, knobAttribute, parameter.name,
                                                    parameter.minimum, parameter.maximum, parameter.defaultValue);
     setGui (knob, settings);
@@ -76,7 +84,7 @@ void addCentredKnob (UiDefinition& panel, const char* name, float x, const HostP
 
 void addStereoAdjustPanel (UiDefinition& plugin)
 {
-    UiDefinition panel (plugin.getChildren(), "STEREO ADJUST", "panel", 0.0f, 285.0f, 285.0f, 145.0f);
+    UiDefinition panel (plugin.getChildren(), "STEREO ADJUST", qvf::qvf::XmlPanel::typeName, 0.0f, 285.0f, 285.0f, 145.0f);
     setGui (panel, { { qvf::qvf::XmlPanel::topLineOnlyAttribute, true }, { qvf::qvf::XmlPanel::containerOnlyAttribute, true } });
 
     const auto widthColour = toVar (juce::Colours::steelblue.withRotatedHue (-0.05f));
@@ -95,19 +103,19 @@ void addStereoAdjustPanel (UiDefinition& plugin)
 
 void addDisplay (UiDefinition& plugin)
 {
-    UiDefinition display (plugin.getChildren(), "METER", "pano_wrangler_display", 0.0f, 0.0f, 285.0f, 285.0f);
+    UiDefinition display (plugin.getChildren(), "METER", XciPanoWranglerDisplay::typeName, 0.0f, 0.0f, 285.0f, 285.0f);
     const auto parent = display.getChildren();
 
-    UiDefinition goniometer (parent, "Goniometer", "PanoWranglerGoniometer", 50.0f, 80.0f, 185.0f, 100.0f);
+    UiDefinition goniometer (parent, "Goniometer", XciPanoWranglerGoniometer::typeName, 50.0f, 80.0f, 185.0f, 100.0f);
     setGui (goniometer, { { XciPanoWranglerGoniometer::sourceAttribute, "output" } });
 
-    UiDefinition input (parent, "Input", "PanoWranglerMeter", 15.0f, 20.0f, 30.0f, 225.0f);
+    UiDefinition input (parent, "Input", XmlMeterFlexMultiChannel::typeName, 15.0f, 20.0f, 30.0f, 225.0f);
     setGui (input, { { XmlMeterFlexMultiChannel::streamAttribute, "input" } });
 
-    UiDefinition output (parent, "Output", "PanoWranglerMeter", 240.0f, 20.0f, 30.0f, 225.0f);
+    UiDefinition output (parent, "Output", XmlMeterFlexMultiChannel::typeName, 240.0f, 20.0f, 30.0f, 225.0f);
     setGui (output, { { XmlMeterFlexMultiChannel::streamAttribute, "output" } });
 
-    UiDefinition phaseMeter (parent, "Phasemeter", "phasemeter", 50.0f, 234.0f, 185.0f, 10.0f);
+    UiDefinition phaseMeter (parent, "Phasemeter", XciPhaseMeter::typeName, 50.0f, 234.0f, 185.0f, 10.0f);
     setGui (phaseMeter, { { XciPhaseMeter::sourceAttribute, "output" } });
 }
 
@@ -115,11 +123,11 @@ void addInputRouting (UiDefinition& plugin)
 {
     // Placed with zero width: built and bound, so the engine's routing settings exist with their
     // defaults, but never seen.
-    UiDefinition panel (plugin.getChildren(), "INPUT ROUTING", "pwpanel", 0.0f, 285.0f, 0.0f, 145.0f);
+    UiDefinition panel (plugin.getChildren(), "INPUT ROUTING", PanoWranglerPanel::typeName, 0.0f, 285.0f, 0.0f, 145.0f);
     // A setting of the framework panel that this panel does not read: it changes nothing here.
     setGui (panel, { { qvf::qvf::XmlPanel::containerOnlyAttribute, true } });
 
-    UiDefinition routing (panel.getChildren(), "Input Routing", "PanoWranglerInputRouting",
+    UiDefinition routing (panel.getChildren(), "Input Routing", PanoWranglerInputRouting::typeName,
                           "0, 0, parent.width, parent.height");
     PanoWranglerDefinition::bindInputRouting (routing);
 }
@@ -153,21 +161,21 @@ void PanoWranglerDefinition::initialise (qvf::Store& store)
 {
     const auto definition = store.getDefinitionTree();
 
-    UiDefinition topBar (definition, "TOPLINE", "PanoWranglerTopBar", 0.0f, 0.0f, 285.0f, 46.0f);
-    UiDefinition bottomBar (definition, "BOTTOMLINE", "PanoWranglerMiniBottomBar", 0.0f, 476.0f, 285.0f, 46.0f);
+    UiDefinition topBar (definition, "TOPLINE", XmlTopBar::typeName, 0.0f, 0.0f, 285.0f, 46.0f);
+    UiDefinition bottomBar (definition, "BOTTOMLINE", XmlBottomBar::typeName, 0.0f, 476.0f, 285.0f, 46.0f);
 
-    UiDefinition plugin (definition, "plugin", "PanoWranglerBackground", 0.0f, 46.0f, 285.0f, 430.0f);
+    UiDefinition plugin (definition, "plugin", PanoWranglerBackground::typeName, 0.0f, 46.0f, 285.0f, 430.0f);
     addStereoAdjustPanel (plugin);
     addDisplay (plugin);
     addInputRouting (plugin);
 
-    UiDefinition presetSaver (definition, "Preset Save Dialog", "preset_saver", "0, 0, 0, 0");
+    UiDefinition presetSaver (definition, "Preset Save Dialog", qvf::qvf::XciPresetSaver::typeName, "0, 0, 0, 0");
 
-    UiDefinition presetManager (definition, "Main Preset Manager", "configuration_manager_view",
+    UiDefinition presetManager (definition, "Main Preset Manager", qvf::XciConfigurationManagerView::typeName,
                                 "0, 0, parent.width, parent.height");
     presetManager.hide();
 
-    UiDefinition about (definition, "About Window", "about_window", "0, 0, parent.width, parent.height");
+    UiDefinition about (definition, "About Window", qvf::qvf::XciAboutWindow::typeName, "0, 0, parent.width, parent.height");
     setGui (about, { { qvf::qvf::XciAboutWindow::textAttribute, aboutText } });
     about.hide();
 }

@@ -22,29 +22,24 @@ qvf::XmlComponentTypeTable getPanoWranglerWidgetTypes()
 {
     using qvf::makeXmlComponent;
 
-    // In this order: "OutputPanel", "pwpanel", "BassBypassPanel", "PanoWranglerBackground",
-    // "PanoWranglerContainer", "PanoWranglerImageButton", "XciPanoWrangler3DButton", "phasemeter",
-    // "PanoWranglerInputRouting", "pano_wrangler_display", "PanoWranglerFxPanel",
-    // "PanoWranglerLfoPanel", "PanoWranglerKnob", "PanoWranglerGoniometer", "PanoWranglerMeter",
-    // "PanoWranglerTopBar", "PanoWranglerMiniBottomBar".
     return {
-        { "OutputPanel", makeXmlComponent<OutputPanel> },
-        { "pwpanel", makeXmlComponent<PanoWranglerPanel> },
-        { "BassBypassPanel", makeXmlComponent<BassBypassPanel> },
-        { "PanoWranglerBackground", makeXmlComponent<PanoWranglerBackground> },
-        { "PanoWranglerContainer", makeXmlComponent<PanoWranglerContainer> },
-        { "PanoWranglerImageButton", makeXmlComponent<PanoWranglerImageButton> },
-        { "XciPanoWrangler3DButton", makeXmlComponent<XciPanoWrangler3DButton> },
-        { "phasemeter", makeXmlComponent<XciPhaseMeter> },
-        { "PanoWranglerInputRouting", makeXmlComponent<PanoWranglerInputRouting> },
-        { "pano_wrangler_display", makeXmlComponent<XciPanoWranglerDisplay> },
-        { "PanoWranglerFxPanel", makeXmlComponent<PanoWranglerFxPanel> },
-        { "PanoWranglerLfoPanel", makeXmlComponent<PanoWranglerLfoPanel> },
-        { "PanoWranglerKnob", makeXmlComponent<XciKnobPanoWrangler> },
-        { "PanoWranglerGoniometer", makeXmlComponent<XciPanoWranglerGoniometer> },
-        { "PanoWranglerMeter", makeXmlComponent<XmlMeterFlexMultiChannel> },
-        { "PanoWranglerTopBar", createPanoWranglerTopBar },
-        { "PanoWranglerMiniBottomBar", makeXmlComponent<XmlBottomBar> },
+        { OutputPanel::typeName, makeXmlComponent<OutputPanel> },
+        { PanoWranglerPanel::typeName, makeXmlComponent<PanoWranglerPanel> },
+        { BassBypassPanel::typeName, makeXmlComponent<BassBypassPanel> },
+        { PanoWranglerBackground::typeName, makeXmlComponent<PanoWranglerBackground> },
+        { PanoWranglerContainer::typeName, makeXmlComponent<PanoWranglerContainer> },
+        { PanoWranglerImageButton::typeName, makeXmlComponent<PanoWranglerImageButton> },
+        { XciPanoWrangler3DButton::typeName, makeXmlComponent<XciPanoWrangler3DButton> },
+        { XciPhaseMeter::typeName, makeXmlComponent<XciPhaseMeter> },
+        { PanoWranglerInputRouting::typeName, makeXmlComponent<PanoWranglerInputRouting> },
+        { XciPanoWranglerDisplay::typeName, makeXmlComponent<XciPanoWranglerDisplay> },
+        { PanoWranglerFxPanel::typeName, makeXmlComponent<PanoWranglerFxPanel> },
+        { PanoWranglerLfoPanel::typeName, makeXmlComponent<PanoWranglerLfoPanel> },
+        { XciKnobPanoWrangler::typeName, makeXmlComponent<XciKnobPanoWrangler> },
+        { XciPanoWranglerGoniometer::typeName, makeXmlComponent<XciPanoWranglerGoniometer> },
+        { XmlMeterFlexMultiChannel::typeName, makeXmlComponent<XmlMeterFlexMultiChannel> },
+        { XmlTopBar::typeName, createPanoWranglerTopBar },
+        { XmlBottomBar::typeName, makeXmlComponent<XmlBottomBar> },
     };
 }
 

@@ -13,6 +13,8 @@ class PanoWranglerImageButton : public qvf::XmlComponentInterface,
                                 public juce::Button
 {
 public:
+    static constexpr const char* typeName = "PanoWranglerImageButton";
+
     /** The setting on "gui" it reads, undeclared: the embedded picture holding both states. */
     static constexpr const char* imageNameAttribute = "image_name";
 

@@ -22,6 +22,8 @@ class XciKnobPanoWrangler : public PanoWranglerKnob,
                             public qvf::XmlComponentInterface
 {
 public:
+    static constexpr const char* typeName = "PanoWranglerKnob";
+
     /** The settings on "gui" it reads; none is declared, so an absent one reads as void. */
     static constexpr const char* leftLabelAttribute = "leftLabel";
     static constexpr const char* rightLabelAttribute = "rightLabel";

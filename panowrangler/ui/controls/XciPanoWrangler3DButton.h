@@ -12,6 +12,8 @@ class XciPanoWrangler3DButton : public qvf::XmlComponentInterface,
                                 public PanoWrangler3DButton
 {
 public:
+    static constexpr const char* typeName = "XciPanoWrangler3DButton";
+
     /** The setting on "gui" it reads, undeclared: the on colour. */
     static constexpr const char* colourAttribute = "colour";
 

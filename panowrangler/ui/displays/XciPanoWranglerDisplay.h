@@ -15,6 +15,7 @@ class XciPanoWranglerDisplay : public qvf::XmlComponentInterface,
                                public juce::Component
 {
 public:
+    static constexpr const char* typeName = "pano_wrangler_display";
     static const juce::Colour gradientStart;
     static const juce::Colour gradientEnd;
     static const juce::Colour captionColour;

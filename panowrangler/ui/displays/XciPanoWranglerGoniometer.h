@@ -12,6 +12,8 @@
 class XciPanoWranglerGoniometer : public qvf::qvf::XciGoniometer
 {
 public:
+    /** Hides the framework goniometer's name: definitions ask for this look by its own type. */
+    static constexpr const char* typeName = "PanoWranglerGoniometer";
     static constexpr int numSectors = 21;
 
     static const juce::Colour gridColour;

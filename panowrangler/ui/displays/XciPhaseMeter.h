@@ -16,6 +16,8 @@ class XciPhaseMeter : public qvf::XmlComponentInterface,
                       public qvf::AudioStreamListenerManager::StreamListener
 {
 public:
+    static constexpr const char* typeName = "phasemeter";
+
     /** The setting on "gui" it reads, undeclared: the stream to follow. */
     static constexpr const char* sourceAttribute = "source";
 

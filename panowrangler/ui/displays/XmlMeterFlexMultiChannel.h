@@ -14,6 +14,8 @@
 class XmlMeterFlexMultiChannel : public qvf::qvf::XmlMeterFlexMultiChannel
 {
 public:
+    /** Hides the framework meter's name: definitions ask for this look by its own type. */
+    static constexpr const char* typeName = "PanoWranglerMeter";
     static constexpr int readoutHeight = 20;
     static constexpr int leftMargin = 6;
     /** Width kept free beside the bars: the left margin and 4 units on the right. */

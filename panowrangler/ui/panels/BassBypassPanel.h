@@ -16,6 +16,7 @@ class BassBypassPanel : public juce::Component,
                         public qvf::XmlComponentInterface
 {
 public:
+    static constexpr const char* typeName = "BassBypassPanel";
     static constexpr const char* gainAttribute = "bypass_gain";
     static constexpr juce::uint32 captionColour = PanoWranglerColours::caption;
     static constexpr float textHeight = 14.0f;

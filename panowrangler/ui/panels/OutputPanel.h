@@ -12,6 +12,7 @@ class OutputPanel : public juce::Component,
                     public qvf::XmlComponentInterface
 {
 public:
+    static constexpr const char* typeName = "OutputPanel";
     static const juce::Colour captionColour;
     static constexpr float captionHeight = 14.0f;
 

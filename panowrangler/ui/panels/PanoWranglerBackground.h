@@ -13,6 +13,7 @@ class PanoWranglerBackground : public juce::Component,
                                public qvf::XmlComponentInterface
 {
 public:
+    static constexpr const char* typeName = "PanoWranglerBackground";
     static const juce::Colour gradientTop;
     static const juce::Colour gradientBottom;
     static const juce::Colour shadow;

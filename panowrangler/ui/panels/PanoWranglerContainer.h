@@ -10,6 +10,7 @@ class PanoWranglerContainer : public juce::Component,
                               public qvf::XmlComponentInterface
 {
 public:
+    static constexpr const char* typeName = "PanoWranglerContainer";
     explicit PanoWranglerContainer (qvf::ObjConfig& context);
     ~PanoWranglerContainer() override;
 

@@ -21,6 +21,7 @@ class PanoWranglerInputRouting : public qvf::XmlComponentInterface,
                                  public juce::Component
 {
 public:
+    static constexpr const char* typeName = "PanoWranglerInputRouting";
     static constexpr const char* modeAttribute = PanoWranglerStoreIds::channelInputRouting;
     static constexpr const char* enabledAttribute = PanoWranglerStoreIds::enabled;
     static constexpr juce::uint32 inkColour = PanoWranglerColours::caption;

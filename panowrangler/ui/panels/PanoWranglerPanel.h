@@ -10,6 +10,7 @@ class PanoWranglerPanel : public juce::Component,
                           public qvf::XmlComponentInterface
 {
 public:
+    static constexpr const char* typeName = "pwpanel";
     explicit PanoWranglerPanel (qvf::ObjConfig& context);
     ~PanoWranglerPanel() override;
 

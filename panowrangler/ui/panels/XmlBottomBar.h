@@ -10,6 +10,7 @@ class XmlBottomBar : public juce::Component,
                      public qvf::XmlComponentInterface
 {
 public:
+    static constexpr const char* typeName = "PanoWranglerMiniBottomBar";
     static const juce::Colour gradientTop;
     static const juce::Colour gradientBottom;
     static const juce::Colour wordmarkColour;

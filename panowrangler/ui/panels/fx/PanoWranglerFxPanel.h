@@ -32,6 +32,7 @@ class PanoWranglerFxPanel : public qvf::XmlComponentInterface,
                             public juce::Component
 {
 public:
+    static constexpr const char* typeName = "PanoWranglerFxPanel";
     static constexpr const char* selectionAttribute = "fx_selection";
     static constexpr const char* enableAttribute = "p_fx_enable";
     static constexpr const char* mixAttribute = "p_fx_mix";

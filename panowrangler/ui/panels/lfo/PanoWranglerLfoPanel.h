@@ -36,6 +36,7 @@ class PanoWranglerLfoPanel : public qvf::XmlComponentInterface,
                              public juce::Button::Listener
 {
 public:
+    static constexpr const char* typeName = "PanoWranglerLfoPanel";
     static constexpr const char* shapeAttribute = "lfo_shape";
     static constexpr const char* syncAttribute = "p_lfo_sync";
     static constexpr const char* rateFreeAttribute = "p_lfo_rate_free";

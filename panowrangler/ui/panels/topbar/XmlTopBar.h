@@ -25,6 +25,7 @@ class XmlTopBar : public juce::Component,
                   public qvf::XmlComponentInterface
 {
 public:
+    static constexpr const char* typeName = "PanoWranglerTopBar";
     static const juce::Colour fillColour;
     static const juce::Colour shadeBottomColour;
     static constexpr int shadeHeight = 3;
