@@ -1,11 +1,11 @@
 #include "qvf_plugin/common/ProcessExitGuard.h"
 
+#include "qvf_plugin/common/BoundedMessageManagerLock.h"
+
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
-#include <thread>
 
 namespace qvf
 {
@@ -16,37 +16,11 @@ std::once_flag exitHandlerRegistered;
 std::atomic<bool> parkingTried { false };
 
 /** The lock the exiting thread keeps for the rest of the process; never released or deleted. */
-std::atomic<juce::MessageManager::Lock*> heldLock { nullptr };
+std::atomic<BoundedMessageManagerLock*> heldLock { nullptr };
 
 void parkAtExit()
 {
     ProcessExitGuard::parkMessageThread();
-}
-
-/** Takes the lock, giving up after the time-out. */
-bool enterWithin (const juce::MessageManager::Lock& lock, int timeoutMs)
-{
-    std::mutex mutex;
-    std::condition_variable finished;
-    bool entered = false, done = false;
-
-    std::thread watchdog ([&]
-                          {
-        std::unique_lock<std::mutex> guard (mutex);
-
-        if (! finished.wait_for (guard, std::chrono::milliseconds (timeoutMs), [&] { return done; }))
-            lock.abort(); });
-
-    entered = lock.tryEnter();
-
-    {
-        const std::lock_guard<std::mutex> guard (mutex);
-        done = true;
-    }
-
-    finished.notify_one();
-    watchdog.join();
-    return entered;
 }
 } // namespace
 
@@ -78,9 +52,9 @@ bool ProcessExitGuard::parkMessageThread()
     if (messageManager == nullptr || messageManager->currentThreadHasLockedMessageManager())
         return false;
 
-    auto lock = std::make_unique<juce::MessageManager::Lock>();
+    auto lock = std::make_unique<BoundedMessageManagerLock> (parkTimeoutMs);
 
-    if (! enterWithin (*lock, parkTimeoutMs))
+    if (! lock->isLocked())
         return false;
 
     heldLock = lock.release();
