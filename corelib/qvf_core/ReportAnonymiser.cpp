@@ -157,7 +157,9 @@ Text replaceHomeFolders (Text text)
         Text out;
         size_t copied = 0;
 
-        for (auto found = text.find (homeText); found != Text::npos; found = text.find (homeText, found + 1))
+        // The next search starts after what was replaced: a home such as "/srv/srv" is found
+        // again inside its own text otherwise.
+        for (auto found = text.find (homeText); found != Text::npos; found = text.find (homeText, std::max (found + 1, copied)))
         {
             const auto afterEnd = found + homeText.size();
 

@@ -77,6 +77,17 @@ TEST_F (ReportAnonymiserTest, theHomeFolderAndEveryNameAUserChoseAreReplaced)
     }
 }
 
+TEST_F (ReportAnonymiserTest, aHomeFolderWhoseEndRepeatsItsStartIsReplacedOncePerPlace)
+{
+    for (const auto* homePath : { "/srv/srv", "/data/data/data" })
+    {
+        const qvf::test::ScopedEnvironmentVariable homeVariable ("HOME", juce::String (homePath));
+        const auto text = juce::String ("cwd ") + homePath + "/srv/Client\nlog " + homePath + "\n";
+
+        EXPECT_EQ (ReportAnonymiser::anonymise (text), "cwd ~/<name>/<name>\nlog ~\n") << homePath;
+    }
+}
+
 TEST_F (ReportAnonymiserTest, theSourcePathsOfLoggedLinesStayReadable)
 {
     const juce::String line ("ERROR [" __FILE__ "/12] Error loading");
