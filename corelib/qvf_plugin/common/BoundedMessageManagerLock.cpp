@@ -14,9 +14,9 @@ BoundedMessageManagerLock::BoundedMessageManagerLock (int timeoutMilliseconds)
     if (messageManager == nullptr)
         return;
 
+    // Here JUCE's lock has nothing to take, and nothing to give back when it goes.
     if (messageManager->currentThreadHasLockedMessageManager())
     {
-        lock.enter();
         locked = true;
         return;
     }
@@ -43,11 +43,5 @@ BoundedMessageManagerLock::BoundedMessageManagerLock (int timeoutMilliseconds)
 
     settled.notify_one();
     watch.join();
-}
-
-BoundedMessageManagerLock::~BoundedMessageManagerLock()
-{
-    if (locked)
-        lock.exit();
 }
 } // namespace qvf

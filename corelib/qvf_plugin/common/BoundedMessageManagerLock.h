@@ -19,12 +19,12 @@ class BoundedMessageManagerLock
 {
 public:
     explicit BoundedMessageManagerLock (int timeoutMilliseconds);
-    ~BoundedMessageManagerLock();
 
     /** Whether the lock was had within the time (false too when there is no message manager). */
     bool isLocked() const noexcept { return locked; }
 
 private:
+    // Gives the lock back when it goes, if it was had.
     juce::MessageManager::Lock lock;
     bool locked = false;
 
