@@ -21,7 +21,6 @@ AttributeBinding::AttributeBinding (AttributeBinding&& other) noexcept
     : definition (std::move (other.definition)),
       id (std::exchange (other.id, 0))
 {
-    other.definition = nullptr;
 }
 
 AttributeBinding& AttributeBinding::operator= (AttributeBinding&& other) noexcept
@@ -30,7 +29,6 @@ AttributeBinding& AttributeBinding::operator= (AttributeBinding&& other) noexcep
     {
         reset();
         definition = std::move (other.definition);
-        other.definition = nullptr;
         id = std::exchange (other.id, 0);
     }
 
