@@ -46,6 +46,19 @@ bool isHexDigits (const juce::String& text)
     return text.isNotEmpty() && text.containsOnly ("0123456789abcdef");
 }
 
+/** What the path leads to, all links followed; none when it leads nowhere. */
+juce::File realPlaceOf (const juce::File& place)
+{
+    char* real = ::realpath (place.getFullPathName().toRawUTF8(), nullptr);
+
+    if (real == nullptr)
+        return {};
+
+    const juce::File target (juce::String::fromUTF8 (real));
+    std::free (real);
+    return target;
+}
+
 /** The place a path names once every symbolic link in the part of it that exists is followed;
     the part that does not exist yet is appended as written. Empty when nothing of it exists. */
 juce::File resolveLinks (const juce::File& place)
@@ -54,11 +67,8 @@ juce::File resolveLinks (const juce::File& place)
 
     for (auto existing = place;; existing = existing.getParentDirectory())
     {
-        if (char* real = ::realpath (existing.getFullPathName().toRawUTF8(), nullptr))
+        if (auto resolved = realPlaceOf (existing); resolved != juce::File())
         {
-            auto resolved = juce::File (juce::String::fromUTF8 (real));
-            std::free (real);
-
             for (int i = missing.size(); --i >= 0;)
                 resolved = resolved.getChildFile (missing[i]);
 
@@ -82,19 +92,6 @@ bool entryLiesInside (const juce::File& entry, const juce::File& root)
     return entry.isAChildOf (root)
            && realRoot != juce::File() && realFolder != juce::File()
            && (realFolder == realRoot || realFolder.isAChildOf (realRoot));
-}
-
-/** What the path leads to, all links followed; none when it leads nowhere. */
-juce::File realPlaceOf (const juce::File& place)
-{
-    char* real = ::realpath (place.getFullPathName().toRawUTF8(), nullptr);
-
-    if (real == nullptr)
-        return {};
-
-    const juce::File target (juce::String::fromUTF8 (real));
-    std::free (real);
-    return target;
 }
 
 /** Whether what the path leads to, all links followed, lies inside the root. */
