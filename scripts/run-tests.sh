@@ -69,12 +69,14 @@ CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Releas
     -DQVF_SANITIZE=address,undefined -DQVF_BUILD_FUZZERS=ON -DQVF_BUILD_TESTS=OFF -DQVF_BUILD_BENCHMARKS=OFF
 cmake --build build/fuzz -j "$jobs" --target fuzzers
 
-for target in state_chunk vst3_component preset_file settings_file stored_sample value_tree_location; do
+# Every target tests/fuzz/CMakeLists.txt builds (QVF_FUZZERS) runs.
+for binary in build/fuzz/tests/fuzz/fuzz_*; do
+    target=${binary##*/fuzz_}
     mkdir -p "build/fuzz/corpus/$target"
     ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \
     LSAN_OPTIONS="suppressions=$here/.ci/lsan.supp:print_suppressions=0" \
     UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$here/.ci/ubsan.supp" \
-        "build/fuzz/tests/fuzz/fuzz_$target" -max_total_time="${QVF_FUZZ_SECONDS:-20}" -timeout=10 \
+        "$binary" -max_total_time="${QVF_FUZZ_SECONDS:-20}" -timeout=10 \
             -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="build/fuzz/crash-$target-" \
             "build/fuzz/corpus/$target" "tests/fuzz/corpus/$target"
 done
