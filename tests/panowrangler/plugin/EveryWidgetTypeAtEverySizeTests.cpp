@@ -3,7 +3,7 @@
 // its memory however small or large it is made (run it under AddressSanitizer).
 #include "panowrangler/plugin/PanoWranglerWidgetTypes.h"
 
-#include "qvf_plugin/xci/builder/UiBuilder.h"
+#include "corelib/qvf_plugin/common/BuiltWidgets.h"
 #include "qvf_plugin/xci/builder/XmlComponentRegistry.h"
 
 #include "panowrangler/plugin/ProductEditorHome.h"
@@ -72,16 +72,8 @@ TEST (EveryWidgetTypeAtEverySizeTest, everyControlDrawsAtEverySizeFromNothingTo2
 
     processor.store.setDefaultAttributeValues (top);
 
-    juce::Component canvas;
-    canvas.setSize (2000, 2000);
-    auto builder = std::make_unique<qvf::UiBuilder>();
-    builder->buildOnParent (processor.store, context.config, &canvas);
+    auto built = std::make_unique<qvf::test::BuiltWidgets> (processor.store, context.config, juce::Rectangle<int> (2000, 2000));
     qvf::test::takePendingErrors(); // elements without bindings are refused and logged: not the point here
-
-    std::map<juce::String, qvf::XmlComponentInterface*> built;
-
-    for (auto* widget : builder->getComponents())
-        built[widget->getConfig().path] = widget;
 
     for (size_t i = 0; i < widgets.size(); ++i)
     {
@@ -89,9 +81,9 @@ TEST (EveryWidgetTypeAtEverySizeTest, everyControlDrawsAtEverySizeFromNothingTo2
         const auto description = widgets[i].type + (widgets[i].gui.isEmpty() ? "" : " " + widgets[i].gui.getValueAt (0).toString());
         SCOPED_TRACE (description.toStdString());
 
-        const auto found = built.find (path);
-        ASSERT_NE (found, built.end()) << "not built";
-        auto* component = found->second->getComponent();
+        auto* found = built->find (path);
+        ASSERT_NE (found, nullptr) << "not built";
+        auto* component = found->getComponent();
         ASSERT_NE (component, nullptr);
 
         for (const auto size : sizesToDraw)
@@ -107,6 +99,6 @@ TEST (EveryWidgetTypeAtEverySizeTest, everyControlDrawsAtEverySizeFromNothingTo2
         }
     }
 
-    builder.reset();
+    built.reset();
 }
 } // namespace

@@ -5,8 +5,8 @@
 // it under AddressSanitizer).
 #include "panowrangler/plugin/PanoWranglerWidgetTypes.h"
 
+#include "corelib/qvf_plugin/common/BuiltWidgets.h"
 #include "qvf_plugin/store/DefinitionIds.h"
-#include "qvf_plugin/xci/builder/UiBuilder.h"
 #include "qvf_plugin/xci/builder/XmlComponentRegistry.h"
 #include "qvf_plugin/xci/displays/XmlStereoVisualiser.h"
 #include "qvf_plugin/xci/widgets/XciFileBrowser.h"
@@ -113,27 +113,24 @@ TEST (EveryWidgetTypeOutlivedByItsStoreTest, aDeletedWidgetHearsNoWriteOfTheValu
 
     processor.store.setDefaultAttributeValues (top);
 
-    juce::Component canvas;
-    canvas.setSize (1000, 1000);
-    auto builder = std::make_unique<qvf::UiBuilder>();
-    builder->buildOnParent (processor.store, context.config, &canvas);
+    auto widgets = std::make_unique<qvf::test::BuiltWidgets> (processor.store, context.config, juce::Rectangle<int> (1000, 1000));
     qvf::test::takePendingErrors();
 
     std::set<juce::String> built;
 
-    for (auto* widget : builder->getComponents())
+    for (auto* widget : widgets->getComponents())
         built.insert (widget->getConfig().path);
 
     for (int i = 0; i < types.size(); ++i)
         EXPECT_EQ (built.count ("W" + juce::String (i)), 1u) << types[i] << " not built";
 
     // A second configure replaces what the first set up: the widgets then still follow the store.
-    for (auto* widget : builder->getComponents())
+    for (auto* widget : widgets->getComponents())
         widget->configure();
 
     writeEveryBoundValue (elements, names);
 
-    builder.reset();
+    widgets.reset();
     writeEveryBoundValue (elements, names);
     qvf::test::takePendingErrors();
 

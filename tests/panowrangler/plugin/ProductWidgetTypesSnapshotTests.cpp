@@ -22,11 +22,11 @@
 #include "panowrangler/ui/panels/lfo/PanoWranglerLfoPanel.h"
 #include "panowrangler/ui/panels/topbar/XmlTopBar.h"
 
+#include "corelib/qvf_plugin/common/BuiltWidgets.h"
 #include "qvf_plugin/interthread/MessageRouterProxy.h"
 #include "qvf_plugin/store/Current.h"
 #include "qvf_plugin/store/DefinitionIds.h"
 #include "qvf_plugin/store/PluginParameterDatabase.h"
-#include "qvf_plugin/xci/builder/UiBuilder.h"
 #include "qvf_plugin/xci/resources/EmbeddedResource.h"
 #include "qvf_plugin/xci/streams/AudioStreamListenerManager.h"
 
@@ -217,23 +217,16 @@ TEST (ProductWidgetTypesSnapshotTest, aDefinitionOfEveryProductTypeBuildsAndDraw
     writeEveryProductType (processor.store);
     qvf::test::ProductWidgetContext context (processor);
 
-    juce::Component canvas;
-    canvas.setSize (900, 800);
-    auto builder = std::make_unique<qvf::UiBuilder>();
-    builder->buildOnParent (processor.store, context.config, &canvas);
+    auto built = std::make_unique<qvf::test::BuiltWidgets> (processor.store, context.config, juce::Rectangle<int> (900, 800));
+    auto& canvas = built->getParent();
 
     // Nothing was skipped or refused: no unknown type, no binding that did not bind.
     for (const auto& error : qvf::test::takePendingErrors())
         ADD_FAILURE() << error.message;
 
-    std::map<juce::String, qvf::XmlComponentInterface*> built;
-
-    for (auto* widget : builder->getComponents())
-        built[widget->getConfig().path] = widget;
-
     std::set<juce::String> typesBuilt;
 
-    for (const auto& [path, widget] : built)
+    for (auto* widget : built->getComponents())
         typesBuilt.insert (widget->getConfig().element[qvf::DefinitionIds::type].toString());
 
     for (const auto& row : getPanoWranglerWidgetTypes())
@@ -247,17 +240,17 @@ TEST (ProductWidgetTypesSnapshotTest, aDefinitionOfEveryProductTypeBuildsAndDraw
     for (const auto& probe : probes (offPicture))
     {
         SCOPED_TRACE (juce::String (probe.path) + " (" + probe.type + ")");
-        const auto found = built.find (probe.path);
+        auto* found = built->find (probe.path);
 
-        if (found == built.end())
+        if (found == nullptr)
         {
             ADD_FAILURE() << "no widget was built";
             continue;
         }
 
-        EXPECT_EQ (found->second->getConfig().element[qvf::DefinitionIds::type].toString(), probe.type);
+        EXPECT_EQ (found->getConfig().element[qvf::DefinitionIds::type].toString(), probe.type);
 
-        auto* component = found->second->getComponent();
+        auto* component = found->getComponent();
         ASSERT_NE (component, nullptr);
         EXPECT_TRUE (component->isVisible());
         EXPECT_EQ (canvas.getLocalArea (component, component->getLocalBounds()), probe.bounds);
@@ -268,6 +261,6 @@ TEST (ProductWidgetTypesSnapshotTest, aDefinitionOfEveryProductTypeBuildsAndDraw
             << pixelAt (image, area.getX(), area.getY()).toString();
     }
 
-    builder.reset();
+    built.reset();
 }
 } // namespace

@@ -33,18 +33,31 @@ public:
         builder.buildOnParent (store, config, &parent);
     }
 
+    /** The widget built for the path, as Widget; null if there is none or it is of another type. */
+    template <typename Widget = XmlComponentInterface>
+    Widget* find (const juce::String& path) const
+    {
+        for (auto* made : builder.getComponents())
+            if (made->getConfig().path == path)
+                if (auto* typed = dynamic_cast<Widget*> (made))
+                    return typed;
+
+        return nullptr;
+    }
+
     /** The widget built for the path, as Widget; throws (failing the test) if there is none or
         it is of another type. */
     template <typename Widget = XmlComponentInterface>
     Widget& get (const juce::String& path) const
     {
-        for (auto* made : builder.getComponents())
-            if (made->getConfig().path == path)
-                if (auto* typed = dynamic_cast<Widget*> (made))
-                    return *typed;
+        if (auto* typed = find<Widget> (path))
+            return *typed;
 
         throw std::logic_error (("no widget of the wanted type was built for \"" + path + "\"").toStdString());
     }
+
+    /** Every widget built, in the order the builder made them. */
+    const juce::OwnedArray<XmlComponentInterface>& getComponents() const noexcept { return builder.getComponents(); }
 
     juce::Component& getParent() noexcept { return parent; }
 
