@@ -258,11 +258,12 @@ void CrashSubmitter::submitReport (const juce::String& report)
 
         acceptedReportCount.store (acceptedReportCount.load() + 1);
 
-        // "Anonymous" means it: no field carries the home folder or a name the user chose.
+        // "Anonymous" means it: no field carries the home folder or a name the user chose. The
+        // version and name are the product's own, with no path in them.
         queue.add (juce::URL::createWithoutParsing (endpoint)
                        .withParameter (reportField, ReportAnonymiser::anonymise (withoutBinarySections (report)))
-                       .withParameter (versionField, ReportAnonymiser::anonymise (getProductIdentity().version))
-                       .withParameter (pluginField, ReportAnonymiser::anonymise (getProductIdentity().name)));
+                       .withParameter (versionField, getProductIdentity().version)
+                       .withParameter (pluginField, getProductIdentity().name));
 
         mustStart = ! threadActive;
         threadActive = true;

@@ -16,9 +16,9 @@ namespace qvf
 
     Each post carries, in this order, "report" (without its binary sections, see
     withoutBinarySections), "version" and "plugin" (the installed ProductIdentity's version and
-    name) and "userdata" (the text set with setUserData, read when the post is sent). Every
-    field goes through ReportAnonymiser first: nothing sent names the user's home folder or a
-    folder, preset or sample the user named. A process accepts 31 reports in all; later ones are
+    name) and "userdata" (the text set with setUserData, read when the post is sent). The report
+    and the user data go through ReportAnonymiser first: nothing sent names the user's home folder
+    or a folder, preset or sample the user named. A process accepts 31 reports in all; later ones are
     dropped silently, also by a new instance.
 
     One instance serves the process: hold it through juce::SharedResourcePointer<CrashSubmitter>
