@@ -135,7 +135,8 @@ TEST_F (StateHosting, restoresFromAHostThreadWithTheEditorOpenReturnAndTheHostRe
     ASSERT_NE (editor, nullptr);
     editor->addToDesktop (juce::ComponentPeer::windowIsTemporary);
     editor->setVisible (true);
-    qvf::test::pumpMessages (100);
+    ASSERT_TRUE (qvf::test::pumpUntil ([editor]
+                                       { return editor->getPeer() != nullptr && editor->isShowing(); }));
 
     std::atomic<bool> hostDone { false };
     juce::MemoryBlock answered;

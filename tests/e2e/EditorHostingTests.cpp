@@ -850,7 +850,8 @@ TEST_F (EditorUnderWindowManager, namesTypedAfterAContextMenuChoiceReachTheRenam
     // gives the menu's own window the system's focus, which the editor's window gets back only
     // after the dialog shows, and the name is typed as soon as the field shows. A menu ignores a
     // release in its first quarter second (the release of the click that opened it), as a
-    // person's click never comes that soon: the click waits until the menu is older.
+    // person's click never comes that soon: a click that came too soon leaves the menu showing,
+    // and the item is clicked again until the menu goes or the dialog's field shows.
     const auto chooseFromContextMenu = [&] (int itemIndex)
     {
         const auto item = presetRow + juce::Point<int> (25, 9 + 16 * itemIndex);
@@ -864,15 +865,17 @@ TEST_F (EditorUnderWindowManager, namesTypedAfterAContextMenuChoiceReachTheRenam
             return false;
         }
 
-        const auto menuShownAt = juce::Time::getMillisecondCounter();
-        constexpr juce::uint32 menuIgnoresReleasesFor = 250;
+        constexpr int menuIgnoresReleasesFor = 250;
+        const auto chosen = [&]
+        { return showsNameField (readBack (*editor)) || ! highlightsRowAt (*editor, item); };
 
         return qvf::test::moveScreenPointerTo (editor->getScreenPosition() + item)
                && qvf::test::pumpUntil ([&]
                                         { return highlightsRowAt (*editor, item); })
                && qvf::test::pumpUntil ([&]
-                                        { return juce::Time::getMillisecondCounter() > menuShownAt + 2 * menuIgnoresReleasesFor; })
-               && qvf::test::clickScreenAt (editor->getScreenPosition() + item);
+                                        { return qvf::test::clickScreenAt (editor->getScreenPosition() + item)
+                                                 && qvf::test::pumpUntil (chosen, 2 * menuIgnoresReleasesFor); },
+                                        slowMachineTimeoutMs);
     };
 
     ASSERT_TRUE (chooseFromContextMenu (0)) << "Rename";

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/MessageLoop.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace qvf::test
@@ -17,5 +19,25 @@ inline juce::MouseEvent makeMouseEvent (juce::Component& component, juce::Point<
              juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
              juce::MouseInputSource::defaultTiltY, &component, &component, now, downPosition, now, clicks,
              position != downPosition };
+}
+
+/** Clicks the button as a user would and returns once the click has been delivered: a click
+    travels through the message queue, so a fixed pause is too short on a loaded machine. The
+    button's own onClick still runs. Message thread. */
+inline void clickAndWait (juce::Button& button)
+{
+    int clicks = 0;
+    const auto previous = button.onClick;
+    button.onClick = [&]
+    {
+        ++clicks;
+
+        if (previous)
+            previous();
+    };
+    button.triggerClick();
+    pumpUntil ([&]
+               { return clicks > 0; });
+    button.onClick = previous;
 }
 } // namespace qvf::test

@@ -3,9 +3,8 @@
 // client on Linux does.
 #include "corelib/qvf_plugin/common/ProcessorTestSupport.h"
 
-#include "qvf_core/SystemErrorBuffer.h"
-
 #include "support/MessageLoop.h"
+#include "support/ScopedErrorLog.h"
 
 #include <gtest/gtest.h>
 
@@ -99,9 +98,9 @@ TEST (VeltraneProcessorHostThread, buildsRestoresAndReleasesAnInstanceOffTheMess
 TEST (VeltraneProcessorHostThread, aRestoreWhileTheMessageThreadWaitsForTheHostIsDeferredAndTheLastOneWins)
 {
     qvf::test::ScopedTemporaryHome home;
-    const auto logFile = home.getHome().getChildFile (qvf::SystemErrorBuffer::errorLogFileName);
-    ASSERT_TRUE (logFile.create().wasOk());
-    qvf::SystemErrorBuffer::deleteInstance();
+    const qvf::test::ScopedErrorLog errorLog (home);
+    const auto& logFile = errorLog.getFile();
+    ASSERT_TRUE (logFile.existsAsFile());
 
     EventLog log;
     std::vector<juce::String> appliedMarks;
@@ -163,6 +162,4 @@ TEST (VeltraneProcessorHostThread, aRestoreWhileTheMessageThreadWaitsForTheHostI
     EXPECT_EQ (appliedMarks, std::vector<juce::String> { "last" });
     EXPECT_EQ (processor.store.getCurrent().getNode()["mark"], "last");
     EXPECT_TRUE (logFile.loadFileAsString().contains ("the state the host restored is applied as soon as it is free"));
-
-    qvf::SystemErrorBuffer::deleteInstance();
 }

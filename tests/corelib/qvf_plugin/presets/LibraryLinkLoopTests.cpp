@@ -11,8 +11,10 @@
 #include "corelib/qvf_plugin/presets/HostileLibrary.h"
 #include "corelib/qvf_plugin/presets/PresetTargetFixture.h"
 #include "corelib/qvf_plugin/presets/PresetTestSupport.h"
+#include "support/ScopedErrorLog.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace qvf
 {
@@ -48,15 +50,7 @@ protected:
     }
 
     /** Switches the error log on, in the temporary home, for lines of information. */
-    juce::File startLog()
-    {
-        const auto log = home.getHome().getChildFile (SystemErrorBuffer::errorLogFileName);
-        log.create();
-        SystemErrorBuffer::deleteInstance();
-        resetLogFloodGuard();
-        SystemErrorBuffer::getInstance();
-        return log;
-    }
+    juce::File startLog() { return errorLog.emplace (home).getFile(); }
 
     static juce::StringArray sorted (juce::StringArray paths)
     {
@@ -65,6 +59,7 @@ protected:
     }
 
     MessageRouterProxy proxy { router };
+    std::optional<test::ScopedErrorLog> errorLog;
 };
 
 /** Runs the function and answers how long it took, in milliseconds. */

@@ -4,6 +4,7 @@
 #include "qvf_core/LogMessage.h"
 
 #include "support/PendingErrors.h"
+#include "support/ScopedErrorLog.h"
 #include "support/ScopedTemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -34,12 +35,9 @@ TEST (LibraryRootLocation, createsOrReportsTheRootFolderAsItsFlagsSay)
     {
         SCOPED_TRACE (c.name);
         test::ScopedTemporaryHome home;
-        const auto logFile = home.getHome().getChildFile (SystemErrorBuffer::errorLogFileName);
-        ASSERT_TRUE (logFile.create().wasOk());
-        SystemErrorBuffer::deleteInstance(); // the next one writes the log of this home
-        resetLogFloodGuard();
-        const juce::ScopeGuard dropBuffer { []
-                                            { SystemErrorBuffer::deleteInstance(); } };
+        const test::ScopedErrorLog errorLog (home);
+        const auto& logFile = errorLog.getFile();
+        ASSERT_TRUE (logFile.existsAsFile());
 
         const auto folder = home.getRoot().getChildFile ("a/b/Presets/main");
 

@@ -3,11 +3,9 @@
 #include "corelib/qvf_plugin/interthread/RecordingProcessor.h"
 #include "corelib/qvf_plugin/store/StoreTestSupport.h"
 
-#include "qvf_core/LogMessage.h"
-#include "qvf_core/SystemErrorBuffer.h"
-
 #include "support/MessageLoop.h"
 #include "support/PendingErrors.h"
+#include "support/ScopedErrorLog.h"
 
 #include <gtest/gtest.h>
 
@@ -268,14 +266,14 @@ TEST (PluginParameterDatabase, missingDefinitionIsLoggedAndGetsAPlaceholder)
     StoreHarness harness ([] (Store& s)
                           { qvf::test::defineStereoParameters (s, true); });
 
-    // Switch the error log on, inside the temporary home.
-    const auto logFile = harness.home.getHome().getChildFile (qvf::SystemErrorBuffer::errorLogFileName);
-    ASSERT_TRUE (logFile.create().wasOk());
-    qvf::SystemErrorBuffer::deleteInstance();
-    qvf::resetLogFloodGuard();
-    qvf::test::takePendingErrors();
+    juce::File logFile;
 
     {
+        const qvf::test::ScopedErrorLog errorLog (harness.home);
+        logFile = errorLog.getFile();
+        ASSERT_TRUE (logFile.existsAsFile());
+        qvf::test::takePendingErrors();
+
         AutomationStatus automation (processor, qvf::test::getTestProductIdentity().numHostParameters);
         PluginParameterDatabase database (automation, *harness.store, processor, qvf::test::getTestProductIdentity().numHostParameters);
 
@@ -288,9 +286,7 @@ TEST (PluginParameterDatabase, missingDefinitionIsLoggedAndGetsAPlaceholder)
         EXPECT_EQ (placeholder->defaultValue, 0.0f);
         EXPECT_EQ (placeholder->skew, 1.0f);
         EXPECT_EQ (database.getRepresentation (0)->name, "Stereo Width");
-    }
-
-    qvf::SystemErrorBuffer::deleteInstance(); // stop writing into the temporary home
+    } // the error log is off again: nothing more is written into the temporary home
 
     const auto log = logFile.loadFileAsString();
     EXPECT_TRUE (log.contains ("INFO - ")) << log;

@@ -7,6 +7,7 @@
 #include "corelib/qvf_plugin/common/EditorTestSupport.h"
 #include "support/ComponentSnapshot.h"
 #include "support/MessageLoop.h"
+#include "support/SyntheticMouse.h"
 
 #include <gtest/gtest.h>
 
@@ -137,8 +138,7 @@ struct ButtonTemplate : public ::testing::Test
 
     void click (juce::Button& button)
     {
-        button.triggerClick();
-        qvf::test::pumpMessages (20);
+        qvf::test::clickAndWait (button);
         button.setState (juce::Button::buttonNormal); // ends the click's flash
     }
 

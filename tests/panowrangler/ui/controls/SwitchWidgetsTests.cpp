@@ -9,6 +9,7 @@
 #include "panowrangler/plugin/BuiltProductWidget.h"
 #include "support/ComponentSnapshot.h"
 #include "support/MessageLoop.h"
+#include "support/SyntheticMouse.h"
 
 #include <gtest/gtest.h>
 
@@ -53,8 +54,7 @@ juce::ValueTree stored (const qvf::test::BuiltWidget<Widget>& widget)
 
 void click (juce::Button& button)
 {
-    button.triggerClick();
-    qvf::test::pumpMessages (20);
+    qvf::test::clickAndWait (button);
     button.setState (juce::Button::buttonNormal); // ends the click's flash
 }
 

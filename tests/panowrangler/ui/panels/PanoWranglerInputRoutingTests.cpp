@@ -10,6 +10,7 @@
 #include "support/ComponentSnapshot.h"
 #include "support/MessageLoop.h"
 #include "support/ScopedTemporaryHome.h"
+#include "support/SyntheticMouse.h"
 
 #include <gtest/gtest.h>
 
@@ -46,8 +47,7 @@ protected:
 
     void click (juce::Button& button)
     {
-        button.triggerClick();
-        qvf::test::pumpMessages (20);
+        qvf::test::clickAndWait (button);
         button.setState (juce::Button::buttonNormal); // ends the click's flash
     }
 

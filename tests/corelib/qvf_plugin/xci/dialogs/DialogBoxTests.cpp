@@ -1,9 +1,8 @@
 #include "qvf_plugin/xci/dialogs/DialogBox.h"
 
 #include "corelib/qvf_plugin/common/EditorTestSupport.h"
-#include "qvf_core/LogMessage.h"
-#include "qvf_core/SystemErrorBuffer.h"
 #include "support/PendingErrors.h"
+#include "support/ScopedErrorLog.h"
 #include "support/ScopedTemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -80,10 +79,9 @@ TEST_F (DialogBoxTest, atMostEightTextsWaitAndLaterOnesAreDropped)
 TEST_F (DialogBoxTest, aDroppedTextIsLoggedAsInformationAndNeverReachesTheErrorDisplay)
 {
     ScopedTemporaryHome home;
-    const auto logFile = home.getHome().getChildFile (SystemErrorBuffer::errorLogFileName);
-    ASSERT_TRUE (logFile.create().wasOk());
-    SystemErrorBuffer::deleteInstance();
-    resetLogFloodGuard();
+    const ScopedErrorLog errorLog (home);
+    const auto& logFile = errorLog.getFile();
+    ASSERT_TRUE (logFile.existsAsFile());
     takePendingErrors();
 
     for (int i = 1; i <= 10; ++i)
@@ -93,7 +91,6 @@ TEST_F (DialogBoxTest, aDroppedTextIsLoggedAsInformationAndNeverReachesTheErrorD
     EXPECT_FALSE (log.contains ("text 9"));
     EXPECT_TRUE (log.contains ("text dropped: text 10"));
     EXPECT_TRUE (takePendingErrors().empty());
-    SystemErrorBuffer::deleteInstance();
 }
 
 TEST_F (DialogBoxTest, aTextAfterTheBoxHidShowsAgainOverTheParentsCurrentSize)

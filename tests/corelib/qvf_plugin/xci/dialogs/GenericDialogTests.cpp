@@ -264,7 +264,8 @@ TEST (GenericDialogFocus, keysWhileADialogShowsNeverReachTheComponentsBehindIt)
 
     w.dialog.setText (someText());
     w.topBarItem.grabKeyboardFocus();
-    pumpMessages (20);
+    ASSERT_TRUE (pumpUntil ([&]
+                            { return w.field()->hasKeyboardFocus (false); }));
 
     for (const auto& key : { juce::KeyPress (juce::KeyPress::returnKey), juce::KeyPress (juce::KeyPress::spaceKey),
                              juce::KeyPress ('x', {}, 'x'), juce::KeyPress (juce::KeyPress::F5Key) })

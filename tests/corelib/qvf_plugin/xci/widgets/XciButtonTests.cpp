@@ -9,6 +9,7 @@
 
 #include "support/MessageLoop.h"
 #include "support/PinnedColourScheme.h"
+#include "support/SyntheticMouse.h"
 
 #include <gtest/gtest.h>
 
@@ -55,14 +56,7 @@ struct ButtonWidget
 
     void click()
     {
-        auto& push = button->getButton();
-        bool clicked = false;
-        push.onClick = [&]
-        { clicked = true; };
-        push.triggerClick();
-        pumpUntil ([&]
-                   { return clicked; });
-        push.onClick = nullptr;
+        clickAndWait (button->getButton());
     }
 
     PinnedColourScheme scheme;

@@ -10,6 +10,7 @@
 #include "qvf_plugin/xci/widgets/XmlPanel.h"
 
 #include "support/MessageLoop.h"
+#include "support/SyntheticMouse.h"
 
 #include <gtest/gtest.h>
 
@@ -73,18 +74,6 @@ struct MasterPanelTest : public BuilderFixture
         }
 
         return result;
-    }
-
-    static void click (juce::Button& button)
-    {
-        bool clicked = false;
-        const auto previous = button.onClick;
-        button.onClick = [&]
-        { clicked = true; };
-        button.triggerClick();
-        pumpUntil ([&]
-                   { return clicked; });
-        button.onClick = previous;
     }
 };
 
@@ -170,20 +159,20 @@ TEST_F (MasterPanelTest, tabClicksSelectPagesAndTheSelectedTabWorksItsOnOffButto
     auto enabled = bound (XmlPanel::panelEnabledAttribute, "master/BB");
     auto& second = page ("BB").getTab();
 
-    click (second);
+    clickAndWait (second);
     EXPECT_EQ (shown(), (std::vector<bool> { false, true, false }));
     EXPECT_EQ (current.getValue(), juce::var (1));
     EXPECT_FALSE (second.onOffButton->getToggleState()); // an unselected tab only selects its page
     EXPECT_EQ (enabled.getValue(), juce::var (false));
 
-    click (second);
+    clickAndWait (second);
     EXPECT_TRUE (second.onOffButton->getToggleState());
     EXPECT_EQ (enabled.getValue(), juce::var (true));
 
     // The close button of a page re-selects the page named by the gui's "current_tab".
-    click (page ("CCC").getTab());
+    clickAndWait (page ("CCC").getTab());
     EXPECT_EQ (shown(), (std::vector<bool> { false, false, true }));
-    click (*page ("CCC").getTab().closeButton);
+    clickAndWait (*page ("CCC").getTab().closeButton);
     EXPECT_EQ (shown(), (std::vector<bool> { true, false, false }));
 }
 

@@ -144,7 +144,7 @@ TEST (XmlModulationSourceTest, clicksAndHoversAnnounceTheSourceAndOtherSourcesTu
     const auto click = [] (XmlModulationSource& source)
     {
         const bool before = source.getButton().getToggleState();
-        source.getButton().triggerClick();
+        clickAndWait (source.getButton());
         ASSERT_TRUE (pumpUntil ([&]
                                 { return source.getButton().getToggleState() != before; }));
     };

@@ -13,6 +13,7 @@
 #include "support/ComponentSnapshot.h"
 #include "support/MessageLoop.h"
 #include "support/PinnedColourScheme.h"
+#include "support/SyntheticMouse.h"
 
 #include <gtest/gtest.h>
 
@@ -60,18 +61,6 @@ struct PanelWidget
 juce::NamedValueSet gui (std::initializer_list<juce::NamedValueSet::NamedValue> values)
 {
     return juce::NamedValueSet (values);
-}
-
-void clickAndWait (juce::Button& button)
-{
-    int clicks = 0;
-    const auto previous = button.onClick;
-    button.onClick = [&]
-    { ++clicks; if (previous) previous(); };
-    button.triggerClick();
-    pumpUntil ([&]
-               { return clicks > 0; });
-    button.onClick = previous;
 }
 
 juce::Colour expectedFrameFill (bool dotted, float y, float height)

@@ -679,6 +679,23 @@ void typeIntoSlider (SliderBase& slider, const juce::String& text)
                2000);
 }
 
+/** The value a slider's value listeners last heard of: they hear of each change later, through
+    the message queue. Message thread. */
+class LastHeardValue : private juce::Value::Listener
+{
+public:
+    explicit LastHeardValue (juce::Slider& slider) : value (slider.getValueObject()) { value.addListener (this); }
+    ~LastHeardValue() override { value.removeListener (this); }
+
+    const juce::var& get() const noexcept { return heard; }
+
+private:
+    void valueChanged (juce::Value& changed) override { heard = changed.getValue(); }
+
+    juce::Value value;
+    juce::var heard;
+};
+
 const char* const nonFiniteTexts[] = { "nan", "NaN", "inf", "-inf", "Infinity", "NaN dB", "nan dB", "1e999" };
 } // namespace
 
@@ -693,12 +710,15 @@ TEST (XmlSliderQVTest, aTypedTextThatIsNoFiniteNumberLeavesTheValueAndTellsTheHo
             SCOPED_TRACE (juce::String (style) + " typed \"" + text + "\"");
             SliderOnProcessor made (style);
             auto& slider = made.slider->getSlider();
+            const LastHeardValue heard (slider);
             slider.setValue (0.4, juce::sendNotificationSync);
-            pumpMessages (30);
+            // The store's single-precision copy comes back, and the slider's listeners hear of it.
+            ASSERT_TRUE (pumpUntil ([&]
+                                    { return ! heard.get().isVoid() && static_cast<double> (heard.get()) == static_cast<double> (0.4f); }));
             juce::Value stored;
             ASSERT_TRUE (made.slider->getDefinition().getBoundValue (XmlSliderQV::valueAttribute, stored));
             const auto storedBefore = stored.getValue();
-            const auto valueBefore = slider.getValue(); // the store's single-precision copy came back
+            const auto valueBefore = slider.getValue();
             made.host.events.clear();
 
             SliderRunawayGuard guard (slider);

@@ -28,6 +28,15 @@ protected:
         makeManager();
     }
 
+    /** True once the tree has placed its rows and their components. It does so asynchronously
+        after it was built, and a rebuilt tree's rows all lie at the top until then. */
+    bool treeIsLaidOut()
+    {
+        auto* root = view().getTree().getRootFileItem();
+        const auto rows = root->getNumSubItems();
+        return rows > 1 && root->getSubItem (rows - 1)->getItemPosition (false).getY() > 0;
+    }
+
     /** How many pixels of the colour lie inside the rectangle of the image. */
     static int countPixels (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour)
     {
@@ -184,7 +193,8 @@ TEST_F (ManagerViewTest, aNameTooLongForItsRowEndsInAnEllipsisAndAShortOneIsShow
     writePreset ("A Preset Name Far Too Long For The List Row.preset", "long");
     view().setBounds (0, 0, 255, 200);
     view().refresh();
-    test::pumpMessages (20); // the tree lays its items out asynchronously
+    ASSERT_TRUE (test::pumpUntil ([this]
+                                  { return treeIsLaidOut(); }));
     const auto longRow = listedNames().indexOf ("A Preset Name Far Too Long For The List Row");
     ASSERT_GE (longRow, 0);
     const auto image = test::renderComponent (view());
@@ -247,7 +257,8 @@ TEST_F (ManagerViewTest, rowHeightIsTakenOnlyAboveEight)
         EXPECT_EQ (view().getList().getRowHeight(), c.expected);
         EXPECT_EQ (view().getTree().getRootFileItem()->getSubItem (0)->getItemHeight(), c.expected);
         auto* root = view().getTree().getRootFileItem();
-        test::pumpMessages (20); // the tree lays its items out asynchronously
+        ASSERT_TRUE (test::pumpUntil ([this]
+                                      { return treeIsLaidOut(); }));
         EXPECT_EQ (root->getSubItem (1)->getItemPosition (true).getY() - root->getSubItem (0)->getItemPosition (true).getY(),
                    c.expected)
             << "the tree is laid out with the height configure took";
