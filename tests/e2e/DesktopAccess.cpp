@@ -170,4 +170,37 @@ bool isWindowManagerRunning()
     XCloseDisplay (display);
     return owner != 0;
 }
+
+bool requestWindowSize (unsigned long window, int width, int height)
+{
+    auto* display = XOpenDisplay (nullptr);
+
+    if (display == nullptr)
+        return false;
+
+    XResizeWindow (display, (Window) window, (unsigned int) width, (unsigned int) height);
+    XSync (display, False);
+    XCloseDisplay (display);
+    return true;
+}
+
+juce::Rectangle<int> windowGeometry (unsigned long window)
+{
+    auto* display = XOpenDisplay (nullptr);
+
+    if (display == nullptr)
+        return {};
+
+    XWindowAttributes attributes {};
+    int x = 0, y = 0;
+    Window child = 0;
+    juce::Rectangle<int> area;
+
+    if (XGetWindowAttributes (display, (Window) window, &attributes) != 0
+        && XTranslateCoordinates (display, (Window) window, DefaultRootWindow (display), 0, 0, &x, &y, &child) != 0)
+        area = { x, y, attributes.width, attributes.height };
+
+    XCloseDisplay (display);
+    return area;
+}
 } // namespace qvf::test

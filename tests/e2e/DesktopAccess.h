@@ -33,4 +33,12 @@ bool pressKey (unsigned long keySymbol);
 /** True while a window manager manages the default screen (it owns the screen's "WM_Sn"
     selection, as every manager that follows the X conventions does). */
 bool isWindowManagerRunning();
+
+/** Asks the X server to resize a top-level window, as another client (a pager, a tiling script)
+    may: under a window manager the request goes to the manager, which grants, changes or refuses
+    it. False when no display can be opened. */
+bool requestWindowSize (unsigned long window, int width, int height);
+
+/** A window's area on the screen as the X server holds it; empty when there is no such window. */
+juce::Rectangle<int> windowGeometry (unsigned long window);
 } // namespace qvf::test

@@ -987,4 +987,66 @@ TEST_F (EditorHosting, theHostedEditorMeetsNoUnknownWidgetType)
     for (const auto& line : lines)
         EXPECT_FALSE (line.contains (skipped)) << line;
 }
+
+/** The editor's layout at its width, read back: the display's gradient at its top-left corner,
+    the bottom bar's gradient below its top line and a knob's white pointer, all scaled from
+    their places at the design size. */
+bool showsLayoutScaled (const juce::Image& shown, int width)
+{
+    const auto scale = (float) width / 285.0f;
+    const auto at = [&] (int x, int y)
+    { return pixelAt (shown, juce::roundToInt ((float) x * scale), juce::roundToInt ((float) y * scale)); };
+
+    return shown.isValid() && coloursMatch (at (5, backgroundTop + 5), XciPanoWranglerDisplay::gradientStart, 3)
+           && coloursMatch (at (10, bottomBarTop + 3), XmlBottomBar::gradientTop, 3)
+           && at (190 + 45, knobTop + 37) == juce::Colours::white;
+}
+
+// A person sizes the editor's window through the window manager, and other clients may ask it
+// for any size: the editor answers each request with a size inside its limits at its aspect,
+// which the X server's window takes too, and shows its layout scaled to it.
+TEST_F (EditorUnderWindowManager, sizesAskedThroughTheWindowManagerKeepTheLimitsAndTheAspect)
+{
+    auto* editor = openManaged().editor;
+    ASSERT_NE (editor, nullptr);
+    ASSERT_NE (editor->getPeer(), nullptr);
+    const auto window = (unsigned long) (juce::pointer_sized_uint) editor->getPeer()->getNativeHandle();
+
+    // Each answer differs from the one before, so that the wait below sees this request's answer.
+    const struct
+    {
+        int requestWidth, requestHeight, expectedWidth;
+    } rows[] = {
+        { 1, 1, 213 },       // below the limits: raised, aspect kept
+        { 5000, 5000, 427 }, // far beyond the screen: cut to 427, aspect kept
+        { 100, 2000, 213 },  // too narrow, too tall
+        { 285, 522, 285 },
+        { 2000, 100, 213 }, // too wide, too low: the height's limit wins
+        { 285, 522, 285 },  // back at the design size
+    };
+
+    for (const auto& row : rows)
+    {
+        ASSERT_TRUE (qvf::test::requestWindowSize (window, row.requestWidth, row.requestHeight));
+
+        // The window manager answers the request, the editor its answer, the manager the editor's.
+        juce::Rectangle<int> geometry;
+        const auto settled = qvf::test::pumpUntil ([&]
+                                                   {
+            qvf::test::pumpMessages (10);
+            geometry = qvf::test::windowGeometry (window);
+            return geometry == editor->getScreenBounds() && std::abs (geometry.getWidth() - row.expectedWidth) <= 1
+                   && showsLayoutScaled (qvf::test::readScreenArea (geometry), geometry.getWidth()); },
+                                                   slowMachineTimeoutMs);
+
+        const auto requested = juce::String (row.requestWidth) + " x " + juce::String (row.requestHeight);
+        ASSERT_TRUE (settled) << requested << ": the window shows " << geometry.toString() << ", the editor "
+                              << editor->getScreenBounds().toString();
+        EXPECT_NEAR (editor->getWidth(), row.expectedWidth, 1) << requested;
+        EXPECT_NEAR ((double) editor->getWidth() / (double) editor->getHeight(), 285.0 / 522.0, 0.01) << requested;
+        EXPECT_GE (editor->getHeight(), 391) << requested;
+        EXPECT_EQ (geometry.getWidth(), editor->getWidth()) << requested;
+        EXPECT_EQ (geometry.getHeight(), editor->getHeight()) << requested;
+    }
+}
 } // namespace
