@@ -366,7 +366,8 @@ void XmlSliderQV::modulationChannelMessage (const Msg& message)
 
 void XmlSliderQV::applyRange()
 {
-    // The slider is new at each configure: an unusable range or skew leaves it linear, 0 to 10.
+    // The slider is new at each configure: an unusable range, skew or default leaves it linear,
+    // 0 to 10, with no double-click value.
     valueAttachment.applyRange (*slider, { (bool) definition.getAttribute (integerAttribute) ? 1.0 : 0.0 });
 }
 
