@@ -60,6 +60,9 @@ XmlSliderQV::XmlSliderQV (ObjConfig& context)
 
     valueAttachment.follow ([this] (const juce::var& value)
                             { applyStoreValue (value); });
+    // Nothing to do on a change, yet the binding is kept: like every bound attribute it creates
+    // the store nodes its path names (again after a preset replaces them) and logs a path that
+    // cannot be resolved.
     colourBinding = definition.bindAttribute (colourAttribute, [] (const juce::var&) {});
     enableBinding = definition.bindAttribute (enableAttribute, [this] (const juce::var& value)
                                               { enableChanged (value); });
