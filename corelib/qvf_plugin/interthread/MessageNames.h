@@ -13,6 +13,8 @@ inline constexpr const char* toggleEditGui = "system/toggle_edit_gui";
 inline constexpr const char* showAbout = "notify/show_about";
 /** Value ignored: starts the editor's guided tour from its first step. */
 inline constexpr const char* playTour = "notify/play_tour";
+/** Value ignored: the guided tour has started (a splash screen on show hides itself). */
+inline constexpr const char* tourStarted = "notify/tour_started";
 /** Value ignored: every view of a preset library reads the library again. */
 inline constexpr const char* refreshPresets = "notify/refresh_presets";
 /** Value: the instance tag of the preset target whose library manager to show. */

@@ -26,11 +26,16 @@ bool LibraryWalkLimit::mayList (const LibraryFile& folder)
 
 bool LibraryWalkLimit::mayEnter (const LibraryFile& folder)
 {
-    if (depthOf (folder) <= maximumDepth)
+    if (isWithinDepth (folder))
         return true;
 
     refuse();
     return false;
+}
+
+bool LibraryWalkLimit::isWithinDepth (const LibraryFile& folder)
+{
+    return depthOf (folder) <= maximumDepth;
 }
 
 int LibraryWalkLimit::depthOf (const LibraryFile& node)

@@ -34,7 +34,9 @@ public:
     /** Whether the walk may go into the folder: its depth lies within the bound. Counts nothing. */
     bool mayEnter (const LibraryFile& folder);
 
-    bool wasCut() const noexcept { return cut; }
+    /** Whether a folder's depth lies within the bound, for a question asked outside any walk:
+        counts and logs nothing. */
+    static bool isWithinDepth (const LibraryFile& folder);
 
     /** The number of ancestors of the node: 0 for the library's top, 1 for a root. */
     static int depthOf (const LibraryFile& node);

@@ -34,7 +34,7 @@ public:
     static constexpr const char* textProperty = "text";
     static constexpr const char* finishedToursSetting = "RunTourOnOpen";
     static constexpr const char* playTourMessage = MessageNames::playTour;
-    static constexpr const char* tourStartedMessage = "notify/tour_started";
+    static constexpr const char* tourStartedMessage = MessageNames::tourStarted;
     static constexpr const char* tourEndedMessage = "notify/tour_ended";
 
     enum Action

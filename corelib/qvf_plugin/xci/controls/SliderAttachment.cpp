@@ -39,14 +39,17 @@ bool SliderAttachment::applyRange (juce::Slider& slider, const RangeOptions& opt
     const auto read = [&node] (const juce::Identifier& property)
     { return (double) node.getProperty (property); };
     const auto min = read (DefinitionIds::min), max = read (DefinitionIds::max), skew = read (DefinitionIds::skew);
+    const auto defaultValue = read (DefinitionIds::defaultValue);
     const auto rangeUsable = std::isfinite (min) && std::isfinite (max) && max > min;
     const auto skewUsable = std::isfinite (skew) && skew > 0.0;
+    const auto defaultUsable = std::isfinite (defaultValue);
+    const auto usable = rangeUsable && skewUsable && defaultUsable;
 
-    if (! (rangeUsable && skewUsable))
+    if (! usable)
         QVF_LOG_MESSAGE (LogLevel::error, "Slider %s has no usable range",
                          definition.getAttribute (DefinitionIds::name.toString()).toString() + " (" + attribute + ")");
 
-    if (! (rangeUsable && skewUsable) && options.whenUnusable == WhenUnusable::disable)
+    if (! usable && options.whenUnusable == WhenUnusable::disable)
     {
         active = false;
         binding.reset();
@@ -57,12 +60,13 @@ bool SliderAttachment::applyRange (juce::Slider& slider, const RangeOptions& opt
     if (rangeUsable)
         slider.setRange (min, max, options.interval);
 
-    slider.setDoubleClickReturnValue (true, read (DefinitionIds::defaultValue), juce::ModifierKeys::altModifier);
+    if (defaultUsable)
+        slider.setDoubleClickReturnValue (true, defaultValue, juce::ModifierKeys::altModifier);
 
     if (skewUsable)
         slider.setSkewFactor (skew, false);
 
-    return rangeUsable && skewUsable;
+    return usable;
 }
 
 void SliderAttachment::write (double value)

@@ -15,17 +15,18 @@ class AutomationStatus;
     is bound to, writes the user's changes back in single precision and brackets them with the
     host's change gesture for the node's "param_id".
 
-    A range that is empty, reversed or not finite, or a skew that is not a positive finite number,
-    cannot be given to a juce::Slider (it would produce non-finite proportions and write them
-    back): it is logged, and the slider keeps the range and skew it had (a new slider's are 0 to
-    10, linear) unless the policy asks the attachment to disable the slider and go inert, following
-    and writing nothing and reporting no gesture.
+    A range that is empty, reversed or not finite, a skew that is not a positive finite number, or
+    a double-click value that is not finite, cannot be given to a juce::Slider (it would produce
+    non-finite proportions and write them back): it is logged, and the slider keeps the range, skew
+    and double-click value it had (a new slider's are 0 to 10, linear, none) unless the policy asks
+    the attachment to disable the slider and go inert, following and writing nothing and reporting
+    no gesture.
 
     Owned by the control; the definition must outlive it. Message thread only. */
 class SliderAttachment
 {
 public:
-    /** What an unusable range or skew does to the slider. */
+    /** What an unusable range, skew or double-click value does to the slider. */
     enum class WhenUnusable
     {
         keepWhatItHad,
@@ -46,7 +47,7 @@ public:
     void follow (const UiDefinition::AttributeCallback& callback);
 
     /** Applies the attribute node's range, skew and double-click value to slider, by the rule in
-        the class comment. Returns whether the range and skew were usable. */
+        the class comment. Returns whether all three were usable. */
     bool applyRange (juce::Slider& slider, const RangeOptions& options);
 
     /** Writes a value the user gave the slider to the bound store value, narrowed to single

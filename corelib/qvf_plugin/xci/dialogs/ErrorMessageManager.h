@@ -1,5 +1,6 @@
 #pragma once
 
+#include "qvf_plugin/interthread/MessageNames.h"
 #include "qvf_plugin/xci/dialogs/GenericDialog.h"
 #include "qvf_plugin/xci/dialogs/MessageBasedErrorQueue.h"
 
@@ -18,7 +19,7 @@ class ErrorMessageManager : private juce::Timer,
                             public GenericDialog::Listener
 {
 public:
-    static constexpr const char* errorMessageName = "notify/error";
+    static constexpr const char* errorMessageName = MessageNames::notifyError;
     static constexpr int timerIntervalMs = 500;
     /** Texts split into title and body at the first occurrence of this. */
     static constexpr const char* titleSeparator = "**";

@@ -3,6 +3,7 @@
 #include "qvf_plugin/xci/looks/ColourScheme.h"
 
 #include <cmath>
+#include <limits>
 
 namespace qvf::qvf
 {
@@ -40,10 +41,14 @@ void FlexibleMeter::setScale (const Scale& newScale)
     resized();
 }
 
-void FlexibleMeter::setLatestPeak (float peak) noexcept
+void FlexibleMeter::setLatestPeak (double peak) noexcept
 {
-    latestPeak = peak;
-    highestPeakSincePaint = juce::jmax (highestPeakSincePaint, peak);
+    // A peak that is not a number is silence, as the stream manager makes it; one beyond a
+    // float's range would become infinite, and an infinite level never falls.
+    constexpr auto largest = (double) std::numeric_limits<float>::max();
+    const auto usable = std::isfinite (peak) ? (float) juce::jlimit (-largest, largest, peak) : 0.0f;
+    latestPeak = usable;
+    highestPeakSincePaint = juce::jmax (highestPeakSincePaint, usable);
 }
 
 void FlexibleMeter::setReadout (MeterPeakValue* sharedReadout) noexcept

@@ -57,8 +57,9 @@ public:
     MeterPeakValue& getOwnReadout() noexcept { return ownReadout; }
 
     /** The magnitude of the newest block; read at the next paint, never cleared by the meter.
-        The next paint also shows every higher peak written before it. */
-    void setLatestPeak (float peak) noexcept;
+        The next paint also shows every higher peak written before it. A peak that is not a
+        finite number counts as 0; one beyond a float's range as the largest float. */
+    void setLatestPeak (double peak) noexcept;
     float getLatestPeak() const noexcept { return latestPeak; }
     void setBorder (bool shouldHaveBorder) noexcept { border = shouldHaveBorder; }
 

@@ -197,12 +197,6 @@ void XciGoniometer::plotPoints (const juce::AudioBuffer<float>& pairs, juce::Ima
     {
         auto l = left[i];
         auto r = right[i];
-
-        // Skipped before the gain sees it: a pair that is not a finite number would stall the
-        // follower.
-        if (! std::isfinite (l) || ! std::isfinite (r))
-            continue;
-
         gain = juce::jmax (gain * gainDecay, std::abs (l), std::abs (r));
         const auto makeUp = 1.0f / juce::jmax (gain, minimumGain);
         l *= makeUp;

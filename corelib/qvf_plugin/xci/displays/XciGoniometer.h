@@ -70,7 +70,9 @@ public:
         named) and reads "borders". */
     void configure() override;
 
-    /** Appends the block to the history; asks for a repaint once 1024 samples have come in. */
+    /** Appends the block to the history; asks for a repaint once 1024 samples have come in. The
+        stream listener manager delivers finite samples only, which the scatter plot's gain relies
+        on. */
     void processStreamBlock (const juce::String& streamName, const juce::AudioBuffer<float>& block,
                              double sampleRate) override;
 

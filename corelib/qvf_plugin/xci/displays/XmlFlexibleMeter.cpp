@@ -8,7 +8,7 @@ XmlFlexibleMeter::XmlFlexibleMeter (ObjConfig& context)
 {
     messageHandler.insertHandler (levelMessage, "Displays meter level",
                                   [this] (const Msg& message)
-                                  { meter.setLatestPeak ((float) (double) message.value); });
+                                  { meter.setLatestPeak ((double) message.value); });
 }
 
 XmlFlexibleMeter::~XmlFlexibleMeter() = default;

@@ -60,6 +60,9 @@ XmlSliderQV::XmlSliderQV (ObjConfig& context)
 
     valueAttachment.follow ([this] (const juce::var& value)
                             { applyStoreValue (value); });
+    // Nothing to do on a change, yet the binding is kept: like every bound attribute it creates
+    // the store nodes its path names (again after a preset replaces them) and logs a path that
+    // cannot be resolved.
     colourBinding = definition.bindAttribute (colourAttribute, [] (const juce::var&) {});
     enableBinding = definition.bindAttribute (enableAttribute, [this] (const juce::var& value)
                                               { enableChanged (value); });
@@ -366,7 +369,8 @@ void XmlSliderQV::modulationChannelMessage (const Msg& message)
 
 void XmlSliderQV::applyRange()
 {
-    // The slider is new at each configure: an unusable range or skew leaves it linear, 0 to 10.
+    // The slider is new at each configure: an unusable range, skew or default leaves it linear,
+    // 0 to 10, with no double-click value.
     valueAttachment.applyRange (*slider, { (bool) definition.getAttribute (integerAttribute) ? 1.0 : 0.0 });
 }
 

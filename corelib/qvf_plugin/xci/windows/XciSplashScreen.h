@@ -1,6 +1,7 @@
 #pragma once
 
 #include "qvf_plugin/interthread/AutoMessageHandler.h"
+#include "qvf_plugin/interthread/MessageNames.h"
 #include "qvf_plugin/xci/widgets/XciImage.h"
 
 namespace qvf::qvf
@@ -18,7 +19,7 @@ class XciSplashScreen : public XciImage,
 public:
     static constexpr const char* typeName = "splash_screen";
     static constexpr const char* shownDaySetting = "SPLASH_SCREEN_DATE";
-    static constexpr const char* tourStartedMessage = "notify/tour_started";
+    static constexpr const char* tourStartedMessage = MessageNames::tourStarted;
     static constexpr int timerIntervalMs = 40;
     static constexpr int ticksShown = 125;
 

@@ -1,7 +1,7 @@
-// One rule for a range or skew a slider cannot use, tried on the three controls that read theirs
-// from a definition attribute: the framework's slider widget and the product knob keep what their
-// slider had, the panel knob goes inert; each logs it, and none draws or stores a value that is
-// not a finite number.
+// One rule for a range, skew or default a slider cannot use, tried on the three controls that read
+// theirs from a definition attribute: the framework's slider widget and the product knob keep what
+// their slider had, the panel knob goes inert; each logs it, and none draws or stores a value that
+// is not a finite number, not even on a double-click or an Alt-click.
 #include "panowrangler/ui/controls/PanoWranglerKnob.h"
 #include "panowrangler/ui/controls/XciKnobPanoWrangler.h"
 
@@ -12,9 +12,11 @@
 
 #include "corelib/qvf_plugin/common/EditorTestSupport.h"
 #include "support/PendingErrors.h"
+#include "support/SyntheticMouse.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -29,9 +31,11 @@ struct UnusableRange
 {
     const char* description;
     double min, max, skew;
+    double defaultValue = 0.5;
 
     bool rangeUsable() const { return std::isfinite (min) && std::isfinite (max) && max > min; }
     bool skewUsable() const { return std::isfinite (skew) && skew > 0.0; }
+    bool defaultUsable() const { return std::isfinite (defaultValue); }
 };
 
 const UnusableRange unusableRanges[] = {
@@ -45,6 +49,9 @@ const UnusableRange unusableRanges[] = {
     { "NaN skew", 0.0, 2.0, notANumber },
     { "infinite skew", 0.0, 2.0, infinity },
     { "nothing usable", 3.0, -3.0, -1.0 },
+    { "NaN default", 0.0, 2.0, 1.0, notANumber },
+    { "infinite default", 0.0, 2.0, 1.0, infinity },
+    { "negative infinite default", 0.0, 2.0, 1.0, -infinity },
 };
 
 /** An element whose "value" is bound to "/current/control[value]" with the row's range. */
@@ -59,7 +66,7 @@ struct UnusableRangeElement
             .setProperty (ids::min, row.min, nullptr)
             .setProperty (ids::max, row.max, nullptr)
             .setProperty (ids::skew, row.skew, nullptr)
-            .setProperty (ids::defaultValue, 0.5, nullptr);
+            .setProperty (ids::defaultValue, row.defaultValue, nullptr);
         stored().setProperty ("value", 0.5, nullptr);
         qvf::test::takePendingErrors();
     }
@@ -71,6 +78,19 @@ struct UnusableRangeElement
     {
         slider.setValue (slider.getMaximum(), juce::sendNotificationSync);
         return stored()["value"];
+    }
+
+    /** Double-clicks slider, then Alt-clicks it, as a user would, and reads the store after each. */
+    std::array<double, 2> storedAfterReturningToTheDefault (juce::Slider& slider)
+    {
+        const juce::Point<float> centre { slider.getWidth() / 2.0f, slider.getHeight() / 2.0f };
+        slider.mouseDoubleClick (qvf::test::makeMouseEvent (slider, centre, centre, 2));
+        const double afterDoubleClick = stored()["value"];
+
+        const auto altClick = qvf::test::makeMouseEvent (slider, centre, centre, 1, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::altModifier));
+        slider.mouseDown (altClick);
+        slider.mouseUp (altClick);
+        return { afterDoubleClick, stored()["value"] };
     }
 
     qvf::test::WidgetContext widgets;
@@ -87,19 +107,29 @@ void expectLoggedAndFinite (const juce::Slider& slider)
     EXPECT_LT (slider.getMinimum(), slider.getMaximum());
     EXPECT_TRUE (std::isfinite (slider.getSkewFactor()) && slider.getSkewFactor() > 0.0);
     EXPECT_TRUE (std::isfinite (const_cast<juce::Slider&> (slider).valueToProportionOfLength (slider.getValue())));
+    EXPECT_TRUE (std::isfinite (slider.getDoubleClickReturnValue()));
 }
 
 struct SliderScale
 {
-    double min, max, skew;
+    double min, max, skew, defaultValue;
 };
 
-/** The range and skew a slider shows: the row's where usable, else those it had before. */
+/** The range, skew and double-click value a slider shows: the row's where usable, else those it
+    had before. */
 void expectKeptWhereUnusable (const juce::Slider& slider, const UnusableRange& row, SliderScale before)
 {
     EXPECT_EQ (slider.getMinimum(), row.rangeUsable() ? row.min : before.min);
     EXPECT_EQ (slider.getMaximum(), row.rangeUsable() ? row.max : before.max);
     EXPECT_EQ (slider.getSkewFactor(), row.skewUsable() ? row.skew : before.skew);
+    EXPECT_EQ (slider.getDoubleClickReturnValue(), row.defaultUsable() ? row.defaultValue : before.defaultValue);
+}
+
+/** Whatever the row, a double-click or an Alt-click leaves a finite number in the store. */
+void expectFiniteAfterReturningToTheDefault (UnusableRangeElement& made, juce::Slider& slider)
+{
+    for (const auto stored : made.storedAfterReturningToTheDefault (slider))
+        EXPECT_TRUE (std::isfinite (stored)) << stored;
 }
 } // namespace
 
@@ -116,7 +146,8 @@ TEST (SliderAttachmentRulesTest, theSliderWidgetKeepsANewSlidersRangeAndSkewAndS
         auto& slider = widget.getSlider();
 
         expectLoggedAndFinite (slider);
-        expectKeptWhereUnusable (slider, row, { fresh.getMinimum(), fresh.getMaximum(), fresh.getSkewFactor() });
+        expectKeptWhereUnusable (slider, row, { fresh.getMinimum(), fresh.getMaximum(), fresh.getSkewFactor(), fresh.getDoubleClickReturnValue() });
+        expectFiniteAfterReturningToTheDefault (made, slider);
 
         EXPECT_EQ (made.storedAfterTurningToTheEnd (slider), (double) (float) slider.getMaximum());
     }
@@ -133,10 +164,12 @@ TEST (SliderAttachmentRulesTest, theProductKnobKeepsWhatItHadAndStillWritesBack)
         XciKnobPanoWrangler knob (made.context);
         knob.setRange (-4.0, 4.0, 0.0);
         knob.setSkewFactor (0.5);
+        knob.setDoubleClickReturnValue (true, -1.0, juce::ModifierKeys::altModifier);
         knob.configure();
 
         expectLoggedAndFinite (knob);
-        expectKeptWhereUnusable (knob, row, { -4.0, 4.0, 0.5 });
+        expectKeptWhereUnusable (knob, row, { -4.0, 4.0, 0.5, -1.0 });
+        expectFiniteAfterReturningToTheDefault (made, knob);
 
         EXPECT_EQ (made.storedAfterTurningToTheEnd (knob), (double) (float) knob.getMaximum());
     }
@@ -155,6 +188,7 @@ TEST (SliderAttachmentRulesTest, thePanelKnobGoesInertFollowingAndWritingNothing
 
         expectLoggedAndFinite (knob);
         EXPECT_FALSE (knob.isEnabled());
+        expectFiniteAfterReturningToTheDefault (made, knob);
 
         EXPECT_EQ (made.storedAfterTurningToTheEnd (knob), 0.5);
         made.stored().setProperty ("value", 0.25, nullptr);

@@ -21,7 +21,7 @@ XciConfigurationManagerView::LibraryFileTreeItem::~LibraryFileTreeItem() = defau
 bool XciConfigurationManagerView::LibraryFileTreeItem::mightContainSubItems()
 {
     // Asked at every paint: a folder past the bounds says no without listing, and without a log.
-    if (LibraryWalkLimit::depthOf (*node) > LibraryWalkLimit::maximumDepth)
+    if (! LibraryWalkLimit::isWithinDepth (*node))
         return false;
 
     LibraryFile::List folders;

@@ -38,6 +38,19 @@ juce::Image paintOnce (juce::Component& meter)
     return renderComponent (meter);
 }
 
+bool paintedAlike (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return false;
+
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (pixelAt (a, x, y) != pixelAt (b, x, y))
+                return false;
+
+    return true;
+}
+
 juce::AudioBuffer<float> blockOf (int channels, std::initializer_list<float> peaks, int samples = 64)
 {
     juce::AudioBuffer<float> block (channels, samples);
@@ -248,6 +261,45 @@ TEST (XmlFlexibleMeterTest, theLevelMessageDrivesTheMeterAndEndsWithTheWidget)
 
     built.reset();
     context.send (XmlFlexibleMeter::levelMessage, 1.0);
+}
+
+TEST (XmlFlexibleMeterTest, aLevelMessageThatIsNotAFiniteNumberCountsAsSilenceAndAnEnormousOneStillFalls)
+{
+    WidgetContext context;
+    context.defineElement ("meter", XmlFlexibleMeter::typeName);
+    auto built = context.build();
+    auto& meter = built->get<XmlFlexibleMeter> ("meter").getMeter();
+    meter.setSize (20, 100);
+
+    const auto silent = paintOnce (meter);
+
+    for (const auto notFinite : { std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                                  std::numeric_limits<double>::quiet_NaN() })
+    {
+        SCOPED_TRACE (juce::String (notFinite));
+        context.send (XmlFlexibleMeter::levelMessage, 0.5);
+        context.send (XmlFlexibleMeter::levelMessage, notFinite);
+        EXPECT_EQ (meter.getLatestPeak(), 0.0f);
+
+        // The higher peak sent before still shows once; after it the bar is dark again.
+        paintOnce (meter);
+        for (int paint = 0; paint < 100 && meter.getLevel() > 0.0f; ++paint)
+            paintOnce (meter);
+
+        EXPECT_EQ (meter.getLevel(), 0.0f);
+        EXPECT_TRUE (paintedAlike (paintOnce (meter), silent));
+    }
+
+    // Beyond the range of a float: the loudest level a float holds, falling once it is gone.
+    context.send (XmlFlexibleMeter::levelMessage, 1.0e300);
+    EXPECT_EQ (meter.getLatestPeak(), std::numeric_limits<float>::max());
+    paintOnce (meter);
+    EXPECT_TRUE (std::isfinite (meter.getLevel()));
+
+    context.send (XmlFlexibleMeter::levelMessage, 0.0);
+    const auto before = meter.getLevel();
+    paintOnce (meter);
+    EXPECT_LT (meter.getLevel(), before);
 }
 
 //==============================================================================
