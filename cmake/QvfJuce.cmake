@@ -50,12 +50,22 @@ target_include_directories(qvf_juce SYSTEM
 
 # A sanitizer build compiles JUCE at -O1, the level the sanitizers are made for: instrumented at
 # -O3, JUCE's GUI module alone takes minutes to compile, and optimising it adds nothing to what
-# is checked. The fuzz build keeps -O3: there JUCE's speed is how many inputs a run tries.
+# is checked. The fuzz targets share that build (scripts/run-tests.sh): a few more inputs a second
+# are not worth compiling JUCE twice.
 # (JUCE's recommended flags add -O3 after the target's own options: the sources' options come last.)
-if(QVF_SANITIZE AND NOT QVF_BUILD_FUZZERS)
+#
+# Clang's undefined-behaviour set is wider than GCC's. Two of its checks stop in JUCE's own code on
+# every run, where nothing of ours is at fault: the image convolution (drop shadows) forms a pixel
+# pointer before the image's start, and a NaN value turned into text converts it to an int first.
+# JUCE's compilation units go without those two; our code keeps them.
+if(QVF_SANITIZE)
     get_target_property(QVF_JUCE_MODULES_DIR juce::juce_core INTERFACE_INCLUDE_DIRECTORIES)
     file(GLOB QVF_JUCE_MODULE_SOURCES ${QVF_JUCE_MODULES_DIR}/juce_*/juce_*.cpp)
-    set_source_files_properties(${QVF_JUCE_MODULE_SOURCES} PROPERTIES COMPILE_OPTIONS -O1)
+    set(QVF_JUCE_SANITIZE_OPTIONS -O1)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND QVF_SANITIZE MATCHES "undefined")
+        list(APPEND QVF_JUCE_SANITIZE_OPTIONS -fno-sanitize=pointer-overflow,float-cast-overflow)
+    endif()
+    set_source_files_properties(${QVF_JUCE_MODULE_SOURCES} PROPERTIES COMPILE_OPTIONS "${QVF_JUCE_SANITIZE_OPTIONS}")
 endif()
 
 # JUCE's VST3 client reads the bytes a host hands to IComponent::setState with loaders that trust

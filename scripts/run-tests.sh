@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Checks the layout of the project's sources, then builds and runs the whole test suite three times:
-#   1. Release: every test (unit, threading, end to end through the VST3 host; GUI under Xvfb),
-#      and the benchmarks are built;
-#   2. AddressSanitizer + UndefinedBehaviorSanitizer: every test;
-#   3. ThreadSanitizer: the threading tests;
-# then runs each libFuzzer target for a fixed time (QVF_FUZZ_SECONDS, 20 by default) from its seed
-# corpus, in a clang build that holds only what the fuzzers need.
+#   1. Release (GCC): every test (unit, threading, end to end through the VST3 host; GUI under
+#      Xvfb), and the benchmarks are built;
+#   2. AddressSanitizer + UndefinedBehaviorSanitizer (clang): every test, then each libFuzzer
+#      target for a fixed time (QVF_FUZZ_SECONDS, 20 by default) from its seed corpus. One build
+#      serves both: the fuzz targets need clang, and the tests run as well in its build;
+#   3. ThreadSanitizer: the threading tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -41,11 +41,12 @@ phase "Release"
 configure_and_build build/release
 run_ctest build/release
 
-phase "AddressSanitizer + UndefinedBehaviorSanitizer"
+phase "AddressSanitizer + UndefinedBehaviorSanitizer (clang; tests and fuzz targets)"
 # The non-desktop cases run in shards of one process each (QVF_TEST_SHARDS, tests/CMakeLists.txt):
 # here starting a process and the leak scan at its exit cost more than most cases. The Release
 # run above keeps every case in a process of its own.
-configure_and_build build/asan -DQVF_SANITIZE=address,undefined -DQVF_BUILD_BENCHMARKS=OFF -DQVF_TEST_SHARDS=16
+CC=clang CXX=clang++ configure_and_build build/sanitize \
+    -DQVF_SANITIZE=address,undefined -DQVF_BUILD_FUZZERS=ON -DQVF_BUILD_BENCHMARKS=OFF -DQVF_TEST_SHARDS=16
 # intercept_tls_get_addr=0: the leak scan must not guess where a thread-local block of a library
 # loaded at run time (the plug-in bundle the end-to-end tests load) lies. The runtime guesses from
 # the bytes before the block; when the heap puts the block at 16 bytes past a page boundary, those
@@ -54,31 +55,27 @@ configure_and_build build/asan -DQVF_SANITIZE=address,undefined -DQVF_BUILD_BENC
 ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:intercept_tls_get_addr=0" \
 LSAN_OPTIONS="suppressions=$here/.ci/lsan.supp:print_suppressions=0" \
 UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$here/.ci/ubsan.supp" \
-    run_ctest build/asan
+    run_ctest build/sanitize
+
+phase "Fuzzing (libFuzzer, in the sanitizer build)"
+# An input that crashes a target is left in build/sanitize as crash-<target>-*: once fixed, add it
+# to tests/fuzz/corpus/<target>/ so it stays a regression case. New inputs the fuzzers find go to
+# build/sanitize/corpus, never into the repository.
+# Every target tests/fuzz/CMakeLists.txt builds (QVF_FUZZERS) runs.
+for binary in build/sanitize/tests/fuzz/fuzz_*; do
+    target=${binary##*/fuzz_}
+    mkdir -p "build/sanitize/corpus/$target"
+    ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0" \
+    LSAN_OPTIONS="suppressions=$here/.ci/lsan.supp:print_suppressions=0" \
+    UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$here/.ci/ubsan.supp" \
+        "$binary" -max_total_time="${QVF_FUZZ_SECONDS:-20}" -timeout=10 \
+            -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="build/sanitize/crash-$target-" \
+            "build/sanitize/corpus/$target" "tests/fuzz/corpus/$target"
+done
 
 phase "ThreadSanitizer (threading tests)"
 configure_and_build build/tsan -DQVF_SANITIZE=thread -DQVF_THREADING_TESTS_ONLY=ON -DQVF_BUILD_BENCHMARKS=OFF
 TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$here/.ci/tsan.supp" \
     run_ctest build/tsan
-
-phase "Fuzzing (libFuzzer, AddressSanitizer + UndefinedBehaviorSanitizer)"
-# An input that crashes a target is left in build/fuzz as crash-<target>-*: once fixed, add it to
-# tests/fuzz/corpus/<target>/ so it stays a regression case. New inputs the fuzzers find go to
-# build/fuzz/corpus, never into the repository.
-CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DQVF_SANITIZE=address,undefined -DQVF_BUILD_FUZZERS=ON -DQVF_BUILD_TESTS=OFF -DQVF_BUILD_BENCHMARKS=OFF
-cmake --build build/fuzz -j "$jobs" --target fuzzers
-
-# Every target tests/fuzz/CMakeLists.txt builds (QVF_FUZZERS) runs.
-for binary in build/fuzz/tests/fuzz/fuzz_*; do
-    target=${binary##*/fuzz_}
-    mkdir -p "build/fuzz/corpus/$target"
-    ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \
-    LSAN_OPTIONS="suppressions=$here/.ci/lsan.supp:print_suppressions=0" \
-    UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$here/.ci/ubsan.supp" \
-        "$binary" -max_total_time="${QVF_FUZZ_SECONDS:-20}" -timeout=10 \
-            -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="build/fuzz/crash-$target-" \
-            "build/fuzz/corpus/$target" "tests/fuzz/corpus/$target"
-done
 
 phase "All tests passed."

@@ -83,7 +83,7 @@ struct UnusableRangeElement
     /** Double-clicks slider, then Alt-clicks it, as a user would, and reads the store after each. */
     std::array<double, 2> storedAfterReturningToTheDefault (juce::Slider& slider)
     {
-        const juce::Point<float> centre { slider.getWidth() / 2.0f, slider.getHeight() / 2.0f };
+        const juce::Point<float> centre { static_cast<float> (slider.getWidth()) / 2.0f, static_cast<float> (slider.getHeight()) / 2.0f };
         slider.mouseDoubleClick (qvf::test::makeMouseEvent (slider, centre, centre, 2));
         const double afterDoubleClick = stored()["value"];
 
