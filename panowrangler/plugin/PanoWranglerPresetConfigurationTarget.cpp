@@ -2,7 +2,28 @@
 
 #include "panowrangler/state/PanoWranglerStoreIds.h"
 
+#include <iterator>
+
 namespace ids = PanoWranglerStoreIds;
+
+namespace
+{
+#define PANOWRANGLER_COUNT(id, storedName, field, type, initial, upgraded) +1
+constexpr size_t numInputRoutingSettings = 0 PANOWRANGLER_INPUT_ROUTING_SETTINGS (PANOWRANGLER_COUNT);
+#undef PANOWRANGLER_COUNT
+
+/** The value the upgrade of an old preset gives an input-routing setting. */
+juce::var upgradedValue (juce::StringRef id)
+{
+#define PANOWRANGLER_UPGRADED(id_, storedName, field, type, initial, upgraded) \
+    if (id == juce::StringRef (ids::id_))                                      \
+        return juce::var (upgraded);
+    PANOWRANGLER_INPUT_ROUTING_SETTINGS (PANOWRANGLER_UPGRADED)
+#undef PANOWRANGLER_UPGRADED
+    jassertfalse; // not an input-routing setting
+    return {};
+}
+} // namespace
 
 juce::String PanoWranglerPresetConfigurationTarget::applyPreset (const juce::ValueTree& preset)
 {
@@ -38,12 +59,12 @@ void PanoWranglerPresetConfigurationTarget::upgradeOldState (juce::ValueTree sta
         return;
     }
 
-    // An empty text reads as false and 0 wherever these values are used. The switch is set first
-    // (the table sets it once more, to the same value), so a preset that lacks it lists it first.
-    routing.setProperty (ids::enabled, 1, nullptr);
+    // An empty text reads as false and 0 wherever these values are used. An upgraded preset lists
+    // the switch first, then each channel's on and phase switches together, then the mode.
+    const char* const upgradeOrder[] = { ids::enabled, ids::channelLeftOn, ids::channelLeftPhase,
+                                         ids::channelRightOn, ids::channelRightPhase, ids::channelInputRouting };
+    static_assert (std::size (upgradeOrder) == numInputRoutingSettings, "every input-routing setting is upgraded");
 
-#define PANOWRANGLER_UPGRADE(id, storedName, field, type, initial, upgraded) \
-    routing.setProperty (ids::id, juce::var (upgraded), nullptr);
-    PANOWRANGLER_INPUT_ROUTING_SETTINGS (PANOWRANGLER_UPGRADE)
-#undef PANOWRANGLER_UPGRADE
+    for (const auto* id : upgradeOrder)
+        routing.setProperty (id, upgradedValue (id), nullptr);
 }

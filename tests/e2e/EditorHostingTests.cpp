@@ -21,6 +21,7 @@
 #include "qvf_plugin/xci/builder/UiBuilder.h"
 
 #include "support/ComponentSnapshot.h"
+#include "support/HostRecorder.h"
 #include "support/MessageLoop.h"
 
 #include <X11/keysym.h>
@@ -383,6 +384,89 @@ TEST_F (EditorHosting, atScaleOneTheWindowShowsTheLayout)
     }
 
     close (*instance);
+}
+
+namespace
+{
+/** What the host hears of the plug-in's gestures and changes; the plug-in reports them from its
+    own message thread. */
+class GestureLog : public qvf::test::HostRecorder
+{
+public:
+    void audioProcessorParameterChanged (juce::AudioProcessor* p, int index, float value) override
+    {
+        const juce::ScopedLock hold (lock);
+        HostRecorder::audioProcessorParameterChanged (p, index, value);
+    }
+
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor* p, int index) override
+    {
+        const juce::ScopedLock hold (lock);
+        HostRecorder::audioProcessorParameterChangeGestureBegin (p, index);
+    }
+
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor* p, int index) override
+    {
+        const juce::ScopedLock hold (lock);
+        HostRecorder::audioProcessorParameterChangeGestureEnd (p, index);
+    }
+
+    /** The gesture calls heard so far, in order. */
+    juce::StringArray gestures() const
+    {
+        const juce::ScopedLock hold (lock);
+        juce::StringArray result;
+
+        for (const auto& event : events)
+            if (! event.startsWith ("change"))
+                result.add (event);
+
+        return result;
+    }
+
+    bool heard (const juce::String& event) const
+    {
+        const juce::ScopedLock hold (lock);
+        return events.contains (event);
+    }
+
+private:
+    juce::CriticalSection lock;
+};
+} // namespace
+
+TEST_F (EditorHosting, aKnobDragCutShortByClosingTheEditorEndsTheHostsGesture)
+{
+    const auto placed = openPlaced();
+    ASSERT_NE (placed.editor, nullptr);
+    ASSERT_EQ (placed.editor->getWidth(), 285);
+    GestureLog host;
+    placed.instance->addListener (&host);
+
+    // Press on WIDTH (parameter 0) and drag upwards until the host hears the value change.
+    const auto width = placed.editor->getScreenPosition() + juce::Point<int> (97 + 45, knobTop + 45);
+    ASSERT_TRUE (qvf::test::moveScreenPointerTo (width));
+    qvf::test::pumpMessages (20);
+    ASSERT_TRUE (qvf::test::setMouseButtonDown (true));
+    int rise = 0;
+    const bool changed = qvf::test::pumpUntil ([&]
+                                               {
+        rise = juce::jmin (rise + 2, 80);
+        qvf::test::moveScreenPointerTo (width.translated (0, -rise));
+        qvf::test::pumpMessages (10);
+        return host.heard ("change 0"); },
+                                               slowMachineTimeoutMs);
+
+    // The host closes its window with the button still down, then the user lets go.
+    close (*placed.instance);
+    qvf::test::setMouseButtonDown (false);
+    ASSERT_TRUE (changed) << "the drag reached the host";
+
+    EXPECT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return host.heard ("end 0"); },
+                                       slowMachineTimeoutMs));
+    EXPECT_EQ (host.gestures().joinIntoString (","), "begin 0,end 0");
+    placed.instance->removeListener (&host);
 }
 
 // The top bar's name item at scale 1 spans (48, 0, 189, 46); the arrows over its two 46-wide ends

@@ -21,6 +21,20 @@ inline juce::MouseEvent makeMouseEvent (juce::Component& component, juce::Point<
              position != downPosition };
 }
 
+/** A double-click on `component` at `position` as the mouse delivers it: two presses and
+    releases, the second counting two clicks, then the double-click itself. Message thread. */
+inline void doubleClick (juce::Component& component, juce::Point<float> position)
+{
+    for (int clicks = 1; clicks <= 2; ++clicks)
+    {
+        const auto event = makeMouseEvent (component, position, position, clicks);
+        component.mouseDown (event);
+        component.mouseUp (event);
+    }
+
+    component.mouseDoubleClick (makeMouseEvent (component, position, position, 2));
+}
+
 /** Clicks the button as a user would and returns once the click has been delivered: a click
     travels through the message queue, so a fixed pause is too short on a loaded machine. The
     button's own onClick still runs. Message thread. */

@@ -88,4 +88,17 @@ TEST_F (PanoWranglerPresetTargetTest, aRestoredHostStateIsUpgradedTooAndLeavesTh
     EXPECT_EQ (propertiesOf (other.getChildWithName ("input_routing")), upgradedRouting);
     EXPECT_EQ (target->getCurrentFile(), nullptr);
 }
+TEST_F (PanoWranglerPresetTargetTest, aSavedUpgradedPresetListsEachChannelsSwitchesTogether)
+{
+    writePreset ("Old.preset", "<current><other shift_lrswap=\"1\"><input_routing enabled=\"0\"/></other></current>");
+    ASSERT_TRUE (target->loadFile (getUserRoot()->getChild ("Old.preset")).wasOk());
+    ASSERT_TRUE (target->saveToFile (getUserRoot()->getChild ("Upgraded")).wasOk());
+
+    const auto saved = getUserRootFolder().getChildFile ("Upgraded.preset").loadFileAsString();
+    EXPECT_TRUE (saved.contains ("  <other shift_lrswap=\"1\">\r\n"
+                                 "    <input_routing enabled=\"1\" channel_l_on=\"1\" channel_l_phase=\"\" channel_r_on=\"1\"\r\n"
+                                 "                   channel_r_phase=\"\" channel_input_routing=\"\"/>\r\n"
+                                 "  </other>\r\n"))
+        << saved;
+}
 } // namespace

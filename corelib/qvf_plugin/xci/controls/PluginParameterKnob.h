@@ -20,9 +20,10 @@ namespace qvf
     when the user turns it. User drags, resets and wheel steps are bracketed with the host's change
     gesture for the attribute's "param_id"; without one no gesture is reported.
 
-    An attribute whose range is empty or whose skew is not positive leaves the knob inert: it is
-    disabled, follows nothing, writes nothing and reports no gesture, so no non-finite value is
-    drawn or stored. What it writes is narrowed to single precision (see SliderAttachment).
+    An attribute that is missing, or whose range is empty or whose skew is not positive, leaves
+    the knob inert: it is disabled, follows nothing, writes nothing and reports no gesture, so no
+    non-finite value is drawn or stored; only the log notes it. What it writes is the knob's value
+    as it stands, a double.
 
     Owned by the panel that owns definition, which must outlive the knob; the knob withdraws its
     store callback when it goes, so a panel may replace its knobs and keep its definition.
@@ -37,7 +38,7 @@ public:
                          const juce::String& paramNameToUse)
         : SliderType(),
           LabelledComponent (this),
-          attachment (definitionToUse, paramNameToUse, objConfigToUse)
+          attachment (definitionToUse, paramNameToUse, objConfigToUse, SliderAttachment::Precision::asGiven)
     {
         this->setName (componentNameToUse);
         this->setComponentID (componentNameToUse);

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace qvf
 {
@@ -21,11 +22,18 @@ float toSinglePrecision (double value)
 }
 } // namespace
 
-SliderAttachment::SliderAttachment (UiDefinition& definitionToUse, const juce::String& attributeToUse, const ObjConfig& context)
+SliderAttachment::SliderAttachment (UiDefinition& definitionToUse, const juce::String& attributeToUse, const ObjConfig& context,
+                                    Precision precisionToUse)
     : definition (definitionToUse),
       attribute (attributeToUse),
-      automationStatus (context.processor != nullptr ? &context.processor->getAutomationStatus() : nullptr)
+      automationStatus (context.processor != nullptr ? &context.processor->getAutomationStatus() : nullptr),
+      precision (precisionToUse)
 {
+}
+
+SliderAttachment::~SliderAttachment()
+{
+    endGesture();
 }
 
 void SliderAttachment::follow (const UiDefinition::AttributeCallback& callback)
@@ -46,7 +54,8 @@ bool SliderAttachment::applyRange (juce::Slider& slider, const RangeOptions& opt
     const auto usable = rangeUsable && skewUsable && defaultUsable;
 
     if (! usable)
-        QVF_LOG_MESSAGE (LogLevel::error, "Slider %s has no usable range",
+        QVF_LOG_MESSAGE (options.whenUnusable == WhenUnusable::disable ? LogLevel::info : LogLevel::error,
+                         "Slider %s has no usable range",
                          definition.getAttribute (DefinitionIds::name.toString()).toString() + " (" + attribute + ")");
 
     if (! usable && options.whenUnusable == WhenUnusable::disable)
@@ -76,12 +85,22 @@ void SliderAttachment::write (double value)
     if (! active || ! definition.getBoundValue (attribute, bound))
         return;
 
-    const auto narrowed = toSinglePrecision (value);
+    const auto toWrite = precision == Precision::single ? (double) toSinglePrecision (value) : value;
 
-    if (const auto stored = bound.getValue(); (stored.isDouble() || stored.isInt() || stored.isInt64()) && toSinglePrecision ((double) stored) == narrowed)
+    if (! changesStore (bound.getValue(), toWrite))
         return;
 
-    bound = (double) narrowed;
+    openGesture();
+    bound = toWrite;
+}
+
+bool SliderAttachment::changesStore (const juce::var& stored, double value) const
+{
+    if (! (stored.isDouble() || stored.isInt() || stored.isInt64()))
+        return true;
+
+    const auto number = (double) stored;
+    return (precision == Precision::single ? (double) toSinglePrecision (number) : number) != value;
 }
 
 int SliderAttachment::gestureIndex() const
@@ -91,13 +110,28 @@ int SliderAttachment::gestureIndex() const
 
 void SliderAttachment::beginGesture()
 {
-    if (const auto index = gestureIndex(); index != -1)
-        automationStatus->beginGesture (index);
+    userActionUnderWay = true;
+}
+
+void SliderAttachment::openGesture()
+{
+    if (! userActionUnderWay || openGestureIndex != -1)
+        return;
+
+    openGestureIndex = gestureIndex();
+
+    if (openGestureIndex != -1)
+        automationStatus->beginGesture (openGestureIndex);
 }
 
 void SliderAttachment::endGesture()
 {
-    if (const auto index = gestureIndex(); index != -1)
-        automationStatus->endGesture (index);
+    userActionUnderWay = false;
+
+    if (openGestureIndex == -1)
+        return;
+
+    // The index the gesture was opened with: the definition may have changed since, or be going.
+    automationStatus->endGesture (std::exchange (openGestureIndex, -1));
 }
 } // namespace qvf

@@ -86,7 +86,17 @@ XmlSliderQV::XmlSliderQV (ObjConfig& context)
                                           { modulationChannelMessage (message); });
 }
 
-XmlSliderQV::~XmlSliderQV() = default;
+XmlSliderQV::~XmlSliderQV()
+{
+    // A slider deleted in the middle of a drag ends it on its way out: by then this widget's
+    // members are going, so it must not hear of it. The attachment closes the host's gesture.
+    if (slider != nullptr)
+        slider->removeListener (this);
+
+    for (auto& channel : channels)
+        if (channel.ring != nullptr)
+            channel.ring->removeListener (this);
+}
 
 void XmlSliderQV::configure()
 {
@@ -440,7 +450,11 @@ void XmlSliderQV::sliderValueChanged (juce::Slider* changed)
     if (changed == slider.get())
         valueAttachment.write (changed->getValue());
     else if (const int channel = channelOf (changed); channel >= 0 && channels[(size_t) channel].amount.has_value())
+    {
+        // A ring drag is a gesture on the knob's own parameter, as a drag of the knob is.
+        valueAttachment.openGesture();
         channels[(size_t) channel].amount->write (changed->getValue());
+    }
 }
 
 void XmlSliderQV::sliderDragStarted (juce::Slider*)

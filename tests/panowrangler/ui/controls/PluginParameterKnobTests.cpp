@@ -10,6 +10,7 @@
 #include "support/MessageLoop.h"
 #include "support/ScopedTemporaryHome.h"
 #include "support/SliderRunawayGuard.h"
+#include "support/SyntheticMouse.h"
 
 #include "qvf_plugin/store/DefinitionIds.h"
 
@@ -119,9 +120,9 @@ void drag (KnobTemplate& t, juce::Slider& knob)
     knob.mouseUp (t.event (knob, knobCentre.translated (0.0f, -60.0f), knobCentre));
 }
 
-void doubleClick (KnobTemplate& t, juce::Slider& knob)
+void doubleClick (KnobTemplate&, juce::Slider& knob)
 {
-    knob.mouseDoubleClick (t.event (knob, knobCentre, knobCentre, juce::ModifierKeys::leftButtonModifier, 2));
+    qvf::test::doubleClick (knob, knobCentre);
 }
 
 void altClick (KnobTemplate& t, juce::Slider& knob)
@@ -171,6 +172,36 @@ TEST_F (KnobTemplate, everyUserActionIsOneGestureWithTheFlagSetAroundIt)
         EXPECT_FALSE (processor.automationStatus.isInGesture (2));
         EXPECT_NE (knob->getValue(), 0.6);
         EXPECT_DOUBLE_EQ ((double) storeNode ("/current/params/2/value")["value"], knob->getValue());
+    }
+}
+
+TEST_F (KnobTemplate, aKnobDeletedInTheMiddleOfADragClosesTheGestureItOpened)
+{
+    addAttribute ("pan", "/current/params/2/value[value]", 2, -1.0, 1.0, 0.0, 1.0);
+    auto knob = build ("pan");
+    juce::Slider& slider = *knob;
+
+    slider.mouseDown (event (slider, knobCentre, knobCentre));
+    slider.mouseDrag (event (slider, knobCentre.translated (0.0f, -30.0f), knobCentre));
+    ASSERT_TRUE (processor.automationStatus.isInGesture (2));
+
+    knob.reset(); // the panel goes with its editor before the button comes up
+
+    const auto events = host.events.joinIntoString (",");
+    EXPECT_TRUE (events.startsWith ("begin 2,")) << events;
+    EXPECT_TRUE (events.endsWith (",end 2")) << events;
+    EXPECT_FALSE (processor.automationStatus.isInGesture (2));
+}
+
+TEST_F (KnobTemplate, theKnobsValueIsStoredAsTheDoubleItIs)
+{
+    addAttribute ("amount", "/current/other/test[amount]", {}, -1.0, 1.0);
+    auto knob = build ("amount");
+
+    for (const auto value : { 0.1, 1.0 / 3.0, -0.7 })
+    {
+        knob->setValue (value, juce::sendNotificationSync);
+        EXPECT_EQ ((double) storeNode ("/current/other/test")["amount"], value);
     }
 }
 

@@ -1,7 +1,7 @@
 // One rule for a range, skew or default a slider cannot use, tried on the three controls that read
 // theirs from a definition attribute: the framework's slider widget and the product knob keep what
-// their slider had, the panel knob goes inert; each logs it, and none draws or stores a value that
-// is not a finite number, not even on a double-click or an Alt-click.
+// their slider had and report it to the user, the panel knob goes inert and only logs it; none
+// draws or stores a value that is not a finite number, not even on a double-click or an Alt-click.
 #include "panowrangler/ui/controls/PanoWranglerKnob.h"
 #include "panowrangler/ui/controls/XciKnobPanoWrangler.h"
 
@@ -12,6 +12,8 @@
 
 #include "corelib/qvf_plugin/common/EditorTestSupport.h"
 #include "support/PendingErrors.h"
+#include "support/ScopedErrorLog.h"
+#include "support/ScopedTemporaryHome.h"
 #include "support/SyntheticMouse.h"
 
 #include <gtest/gtest.h>
@@ -97,17 +99,22 @@ struct UnusableRangeElement
     qvf::ObjConfig context; // the element's, for the controls made by hand
 };
 
-/** What every control shows whatever its rule: the trouble is logged, and the slider's scale
-    stays finite. */
-void expectLoggedAndFinite (const juce::Slider& slider)
+/** What every control shows whatever its rule: the slider's scale stays finite. */
+void expectFinite (const juce::Slider& slider)
 {
-    const auto errors = qvf::test::takePendingErrors();
-    ASSERT_FALSE (errors.empty());
-    EXPECT_TRUE (errors.back().message.contains ("no usable range")) << errors.back().message;
     EXPECT_LT (slider.getMinimum(), slider.getMaximum());
     EXPECT_TRUE (std::isfinite (slider.getSkewFactor()) && slider.getSkewFactor() > 0.0);
     EXPECT_TRUE (std::isfinite (const_cast<juce::Slider&> (slider).valueToProportionOfLength (slider.getValue())));
     EXPECT_TRUE (std::isfinite (slider.getDoubleClickReturnValue()));
+}
+
+/** The controls that keep what their slider had report the trouble to the user. */
+void expectReportedAndFinite (const juce::Slider& slider)
+{
+    const auto errors = qvf::test::takePendingErrors();
+    ASSERT_FALSE (errors.empty());
+    EXPECT_TRUE (errors.back().message.contains ("no usable range")) << errors.back().message;
+    expectFinite (slider);
 }
 
 struct SliderScale
@@ -145,7 +152,7 @@ TEST (SliderAttachmentRulesTest, theSliderWidgetKeepsANewSlidersRangeAndSkewAndS
         auto& widget = built->get<qvf::qvf::XmlSliderQV> ("Element");
         auto& slider = widget.getSlider();
 
-        expectLoggedAndFinite (slider);
+        expectReportedAndFinite (slider);
         expectKeptWhereUnusable (slider, row, { fresh.getMinimum(), fresh.getMaximum(), fresh.getSkewFactor(), fresh.getDoubleClickReturnValue() });
         expectFiniteAfterReturningToTheDefault (made, slider);
 
@@ -167,7 +174,7 @@ TEST (SliderAttachmentRulesTest, theProductKnobKeepsWhatItHadAndStillWritesBack)
         knob.setDoubleClickReturnValue (true, -1.0, juce::ModifierKeys::altModifier);
         knob.configure();
 
-        expectLoggedAndFinite (knob);
+        expectReportedAndFinite (knob);
         expectKeptWhereUnusable (knob, row, { -4.0, 4.0, 0.5, -1.0 });
         expectFiniteAfterReturningToTheDefault (made, knob);
 
@@ -175,8 +182,11 @@ TEST (SliderAttachmentRulesTest, theProductKnobKeepsWhatItHadAndStillWritesBack)
     }
 }
 
-TEST (SliderAttachmentRulesTest, thePanelKnobGoesInertFollowingAndWritingNothing)
+TEST (SliderAttachmentRulesTest, thePanelKnobGoesInertFollowingAndWritingNothingAndOnlyTheLogNotesIt)
 {
+    qvf::test::ScopedTemporaryHome home;
+    const qvf::test::ScopedErrorLog log (home);
+
     for (const auto& row : unusableRanges)
     {
         SCOPED_TRACE (row.description);
@@ -186,7 +196,8 @@ TEST (SliderAttachmentRulesTest, thePanelKnobGoesInertFollowingAndWritingNothing
         qvf::PluginParameterKnob<PanoWranglerKnob> knob ("Knob", made.context, panel, qvf::XmlComponentInterface::valueAttribute);
         panel.runAttributeCallbacks();
 
-        expectLoggedAndFinite (knob);
+        EXPECT_TRUE (qvf::test::takePendingErrors().empty()) << "an error dialog would show it";
+        expectFinite (knob);
         EXPECT_FALSE (knob.isEnabled());
         expectFiniteAfterReturningToTheDefault (made, knob);
 
@@ -195,4 +206,20 @@ TEST (SliderAttachmentRulesTest, thePanelKnobGoesInertFollowingAndWritingNothing
 
         EXPECT_EQ (knob.getValue(), knob.getMaximum());
     }
+
+    EXPECT_TRUE (log.getFile().loadFileAsString().contains ("no usable range"));
+}
+
+TEST (SliderAttachmentRulesTest, aPanelKnobNamingNoAttributeIsInertAndReportsNothing)
+{
+    UnusableRangeElement made ("test_panel", { "usable", 0.0, 2.0, 1.0 });
+    qvf::UiDefinition panel (made.context.element);
+    qvf::PluginParameterKnob<PanoWranglerKnob> knob ("Knob", made.context, panel, "bypass_gain");
+    panel.runAttributeCallbacks();
+
+    EXPECT_TRUE (qvf::test::takePendingErrors().empty());
+    EXPECT_FALSE (knob.isEnabled());
+    expectFinite (knob);
+    knob.setValue (knob.getMaximum(), juce::sendNotificationSync);
+    EXPECT_EQ ((double) made.stored()["value"], 0.5);
 }

@@ -9,6 +9,7 @@
 #include "support/HostRecorder.h"
 #include "support/MessageLoop.h"
 #include "support/ScopedTemporaryHome.h"
+#include "support/SyntheticMouse.h"
 
 #include "qvf_core/PlatformFolders.h"
 #include "qvf_core/PluginLogs.h"
@@ -87,9 +88,11 @@ TEST_F (ProductKnob, aDragOnWidthWritesTheStoreInsideOneGestureAndTheHostFollows
 
     const juce::Point<float> centre (45.0f, 45.0f);
     knob->mouseDown (event (*knob, centre, centre));
-    EXPECT_TRUE (processor.automationStatus.isInGesture (0));
+    EXPECT_FALSE (processor.automationStatus.isInGesture (0)) << "a press alone changes nothing";
+    EXPECT_TRUE (host.events.isEmpty());
 
     knob->mouseDrag (event (*knob, centre.translated (0.0f, -40.0f), centre));
+    EXPECT_TRUE (processor.automationStatus.isInGesture (0));
     knob->mouseDrag (event (*knob, centre.translated (0.0f, -80.0f), centre));
     EXPECT_GT (knob->getValue(), 1.0);
     EXPECT_DOUBLE_EQ (stored (0), (double) (float) knob->getValue());
@@ -103,6 +106,21 @@ TEST_F (ProductKnob, aDragOnWidthWritesTheStoreInsideOneGestureAndTheHostFollows
     EXPECT_EQ (host.events.joinIntoString (",").indexOf ("begin"), 0);
     EXPECT_EQ (host.events.joinIntoString (",").lastIndexOf ("begin"), 0); // no gesture inside the gesture
     EXPECT_NEAR (processor.getParameter (0), (float) knob->getValue() / 3.0f, 1.0e-6f);
+}
+
+TEST_F (ProductKnob, aKnobDeletedInTheMiddleOfADragClosesTheGestureItOpened)
+{
+    auto knob = build ("WIDTH");
+    const juce::Point<float> centre (45.0f, 45.0f);
+    knob->mouseDown (event (*knob, centre, centre));
+    knob->mouseDrag (event (*knob, centre.translated (0.0f, -40.0f), centre));
+    ASSERT_TRUE (processor.automationStatus.isInGesture (0));
+
+    built.reset(); // the editor goes before the button comes up
+
+    EXPECT_EQ (host.events[0], "begin 0");
+    EXPECT_EQ (host.events[host.events.size() - 1], "end 0");
+    EXPECT_FALSE (processor.automationStatus.isInGesture (0));
 }
 
 TEST_F (ProductKnob, automationMovesTheKnobWithoutWritingBack)
@@ -123,7 +141,7 @@ TEST_F (ProductKnob, doubleClickAndAltClickResetInsideOneGesture)
     host.events.clear();
 
     const juce::Point<float> centre (45.0f, 45.0f);
-    knob->mouseDoubleClick (event (*knob, centre, centre, juce::ModifierKeys::leftButtonModifier, 2));
+    qvf::test::doubleClick (*knob, centre);
     EXPECT_DOUBLE_EQ (knob->getValue(), 0.0);
     EXPECT_DOUBLE_EQ (stored (1), 0.0);
     EXPECT_EQ (host.events.joinIntoString (","), "begin 1,change 1,end 1");

@@ -647,6 +647,28 @@ TEST (XmlSliderQVTest, aKnobDragAndARingDragOpenAndCloseTheValueGesture)
     EXPECT_NE (ring->getValue(), 0.0) << "the drag moved the ring";
 }
 
+TEST (XmlSliderQVTest, aSliderDeletedInTheMiddleOfAKnobOrRingDragClosesTheValueGesture)
+{
+    for (const bool onRing : { false, true })
+    {
+        SCOPED_TRACE (onRing ? "ring" : "knob");
+        SliderOnProcessor made;
+        auto& knob = made.slider->getSlider();
+        juce::Slider& target = onRing ? static_cast<juce::Slider&> (*made.slider->getRing (0)) : knob;
+        const auto at = onRing ? juce::Point<float> (2.0f, 20.0f) : knob.getLocalBounds().getCentre().toFloat();
+
+        target.mouseDown (makeMouseEvent (target, at, at));
+        target.mouseDrag (makeMouseEvent (target, at.translated (0.0f, -30.0f), at));
+        ASSERT_TRUE (made.processor.automationStatus.isInGesture (0));
+
+        made.built.reset(); // the editor goes before the button comes up
+
+        EXPECT_EQ (made.host.events[0], "begin 0");
+        EXPECT_EQ (made.host.events[made.host.events.size() - 1], "end 0");
+        EXPECT_FALSE (made.processor.automationStatus.isInGesture (0));
+    }
+}
+
 namespace
 {
 /** Types text into a slider as a person does: into the text box of a knob or fader (opened as a
