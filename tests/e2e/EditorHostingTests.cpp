@@ -1133,4 +1133,76 @@ TEST_F (EditorUnderWindowManager, sizesAskedThroughTheWindowManagerKeepTheLimits
         EXPECT_EQ (geometry.getHeight(), editor->getHeight()) << requested;
     }
 }
+
+/** The save dialog, opened from the top bar, shows its field; Escape then cancels it. True when
+    both happen: the click reached the editor, so no pop-up menu was open to take it. */
+bool saveDialogOpensAndCancels (juce::Component& editor)
+{
+    const auto shown = [&]
+    { return showsNameField (qvf::test::readScreenArea (editor.getScreenBounds())); };
+
+    return clickEditorAt (editor, saveItemCentre) && qvf::test::pumpUntil (shown)
+           && qvf::test::pressKey (XK_Escape) && qvf::test::pumpUntil ([&]
+                                                                       { return ! shown(); });
+}
+
+// Return after a dialog closed reaches no button of the editor: the top bar's items answer Return,
+// and the main menu's once took the focus as the dialog went. The save dialog that follows
+// shows that the menu did not open (its click would only have closed the menu).
+bool returnReachesNoButton (juce::Component& editor)
+{
+    return qvf::test::pressKey (XK_Return) && saveDialogOpensAndCancels (editor);
+}
+
+// A notice (here the refusal of a name of spaces only) holds the keys as the other dialogs do:
+// Return answers it as Ok does and Escape closes it; nothing behind it hears either.
+TEST_F (EditorUnderWindowManager, aNoticeHoldsTheKeysAndAClosedDialogLeavesNoButtonAnsweringReturn)
+{
+    auto* editor = openManaged().editor;
+    ASSERT_NE (editor, nullptr);
+    ASSERT_TRUE (saveFirstPreset (*editor).existsAsFile());
+    EXPECT_TRUE (returnReachesNoButton (*editor)) << "after the save dialog closed";
+
+    const unsigned long closingKeys[] = { XK_Return, XK_Escape };
+
+    for (const auto closingKey : closingKeys)
+    {
+        ASSERT_TRUE (clickEditorAt (*editor, saveItemCentre));
+        ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                           {
+            const auto shown = readBack (*editor);
+            return showsNameField (shown) && countInField (shown, isSelectionGround) > 20; }));
+        ASSERT_TRUE (qvf::test::typeText ("   "));
+        ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                           { return countInField (readBack (*editor), isSelectionGround) == 0; }));
+        ASSERT_TRUE (qvf::test::pressKey (XK_Return));
+
+        // The notice: a dialog button without the name dialog's field.
+        ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                           {
+            const auto shown = readBack (*editor);
+            return ! showsNameField (shown) && findDialogButton (shown).has_value(); },
+                                           slowMachineTimeoutMs))
+            << "the notice shows";
+
+        ASSERT_TRUE (qvf::test::pressKey (closingKey));
+        EXPECT_TRUE (qvf::test::pumpUntil ([&]
+                                           { return ! findDialogButton (readBack (*editor)).has_value(); },
+                                           slowMachineTimeoutMs))
+            << "the notice stays after key " << closingKey;
+
+        // Clears a notice the key left, so that the next round starts as this one did.
+        if (const auto left = findDialogButton (readBack (*editor)))
+        {
+            qvf::test::pressKey (XK_Escape);
+            clickEditorAt (*editor, *left);
+            qvf::test::pumpUntil ([&]
+                                  { return ! findDialogButton (readBack (*editor)).has_value(); });
+        }
+
+        EXPECT_TRUE (returnReachesNoButton (*editor)) << "after the notice closed with key " << closingKey;
+    }
+
+    EXPECT_EQ (home.userPresetsFolder().getNumberOfChildFiles (juce::File::findFiles), 1) << "nothing saved under spaces";
+}
 } // namespace

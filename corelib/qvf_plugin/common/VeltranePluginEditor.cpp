@@ -2,6 +2,7 @@
 
 #include "qvf_core/CrashSubmitter.h"
 #include "qvf_core/LogMessage.h"
+#include "qvf_plugin/xci/designer/ComponentDesigner.h"
 #include "qvf_plugin/xci/looks/ColourScheme.h"
 
 #include <cmath>
@@ -55,6 +56,11 @@ VeltranePluginEditor::VeltranePluginEditor (VeltraneProcessor& processorToUse,
     if (consentGiven)
         submitNewCrashReports();
 
+    // The editor and its widget tree hold the keys themselves: a click on a widget that takes no
+    // focus, or a dialog closing with nothing to give the focus back to, leaves it here rather
+    // than on the first button JUCE would pick, which would answer the next Return.
+    setWantsKeyboardFocus (true);
+    holdingComponent.setWantsKeyboardFocus (true);
     addAndMakeVisible (holdingComponent);
 
     if (constrainer != nullptr)
@@ -176,8 +182,7 @@ void VeltranePluginEditor::saveWindowSize (Store& store, int width, int height)
 
 bool VeltranePluginEditor::keyPressed (const juce::KeyPress& key)
 {
-    if (key.getKeyCode() == juce::KeyPress::escapeKey
-        && key.getModifiers().withoutMouseButtons() == juce::ModifierKeys (juce::ModifierKeys::shiftModifier))
+    if (ComponentDesigner::isToggleKey (key))
     {
         routerProxy.sendMessage (Msg (routerProxy.getRouter().getMessageId (toggleEditGuiMessage), {}));
         return true;

@@ -16,7 +16,8 @@ bool isVerticalBarSlider (juce::Component& component)
 
 ComponentDesigner::ComponentDesigner (juce::Component& targetToEdit, DesignableWidget& widgetToEdit,
                                       MessageRouterProxy* routerProxy)
-    : target (&targetToEdit),
+    : router (routerProxy),
+      target (&targetToEdit),
       targetParent (targetToEdit.getParentComponent()),
       widget (widgetToEdit)
 {
@@ -34,6 +35,20 @@ ComponentDesigner::ComponentDesigner (juce::Component& targetToEdit, DesignableW
 }
 
 ComponentDesigner::~ComponentDesigner() = default;
+
+bool ComponentDesigner::isToggleKey (const juce::KeyPress& key)
+{
+    return key.getKeyCode() == juce::KeyPress::escapeKey
+           && key.getModifiers().withoutMouseButtons() == juce::ModifierKeys (juce::ModifierKeys::shiftModifier);
+}
+
+void ComponentDesigner::leaveEditing()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    if (editing && router != nullptr)
+        router->sendMessage (Msg (router->getRouter().getMessageId (MessageNames::toggleEditGui), {}));
+}
 
 void ComponentDesigner::toggleEditing()
 {
@@ -77,7 +92,7 @@ void ComponentDesigner::mouseDown (const juce::MouseEvent&)
     // A request made while the window is being created gets none: the click then only starts
     // the drag.
     if (auto* window = ComponentPropertiesWindow::getInstance())
-        window->showWidget (widget);
+        window->showWidget (widget, this);
 
     if (auto* editedTarget = target.getComponent())
     {
@@ -142,8 +157,12 @@ void ComponentDesigner::paintAlignmentMarks (juce::Graphics& g)
     }
 }
 
-bool ComponentDesigner::keyPressed (const juce::KeyPress&)
+bool ComponentDesigner::keyPressed (const juce::KeyPress& key)
 {
+    // The editor switches every designer on this key; taking it here would leave this one alone.
+    if (isToggleKey (key))
+        return false;
+
     editing = false;
     toggleEditing();
     return true;

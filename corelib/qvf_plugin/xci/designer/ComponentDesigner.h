@@ -16,7 +16,9 @@ class DesignableWidget;
     Nothing is written back into the definition tree; only the live component changes.
 
     "system/toggle_edit_gui" flips every designer of the editor between editing and not editing;
-    a key press on an editing overlay leaves editing for that designer alone.
+    the editor sends it on Shift+Escape, which passes through an overlay and through the
+    "Properties" window to the editor. Any other key pressed on an editing overlay leaves editing
+    for that designer alone.
 
     Owned by its widget, which replaces it each time it applies its
     common attributes. Message thread only.
@@ -35,6 +37,13 @@ public:
     void toggleEditing();
 
     bool isEditing() const noexcept { return editing; }
+
+    /** When this designer is editing, switches every designer of its editor out of editing (sends
+        "system/toggle_edit_gui"); otherwise does nothing. */
+    void leaveEditing();
+
+    /** Whether the key is the one that switches the designers: Escape with Shift and nothing else. */
+    static bool isToggleKey (const juce::KeyPress& key);
 
     /** Overlay figures. */
     static constexpr juce::uint32 hoverFill = 0x4c000000;
@@ -59,6 +68,7 @@ private:
     bool dragging = false;
     bool mouseIsOver = false;
     juce::Point<int> dragStartPosition;
+    MessageRouterProxy* const router;
     std::unique_ptr<AutoMessageHandler<MessageRouterProxy>> messageHandler;
     juce::Component::SafePointer<juce::Component> target;
     juce::Component::SafePointer<juce::Component> targetParent;

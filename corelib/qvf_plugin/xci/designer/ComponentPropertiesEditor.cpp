@@ -1,5 +1,7 @@
 #include "qvf_plugin/xci/designer/ComponentPropertiesEditor.h"
 
+#include "qvf_plugin/xci/designer/ComponentDesigner.h"
+#include "qvf_plugin/xci/designer/ComponentPropertiesWindow.h"
 #include "qvf_plugin/xci/designer/DesignableWidget.h"
 
 namespace qvf
@@ -49,7 +51,13 @@ ComponentPropertiesEditor::ComponentPropertiesEditor (DesignableWidget& widgetTo
     rows.add (new juce::TextPropertyComponent (xValue, "X", numberMaxChars, false, true));
     rows.add (new juce::TextPropertyComponent (yValue, "Y", numberMaxChars, false, true));
     for (auto* row : rows)
-        fields.add (textFieldOf (*row));
+    {
+        auto* field = textFieldOf (*row);
+        fields.add (field);
+
+        if (field != nullptr)
+            field->addListener (this);
+    }
 
     widthField = fields[1];
     panel.addProperties (rows, 0);
@@ -101,6 +109,29 @@ bool ComponentPropertiesEditor::focusFieldIfShowing()
     // still commits and closes the field.
     widthField->exitModalState (0);
     return widthField->getCurrentTextEditor() != nullptr;
+}
+
+bool ComponentPropertiesEditor::keyPressed (const juce::KeyPress& key)
+{
+    // The window answers the designer's key.
+    return ! ComponentDesigner::isToggleKey (key) && FocusKeepingComponent::keyPressed (key);
+}
+
+void ComponentPropertiesEditor::editorShown (juce::Label*, juce::TextEditor& textEditor)
+{
+    // A text field would take Shift+Escape as Escape and close itself.
+    textEditor.addKeyListener (this);
+}
+
+bool ComponentPropertiesEditor::keyPressed (const juce::KeyPress& key, juce::Component*)
+{
+    if (! ComponentDesigner::isToggleKey (key))
+        return false;
+
+    if (auto* window = findParentComponentOfClass<ComponentPropertiesWindow>())
+        return window->keyPressed (key);
+
+    return false;
 }
 
 void ComponentPropertiesEditor::valueChanged (juce::Value&)

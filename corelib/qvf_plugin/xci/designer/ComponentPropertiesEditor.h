@@ -21,7 +21,9 @@ class DesignableWidget;
     Message thread only.
 */
 class ComponentPropertiesEditor : public FocusKeepingComponent,
-                                  private juce::Value::Listener
+                                  private juce::Value::Listener,
+                                  private juce::Label::Listener,
+                                  private juce::KeyListener
 {
 public:
     explicit ComponentPropertiesEditor (DesignableWidget& widget);
@@ -42,12 +44,19 @@ public:
 
     void paint (juce::Graphics& g) override;
     void resized() override;
+    /** Consumes every key but Tab and Shift+Escape, which goes on to the window; an open row
+        passes Shift+Escape on to the window as well. */
+    bool keyPressed (const juce::KeyPress& key) override;
 
 protected:
     bool focusFieldIfShowing() override;
 
 private:
     void valueChanged (juce::Value& value) override;
+    void labelTextChanged (juce::Label*) override {}
+    void editorShown (juce::Label* label, juce::TextEditor& textEditor) override;
+    /** Keys typed into an open row, before the row's text field: Shift+Escape goes to the window. */
+    bool keyPressed (const juce::KeyPress& key, juce::Component* originator) override;
 
     juce::Value nameValue, widthValue, heightValue, xValue, yValue;
     juce::PropertyPanel panel;

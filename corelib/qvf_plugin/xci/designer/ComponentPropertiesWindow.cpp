@@ -1,6 +1,8 @@
 #include "qvf_plugin/xci/designer/ComponentPropertiesWindow.h"
 
+#include "qvf_plugin/xci/designer/ComponentDesigner.h"
 #include "qvf_plugin/xci/designer/ComponentPropertiesEditor.h"
+#include "qvf_plugin/xci/designer/DesignableWidget.h"
 
 namespace qvf
 {
@@ -21,8 +23,9 @@ ComponentPropertiesWindow::~ComponentPropertiesWindow()
     clearSingletonInstance();
 }
 
-void ComponentPropertiesWindow::showWidget (DesignableWidget& widget)
+void ComponentPropertiesWindow::showWidget (DesignableWidget& widget, ComponentDesigner* opener)
 {
+    designer = opener;
     auto* editor = new ComponentPropertiesEditor (widget);
     setContentOwned (editor, true);
     editor->focusField();
@@ -49,6 +52,32 @@ void ComponentPropertiesWindow::closeIfShowing (const DesignableWidget& widget)
 
 void ComponentPropertiesWindow::closeButtonPressed()
 {
+    handKeysBack();
     delete this;
+}
+
+bool ComponentPropertiesWindow::keyPressed (const juce::KeyPress& key)
+{
+    if (! ComponentDesigner::isToggleKey (key))
+        return juce::DocumentWindow::keyPressed (key);
+
+    if (auto* opener = designer.getComponent())
+        opener->leaveEditing();
+
+    closeButtonPressed();
+    return true;
+}
+
+void ComponentPropertiesWindow::handKeysBack()
+{
+    auto* editor = getEditor();
+    auto* widget = editor != nullptr ? editor->getWidget() : nullptr;
+    auto* shown = widget != nullptr ? widget->getComponent() : nullptr;
+
+    if (shown == nullptr || ! shown->isShowing())
+        return;
+
+    if (auto* window = shown->getTopLevelComponent(); window != this)
+        window->toFront (true);
 }
 } // namespace qvf

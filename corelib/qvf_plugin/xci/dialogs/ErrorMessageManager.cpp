@@ -58,13 +58,16 @@ void ErrorMessageManager::timerCallback()
     if (head == shown)
         return;
 
+    // Return answers the notice as Ok does, and Escape closes it; the dialog takes the keys once
+    // it shows over the editor, so nothing behind it hears them.
     dialog = std::make_unique<GenericDialog>();
-    dialog->setText (makeDialogText (head));
-    dialog->addButton ("Ok");
+    dialog->addButton ("Ok", juce::KeyPress (juce::KeyPress::returnKey));
+    dialog->getButton (0)->addShortcut (juce::KeyPress (juce::KeyPress::escapeKey));
     dialog->listener = this;
     dialog->setAlwaysOnTop (true);
 
     showInEditor (*dialog);
+    dialog->setText (makeDialogText (head));
     shown = head;
 
     if (sendCrashReports)

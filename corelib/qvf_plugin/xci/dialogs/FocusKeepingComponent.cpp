@@ -13,11 +13,50 @@ FocusKeepingComponent::FocusKeepingComponent()
 FocusKeepingComponent::~FocusKeepingComponent()
 {
     juce::Desktop::getInstance().removeFocusChangeListener (this);
+    handFocusBack();
+}
+
+void FocusKeepingComponent::setVisible (bool shouldBeVisible)
+{
+    if (! shouldBeVisible)
+        handFocusBack();
+
+    juce::Component::setVisible (shouldBeVisible);
+}
+
+void FocusKeepingComponent::rememberFocusBefore()
+{
+    auto* focused = getCurrentlyFocusedComponent();
+
+    if (focusBeforeNoted || focused == this || isParentOf (focused))
+        return;
+
+    focusBefore = focused;
+    focusBeforeNoted = true;
+}
+
+void FocusKeepingComponent::handFocusBack()
+{
+    auto* before = focusBefore.getComponent();
+    const bool noted = focusBeforeNoted;
+    focusBefore = nullptr;
+    focusBeforeNoted = false;
+
+    // Focus the user moved elsewhere stays there.
+    if (! noted || ! hasKeyboardFocus (true))
+        return;
+
+    // Without a component to go back to, JUCE hands the focus to the parent as this hides or
+    // goes; the editor takes it there, so no button of it answers the next Return.
+    if (before != nullptr && before->isShowing() && before->getTopLevelComponent() == getTopLevelComponent())
+        before->grabKeyboardFocus();
 }
 
 void FocusKeepingComponent::focusField()
 {
     JUCE_ASSERT_MESSAGE_THREAD
+
+    rememberFocusBefore();
 
     auto* peer = getPeer();
     const bool windowHadFocus = peer != nullptr && peer->isFocused();

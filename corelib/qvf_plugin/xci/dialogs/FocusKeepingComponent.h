@@ -13,7 +13,11 @@ namespace qvf
 
     Keys that reach it end there, except Tab, which moves between its own children: nothing
     behind it hears a key. The in-editor dialogs and the designer's property editor derive from
-    it. Message thread only.
+    it.
+
+    When it is hidden or deleted while it holds the focus, the focus goes back to the component
+    that held it when it first took it, while that still shows in the same window; otherwise
+    JUCE's own rule applies (the parent takes it). Message thread only.
 */
 class FocusKeepingComponent : public juce::Component,
                               private juce::FocusChangeListener
@@ -30,6 +34,8 @@ public:
     void focusField();
 
     void focusGained (FocusChangeType cause) override;
+    /** Hiding first hands the focus back (see the class comment). */
+    void setVisible (bool shouldBeVisible) override;
     /** Consumes every key but Tab. */
     bool keyPressed (const juce::KeyPress& key) override;
 
@@ -41,6 +47,14 @@ private:
     void globalFocusChanged (juce::Component* focusedComponent) override;
     /** Whether a showing FocusKeepingComponent among the siblings lies in front of this one. */
     bool isBehindAnother() const;
+    /** Notes the component holding the focus from outside this one, unless one is noted. */
+    void rememberFocusBefore();
+    /** While this holds the focus, gives it back to the noted component if that still shows in
+        this window; forgets the note either way. */
+    void handFocusBack();
+
+    juce::Component::SafePointer<juce::Component> focusBefore;
+    bool focusBeforeNoted = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FocusKeepingComponent)
 };

@@ -10,6 +10,8 @@ TbItem::TbItem (XmlTopBar* bar, const juce::String& buttonText, ClickAction clic
 {
     jassert (topBar != nullptr);
     setButtonText (buttonText);
+    // A click leaves the keyboard focus where it was: Return must not repeat it.
+    setMouseClickGrabsKeyboardFocus (false);
 }
 
 TbItem::TbItem (XmlTopBar* bar, int glyphCodePoint, ClickAction clickAction)
@@ -19,6 +21,7 @@ TbItem::TbItem (XmlTopBar* bar, int glyphCodePoint, ClickAction clickAction)
       action (std::move (clickAction))
 {
     jassert (topBar != nullptr);
+    setMouseClickGrabsKeyboardFocus (false);
 }
 
 TbItem::~TbItem() = default;

@@ -12,7 +12,7 @@ class XmlTopBar;
 
 /** One item of the product's top bar: a text or an icon of the icon font, light grey under the
     pointer and grey otherwise, on the bar's own fill (the item paints no background). A click runs
-    the click action with the click's modifier keys.
+    the click action with the click's modifier keys and takes no keyboard focus.
 
     Owned by its bar. Message thread only. */
 class TbItem : public juce::Button

@@ -16,6 +16,8 @@ TbItem::TbItem (XmlTopBar* bar, int slotIndex, const juce::String& buttonText, C
 {
     jassert (topBar != nullptr);
     setButtonText (buttonText);
+    // A click leaves the keyboard focus where it was: Return must not repeat it.
+    setMouseClickGrabsKeyboardFocus (false);
 }
 
 TbItem::~TbItem() = default;

@@ -11,7 +11,7 @@ class XmlTopBar;
 /** One item of the framework's top bar: a flat button that fills itself dark grey and draws its
     text centred in the bar's text colour (its highlight colour under the mouse), 1.5 times brighter
     when emphasised. Its width is the bar's width-table entry at its slot. A click runs the click
-    action with the click's modifier keys.
+    action with the click's modifier keys; the click takes no keyboard focus.
 
     Owned by its bar. Message thread only. */
 class TbItem : public juce::Button

@@ -307,6 +307,36 @@ TEST_F (ComponentDesignerFocusTest, anotherWidgetsClickMovesTheKeyboardToItsWidt
     EXPECT_TRUE (behind.isEditing());
 }
 
+const juce::KeyPress shiftEscape { juce::KeyPress::escapeKey, juce::ModifierKeys::shiftModifier, 0 };
+
+// The editor switches every designer on Shift+Escape; an overlay holding the keys passes it on
+// instead of leaving editing alone, which left the others editing and the user in the designer.
+TEST_F (ComponentDesignerTest, shiftEscapeOnAnOverlayGoesOnToTheEditorAndLeavesItEditing)
+{
+    toggle();
+    auto& front = designerOf ("front");
+
+    EXPECT_FALSE (front.keyPressed (shiftEscape));
+    EXPECT_TRUE (front.isEditing());
+    EXPECT_EQ (front.getParentComponent(), componentOf ("front"));
+}
+
+// Shift+Escape leaves the designer from the properties window too, where the width field holds
+// the keys: every designer stops editing and the window closes.
+TEST_F (ComponentDesignerFocusTest, shiftEscapeInThePropertiesWindowLeavesEditingForEveryDesignerAndClosesIt)
+{
+    click (designerOf ("front"));
+    ASSERT_NE (window(), nullptr);
+    ASSERT_TRUE (qvf::test::pumpUntil ([]
+                                       { return focusedWidthField() != nullptr; }));
+
+    typeKeys ({ shiftEscape });
+    EXPECT_EQ (window(), nullptr) << "the properties window still shows";
+
+    for (const auto* path : { "behind", "front", "hidden" })
+        EXPECT_FALSE (designerOf (path).isEditing()) << path;
+}
+
 TEST_F (ComponentDesignerTest, alignmentMarksOutlineSiblingsSharingXOrYWhereTheyMeetTheOverlay)
 {
     toggle();

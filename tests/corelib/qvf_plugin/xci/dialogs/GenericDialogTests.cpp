@@ -277,3 +277,65 @@ TEST (GenericDialogFocus, keysWhileADialogShowsNeverReachTheComponentsBehindIt)
     EXPECT_EQ (w.topBarClicks, 0);
     EXPECT_EQ (dynamic_cast<juce::TextEditor*> (w.field())->getText(), "x");
 }
+
+namespace
+{
+/** Puts a text field into the window and gives it the keyboard focus; false if it never gets it. */
+bool focusAFieldBehind (DialogInWindow& w, juce::TextEditor& field)
+{
+    w.window.addAndMakeVisible (field);
+    field.setBounds (100, 100, 100, 20);
+    return pumpUntil ([&]
+                      {
+        field.grabKeyboardFocus();
+        return field.hasKeyboardFocus (false); });
+}
+} // namespace
+
+// A dialog that closes, by a button or by its owner hiding or deleting it, gives the keyboard back
+// to the component that held it before the dialog took it, not to the first button behind it,
+// which would answer the next Return.
+TEST (GenericDialogFocus, aClosedDialogGivesTheFocusBackToWhereItWasBeforeItOpened)
+{
+    const std::function<void (GenericDialog&)> closings[] = {
+        [] (GenericDialog& dialog)
+        { dialog.buttonClicked (dialog.getButton (0)); },
+        [] (GenericDialog& dialog)
+        { dialog.setVisible (false); },
+    };
+
+    for (const auto& close : closings)
+    {
+        DialogInWindow w;
+        juce::TextEditor before;
+        ASSERT_TRUE (focusAFieldBehind (w, before));
+
+        w.dialog.setText (someText());
+        ASSERT_TRUE (w.field()->hasKeyboardFocus (false));
+
+        close (w.dialog);
+        EXPECT_TRUE (before.hasKeyboardFocus (false));
+
+        w.press (juce::KeyPress (juce::KeyPress::returnKey));
+        pumpMessages (5);
+        EXPECT_EQ (w.topBarClicks, 0);
+    }
+}
+
+TEST (GenericDialogFocus, aDialogDeletedWhileItHoldsTheFocusGivesItBack)
+{
+    DialogInWindow w;
+    juce::TextEditor before;
+    ASSERT_TRUE (focusAFieldBehind (w, before));
+
+    auto dialog = std::make_unique<GenericDialog>();
+    dialog->addButton ("Ok");
+    w.window.addChildComponent (*dialog);
+    dialog->fillParent = true;
+    dialog->parentSizeChanged();
+    dialog->setText (someText());
+    ASSERT_TRUE (dialog->hasKeyboardFocus (true));
+
+    dialog.reset();
+    EXPECT_TRUE (before.hasKeyboardFocus (false));
+}
