@@ -228,6 +228,7 @@ juce::MemoryBlock VeltraneProcessor::saveCurrentState()
 {
     // Objects are serialised into a copy: the live tree keeps them as they are.
     auto copy = store.getCurrent().getNode().createCopy();
+    PluginParameterDatabase::replaceNonFiniteValues (copy, store.getRoot());
     serializeObjectsInTree (copy);
 
     juce::MemoryBlock chunk;
