@@ -429,8 +429,11 @@ std::unique_ptr<juce::XmlElement> OutsideXml::parse (const juce::String& text, c
 
     if (xml == nullptr && reason != nullptr)
     {
+        // JUCE's own words quote the names and characters of the document: they stay in the
+        // local log, and the reason, which may reach an error report, carries none of them.
         const auto& parseError = document.getLastParseError();
-        *reason = parseError.isNotEmpty() ? parseError : juce::String ("it holds no element");
+        QVF_LOG_MESSAGE (LogLevel::info, "Could not parse %s.", source + ": " + parseError);
+        *reason = parseError.isNotEmpty() ? juce::String ("it is not well-formed XML") : juce::String ("it holds no element");
     }
 
     return xml;

@@ -3,6 +3,7 @@
 #include "qvf_core/ProductIdentity.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -100,6 +101,22 @@ bool setFileModificationTimeMs (const juce::File& file, juce::int64 milliseconds
     return ::utimensat (AT_FDCWD, path.toRawUTF8(), times, 0) == 0;
 }
 
+bool isUsableOptInFile (const juce::File& file)
+{
+    struct stat info
+    {
+    };
+
+    if (! statFile (file, info) || S_ISDIR (info.st_mode))
+        return false;
+
+    if (S_ISREG (info.st_mode))
+        return true;
+
+    std::fprintf (stderr, "%s is not a regular file: it is not used.\n", file.getFullPathName().toRawUTF8());
+    return false;
+}
+
 bool appendLineToExistingFile (const juce::File& file, const juce::String& line)
 {
     const auto path = file.getFullPathName();
@@ -111,10 +128,21 @@ bool appendLineToExistingFile (const juce::File& file, const juce::String& line)
     text.writeText (line + "\n", false, false, "\r\n");
 
     // No O_CREAT: a file the user deleted stays deleted.
-    const int fd = ::open (path.toRawUTF8(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    // Without blocking: a FIFO in the file's place would otherwise wait for a reader.
+    const int fd = ::open (path.toRawUTF8(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
 
     if (fd < 0)
         return false;
+
+    struct stat info
+    {
+    };
+
+    if (::fstat (fd, &info) != 0 || ! S_ISREG (info.st_mode))
+    {
+        ::close (fd);
+        return false;
+    }
 
     auto* data = static_cast<const char*> (text.getData());
     auto remaining = text.getDataSize();

@@ -37,9 +37,16 @@ bool setFileModificationTimeMs (const juce::File& file, juce::int64 milliseconds
     tells two writes apart even when the file system gave both the same modification time. */
 juce::uint64 getFileInode (const juce::File& file);
 
+/** Whether a file the user creates to switch something on (an opt-in log) is there as a regular
+    file, links followed. Anything else in its place (a FIFO, a device, a socket) would block or
+    swallow what is written to it: false, and one line on stderr says so. False for a folder or
+    nothing, without a word. */
+bool isUsableOptInFile (const juce::File& file);
+
 /** Appends the line and CR LF (any line break inside it also becomes CR LF) to a file that
     already exists, as UTF-8 without byte-order mark, in one write. Never creates the file: opt-in
-    logs are switched on only by the user creating them. False when the file is missing or cannot
-    be written. */
+    logs are switched on only by the user creating them. Never blocks: only a regular file is
+    written, opened without waiting (a FIFO in its place would wait for a reader). False when the
+    file is missing, not a regular file, or cannot be written. */
 bool appendLineToExistingFile (const juce::File& file, const juce::String& line);
 } // namespace qvf

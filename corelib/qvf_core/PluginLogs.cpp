@@ -29,7 +29,7 @@ JUCE_IMPLEMENT_SINGLETON (PluginLogs)
 
 PluginLogs::PluginLogs()
     : logFile (getUserDataFolder().getChildFile (logFileName)),
-      enabled (logFile.existsAsFile())
+      enabled (isUsableOptInFile (logFile))
 {
     if (! canWriteOrCreate (logFile))
         QVF_LOG_MESSAGE (LogLevel::error,

@@ -7,6 +7,7 @@
 #include <pwd.h>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace qvf
 {
@@ -24,7 +25,7 @@ constexpr const char* systemFolders[] = { "usr", "lib", "lib32", "lib64", "libx3
 struct RegisteredVocabulary
 {
     juce::CriticalSection lock;
-    juce::StringArray names, extensions;
+    juce::StringArray names, extensions, privateFolders;
 };
 
 RegisteredVocabulary& registeredVocabulary()
@@ -35,7 +36,7 @@ RegisteredVocabulary& registeredVocabulary()
 
 struct Vocabulary
 {
-    juce::StringArray names, extensions;
+    juce::StringArray names, extensions, privateFolders;
 
     bool isReadableName (const juce::String& name) const { return names.contains (name); }
     bool isKnownExtension (const juce::String& extension) const { return extensions.contains (extension); }
@@ -55,6 +56,7 @@ Vocabulary takeVocabulary()
     const juce::ScopedLock sl (shared.lock);
     vocabulary.names.addArray (shared.names);
     vocabulary.extensions.addArray (shared.extensions);
+    vocabulary.privateFolders.addArray (shared.privateFolders);
     vocabulary.names.removeEmptyStrings();
     return vocabulary;
 }
@@ -149,6 +151,12 @@ bool startsWithAt (const Text& text, size_t position, const Text& prefix)
            && (position + prefix.size() == text.size() || text[position + prefix.size()] == '/');
 }
 
+bool startsWithAnyAt (const Text& text, size_t position, const std::vector<Text>& prefixes)
+{
+    return std::any_of (prefixes.begin(), prefixes.end(), [&] (const Text& prefix)
+                        { return startsWithAt (text, position, prefix); });
+}
+
 Text replaceHomeFolders (Text text)
 {
     for (const auto& home : findHomeFolders())
@@ -196,9 +204,19 @@ juce::String anonymiseName (const juce::String& name, const Vocabulary& vocabula
     return (vocabulary.isReadableName (stem) ? stem : juce::String (ReportAnonymiser::namePlaceholder)) + "." + extension;
 }
 
-/** Where the path starting at start ends: a path of the system's own folders at the first
-    separator; any other after a known extension followed by a separator, or else at the end of
-    its line (names may hold blanks). */
+/** Whether a path of the user's home folder ("~/") begins at position: after a blank, a quote or
+    punctuation, as paths in messages begin. */
+bool startsHomePath (const Text& text, size_t position)
+{
+    return position > 0 && position + 1 < text.size() && text[position] == '~' && text[position + 1] == '/'
+           && mayPrecedePath (text[position - 1]);
+}
+
+/** Where the path starting at start ends. A path of the system's own folders ends at the first
+    separator. Any other may hold blanks, quotes, dots and whatever else a name can: it runs on
+    through every "/" of its line (up to where another home path begins), and ends after the
+    first known extension followed by a separator in its last name, or else at the end of its
+    line. A doubt costs readability, never a name. */
 size_t findPathEnd (const Text& text, size_t start, bool systemPath, const Vocabulary& vocabulary)
 {
     auto end = start + 1;
@@ -211,7 +229,18 @@ size_t findPathEnd (const Text& text, size_t start, bool systemPath, const Vocab
         return end;
     }
 
-    for (; end < text.size() && text[end] != '\n' && text[end] != '\r'; ++end)
+    auto limit = end;
+
+    while (limit < text.size() && text[limit] != '\n' && text[limit] != '\r' && ! startsHomePath (text, limit))
+        ++limit;
+
+    auto lastNameStart = start;
+
+    for (auto i = start; i < limit; ++i)
+        if (text[i] == '/')
+            lastNameStart = i;
+
+    for (end = lastNameStart + 1; end < limit; ++end)
     {
         if (text[end] != '.')
             continue;
@@ -226,7 +255,11 @@ size_t findPathEnd (const Text& text, size_t start, bool systemPath, const Vocab
             return extensionEnd;
     }
 
-    return end;
+    // Blanks, quotes and brackets before what follows belong to the text, not to the name.
+    while (limit > lastNameStart + 1 && isSeparator (text[limit - 1]))
+        --limit;
+
+    return limit;
 }
 
 juce::String anonymisePath (const juce::String& path, const Vocabulary& vocabulary)
@@ -246,6 +279,11 @@ juce::String ReportAnonymiser::anonymise (const juce::String& original)
     const auto vocabulary = takeVocabulary();
     const auto text = replaceHomeFolders (toText (original));
     const auto sourceFolder = replaceHomeFolders (toText (findSourceFolder()));
+    std::vector<Text> privateFolders;
+
+    for (const auto& folder : vocabulary.privateFolders)
+        privateFolders.push_back (replaceHomeFolders (toText (folder)));
+
     juce::String out;
     out.preallocateBytes (original.getNumBytesAsUTF8() + 16);
     size_t copied = 0;
@@ -265,8 +303,9 @@ juce::String ReportAnonymiser::anonymise (const juce::String& original)
         while (firstNameEnd < text.size() && text[firstNameEnd] != '/' && ! isSeparator (text[firstNameEnd]))
             ++firstNameEnd;
 
-        const bool systemPath = (text[i] == '/' && isSystemFolder (fromText (text, i + 1, firstNameEnd)))
-                                || startsWithAt (text, i, sourceFolder);
+        const bool systemPath = ((text[i] == '/' && isSystemFolder (fromText (text, i + 1, firstNameEnd)))
+                                 || startsWithAt (text, i, sourceFolder))
+                                && ! startsWithAnyAt (text, i, privateFolders);
         const auto end = findPathEnd (text, i, systemPath, vocabulary);
         const auto path = fromText (text, i, end);
 
@@ -276,6 +315,16 @@ juce::String ReportAnonymiser::anonymise (const juce::String& original)
     }
 
     return out + fromText (text, copied, text.size());
+}
+
+void ReportAnonymiser::addPrivateFolder (const juce::String& path)
+{
+    if (! juce::File::isAbsolutePath (path))
+        return;
+
+    auto& shared = registeredVocabulary();
+    const juce::ScopedLock sl (shared.lock);
+    shared.privateFolders.addIfNotAlreadyThere (juce::File (path).getFullPathName());
 }
 
 void ReportAnonymiser::addReadableName (const juce::String& name)

@@ -12,9 +12,10 @@ namespace qvf
     Readable stay: the names the product and the framework give their own folders (the maker's
     and product's names, ".local", "share", and what the upper layers register), the extensions
     of the files they handle, and paths of the system's own folders (/usr, /lib, /opt, ...),
-    which tell which libraries were loaded. A path may hold blanks, so the last name of a path
-    runs up to the end of its line unless a known extension ends it: a doubt costs readability,
-    never a name.
+    which tell which libraries were loaded, unless they lie in a folder registered as private.
+    A name may hold blanks, quotes, dots and known extensions, so a path runs through every "/"
+    of its line, and its last name up to the end of the line unless a known extension ends it: a
+    doubt costs readability, never a name.
 
     Any thread; the registered names are guarded by a lock.
 */
@@ -28,6 +29,10 @@ public:
 
     /** A name the product gives a folder of its own (e.g. "Presets"): kept readable in paths. */
     static void addReadableName (const juce::String& name);
+
+    /** A folder where the user keeps files under names of their own (a library root), wherever
+        it is: every path under it is anonymised, even below the system's folders. */
+    static void addPrivateFolder (const juce::String& path);
 
     /** An extension (without the dot) of files the product handles (e.g. "preset"): kept
         readable, and it marks where a path's last name ends. */

@@ -1,5 +1,7 @@
 #include "qvf_core/SystemErrorBuffer.h"
 
+#include "qvf_core/PlatformFolders.h"
+
 namespace qvf
 {
 namespace
@@ -9,7 +11,7 @@ juce::String findErrorLogFile()
     const auto file = juce::File::getSpecialLocation (juce::File::userHomeDirectory)
                           .getChildFile (SystemErrorBuffer::errorLogFileName);
 
-    return file.existsAsFile() ? file.getFullPathName() : juce::String();
+    return isUsableOptInFile (file) ? file.getFullPathName() : juce::String();
 }
 } // namespace
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <pluginterfaces/base/ipluginbase.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
 #include <pluginterfaces/vst/ivstunits.h>
@@ -373,4 +375,44 @@ TEST (ProcessorHosting, aMonoInputComesOutOnBothChannels)
         ASSERT_NEAR (buffer.getSample (1, i), buffer.getSample (0, i), 1.0e-6f) << i;
 
     plugin->releaseResources();
+}
+
+// A project whose stored width is not a finite number: the host keeps the width it had, the
+// other parameters restore, and the next save holds finite numbers only.
+TEST (ProcessorHosting, aRestoredStateWithANonFiniteValueKeepsThatParameterAndSavesFiniteValues)
+{
+    auto plugin = HostedPlugin::instantiate();
+    ASSERT_NE (plugin, nullptr);
+    plugin->prepareToPlay (48000.0, 512);
+    auto& parameters = plugin->getParameters();
+
+    parameters[0]->setValue (0.5f); // width 1.5
+    HostedPlugin::processSilence (*plugin);
+    const auto widthNode = [] (const juce::MemoryBlock& hostState)
+    { return HostedPlugin::readPluginState (hostState).getChildWithName ("params").getChildWithName ("0").getChildWithName ("value"); };
+    ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return (double) widthNode (HostedPlugin::saveState (*plugin))["value"] == 1.5; }));
+    const auto saved = HostedPlugin::saveState (*plugin);
+
+    for (const auto* text : { "nan", "NaN dB", "inf", "-1e999" })
+    {
+        SCOPED_TRACE (text);
+        auto state = HostedPlugin::readPluginState (saved).createCopy();
+        state.getChildWithName ("params").getChildWithName ("0").getChildWithName ("value").setProperty ("value", text, nullptr);
+        state.getChildWithName ("params").getChildWithName ("2").getChildWithName ("value").setProperty ("value", 0.5, nullptr);
+        const auto damaged = HostedPlugin::withPluginState (saved, state);
+        ASSERT_FALSE (damaged.isEmpty());
+
+        plugin->setStateInformation (damaged.getData(), (int) damaged.getSize());
+
+        EXPECT_NEAR (parameters[0]->getValue(), 0.5f, 1.0e-6f);
+        EXPECT_NEAR (parameters[2]->getValue(), 0.75f, 1.0e-6f);
+
+        const auto params = HostedPlugin::readPluginState (HostedPlugin::saveState (*plugin)).getChildWithName ("params");
+
+        for (const auto& parameter : params)
+            EXPECT_TRUE (std::isfinite ((double) parameter.getChildWithName ("value")["value"])) << parameter.getType().toString();
+
+        EXPECT_EQ ((double) params.getChildWithName ("0").getChildWithName ("value")["value"], 1.5);
+    }
 }

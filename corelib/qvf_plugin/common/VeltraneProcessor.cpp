@@ -28,7 +28,7 @@ struct DebugLog
         {
             const auto logFile = juce::File::getSpecialLocation (juce::File::userHomeDirectory)
                                      .getChildFile (VeltraneProcessor::debugLogFileName);
-            return DebugLog { logFile, logFile.existsAsFile() };
+            return DebugLog { logFile, isUsableOptInFile (logFile) };
         }();
 
         return log;
@@ -228,6 +228,7 @@ juce::MemoryBlock VeltraneProcessor::saveCurrentState()
 {
     // Objects are serialised into a copy: the live tree keeps them as they are.
     auto copy = store.getCurrent().getNode().createCopy();
+    PluginParameterDatabase::replaceNonFiniteValues (copy, store.getRoot());
     serializeObjectsInTree (copy);
 
     juce::MemoryBlock chunk;

@@ -25,7 +25,8 @@ constexpr const char* defaultPresetName = "Default";
 constexpr const char* noData = "getDataFromPlugin()";
 constexpr const char* cannotDecode = "Could not decode data (deserializeValueTree).";
 constexpr const char* notXml = "This preset file could not be read: ";
-constexpr const char* wrongRoot = "This file is not a preset: its outermost element is \"%s\", not \"current\".";
+// Nothing read from a refused file goes into the message: it reaches error reports.
+constexpr const char* wrongRoot = "This file is not a preset: its outermost element is not \"current\".";
 
 void removeAllChildrenOfType (juce::ValueTree& tree, const juce::Identifier& type)
 {
@@ -150,7 +151,7 @@ juce::Result ConfigurationTarget::loadFile (const LibraryFile::Ptr& file)
     auto tree = juce::ValueTree::fromXml (*xml);
 
     if (! tree.hasType (rootType))
-        return juce::Result::fail (juce::String (wrongRoot).replace ("%s", xml->getTagName()));
+        return juce::Result::fail (wrongRoot);
 
     if (tree.getChildWithName (identType).getProperty (typeTagProperty).toString() != typeTag)
         QVF_LOG_MESSAGE (LogLevel::error, wrongKindMessage, {});
@@ -296,6 +297,7 @@ void ConfigurationTarget::addLibraryRoot (const juce::String& locationTemplate, 
     // A relative path would land wherever the host happens to run: such a root has no place and
     // is reported as missing.
     const auto folder = juce::File::isAbsolutePath (expanded) ? juce::File (expanded) : juce::File();
+    ReportAnonymiser::addPrivateFolder (folder.getFullPathName());
 
     LibraryFile::Ptr root (new LibraryDiskFile (folder, displayName, library, true));
     const juce::ReferenceCountedObjectPtr<LibraryRootLocation> location (new LibraryRootLocation (root, flags));

@@ -36,6 +36,7 @@ void PluginPresetConfigurationTarget::refresh()
 juce::String PluginPresetConfigurationTarget::getDataFromPlugin (juce::ValueTree& out)
 {
     out = getStore().getCurrent().getNode().createCopy();
+    PluginParameterDatabase::replaceNonFiniteValues (out, getStore().getRoot());
     return {};
 }
 

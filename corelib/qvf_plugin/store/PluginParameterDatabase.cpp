@@ -8,6 +8,8 @@
 #include "qvf_plugin/store/UiDefinition.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace qvf
 {
@@ -42,10 +44,7 @@ juce::Identifier indexType (int index)
     return juce::Identifier (juce::String (index));
 }
 
-float toPlain (const juce::var& stored)
-{
-    return static_cast<float> (static_cast<double> (stored));
-}
+constexpr const char* unusableValueMessage = "A stored value of parameter %s is not a finite number: the parameter keeps its value.";
 
 // A void value counts as missing: an observer that re-binds inside a replaced state creates the
 // property it watches with a void value before the missing parameters are filled in.
@@ -99,10 +98,17 @@ PluginParameterDatabase::PluginParameterDatabase (AutomationStatus& automationSt
         representations[i] = representation;
         indexTypes[i] = indexType (index);
 
-        const float stored = readStoredValue (index);
+        const auto read = readStoredValue (index);
+        const float stored = read.value_or (representation->defaultValue);
         hostValues[i].store (stored, std::memory_order_relaxed);
         targets[i].store (stored, std::memory_order_relaxed);
         smoother.addEntry (representation.get(), &targets[i], stored);
+
+        if (! read.has_value())
+        {
+            auto node = findValueNode (index);
+            keepValueOfUnusableStoredValue (index, node, stored);
+        }
     }
 
     startTimer (timerIntervalMs);
@@ -146,9 +152,18 @@ juce::ValueTree PluginParameterDatabase::findValueNode (int index) const
     return paramsFixation.getNode().getChildWithName (indexTypes[static_cast<size_t> (index)]).getChildWithName (valueType);
 }
 
-float PluginParameterDatabase::readStoredValue (int index) const
+std::optional<float> PluginParameterDatabase::readStoredValue (int index) const
 {
-    return toPlain (findValueNode (index).getProperty (valueProperty));
+    return readPlainValue (findValueNode (index).getProperty (valueProperty));
+}
+
+void PluginParameterDatabase::keepValueOfUnusableStoredValue (int index, juce::ValueTree& valueNode, float kept)
+{
+    QVF_LOG_MESSAGE (LogLevel::info, unusableValueMessage, representations[static_cast<size_t> (index)]->name);
+
+    // The host already has the kept value: nothing travels back to it.
+    const juce::ScopedValueSetter<bool> quiet (forwardStoreChanges, false);
+    valueNode.setProperty (valueProperty, static_cast<double> (kept), nullptr);
 }
 
 void PluginParameterDatabase::timerCallback()
@@ -163,11 +178,11 @@ void PluginParameterDatabase::timerCallback()
         if (! node.isValid())
             continue;
 
-        const float stored = toPlain (node.getProperty (valueProperty));
+        const auto stored = readPlainValue (node.getProperty (valueProperty));
         const float host = hostValues[static_cast<size_t> (index)].load (std::memory_order_relaxed);
 
-        // An ordered comparison: a NaN on either side counts as equal and is not copied.
-        if (host < stored || host > stored)
+        // A stored value that is no finite number is the host's to replace.
+        if (! stored.has_value() || host < *stored || host > *stored)
             node.setProperty (valueProperty, static_cast<double> (host), nullptr);
     }
 }
@@ -190,7 +205,15 @@ void PluginParameterDatabase::forwardStoreChange (juce::ValueTree& tree, const j
     if (representation == nullptr) // a change heard before construction has finished
         return;
 
-    const float plain = representation->clampToRange (toPlain (tree.getProperty (valueProperty)));
+    const auto stored = readPlainValue (tree.getProperty (valueProperty));
+
+    if (! stored.has_value())
+    {
+        keepValueOfUnusableStoredValue (index, tree, hostValues[static_cast<size_t> (index)].load (std::memory_order_relaxed));
+        return;
+    }
+
+    const float plain = representation->clampToRange (*stored);
     notifyHost (index, representation->normalise (plain), ! automationStatus.isInGesture (index));
 }
 
@@ -203,7 +226,16 @@ void PluginParameterDatabase::applyParameterFromTree()
         if (representation == nullptr)
             return;
 
-        const float plain = representation->clampToRange (readStoredValue (index));
+        const auto stored = readStoredValue (index);
+
+        if (! stored.has_value())
+        {
+            auto node = findValueNode (index);
+            keepValueOfUnusableStoredValue (index, node, hostValues[static_cast<size_t> (index)].load (std::memory_order_relaxed));
+            continue;
+        }
+
+        const float plain = representation->clampToRange (*stored);
         notifyHost (index, representation->normalise (plain), false);
     }
 }
@@ -326,6 +358,41 @@ void PluginParameterDatabase::ensureDefinedParameterNodes (juce::ValueTree& stor
 
     for (const auto& representation : defined)
         ensureParameterNode (storeRoot, *representation);
+}
+
+std::optional<float> PluginParameterDatabase::readPlainValue (const juce::var& stored)
+{
+    const auto number = static_cast<double> (stored);
+
+    if (! std::isfinite (number))
+        return std::nullopt;
+
+    constexpr auto largest = static_cast<double> (std::numeric_limits<float>::max());
+    return static_cast<float> (juce::jlimit (-largest, largest, number));
+}
+
+void PluginParameterDatabase::replaceNonFiniteValues (juce::ValueTree& state, const juce::ValueTree& storeRoot)
+{
+    for (auto parameter : state.getChildWithName (paramsType))
+    {
+        auto value = parameter.getChildWithName (valueType);
+
+        if (! value.isValid() || readPlainValue (value.getProperty (valueProperty)).has_value())
+            continue;
+
+        const auto* info = dynamic_cast<ParameterRepresentation*> (storeRoot.getChildWithName (parameterInfoType)
+                                                                       .getChildWithName (parameter.getType())
+                                                                       .getProperty (infoProperty)
+                                                                       .getObject());
+
+        QVF_LOG_MESSAGE (LogLevel::error, "A non-finite value of parameter %s was about to be written: the default is written instead.",
+                         parameter.getType().toString());
+
+        if (info != nullptr)
+            value.setProperty (valueProperty, static_cast<double> (info->defaultValue), nullptr);
+        else
+            value.removeProperty (valueProperty, nullptr);
+    }
 }
 
 juce::String PluginParameterDatabase::getValuePath (int index)

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace qvf
@@ -22,7 +23,9 @@ class UiDefinition;
     value is sent to the host at once, inside the change (inside a begin/end gesture unless a
     control is dragging that parameter); a value the host set reaches the target at once and is
     copied into the store by a 50 ms timer, without being echoed back to the host. When the whole
-    live state is replaced every parameter is sent to the host, without gestures.
+    live state is replaced every parameter is sent to the host, without gestures. A stored value
+    that is not a finite number (from a damaged preset or state) is never used: the parameter
+    keeps its value, which goes back into the store, so host, controls and sound agree.
 
     The static functions below define parameters and bindings while the store is built, and find
     them again afterwards.
@@ -111,12 +114,25 @@ public:
     /** The path of a parameter's stored value, as it is bound in the definition. */
     static juce::String getValuePath (int index);
 
+    /** How a stored value (a number, or the text of one from a preset or a host's state) becomes a
+        parameter's plain value. Nothing when it is not a finite number ("nan", "NaN dB", "inf",
+        "-1e999"): such a value is never used. A finite number beyond single precision goes to the
+        largest float of its sign; a missing value reads 0. Any thread. */
+    static std::optional<float> readPlainValue (const juce::var& stored);
+
+    /** For a copy of the live state about to be written (a preset, the host's state): a
+        parameter value that is not a finite number becomes the parameter's default (as defined
+        under the store root's "parameter_info"), logged, so that no file or chunk ever holds one.
+        Message thread. */
+    static void replaceNonFiniteValues (juce::ValueTree& state, const juce::ValueTree& storeRoot);
+
 private:
     void timerCallback() override;
     void forwardStoreChange (juce::ValueTree& tree, const juce::Identifier& property);
     void applyParameterFromTree();
     juce::ValueTree findValueNode (int index) const;
-    float readStoredValue (int index) const;
+    std::optional<float> readStoredValue (int index) const;
+    void keepValueOfUnusableStoredValue (int index, juce::ValueTree& valueNode, float kept);
     void notifyHost (int index, float normalisedValue, bool wrapInGesture);
 
     bool isValidIndex (int index) const noexcept { return juce::isPositiveAndBelow (index, numParameters); }

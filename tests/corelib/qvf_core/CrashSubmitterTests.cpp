@@ -1,5 +1,6 @@
 // The crash-report submitter against a loopback HTTP server started by each test: what a post
 // carries, what is refused, the report allowance, and the crash-log scan with its time stamp.
+#include "qvf_core/OutsideXml.h"
 #include "qvf_core/PlatformFolders.h"
 #include "qvf_core/ReportAnonymiser.h"
 
@@ -91,6 +92,61 @@ TEST_F (CrashSubmitterTest, noFieldThatLeavesNamesTheHomeFolderOrAFolderOrPreset
     for (const auto& value : post.getParameterValues())
         for (const auto& secret : { home.getRoot().getFullPathName(), juce::String ("ACME"), juce::String ("Secret"), juce::String ("Mix for") })
             EXPECT_FALSE (value.contains (secret)) << value;
+}
+
+// Names may hold anything a file system allows: known extensions, blanks, quotes, other scripts.
+// Each name under the home folder or a library root leaves as "<name>", and nothing read from a
+// refused preset leaves at all.
+TEST_F (CrashSubmitterTest, aReportCarriesNoUserChosenNameWhateverItsCharactersOrWhateverTheRefusedFileHolds)
+{
+    ScopedPostSink sink;
+    setEndpoint ("https://reports.example.com/report");
+    qvf::ReportAnonymiser::addReadableExtension ("preset");
+
+    const auto homePath = home.getHome().getFullPathName();
+    const auto libraryRoot = juce::String ("/opt/ACME Corp Library");
+    qvf::ReportAnonymiser::addPrivateFolder (libraryRoot);
+
+    struct Case
+    {
+        juce::String text, anonymous;
+    };
+
+    const Case cases[] = {
+        { "loading " + homePath + "/Projects/Vocals.wav takes for ACME Corp/Lead.preset failed",
+          "loading ~/<name>/<name>/<name>.preset failed" },
+        { "(the preset file " + homePath + "/Mix \"ACME\" it's.aiff.preset: not XML)",
+          "(the preset file ~/<name>.preset: not XML)" },
+        { "file " + homePath + "/Secret, Inc./ACME (final).flac done/Take 1.preset", "file ~/<name>/<name>/<name>.preset" },
+        { juce::String::fromUTF8 ("\"") + homePath + juce::String::fromUTF8 ("/Kl\xc3\xa4nge f\xc3\xbcr ACME/\xe6\xb7\xb7\xe9\x9f\xb3 Secret.preset\""),
+          "\"~/<name>/<name>.preset\"" },
+        { "moving '" + homePath + "/Secret A.preset' to '" + homePath + "/ACME B.preset'", "moving '~/<name>.preset' to '~/<name>.preset'" },
+        { "root " + libraryRoot + "/Clients/ACME Corp.preset is missing", "root /<name>/<name>/<name>/<name>.preset is missing" },
+    };
+
+    juce::String reason;
+    EXPECT_EQ (qvf::OutsideXml::parse ("<current><ACME_Corp_Secret_Root Secret_attribute></current>", "a refused preset", &reason), nullptr);
+
+    const juce::String refused = "This preset file could not be read: " + reason;
+    getSubmitter().submitReport (refused);
+
+    for (const auto& c : cases)
+        getSubmitter().submitReport (c.text);
+
+    ASSERT_TRUE (waitUntilIdle());
+
+    const juce::ScopedLock sl (sunkPostsLock);
+    ASSERT_EQ (sunkPosts.size(), std::size (cases) + 1);
+
+    for (size_t i = 0; i < std::size (cases); ++i)
+        EXPECT_EQ (sunkPosts[i + 1].getParameterValues()[0], cases[i].anonymous) << cases[i].text;
+
+    for (const auto& post : sunkPosts)
+        for (const auto& value : post.getParameterValues())
+            for (const auto* secret : { "ACME", "Secret", "Vocals", "takes", "Lead", "Mix", "final", "Take", "Clients" })
+                EXPECT_FALSE (value.contains (secret)) << value;
+
+    EXPECT_TRUE (sunkPosts.front().getParameterValues()[0].startsWith ("This preset file could not be read: ")) << refused;
 }
 
 TEST_F (CrashSubmitterTest, aProcessSendsThirtyOneReportsAndNoMoreEvenWithANewSubmitter)

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <sys/stat.h>
+
 namespace
 {
 using qvf::test::ScopedEnvironmentVariable;
@@ -96,5 +100,58 @@ TEST (PlatformFolders, appendingNeverCreatesTheFile)
     juce::MemoryBlock bytes;
     file.loadFileAsData (bytes);
     EXPECT_EQ (bytes.toString(), juce::String::fromUTF8 ("old\r\none\r\ntwo\r\ncaf\xc3\xa9\r\n"));
+}
+// Only what the user made as a plain file switches an opt-in log on: a FIFO would block the
+// writer (the host's thread) until someone reads it, a device would swallow the lines.
+TEST (PlatformFolders, onlyARegularFileIsAUsableOptInFile)
+{
+    const ScopedTemporaryHome home;
+    const auto place = home.getRoot().getChildFile ("log.txt");
+
+    struct Case
+    {
+        const char* name;
+        std::function<bool()> make;
+        bool usable;
+    };
+
+    const Case cases[] = {
+        { "a regular file", [&]
+          { return place.create().wasOk(); },
+          true },
+        { "a link to a regular file", [&]
+          { return home.getRoot().getChildFile ("target.txt").create().wasOk() && home.getRoot().getChildFile ("target.txt").createSymbolicLink (place, true); },
+          true },
+        { "nothing", []
+          { return true; },
+          false },
+        { "a folder", [&]
+          { return place.createDirectory().wasOk(); },
+          false },
+        { "a FIFO", [&]
+          { return ::mkfifo (place.getFullPathName().toRawUTF8(), 0600) == 0; },
+          false },
+        { "a link to a device", [&]
+          { return juce::File ("/dev/null").createSymbolicLink (place, true); },
+          false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        place.deleteRecursively();
+        ASSERT_TRUE (c.make());
+
+        EXPECT_EQ (qvf::isUsableOptInFile (place), c.usable);
+
+        // Writing to the FIFO is tried in a child process, where a regression cannot hang the tests
+        // (the product's log files).
+        if (std::string (c.name) != "a FIFO")
+        {
+            EXPECT_EQ (qvf::appendLineToExistingFile (place, "line"), c.usable);
+        }
+    }
+
+    place.deleteRecursively();
 }
 } // namespace

@@ -615,5 +615,56 @@ TEST_F (DefaultPresetTest, theLibraryIsReadOnlyOnlyWhenEveryRootIs)
     const test::ScopedReadOnlyFolders readOnly ({ folder ("user"), folder ("factory"), folder ("extra"), getSharedDataFolder() });
     EXPECT_TRUE (target->isReadOnly());
 }
+// Whatever reached the live state, a preset is never written with a parameter value that is not
+// a finite number: the parameter's default goes in its place.
+TEST_F (ConfigurationTargetTest, aSavedPresetHoldsOnlyFiniteParameterValues)
+{
+    for (const auto& value : { juce::var ("nan"), juce::var ("NaN dB"), juce::var ("-1e999"), juce::var (std::numeric_limits<double>::infinity()) })
+    {
+        SCOPED_TRACE (value.toString());
+        live().getChildWithName ("params").getChildWithName ("0").getChildWithName ("value").setProperty ("value", value, nullptr);
+
+        ASSERT_TRUE (save ("Saved").wasOk());
+        const auto xml = juce::parseXML (getUserRootFolder().getChildFile ("Saved.preset"));
+        ASSERT_NE (xml, nullptr);
+        EXPECT_EQ (xml->getChildByName ("params")->getChildByName ("0")->getChildByName ("value")->getDoubleAttribute ("value"), 1.0);
+
+        // The live state is the database's to mend, not the writer's.
+        EXPECT_FALSE (std::isfinite ((double) live().getChildWithName ("params").getChildWithName ("0").getChildWithName ("value")["value"]));
+        takePendingErrors();
+    }
+}
+
+// The load's answer reaches the error display and, with the user's consent, an error report:
+// nothing the refused file holds (its element names, attributes, text) goes into it.
+TEST_F (ConfigurationTargetTest, theAnswerToARefusedPresetHoldsNothingReadFromIt)
+{
+    const char* documents[] = {
+        "<ACME_Corp_Secret_Root><params/></ACME_Corp_Secret_Root>",
+        "<current><ACME_Corp_Secret x=\"1\" ACME_Secret_attribute></current>",
+        "<current ACME_Secret=\"1\"><a\x01"
+        "ACME_Secret/></current>",
+    };
+
+    for (const auto* document : documents)
+    {
+        SCOPED_TRACE (document);
+        writePreset ("Refused.preset", document);
+        takePendingErrors();
+
+        const auto result = load ("Refused.preset");
+        ASSERT_TRUE (result.failed());
+
+        juce::StringArray answers { result.getErrorMessage() };
+
+        for (const auto& entry : takePendingErrors())
+            answers.add (entry.message);
+
+        for (const auto& answer : answers)
+            for (const auto* secret : { "ACME", "Secret" })
+                EXPECT_FALSE (answer.contains (secret)) << answer;
+    }
+}
+
 } // namespace
 } // namespace qvf

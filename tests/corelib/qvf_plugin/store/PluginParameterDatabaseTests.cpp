@@ -295,3 +295,106 @@ TEST (PluginParameterDatabase, missingDefinitionIsLoggedAndGetsAPlaceholder)
     EXPECT_TRUE (qvf::test::takePendingErrors().empty()); // information only: nothing for the user
 }
 } // namespace
+
+//==============================================================================
+// Stored values that are not finite numbers, as a damaged preset or host state holds them: in
+// text, as XML gives them, and as a number.
+namespace
+{
+const juce::var nonFiniteValues[] = { "nan", "NaN dB", "inf", "-inf", "-1e999", "1e999", std::numeric_limits<double>::quiet_NaN() };
+} // namespace
+
+TEST_F (DatabaseTest, aStoredValueThatIsNotAFiniteNumberIsIgnoredAndTheParameterKeepsItsValue)
+{
+    processor.setParameter (0, 0.5f); // width 1.5
+    ASSERT_TRUE (waitForStored (0, 1.5));
+
+    for (const auto& value : nonFiniteValues)
+    {
+        SCOPED_TRACE (value.toString());
+
+        // A whole state: the other parameters load.
+        juce::ValueTree state ("current");
+        auto params = state.getOrCreateChildWithName ("params", nullptr);
+
+        for (auto [index, stored] : { std::pair { 0, value }, { 1, juce::var (0.5) } })
+        {
+            juce::ValueTree parameter { juce::Identifier (juce::String (index)) };
+            parameter.appendChild (juce::ValueTree ("value").setProperty ("value", stored, nullptr), nullptr);
+            params.appendChild (parameter, nullptr);
+        }
+
+        processor.takeEvents();
+        ASSERT_TRUE (harness.store->getCurrent().replaceWith (state));
+
+        // The host may hear the width again, but only as it was.
+        for (const auto& event : processor.takeEvents())
+            if (event.startsWith ("change 0 "))
+            {
+                EXPECT_EQ (event, "change 0 0.5");
+            }
+
+        EXPECT_EQ (target (0), 1.5f);
+        EXPECT_EQ (stored (0), 1.5);
+        EXPECT_EQ (target (1), 0.5f);
+
+        // One value, as a control or an observer writes it.
+        writeFromControl (1, 0.25);
+        valueNode (1).setProperty ("value", value, nullptr);
+
+        EXPECT_EQ (joined (processor.takeEvents()), "begin 1, change 1 0.625, end 1");
+        EXPECT_EQ (target (1), 0.25f);
+        EXPECT_EQ (stored (1), 0.25);
+
+        // Nothing is left for the timer to carry either way.
+        qvf::test::pumpMessages (2 * PluginParameterDatabase::timerIntervalMs);
+        EXPECT_EQ (stored (0), 1.5);
+        EXPECT_EQ (stored (1), 0.25);
+        EXPECT_EQ (joined (processor.takeEvents()), "");
+    }
+}
+
+class NonFiniteRestoredStateTest : public DatabaseTest
+{
+protected:
+    NonFiniteRestoredStateTest()
+        : DatabaseTest ([] (Store& s)
+                        { qvf::test::defineStereoParameters (s); },
+                        [] (StoreHarness& h)
+                        {
+                            h.current().getChildWithName ("params").getChildWithName ("2").getChildWithName ("value").setProperty ("value", "inf", nullptr);
+                        })
+    {
+    }
+};
+
+TEST_F (NonFiniteRestoredStateTest, aDatabaseBuiltOnANonFiniteValueStartsFromTheDefault)
+{
+    EXPECT_EQ (target (2), 0.0f);
+    EXPECT_EQ (database->getSmoother().getEntry (2).valueCopy, 0.0f);
+    EXPECT_EQ (stored (2), 0.0);
+}
+
+TEST (PluginParameterDatabaseValues, storedValuesReadAsFiniteSinglePrecisionNumbersOrNotAtAll)
+{
+    struct Case
+    {
+        juce::var stored;
+        std::optional<float> plain;
+    };
+
+    const Case cases[] = {
+        { "1.5", 1.5f },
+        { 2, 2.0f },
+        { {}, 0.0f }, // missing
+        { "1e300", std::numeric_limits<float>::max() },
+        { -1.0e300, -std::numeric_limits<float>::max() },
+        { std::numeric_limits<double>::infinity(), std::nullopt },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (PluginParameterDatabase::readPlainValue (c.stored), c.plain) << c.stored.toString();
+
+    for (const auto& value : nonFiniteValues)
+        EXPECT_EQ (PluginParameterDatabase::readPlainValue (value), std::nullopt) << value.toString();
+}
