@@ -21,7 +21,9 @@ struct CurrentMirrorTest : public ::testing::Test
         auto live = juce::ValueTree (current.getNode());
         live.setProperty ("mark", "start", nullptr);
         live.appendChild (juce::ValueTree ("other").setProperty ("mode", 1, nullptr), nullptr);
-        live.appendChild (juce::ValueTree ("params").appendChild (juce::ValueTree ("0").appendChild (juce::ValueTree ("value").setProperty ("value", 1.0, nullptr), nullptr), nullptr), nullptr);
+        juce::ValueTree parameter ("0");
+        parameter.appendChild (juce::ValueTree ("value").setProperty ("value", 1.0, nullptr), nullptr);
+        live.getOrCreateChildWithName ("params", nullptr).appendChild (parameter, nullptr);
         store.appendChild (juce::ValueTree ("definition").setProperty ("d", 1, nullptr), nullptr);
     }
 
@@ -71,7 +73,11 @@ TEST_F (CurrentMirrorTest, followsEveryKindOfChangeInsideTheLiveNode)
         { "a property removed", [] (juce::ValueTree t)
           { t.removeProperty ("mark", nullptr); } },
         { "a child added with children", [] (juce::ValueTree t)
-          { t.appendChild (juce::ValueTree ("__metadata").setProperty ("name", "Warm", nullptr).appendChild (juce::ValueTree ("tags"), nullptr), nullptr); } },
+          {
+              juce::ValueTree metadata ("__metadata");
+              metadata.setProperty ("name", "Warm", nullptr).appendChild (juce::ValueTree ("tags"), nullptr);
+              t.appendChild (metadata, nullptr);
+          } },
         { "a property of the new child", [] (juce::ValueTree t)
           { t.getChildWithName ("__metadata").setProperty ("name", "Cold", nullptr); } },
         { "children moved", [] (juce::ValueTree t)
