@@ -27,8 +27,13 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <functional>
+#include <iterator>
 #include <optional>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -620,12 +625,17 @@ bool saveThroughTheDialog (juce::Component& editor, const juce::String& name)
     return clickEditorAt (editor, saveItemCentre) && typeIntoTheNameDialog (editor, name);
 }
 
+/** The preset name a state tree ("current") holds. */
+juce::String storedPresetName (const juce::ValueTree& state)
+{
+    return qvf::ConfigMetadata (state, PanowranglerAudioProcessor::presetMetadataTag).getName();
+}
+
 /** The name stored in a preset file; empty when the file is no preset. */
 juce::String storedPresetName (const juce::File& preset)
 {
     const auto xml = juce::parseXML (preset);
-    return xml != nullptr ? qvf::ConfigMetadata (juce::ValueTree::fromXml (*xml), PanowranglerAudioProcessor::presetMetadataTag).getName()
-                          : juce::String();
+    return xml != nullptr ? storedPresetName (juce::ValueTree::fromXml (*xml)) : juce::String();
 }
 
 /** The stored value of the host parameter with the index in a state tree ("current"). */
@@ -726,6 +736,150 @@ TEST_F (EditorHosting, savingUnderAnExistingNameAsksBeforeItReplacesTheFile)
     EXPECT_NE (storedParameter (juce::ValueTree::fromXml (first), 0), live);
     EXPECT_EQ (storedParameter (preset, 0), live) << "the file holds the moved parameter";
     EXPECT_EQ (home.userPresetsFolder().getNumberOfChildFiles (juce::File::findFiles), 1);
+
+    close (*instance);
+}
+
+// JUCE's hosting holds its message-manager lock while it calls the plug-in from a host thread;
+// with the editor open the plug-in's messages run on the host's message thread, held up meanwhile.
+struct HostThreadSave
+{
+    juce::MemoryBlock state;
+    double milliseconds = 0.0;
+};
+
+/** Runs the host's saves on a thread of its own while the message thread keeps pumping; empty
+    (and a test failure) when they never return. */
+std::vector<HostThreadSave> saveFromAHostThread (std::function<std::vector<HostThreadSave>()> saves)
+{
+    std::atomic<bool> hostDone { false };
+    std::vector<HostThreadSave> answers;
+
+    std::thread host ([&]
+                      {
+        answers = saves();
+        hostDone = true; });
+
+    if (! qvf::test::pumpUntil ([&]
+                                { return hostDone.load(); },
+                                20000))
+    {
+        host.detach();
+        ADD_FAILURE() << "the host thread's saves never returned";
+        return {};
+    }
+
+    host.join();
+    return answers;
+}
+
+HostThreadSave timedSave (juce::AudioPluginInstance& instance)
+{
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    auto state = HostedPlugin::saveState (instance);
+    return { std::move (state), juce::Time::getMillisecondCounterHiRes() - start };
+}
+
+// Far below the wait for a message thread that never comes, and generous for a loaded machine.
+constexpr double hostThreadSaveBoundMs = 1000.0;
+
+juce::var storedRouting (const juce::ValueTree& state)
+{
+    return state.getChildWithName ("other").getChildWithName ("input_routing")["channel_input_routing"];
+}
+
+TEST_F (EditorHosting, savesFromAHostThreadAnswerAtOnceWithTheHostsValuesAndThePresetLoadedInTheEditor)
+{
+    const auto placed = openPlaced();
+    auto* instance = placed.instance;
+    auto* editor = placed.editor;
+    ASSERT_NE (editor, nullptr);
+    ASSERT_EQ (editor->getWidth(), 285);
+
+    // Two presets, the first one routed "SWAP" at width 0.3; the live state is named after the second.
+    ASSERT_TRUE (saveThroughTheDialog (*editor, "A Routed"));
+    const auto routed = home.userPresetsFolder().getChildFile (juce::String ("A Routed.") + PanowranglerAudioProcessor::presetExtension);
+    ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return routed.existsAsFile(); }));
+    {
+        auto preset = juce::ValueTree::fromXml (routed.loadFileAsString());
+        ASSERT_TRUE (preset.isValid());
+        preset.getChildWithName ("other").getChildWithName ("input_routing").setProperty ("channel_input_routing", 2, nullptr);
+        preset.getChildWithName ("params").getChildWithName ("0").getChildWithName ("value").setProperty ("value", 0.3, nullptr);
+        ASSERT_TRUE (routed.replaceWithText (preset.toXmlString()));
+    }
+
+    const auto plain = home.userPresetsFolder().getChildFile (juce::String ("B Plain.") + PanowranglerAudioProcessor::presetExtension);
+    ASSERT_TRUE (pumpUntilShown (*editor, [&] (const juce::Image& shown)
+                                 { return ! showsNameField (shown); }));
+    ASSERT_TRUE (saveThroughTheDialog (*editor, "B Plain"));
+    ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return plain.existsAsFile(); }));
+
+    // A save on the message thread, then the routed preset loaded through the top bar's arrow.
+    const auto early = HostedPlugin::readPluginState (HostedPlugin::saveState (*instance));
+    ASSERT_EQ (storedPresetName (early), "B Plain");
+    ASSERT_NE (storedRouting (early), juce::var (2));
+
+    // One click: the two presets take turns, so a second one would bring the other back.
+    const auto shownRouted = drawnTopBarName ("A ROUTED");
+    ASSERT_TRUE (clickEditorAt (*editor, { 48 + 189 - 23, 23 }));
+    ASSERT_TRUE (pumpUntilShown (*editor, [&] (const juce::Image& shown)
+                                 { return showsTopBarName (shown, shownRouted); }));
+
+    // The host moves the width twice from its thread, and saves after each move.
+    const double widths[] = { 1.5, 2.7 };
+    const auto answers = saveFromAHostThread ([&]
+                                              {
+        std::vector<HostThreadSave> saves;
+
+        for (const auto width : widths)
+        {
+            instance->getParameters()[0]->setValue ((float) width / 3.0f);
+            HostedPlugin::processSilence (*instance);
+            saves.push_back (timedSave (*instance));
+        }
+
+        return saves; });
+
+    ASSERT_EQ (answers.size(), std::size (widths));
+
+    for (size_t i = 0; i < answers.size(); ++i)
+    {
+        const auto state = HostedPlugin::readPluginState (answers[i].state);
+        EXPECT_LT (answers[i].milliseconds, hostThreadSaveBoundMs) << "save " << i;
+        EXPECT_NEAR ((double) storedParameter (state, 0), widths[i], 1.0e-5) << "save " << i;
+        EXPECT_EQ (storedRouting (state), juce::var (2)) << "save " << i;
+        EXPECT_EQ (storedPresetName (state), "A Routed") << "save " << i;
+    }
+
+    close (*instance);
+}
+
+TEST_F (EditorHosting, aFirstSaveFromAHostThreadHoldsTheStateAndRestores)
+{
+    const auto placed = openPlaced();
+    auto* instance = placed.instance;
+    ASSERT_NE (placed.editor, nullptr);
+
+    instance->getParameters()[0]->setValue (0.25f);
+    HostedPlugin::processSilence (*instance);
+
+    const auto answers = saveFromAHostThread ([&]
+                                              { return std::vector<HostThreadSave> { timedSave (*instance) }; });
+    ASSERT_EQ (answers.size(), 1u);
+    EXPECT_LT (answers[0].milliseconds, hostThreadSaveBoundMs);
+
+    const auto state = HostedPlugin::readPluginState (answers[0].state);
+    ASSERT_TRUE (state.isValid());
+    EXPECT_NEAR ((double) storedParameter (state, 0), 0.75, 1.0e-5);
+
+    // It restores into a second instance as a host loads the project.
+    auto* second = instantiate();
+    ASSERT_NE (second, nullptr);
+    second->setStateInformation (answers[0].state.getData(), (int) answers[0].state.getSize());
+    EXPECT_NEAR ((double) storedParameter (HostedPlugin::readPluginState (HostedPlugin::saveState (*second)), 0), 0.75, 1.0e-5);
+    EXPECT_NEAR (second->getParameters()[0]->getValue(), 0.25f, 1.0e-6f);
 
     close (*instance);
 }

@@ -210,35 +210,18 @@ void VeltraneProcessor::getStateInformation (juce::MemoryBlock& destData)
         }
     }
 
-    const BoundedMessageManagerLock lock (saveLockTimeoutMs);
+    // Taken from the store's mirror, never from the live tree: the message thread may be held up
+    // by the very host that asks, and a save must not wait for it. What the host set reaches the
+    // store only at the database's next tick, so it is written into the copy here; a stored value
+    // that is no finite number is replaced by the host's as well, so none is ever written.
+    auto state = store.copyCurrentState();
+    parameters.writeHostValuesInto (state);
 
-    if (! lock.isLocked())
-    {
-        QVF_LOG_MESSAGE (LogLevel::error, "The message thread stayed busy: the host saved the state %s.",
-                         "as it was last saved or restored");
-        const juce::ScopedLock guard (stateLock);
-        destData = lastKnownState;
-        return;
-    }
+    // Objects are serialised into the copy: the live tree keeps them as they are.
+    serializeObjectsInTree (state);
 
-    destData = saveCurrentState();
-}
-
-juce::MemoryBlock VeltraneProcessor::saveCurrentState()
-{
-    // Objects are serialised into a copy: the live tree keeps them as they are.
-    auto copy = store.getCurrent().getNode().createCopy();
-    PluginParameterDatabase::replaceNonFiniteValues (copy, store.getRoot());
-    serializeObjectsInTree (copy);
-
-    juce::MemoryBlock chunk;
-
-    if (const auto xml = copy.createXml())
-        copyXmlToBinary (*xml, chunk);
-
-    const juce::ScopedLock guard (stateLock);
-    lastKnownState = chunk;
-    return chunk;
+    if (const auto xml = state.createXml())
+        copyXmlToBinary (*xml, destData);
 }
 
 void VeltraneProcessor::setStateInformation (const void* data, int sizeInBytes)
@@ -327,7 +310,6 @@ void VeltraneProcessor::restoreFromXml (const juce::XmlElement& xml)
         removeSerializedObjects (tree);
 
     applyRestore (*target, tree);
-    saveCurrentState();
 }
 
 void VeltraneProcessor::applyRestore (ConfigurationTarget& target, const juce::ValueTree& state)

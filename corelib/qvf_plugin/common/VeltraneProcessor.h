@@ -41,10 +41,12 @@ namespace qvf
     answers the remaining juce::AudioProcessor operations.
 
     Threads. Construction, teardown, getStateInformation and setStateInformation may come from a
-    host thread: each holds JUCE's message-manager lock, so the "message thread only" parts below
-    them hold (a product adds its own steps to construction and teardown under the same lock, see
-    createPluginFilter and holdMessageManagerLockForTeardown). The block functions run on the audio
-    thread and take no lock; the parameter answers may run on any thread and take no lock.
+    host thread. All but getStateInformation hold JUCE's message-manager lock, so the "message
+    thread only" parts below them hold (a product adds its own steps to construction and teardown
+    under the same lock, see createPluginFilter and holdMessageManagerLockForTeardown); a save
+    reads the store's mirror instead, and never waits for the message thread. The block functions
+    run on the audio thread and take no lock; the parameter answers may run on any thread and take
+    no lock.
 */
 class VeltraneProcessor : public juce::AudioProcessor,
                           public CriticalThreadMessageHandler,
@@ -60,12 +62,9 @@ public:
     static constexpr int stateChunkHeaderSize = 8;
     static constexpr const char* debugLogFileName = "VeltraneDebugLog.txt";
 
-    /** How long a state call from a host thread waits for the message thread. A restore that
-        cannot have it by then is deferred; a save waits longer before answering from the state
-        last saved or restored, since a late answer is better than an old one while the message
-        thread is merely busy. */
+    /** How long a restore from a host thread waits for the message thread; a restore that cannot
+        have it by then is deferred. */
     static constexpr int restoreLockTimeoutMs = 100;
-    static constexpr int saveLockTimeoutMs = 2000;
 
     /** Builds the instance in the documented order: installs the product's identity for the
         process (it must outlive every instance), then crash submitter, router, job rings (their timer
@@ -121,10 +120,10 @@ public:
     JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
     //==============================================================================
-    /** Any thread (takes the message-manager lock, waiting at most saveLockTimeoutMs): the
-        store's "current" tree as a "VC2!" chunk. The live tree is not changed. While a deferred
-        restore waits, its tree is the answer; when the lock cannot be had, the state last saved
-        or restored is, and the wait is logged. */
+    /** Any thread but the audio thread, without waiting for the message thread: the store's
+        "current" tree as a "VC2!" chunk, holding every change the message thread made before the
+        call and every value the host set before it. The live tree is not changed. While a
+        deferred restore waits, its chunk is the answer. */
     void getStateInformation (juce::MemoryBlock& destData) override;
 
     /** Any thread (takes the message-manager lock): parses a "VC2!" chunk and applies its tree
@@ -192,8 +191,6 @@ private:
     void applyRestore (ConfigurationTarget& target, const juce::ValueTree& state);
     void restoreFromXml (const juce::XmlElement& xml);
 
-    /** The store's tree as a chunk, kept as the state last saved; message thread or lock holder. */
-    juce::MemoryBlock saveCurrentState();
     void handleAsyncUpdate() override;
 
     juce::SharedResourcePointer<LookAndFeelQV> lookAndFeel;
@@ -210,9 +207,8 @@ private:
     bool restoreRunning = false;
     std::optional<PendingRestore> restoreAfterRunning;
 
-    /** A restore a host thread gave while the message thread was held up, and the state last
-        saved or restored (the answer to a save that cannot have the message thread); any thread,
-        under stateLock. */
+    /** A restore a host thread gave while the message thread was held up; any thread, under
+        stateLock. */
     struct DeferredRestore
     {
         std::unique_ptr<juce::XmlElement> xml;
@@ -221,7 +217,6 @@ private:
 
     juce::CriticalSection stateLock;
     std::optional<DeferredRestore> deferredRestore;
-    juce::MemoryBlock lastKnownState;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VeltraneProcessor)
 };

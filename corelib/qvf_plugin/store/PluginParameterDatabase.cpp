@@ -149,7 +149,12 @@ const ParameterRepresentation* PluginParameterDatabase::getRepresentation (int i
 //==============================================================================
 juce::ValueTree PluginParameterDatabase::findValueNode (int index) const
 {
-    return paramsFixation.getNode().getChildWithName (indexTypes[static_cast<size_t> (index)]).getChildWithName (valueType);
+    return findValueNode (paramsFixation.getNode(), index);
+}
+
+juce::ValueTree PluginParameterDatabase::findValueNode (const juce::ValueTree& params, int index) const
+{
+    return params.getChildWithName (indexTypes[static_cast<size_t> (index)]).getChildWithName (valueType);
 }
 
 std::optional<float> PluginParameterDatabase::readStoredValue (int index) const
@@ -174,17 +179,32 @@ void PluginParameterDatabase::timerCallback()
     for (int index = 0; index < numParameters; ++index)
     {
         auto node = findValueNode (index);
-
-        if (! node.isValid())
-            continue;
-
-        const auto stored = readPlainValue (node.getProperty (valueProperty));
-        const float host = hostValues[static_cast<size_t> (index)].load (std::memory_order_relaxed);
-
-        // A stored value that is no finite number is the host's to replace.
-        if (! stored.has_value() || host < *stored || host > *stored)
-            node.setProperty (valueProperty, static_cast<double> (host), nullptr);
+        writeHostValue (node, index);
     }
+}
+
+void PluginParameterDatabase::writeHostValuesInto (juce::ValueTree& currentCopy) const
+{
+    const auto params = currentCopy.getChildWithName (paramsType);
+
+    for (int index = 0; index < numParameters; ++index)
+    {
+        auto node = findValueNode (params, index);
+        writeHostValue (node, index);
+    }
+}
+
+void PluginParameterDatabase::writeHostValue (juce::ValueTree& valueNode, int index) const
+{
+    if (! valueNode.isValid())
+        return;
+
+    const auto stored = readPlainValue (valueNode.getProperty (valueProperty));
+    const float host = hostValues[static_cast<size_t> (index)].load (std::memory_order_relaxed);
+
+    // A stored value that is no finite number is the host's to replace.
+    if (! stored.has_value() || host < *stored || host > *stored)
+        valueNode.setProperty (valueProperty, static_cast<double> (host), nullptr);
 }
 
 void PluginParameterDatabase::forwardStoreChange (juce::ValueTree& tree, const juce::Identifier& property)

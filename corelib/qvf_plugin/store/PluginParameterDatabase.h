@@ -32,7 +32,7 @@ class UiDefinition;
 
     Owned by the processor base, built after the store and the automation status. Construction,
     the timer and the store callbacks run on the message thread. The host-side functions
-    (setFromHost, getNormalisedTarget, getRepresentation) may run on any thread: the targets and
+    (setFromHost, getNormalisedTarget, getRepresentation, writeHostValuesInto) may run on any thread: the targets and
     host values are relaxed atomics, and the representations never change after construction.
 */
 class PluginParameterDatabase : private juce::Timer
@@ -61,6 +61,12 @@ public:
 
     /** Any thread: the parameter's target, normalised; 0 for an index outside the range. */
     float getNormalisedTarget (int index) const noexcept;
+
+    /** Any thread but the audio thread: writes into a copy of the live state ("current", owned by
+        the caller) the value the host set last for each parameter whose "value" node the copy
+        has, where it differs, as the timer does into the store; so the copy holds what the host
+        set before the timer has run. */
+    void writeHostValuesInto (juce::ValueTree& currentCopy) const;
 
     /** Any thread: the parameter's representation, or null for an index outside the range. */
     const ParameterRepresentation* getRepresentation (int index) const noexcept;
@@ -131,6 +137,8 @@ private:
     void forwardStoreChange (juce::ValueTree& tree, const juce::Identifier& property);
     void applyParameterFromTree();
     juce::ValueTree findValueNode (int index) const;
+    juce::ValueTree findValueNode (const juce::ValueTree& params, int index) const;
+    void writeHostValue (juce::ValueTree& valueNode, int index) const;
     std::optional<float> readStoredValue (int index) const;
     void keepValueOfUnusableStoredValue (int index, juce::ValueTree& valueNode, float kept);
     void notifyHost (int index, float normalisedValue, bool wrapInGesture);

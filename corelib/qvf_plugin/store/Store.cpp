@@ -28,6 +28,7 @@ Store::Store (std::unique_ptr<StoreDefinitionInitalizer> initialiser, LockFreeCa
 
     criticalThreadValueTree = std::make_unique<CriticalThreadValueTree> (ValueTreeLocation (Current::path, storeTree),
                                                                          toAudioThread);
+    currentMirror = std::make_unique<CurrentMirror> (storeTree, StoreIds::current);
     initialiser.reset();
 }
 

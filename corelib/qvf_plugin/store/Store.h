@@ -2,6 +2,7 @@
 
 #include "qvf_plugin/store/CriticalThreadValueTree.h"
 #include "qvf_plugin/store/Current.h"
+#include "qvf_plugin/store/CurrentMirror.h"
 #include "qvf_plugin/store/GlobalConfigList.h"
 #include "qvf_plugin/store/StoreDefinitionInitalizer.h"
 
@@ -17,8 +18,8 @@ namespace qvf
     definition adds ("parameter_info"). The audio thread reads a copy of "current" under a
     separate root (getCriticalThreadValueTree()).
 
-    Owned by the processor base, built after the router and the job queues. Message thread only;
-    the audio thread never touches this tree.
+    Owned by the processor base, built after the router and the job queues. Message thread only,
+    but for copyCurrentState; the audio thread never touches this tree.
 */
 class Store
 {
@@ -40,6 +41,10 @@ public:
     /** The holder of the live "current" node. */
     Current& getCurrent() noexcept { return current; }
 
+    /** Any thread but the audio thread: a deep copy of "current" as the message thread last left
+        it, taken without the message thread (see CurrentMirror). */
+    juce::ValueTree copyCurrentState() const { return currentMirror->copyState(); }
+
     /** The settings object bound to "config". */
     GlobalConfig& getGlobalConfig() noexcept { return globalConfig; }
 
@@ -60,6 +65,8 @@ private:
     Current current;
     GlobalConfig globalConfig;
     GlobalConfigList::ScopedEntry globalConfigEntry;
+    // Built last, once the definition has filled the tree, and gone first.
+    std::unique_ptr<CurrentMirror> currentMirror;
 
     JUCE_DECLARE_NON_COPYABLE (Store)
 };

@@ -8,9 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <functional>
+#include <iterator>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 using qvf::test::EventLog;
 using qvf::test::TestProcessor;
@@ -43,6 +47,48 @@ auto underMessageManagerLock (Function function)
 {
     const juce::MessageManagerLock lock;
     return function();
+}
+
+/** Makes the host's calls on a thread of its own that holds a lock of its own throughout, while
+    the message thread waits for that lock; whether the calls returned while it waited. */
+bool returnWhileTheMessageThreadWaitsForTheHost (const std::function<void()>& hostCalls)
+{
+    std::mutex hostLock;
+    std::atomic<bool> hostHoldsItsLock { false }, hostDone { false };
+
+    std::thread host ([&]
+                      {
+        const std::lock_guard<std::mutex> guard (hostLock);
+        hostHoldsItsLock = true;
+        hostCalls();
+        hostDone = true; });
+
+    while (! hostHoldsItsLock)
+        std::this_thread::yield();
+
+    // Polled rather than a timed lock, whose wait the thread sanitizer here does not follow.
+    bool hostReturned = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (20);
+
+    while (! (hostReturned = hostLock.try_lock()) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+
+    if (hostReturned)
+        hostLock.unlock();
+    else
+        qvf::test::pumpUntil ([&]
+                              { return hostDone.load(); },
+                              20000);
+
+    host.join();
+    return hostReturned;
+}
+
+/** The "current" tree inside a state chunk; invalid when there is none. */
+juce::ValueTree stateIn (const juce::MemoryBlock& chunk)
+{
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize());
+    return xml != nullptr ? juce::ValueTree::fromXml (*xml) : juce::ValueTree();
 }
 } // namespace
 
@@ -116,39 +162,14 @@ TEST (VeltraneProcessorHostThread, aRestoreWhileTheMessageThreadWaitsForTheHostI
     const auto first = chunkMarked ("first");
     const auto last = chunkMarked ("last");
 
-    std::mutex hostLock;
-    std::atomic<bool> hostHoldsItsLock { false }, hostDone { false };
     juce::MemoryBlock answered;
 
-    std::thread host ([&]
-                      {
-        const std::lock_guard<std::mutex> guard (hostLock);
-        hostHoldsItsLock = true;
+    // The message thread wants the host's lock: the host's calls must return without it.
+    ASSERT_TRUE (returnWhileTheMessageThreadWaitsForTheHost ([&]
+                                                             {
         processor.setStateInformation (first.getData(), (int) first.getSize());
         processor.setStateInformation (last.getData(), (int) last.getSize());
-        processor.getStateInformation (answered);
-        hostDone = true; });
-
-    while (! hostHoldsItsLock)
-        std::this_thread::yield();
-
-    // The message thread wants the host's lock: the host's calls must return without it. Polled
-    // rather than a timed lock, whose wait the thread sanitizer here does not follow.
-    bool hostReturned = false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (20);
-
-    while (! (hostReturned = hostLock.try_lock()) && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::yield();
-
-    if (hostReturned)
-        hostLock.unlock();
-    else
-        qvf::test::pumpUntil ([&]
-                              { return hostDone.load(); },
-                              20000);
-
-    host.join();
-    ASSERT_TRUE (hostReturned);
+        processor.getStateInformation (answered); }));
 
     // Nothing was applied meanwhile, yet the host already reads the state it gave last.
     EXPECT_TRUE (appliedMarks.empty());
@@ -162,4 +183,72 @@ TEST (VeltraneProcessorHostThread, aRestoreWhileTheMessageThreadWaitsForTheHostI
     EXPECT_EQ (appliedMarks, std::vector<juce::String> { "last" });
     EXPECT_EQ (processor.store.getCurrent().getNode()["mark"], "last");
     EXPECT_TRUE (logFile.loadFileAsString().contains ("the state the host restored is applied as soon as it is free"));
+}
+
+TEST (VeltraneProcessorHostThread, aSaveWhileTheMessageThreadWaitsForTheHostAnswersAtOnceWithEveryEarlierChange)
+{
+    qvf::test::ScopedTemporaryHome home;
+    EventLog log;
+    std::vector<juce::String> appliedMarks;
+    TestProcessor processor (log, appliedMarks);
+
+    // A save on the message thread, then edits there that it does not hold.
+    auto live = juce::ValueTree (processor.store.getCurrent().getNode());
+    live.setProperty ("mark", "saved", nullptr);
+    juce::MemoryBlock early;
+    processor.getStateInformation (early);
+    live.setProperty ("mark", "edited", nullptr);
+    live.getOrCreateChildWithName ("other", nullptr).setProperty ("mode", 2, nullptr);
+
+    // Then the host sets the width and saves, twice, from its thread.
+    const float widths[] = { 0.5f, 0.9f };
+    std::vector<juce::MemoryBlock> answers;
+    std::vector<double> answerMs;
+
+    ASSERT_TRUE (returnWhileTheMessageThreadWaitsForTheHost ([&]
+                                                             {
+        for (const auto width : widths)
+        {
+            processor.setParameter (0, width);
+            const auto start = juce::Time::getMillisecondCounterHiRes();
+            answers.emplace_back();
+            processor.getStateInformation (answers.back());
+            answerMs.push_back (juce::Time::getMillisecondCounterHiRes() - start);
+        } }));
+
+    for (size_t i = 0; i < std::size (widths); ++i)
+    {
+        // Generous for a loaded machine, and far below a wait for the message thread.
+        EXPECT_LT (answerMs[i], 500.0) << "save " << i;
+
+        const auto state = stateIn (answers[i]);
+        EXPECT_EQ (state["mark"], "edited") << "save " << i;
+        EXPECT_EQ (state.getChildWithName ("other")["mode"], juce::var (2)) << "save " << i;
+        EXPECT_FLOAT_EQ ((float) (double) state.getChildWithName ("params").getChildWithName ("0").getChildWithName ("value")["value"],
+                         processor.parameters.getRepresentation (0)->denormalise (widths[i]))
+            << "save " << i;
+    }
+
+    // Saving changed nothing live: the database's tick brings the host's value into the store.
+    EXPECT_EQ (live["mark"], "edited");
+}
+
+TEST (VeltraneProcessorHostThread, aFirstSaveWhileTheMessageThreadWaitsForTheHostHoldsTheStateAndRestores)
+{
+    qvf::test::ScopedTemporaryHome home;
+    EventLog log;
+    std::vector<juce::String> appliedMarks;
+    TestProcessor processor (log, appliedMarks);
+    juce::ValueTree (processor.store.getCurrent().getNode()).setProperty ("mark", "built", nullptr);
+
+    juce::MemoryBlock answered;
+    ASSERT_TRUE (returnWhileTheMessageThreadWaitsForTheHost ([&]
+                                                             { processor.getStateInformation (answered); }));
+
+    EXPECT_TRUE (stateIn (answered).isEquivalentTo (processor.store.getCurrent().getNode()));
+
+    TestProcessor restored (log, appliedMarks);
+    restored.setStateInformation (answered.getData(), (int) answered.getSize());
+    EXPECT_EQ (appliedMarks, std::vector<juce::String> { "built" });
+    EXPECT_TRUE (restored.store.getCurrent().getNode().isEquivalentTo (processor.store.getCurrent().getNode()));
 }
