@@ -71,6 +71,7 @@ private:
     Pointer p;
     bool outOfData = false;
     int depth = 0;
+    juce::int64 referenceCopying = 0;
     juce::String refusal;
 
     bool refuse (const juce::String& reason)
@@ -227,14 +228,30 @@ private:
         return true;
     }
 
+    /** At each reference in an attribute's value JUCE copies the value it has built so far (at
+        most the bytes read before the reference); the copying is summed over the document. */
     void skipQuotedString()
     {
         const auto quote = *p;
         ++p;
+        const auto* valueStart = p.getAddress();
 
         while (*p != quote)
+        {
+            if (*p == '&')
+            {
+                referenceCopying += (juce::int64) (p.getAddress() - valueStart);
+
+                if (referenceCopying > OutsideXml::maximumReferenceCopying)
+                {
+                    refuse ("its attribute values hold too many references to read in time");
+                    return;
+                }
+            }
+
             if (! skipCharacter())
                 return;
+        }
 
         ++p;
     }

@@ -16,7 +16,8 @@ namespace qvf
     sees a document, one linear pass that walks it exactly as JUCE's parser would refuses every
     such shape: a document type or entity declaration, nesting deeper than maximumDepth, an
     entity reference that is not one of the five predefined ones or a character reference to a
-    real character, an element with more than maximumAttributes attributes, an end tag that never
+    real character, attribute values holding more references than JUCE builds in time
+    (maximumReferenceCopying), an element with more than maximumAttributes attributes, an end tag that never
     closes, and text after a processing instruction that JUCE would read again and again.
     Documents this program writes never have any of them.
 
@@ -36,6 +37,13 @@ public:
     /** More than any element this program writes carries: JUCE stores attributes in a list that
         it searches for each one it adds. */
     static constexpr int maximumAttributes = 1024;
+
+    /** JUCE builds an attribute's value piece by piece, copying all it holds so far at each
+        character or entity reference in it: a million references in one value cost it seconds,
+        growing with the square of their number. The bytes it would copy so, summed over the
+        document, stay below this (well under a second's copying); one value of 65,000
+        references of eight bytes (a long text in another script) fits. */
+    static constexpr juce::int64 maximumReferenceCopying = (juce::int64) 1 << 34;
 
     /** Empty when the text may be given to JUCE's parser; else the reason it may not, as part of
         a sentence ("it is nested deeper than 64 elements"). Linear in the text's length. */

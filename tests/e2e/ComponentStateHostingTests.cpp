@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <thread>
 
@@ -32,6 +33,48 @@ juce::MemoryBlock withWidth (const juce::MemoryBlock& hostState, double width)
 void restore (juce::AudioPluginInstance& instance, const juce::MemoryBlock& hostState)
 {
     instance.setStateInformation (hostState.getData(), (int) hostState.getSize());
+}
+
+/** How long the call takes, in milliseconds. */
+template <typename Call>
+double millisecondsFor (Call&& call)
+{
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    call();
+    return juce::Time::getMillisecondCounterHiRes() - start;
+}
+
+/** Whether a block of a tone comes out of the instance finite, sample for sample. */
+::testing::AssertionResult playsFiniteAudio (juce::AudioPluginInstance& instance)
+{
+    juce::AudioBuffer<float> buffer (juce::jmax (2, instance.getTotalNumInputChannels()), 512);
+
+    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            buffer.setSample (ch, i, 0.5f * std::sin (0.05f * (float) (i + ch * 7)));
+
+    juce::MidiBuffer midi;
+    instance.processBlock (buffer, midi);
+
+    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            if (! std::isfinite (buffer.getSample (ch, i)))
+                return ::testing::AssertionFailure() << "sample " << i << " of channel " << ch;
+
+    return ::testing::AssertionSuccess();
+}
+
+// The VST3 client's private data ends the component state: eight zero bytes, the data, its size
+// (eight bytes) and the marker.
+constexpr size_t privateMarkerSize = 15;
+
+/** Where the private data starts in a component state, and how long it is. */
+std::pair<size_t, size_t> privateDataIn (const juce::MemoryBlock& component)
+{
+    juce::uint64 size = 0;
+    std::memcpy (&size, static_cast<const char*> (component.getData()) + component.getSize() - privateMarkerSize - 8, 8);
+    size = juce::ByteOrder::swapIfBigEndian (size);
+    return { component.getSize() - privateMarkerSize - 8 - (size_t) size, (size_t) size };
 }
 
 class StateHosting : public ::testing::Test
@@ -68,6 +111,13 @@ protected:
             return ::testing::AssertionSuccess();
 
         return ::testing::AssertionFailure() << "width " << (double) now.getChildWithName ("params").getChildWithName ("0").getChildWithName ("value")["value"];
+    }
+
+    /** Whether the instance holds the width of the initial or of the edited state. */
+    bool holdsASavedWidth()
+    {
+        const auto width = storedWidth (HostedPlugin::saveState (*plugin));
+        return width == storedWidth (initial) || width == storedWidth (edited);
     }
 
     std::unique_ptr<juce::AudioPluginInstance> plugin;
@@ -169,4 +219,80 @@ TEST_F (StateHosting, restoresFromAHostThreadWithTheEditorOpenReturnAndTheHostRe
 
     plugin->editorBeingDeleted (editor);
     delete editor;
+}
+
+// The client reads its private data with a reader that loops and allocates by the counts it
+// finds: whatever those bytes hold, a restore takes no longer than reading them, and the
+// instance plays on.
+TEST_F (StateHosting, everyByteOfThePrivateDataDamagedRestoresAtOnceAndTheInstancePlaysOn)
+{
+    const auto component = HostedPlugin::componentState (initial);
+    const auto [privateOffset, privateSize] = privateDataIn (component);
+    ASSERT_GT (privateSize, 0u);
+    ASSERT_LT (privateOffset, component.getSize());
+
+    // From the zero bytes before the data to the marker's end.
+    for (auto offset = privateOffset - 8; offset < component.getSize(); ++offset)
+    {
+        for (const auto value : { 0x00, 0x04, 0x7f, 0xff })
+        {
+            auto damaged = component;
+            damaged[offset] = (char) value;
+            const auto hostState = HostedPlugin::withComponentState (initial, damaged);
+
+            EXPECT_LT (millisecondsFor ([&]
+                                        { restore (*plugin, hostState); }),
+                       100.0)
+                << "byte " << offset << " set to " << value;
+            ASSERT_TRUE (playsFiniteAudio (*plugin)) << "byte " << offset << " set to " << value;
+            ASSERT_TRUE (holdsASavedWidth()) << "byte " << offset << " set to " << value;
+        }
+    }
+
+    // Counts that would have the client loop or allocate for minutes, written over the data.
+    const struct
+    {
+        const char* what;
+        std::vector<juce::uint8> afterType;
+    } cases[] = {
+        { "a property count of 2^31 - 1", { 4, 0xff, 0xff, 0xff, 0x7f } },
+        { "a property holding an array of 2^31 - 1 elements", { 1, 1, 'B', 0, 1, 6, 7, 4, 0xff, 0xff, 0xff, 0x7f } },
+        { "a binary block of 2^31 - 2 bytes", { 1, 1, 'B', 0, 4, 0xff, 0xff, 0xff, 0x7f, 8 } },
+        { "a child count of 2^31 - 1", { 0, 4, 0xff, 0xff, 0xff, 0x7f } },
+    };
+
+    for (const auto& c : cases)
+    {
+        restore (*plugin, edited);
+        auto damaged = component;
+        const auto typeSize = sizeof ("JUCEPrivateData");
+        ASSERT_LE (typeSize + c.afterType.size(), privateSize);
+        damaged.copyFrom (c.afterType.data(), (int) (privateOffset + typeSize), c.afterType.size());
+        const auto hostState = HostedPlugin::withComponentState (initial, damaged);
+
+        EXPECT_LT (millisecondsFor ([&]
+                                    { restore (*plugin, hostState); }),
+                   100.0)
+            << c.what;
+        EXPECT_TRUE (playsFiniteAudio (*plugin)) << c.what;
+
+        // The state restores without the damaged data.
+        EXPECT_EQ (storedWidth (HostedPlugin::saveState (*plugin)), storedWidth (initial)) << c.what;
+    }
+}
+
+// JUCE's XML parser builds an attribute's value by copying it whole at each reference in it: a
+// million of them took it seconds. Such a state is answered at once, and changes nothing.
+TEST_F (StateHosting, aStateWithAMillionReferencesInOneAttributeIsAnsweredAtOnce)
+{
+    auto tree = HostedPlugin::readPluginState (initial).createCopy();
+    tree.setProperty ("name", juce::String::repeatedString ("&", 1000000), nullptr);
+    const auto hostState = HostedPlugin::withPluginState (initial, tree);
+    ASSERT_FALSE (hostState.isEmpty());
+
+    EXPECT_LT (millisecondsFor ([&]
+                                { restore (*plugin, hostState); }),
+               2000.0);
+    EXPECT_TRUE (holdsTheEditedState());
+    EXPECT_TRUE (playsFiniteAudio (*plugin));
 }

@@ -8,8 +8,8 @@
 
 namespace qvf::test
 {
-/** XML documents no reader of outside input may take in, each with the root element a reader
-    expects, so that only what makes it hostile can refuse it. The files they name are made in a
+/** XML documents no reader of outside input may take in (nor take long over), each with the root
+    element a reader expects, so that only what makes it hostile can refuse it. The files they name are made in a
     folder of their own: a FIFO (a reader that opens it waits for a writer for ever) and a file
     whose secret text must never turn up anywhere. /dev/zero is named as it is. */
 class HostileDocuments
@@ -25,6 +25,14 @@ public:
 
     /** Deep enough to overflow the stack of a parser that recurses per element. */
     static constexpr int deepNesting = 50000;
+
+    /** Enough references in one attribute value to take a parser that copies the value at each
+        of them seconds. */
+    static constexpr int referenceCount = 1000000;
+
+    /** Longer than any reader may take to answer one of these documents; a parser that copies an
+        attribute's value at each reference takes several times as long for the longest. */
+    static constexpr double answerBoundMs = 2000.0;
 
     HostileDocuments()
     {
@@ -61,6 +69,8 @@ public:
                                                    + root + " x=\"&e;\"/>" },
             { "a document type naming /dev/zero", header + "<!DOCTYPE " + root + " SYSTEM \"/dev/zero\"><"
                                                       + root + " x=\"&e;\"/>" },
+            { "a million references in one attribute", header + "<" + root + " x=\""
+                                                           + juce::String::repeatedString ("&amp;", referenceCount) + "\"/>" },
         };
     }
 

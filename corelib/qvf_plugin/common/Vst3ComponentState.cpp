@@ -120,22 +120,239 @@ ChunkSearch readPresetFile (HostStateBytes file)
     return refused ("its preset holds no component state");
 }
 
-/** JUCE's client takes its private data off the chunk's end: the data, its size, the marker,
-    and eight bytes before the data. Checks that what it would take off fits. */
+/** Reads the client's private data, a juce::ValueTree in the binary form of its writeToStream,
+    as ValueTree::readFromStream reads it, step for step, building nothing. That reader trusts
+    every count it finds (of properties, of children, of an array's elements, of a binary block's
+    bytes) and loops or allocates by it even where the bytes have run out; here each count is
+    checked against the bytes left first, and only data shaped exactly as the writer shapes it
+    passes, so the reader never goes past its end, never meets one of its assertions and never
+    recurses deeper than maximumDepth. */
+class PrivateDataCheck
+{
+public:
+    explicit PrivateDataCheck (HostStateBytes data) : bytes (data) {}
+
+    /** Empty when the data is sound; else what is wrong with it. */
+    juce::String run()
+    {
+        readTree (0);
+
+        if (refusal.isEmpty() && position != bytes.size)
+            refuse ("it holds bytes after its tree");
+
+        return refusal;
+    }
+
+private:
+    /** Deeper than the client writes (one tree, no children, no arrays). */
+    static constexpr int maximumDepth = 16;
+
+    // The markers of var::writeToStream.
+    enum Marker : juce::uint8
+    {
+        intMarker = 1,
+        trueMarker = 2,
+        falseMarker = 3,
+        doubleMarker = 4,
+        stringMarker = 5,
+        int64Marker = 6,
+        arrayMarker = 7,
+        binaryMarker = 8,
+        undefinedMarker = 9
+    };
+
+    HostStateBytes bytes;
+    size_t position = 0;
+    juce::String refusal;
+
+    bool refuse (const juce::String& reason)
+    {
+        if (refusal.isEmpty())
+            refusal = reason;
+
+        return false;
+    }
+
+    size_t left() const noexcept { return bytes.size - position; }
+
+    bool skip (size_t length)
+    {
+        if (length > left())
+            return refuse ("it is cut short");
+
+        position += length;
+        return true;
+    }
+
+    /** A non-empty UTF-8 string and its terminating zero. */
+    bool readName()
+    {
+        const auto* start = bytes.data + position;
+        const auto* end = static_cast<const char*> (std::memchr (start, 0, left()));
+
+        if (end == nullptr)
+            return refuse ("a name in it never ends");
+
+        if (end == start || ! juce::CharPointer_UTF8::isValidString (start, (int) (end - start)))
+            return refuse ("a name in it is empty or not text");
+
+        position += (size_t) (end - start) + 1;
+        return true;
+    }
+
+    /** A count written by OutputStream::writeCompressedInt: a byte giving the number of bytes
+        that follow (the top bit the sign), then the value's bytes, least significant first. */
+    bool readCount (int& count)
+    {
+        if (left() < 1)
+            return refuse ("it is cut short");
+
+        const auto sizeByte = (juce::uint8) bytes.data[position++];
+        const auto length = (size_t) (sizeByte & 0x7f);
+
+        if (length > 4 || length > left())
+            return refuse ("a count in it is malformed or cut short");
+
+        juce::uint32 value = 0;
+
+        for (size_t i = 0; i < length; ++i)
+            value |= (juce::uint32) (juce::uint8) bytes.data[position + i] << (8 * i);
+
+        position += length;
+
+        if ((sizeByte & 0x80) != 0 || value > (juce::uint32) std::numeric_limits<int>::max())
+            return refuse ("a count in it is negative");
+
+        count = (int) value;
+        return true;
+    }
+
+    /** Each of count items takes at least minimumSize of the bytes left. */
+    bool fits (int count, size_t minimumSize)
+    {
+        if ((size_t) count > left() / minimumSize)
+            return refuse ("it counts " + juce::String (count) + " items in " + juce::String (left()) + " bytes");
+
+        return true;
+    }
+
+    bool enter (int depth)
+    {
+        if (depth > maximumDepth)
+            return refuse ("it is nested deeper than " + juce::String (maximumDepth) + " levels");
+
+        return true;
+    }
+
+    /** A type, then properties (a name and a value each), then child trees. */
+    bool readTree (int depth)
+    {
+        int properties = 0, children = 0;
+
+        if (! enter (depth) || ! readName() || ! readCount (properties) || ! fits (properties, 3))
+            return false;
+
+        for (int i = 0; i < properties; ++i)
+            if (! readName() || ! readValue (depth + 1))
+                return false;
+
+        if (! readCount (children) || ! fits (children, 4))
+            return false;
+
+        for (int i = 0; i < children; ++i)
+            if (! readTree (depth + 1))
+                return false;
+
+        return true;
+    }
+
+    /** A value's size in bytes, then (unless zero, a void value) its marker and its content,
+        which must fill the size exactly. */
+    bool readValue (int depth)
+    {
+        int size = 0;
+
+        if (! enter (depth) || ! readCount (size))
+            return false;
+
+        if (size == 0)
+            return true;
+
+        if ((size_t) size > left())
+            return refuse ("a value's size (" + juce::String (size) + ") exceeds the bytes left");
+
+        const auto end = position + (size_t) size;
+        const auto marker = (juce::uint8) bytes.data[position++];
+        const auto contentSize = (size_t) size - 1;
+
+        switch (marker)
+        {
+            case intMarker: return fixedSize (contentSize, 4);
+            case trueMarker:
+            case falseMarker:
+            case undefinedMarker: return fixedSize (contentSize, 0);
+            case doubleMarker:
+            case int64Marker: return fixedSize (contentSize, 8);
+            case stringMarker:
+            case binaryMarker: return skip (contentSize);
+            case arrayMarker: break;
+            default: return refuse ("a value in it is of no known type");
+        }
+
+        int elements = 0;
+
+        if (! readCount (elements) || ! fits (elements, 1))
+            return false;
+
+        for (int i = 0; i < elements; ++i)
+            if (! readValue (depth + 1))
+                return false;
+
+        return position == end || refuse ("an array's elements do not fill its size");
+    }
+
+    bool fixedSize (size_t contentSize, size_t expected)
+    {
+        if (contentSize != expected)
+            return refuse ("a value's size does not fit its type");
+
+        return skip (contentSize);
+    }
+};
+
+/** JUCE's client takes its private data off the chunk's end: eight bytes, the data, its size and
+    the marker. Checks that what it would take off fits, and that the data is sound: damaged
+    data is taken off here (logged), so the client restores the chunk without it. Data whose
+    chunk ends with more private data is taken off the same way, as the client would never take
+    more than the last. */
 ChunkSearch checkPrivateData (HostStateBytes chunk)
 {
     const auto trailerSize = privateDataMarkerSize + sizeof (juce::uint64);
 
-    if (! chunk.has (0, trailerSize)
-        || ! chunk.holdsAt (chunk.size - privateDataMarkerSize, privateDataMarker, privateDataMarkerSize))
-        return { chunk, {} };
+    for (;;)
+    {
+        if (! chunk.has (0, trailerSize)
+            || ! chunk.holdsAt (chunk.size - privateDataMarkerSize, privateDataMarker, privateDataMarkerSize))
+            return { chunk, {} };
 
-    const auto privateSize = chunk.littleEndian64 (chunk.size - trailerSize);
+        const auto privateSize = chunk.littleEndian64 (chunk.size - trailerSize);
 
-    if (! chunk.has (sizeof (juce::uint64), trailerSize) || privateSize > chunk.size - trailerSize - sizeof (juce::uint64))
-        return refused ("its private data's size (" + juce::String (privateSize) + ") exceeds the chunk");
+        if (! chunk.has (sizeof (juce::uint64), trailerSize) || privateSize > chunk.size - trailerSize - sizeof (juce::uint64))
+            return refused ("its private data's size (" + juce::String (privateSize) + ") exceeds the chunk");
 
-    return { chunk, {} };
+        const auto privateOffset = chunk.size - trailerSize - (size_t) privateSize;
+
+        if (privateSize == 0)
+            return { chunk, {} };
+
+        const auto damage = PrivateDataCheck (chunk.part (privateOffset, (size_t) privateSize)).run();
+
+        if (damage.isEmpty())
+            return { chunk, {} };
+
+        QVF_LOG_MESSAGE (LogLevel::error, "Ignored the private data of the state the host restored: %s.", damage);
+        chunk = chunk.part (0, privateOffset - sizeof (juce::uint64));
+    }
 }
 
 ChunkSearch findChunk (HostStateBytes bytes)

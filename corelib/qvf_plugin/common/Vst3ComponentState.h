@@ -19,7 +19,10 @@ namespace qvf
     VST2-compatible one ("VstW" header, then a 160-byte "CcnK"/"FBCh" bank header whose last field
     is the chunk's size, then the chunk), the bank alone, a ".vstpreset" file's content (its
     "Comp" entry holds the VST2-compatible layout) and the chunk bare. A chunk may end with the
-    client's private data ("JUCEPrivateData", its size before that); that size is checked too.
+    client's private data ("JUCEPrivateData", its size before that); that size is checked too,
+    and so is the data, which the client reads with a reader that loops and allocates by any
+    count it holds: damaged private data is taken off the chunk (logged), which the client then
+    restores without it.
 
     Any thread; keeps no state. Refusals are logged (not for the audio thread).
 */
@@ -37,7 +40,8 @@ public:
     };
 
     /** The chunk inside the bytes, or none when any size or marker the layout needs does not fit
-        the bytes given (logged at error level, with the reason). */
+        the bytes given (logged at error level, with the reason). Never takes longer than
+        reading the bytes. */
     static std::optional<Chunk> findProcessorChunk (const void* data, size_t size);
 };
 } // namespace qvf

@@ -94,6 +94,11 @@ TEST (OutsideXmlTest, everyShapeTheParserCannotBearIsRefusedAndLogged)
         { "an end tag that never closes", "<r><s></s" },
         { "text after a processing instruction", "<r><?pi?>text</r>" },
         { "too many attributes", attributes (OutsideXml::maximumAttributes + 1) },
+        { "a million references in one attribute", "<r x=\"" + juce::String::repeatedString ("&amp;", 1000000) + "\"/>" },
+        { "references after a long text in one attribute",
+          "<r x=\"" + juce::String::repeatedString ("a", 16 << 20) + juce::String::repeatedString ("&#65;", 2000) + "\"/>" },
+        { "references spread over many attributes",
+          "<r>" + juce::String::repeatedString ("<s x=\"" + juce::String::repeatedString ("&lt;", 60000) + "\"/>", 20) + "</r>" },
     };
 
     for (const auto& c : cases)
@@ -111,6 +116,29 @@ TEST (OutsideXmlTest, everyShapeTheParserCannotBearIsRefusedAndLogged)
     }
 
     EXPECT_EQ (OutsideXml::findRefusal (attributes (OutsideXml::maximumAttributes)), juce::String());
+}
+
+// JUCE copies an attribute's value at each reference in it; texts as long as a person writes, in
+// any script, and references in element text (which it reads in one pass) are read as they are.
+TEST (OutsideXmlTest, textsFullOfReferencesThatTheParserReadsInTimeAreTaken)
+{
+    const auto accented = juce::String::repeatedString (juce::String::fromUTF8 ("\xc3\xa9"), 50000);
+    juce::ValueTree tree ("current");
+    tree.setProperty ("name", accented, nullptr);
+    tree.appendChild (juce::ValueTree ("notes").setProperty ("text", juce::String::repeatedString ("<&>\n", 2000), nullptr), nullptr);
+    const auto written = tree.toXmlString();
+    ASSERT_GE (written.length(), 50000 * 6);
+
+    const auto read = OutsideXml::parse (written, "a test document");
+    ASSERT_NE (read, nullptr);
+    EXPECT_TRUE (juce::ValueTree::fromXml (*read).isEquivalentTo (tree));
+
+    const auto inText = "<r>" + juce::String::repeatedString ("&amp;&#65;", 1000000) + "</r>";
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    const auto readText = OutsideXml::parse (inText, "a test document");
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 5000.0);
+    ASSERT_NE (readText, nullptr);
+    EXPECT_EQ (readText->getAllSubText(), juce::String::repeatedString ("&A", 1000000));
 }
 
 TEST (OutsideXmlTest, theHostileDocumentsOfEveryReaderAreRefused)

@@ -39,13 +39,25 @@ void putLittleEndian (juce::MemoryBlock& block, size_t offset, juce::uint64 valu
     block.copyFrom (&bytes, (int) offset, sizeof (bytes));
 }
 
-/** A processor chunk followed by the client's private data, as the client's getState writes it. */
-juce::MemoryBlock chunkWithPrivateData()
+const juce::MemoryBlock processorChunk ("VC2!\x05\0\0\0<a/>\0", 13);
+
+/** The client's private data as it writes it: a tree holding the bypass state. */
+juce::MemoryBlock soundPrivateData()
 {
-    juce::MemoryBlock chunk ("VC2!\x05\0\0\0<a/>\0", 13);
+    juce::ValueTree tree ("JUCEPrivateData");
+    tree.setProperty ("Bypass", false, nullptr);
+    juce::MemoryOutputStream out;
+    tree.writeToStream (out);
+    return out.getMemoryBlock();
+}
+
+/** A processor chunk followed by the client's private data, as the client's getState writes it. */
+juce::MemoryBlock chunkWithPrivateData (const juce::MemoryBlock& privateData = soundPrivateData())
+{
+    auto chunk = processorChunk;
     appendLittleEndian (chunk, 0);
-    chunk.append ("private", 7);
-    appendLittleEndian (chunk, 7);
+    chunk.append (privateData.getData(), privateData.getSize());
+    appendLittleEndian (chunk, privateData.getSize());
     chunk.append ("JUCEPrivateData", 15);
     return chunk;
 }
@@ -216,4 +228,94 @@ TEST (Vst3ComponentStateTest, sizesAndMarkersThatDoNotFitTheBytesAreRefusedAndLo
     putLittleEndian (manyEntries, manyEntries.getSize() - 24, 0xffffffffu);
     manyEntries.copyFrom ("None", (int) manyEntries.getSize() - 20, 4);
     EXPECT_TRUE (refusedAndLogged (manyEntries));
+}
+
+// The client reads its private data with a reader that trusts every count in it: damaged data is
+// taken off the chunk (logged), which is then restored without it; sound data is left for the
+// client.
+TEST (Vst3ComponentStateTest, damagedPrivateDataIsTakenOffTheChunkAndLogged)
+{
+    const auto tree = [] (std::initializer_list<int> afterType)
+    {
+        juce::MemoryBlock block ("JUCEPrivateData", 16);
+
+        for (auto v : afterType)
+            block.append (&v, 1);
+
+        return block;
+    };
+    const auto nestedArrays = [] (int depth)
+    {
+        // Arrays in arrays, as deep as asked, as JUCE's own writer writes them.
+        juce::var value { juce::Array<juce::var>() };
+
+        for (int i = 1; i < depth; ++i)
+            value = juce::Array<juce::var> { value };
+
+        juce::ValueTree written ("JUCEPrivateData");
+        written.setProperty ("B", value, nullptr);
+        juce::MemoryOutputStream out;
+        written.writeToStream (out);
+        return out.getMemoryBlock();
+    };
+    auto allOnes = soundPrivateData();
+    allOnes.fillWith (0xff);
+
+    struct Case
+    {
+        const char* what;
+        juce::MemoryBlock data;
+    };
+    const Case cases[] = {
+        { "a property count of 2^31 - 1", tree ({ 4, 0xff, 0xff, 0xff, 0x7f }) },
+        { "a child count of 2^31 - 1", tree ({ 0, 4, 0xff, 0xff, 0xff, 0x7f }) },
+        { "a negative property count", tree ({ 0x81, 1, 0 }) },
+        { "a count of five bytes", tree ({ 5, 1, 0, 0, 0, 0, 0 }) },
+        { "an array of 2^31 - 1 elements", tree ({ 1, 1, 'B', 0, 1, 6, 7, 4, 0xff, 0xff, 0xff, 0x7f, 0 }) },
+        { "a binary block of 2^31 - 2 bytes", tree ({ 1, 1, 'B', 0, 4, 0xff, 0xff, 0xff, 0x7f, 8, 0 }) },
+        { "an integer cut short", tree ({ 1, 1, 'B', 0, 1, 5, 1, 0, 0 }) },
+        { "a value of no known type", tree ({ 1, 1, 'B', 0, 1, 1, 0x70, 0 }) },
+        { "an empty property name", tree ({ 1, 1, 0, 1, 1, 2, 0 }) },
+        { "a name that never ends", juce::MemoryBlock ("JUCEPrivateData", 15) },
+        { "no child count", tree ({ 0 }) },
+        { "bytes after the tree", tree ({ 0, 0, 0 }) },
+        { "arrays nested one level too deep", nestedArrays (17) },
+        { "every byte 0xff", allOnes },
+    };
+
+    for (const auto& c : cases)
+    {
+        qvf::test::takePendingErrors();
+
+        EXPECT_EQ (found (chunkWithPrivateData (c.data)), processorChunk) << c.what;
+
+        const auto errors = qvf::test::takePendingErrors();
+        ASSERT_EQ (errors.size(), 1u) << c.what;
+        EXPECT_TRUE (errors[0].message.contains ("Ignored the private data of the state the host restored")) << errors[0].message;
+    }
+
+    // Sound data, however shaped, is left for the client, as is data nested as deep as allowed.
+    juce::ValueTree shaped ("JUCEPrivateData");
+    shaped.setProperty ("Bypass", true, nullptr);
+    shaped.setProperty ("text", "t\xc3\xa9xt", nullptr);
+    shaped.setProperty ("array", juce::Array<juce::var> { 1, 2.5, (juce::int64) 1 << 40, juce::var() }, nullptr);
+    shaped.setProperty ("binary", juce::var (juce::MemoryBlock ("\0\1\2", 3)), nullptr);
+    shaped.appendChild (juce::ValueTree ("child"), nullptr);
+    juce::MemoryOutputStream out;
+    shaped.writeToStream (out);
+
+    for (const auto& data : { out.getMemoryBlock(), nestedArrays (16), juce::MemoryBlock() })
+        EXPECT_EQ (found (chunkWithPrivateData (data)), chunkWithPrivateData (data));
+
+    EXPECT_TRUE (qvf::test::takePendingErrors().empty());
+
+    // Damaged data hiding more private data behind it: that is checked and taken off too.
+    const auto damaged = tree ({ 4, 0xff, 0xff, 0xff, 0x7f });
+    auto twice = chunkWithPrivateData (damaged);
+    appendLittleEndian (twice, 0);
+    twice.append (damaged.getData(), damaged.getSize());
+    appendLittleEndian (twice, damaged.getSize());
+    twice.append ("JUCEPrivateData", 15);
+    EXPECT_EQ (found (twice), processorChunk);
+    EXPECT_EQ (qvf::test::takePendingErrors().size(), 2u);
 }

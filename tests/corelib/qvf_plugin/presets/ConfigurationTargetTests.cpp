@@ -287,8 +287,9 @@ TEST_F (ConfigurationTargetTest, aFailedLoadLeavesStateCurrentFileAndNameAsTheyW
     target->removeListener (&listener);
 }
 
-// Preset packs come from anywhere: a document that would crash, hang or read another file through
-// JUCE's parser is refused before it, logged, and neither the state nor the file changes. So are
+// Preset packs come from anywhere: a document that would crash, hang, stall or read another file
+// through JUCE's parser is refused at once, before it, logged, and neither the state nor the file
+// changes. So are
 // names that stand for no preset file at all.
 TEST_F (ConfigurationTargetTest, aHostilePresetIsRefusedLoggedAndChangesNothing)
 {
@@ -303,7 +304,9 @@ TEST_F (ConfigurationTargetTest, aHostilePresetIsRefusedLoggedAndChangesNothing)
         const auto bytes = bytesOf (file);
         takePendingErrors();
 
+        const auto start = juce::Time::getMillisecondCounterHiRes();
         EXPECT_TRUE (load ("Hostile.preset").failed());
+        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, test::HostileDocuments::answerBoundMs);
         EXPECT_EQ (takePendingErrors().size(), 1u);
         EXPECT_TRUE (live().isEquivalentTo (before));
         EXPECT_EQ (shownName(), "Kept");

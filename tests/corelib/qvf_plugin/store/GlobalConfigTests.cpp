@@ -393,7 +393,7 @@ TEST_F (GlobalConfigTest, twoInstancesConvergeOnTheirOwnTimers)
 } // namespace
 
 // The settings file is read at every construction and whenever it changes: a hostile document is
-// refused and logged, nothing of it (nor of a file it names) reaches the settings, and the file is
+// refused at once and logged, nothing of it (nor of a file it names) reaches the settings, and the file is
 // not written over. Neither is a settings file that is a FIFO or leads to /dev/zero read at all.
 TEST_F (GlobalConfigTest, aHostileSettingsFileIsRefusedLoggedAndLeftAlone)
 {
@@ -406,8 +406,10 @@ TEST_F (GlobalConfigTest, aHostileSettingsFileIsRefusedLoggedAndLeftAlone)
         const auto bytes = readSettingsBytes();
         qvf::test::takePendingErrors();
 
+        const auto start = juce::Time::getMillisecondCounterHiRes();
         Instance a;
         a.config->timerCallback();
+        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, qvf::test::HostileDocuments::answerBoundMs);
 
         EXPECT_EQ (a.node().getNumProperties(), 0);
         EXPECT_EQ (a.node().getNumChildren(), 0);
@@ -429,8 +431,10 @@ TEST_F (GlobalConfigTest, aHostileSettingsFileIsRefusedLoggedAndLeftAlone)
         ASSERT_TRUE (make());
         qvf::test::takePendingErrors();
 
+        const auto start = juce::Time::getMillisecondCounterHiRes();
         Instance a;
         a.config->timerCallback();
+        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, qvf::test::HostileDocuments::answerBoundMs);
 
         EXPECT_EQ (a.node().getNumProperties(), 0);
         EXPECT_FALSE (qvf::test::takePendingErrors().empty());
