@@ -11,8 +11,10 @@
 // decoded there) and BM_LaterEditors opens the editors of eight instances in one process. A plain
 // gain plug-in has no editor of its own to compare them with, so those two report times alone.
 //
-// Everything runs on the message thread, as a host makes and opens plug-ins.
+// Everything runs on the message thread, as a host makes and opens plug-ins. Under Xvfb without a
+// window manager, X errors for atoms only a window manager makes are let pass, as the tests do.
 #include "HostedBundle.h"
+#include "support/X11ErrorHandler.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -37,11 +39,21 @@ double millisecondsSince (Clock::time_point start)
     return std::chrono::duration<double, std::milli> (Clock::now() - start).count();
 }
 
-/** Message thread: the bundle's only plug-in, instantiated as a DAW does; nullptr, with the reason
-    on stderr, when that fails. */
+/** Message thread: the bundle's only plug-in, scanned and instantiated as a DAW does the first
+    time; nullptr, with the reason on stderr, when that fails. */
 std::unique_ptr<juce::AudioPluginInstance> load (const juce::File& bundle)
 {
     return qvf::bench::loadBundle (bundle, sampleRate, blockSize);
+}
+
+/** Message thread: a later instance of a plug-in the host has scanned, as a host opening a
+    project makes it. */
+std::unique_ptr<juce::AudioPluginInstance> makeInstance (const juce::PluginDescription& description)
+{
+    juce::AudioPluginFormatManager formats;
+    formats.addFormat (new juce::VST3PluginFormat());
+    juce::String error;
+    return formats.createPluginInstance (description, sampleRate, blockSize, error);
 }
 
 /** Opens the instance's editor as a host does, in a window of its own; false when it has none. */
@@ -72,6 +84,7 @@ const juce::File referenceBundle { QVF_BENCH_REFERENCE_BUNDLE };
 int timeFirstInstance (const juce::File& bundle)
 {
     juce::ScopedJuceInitialiser_GUI juce;
+    qvf::test::installTolerantX11ErrorHandler();
 
     auto start = Clock::now();
     auto instance = load (bundle);
@@ -155,20 +168,15 @@ void BM_FirstInstance (benchmark::State& state)
     state.counters["first_editor_ms"] = editorMs / runs;
 }
 
-struct HostedBundles
-{
-    std::unique_ptr<juce::AudioPluginInstance> product, reference;
-};
-
-/** Seconds to make instancesPerProject instances of the bundle (the instances are then released,
-    outside the time). */
-double secondsToMakeInstances (const juce::File& bundle, bool& failed)
+/** Seconds to make instancesPerProject instances of the plug-in (the instances are then
+    released, outside the time). */
+double secondsToMakeInstances (const juce::PluginDescription& description, bool& failed)
 {
     std::vector<std::unique_ptr<juce::AudioPluginInstance>> instances;
     const auto start = Clock::now();
 
     for (int i = 0; i < instancesPerProject; ++i)
-        instances.push_back (load (bundle));
+        instances.push_back (makeInstance (description));
 
     const auto seconds = millisecondsSince (start) / 1000.0;
 
@@ -180,15 +188,27 @@ double secondsToMakeInstances (const juce::File& bundle, bool& failed)
 
 void BM_LaterInstances (benchmark::State& state)
 {
+    // Both bundles loaded and scanned, as in a host that has made an instance of each before.
+    const auto product = load (productBundle);
+    const auto reference = load (referenceBundle);
+
+    if (product == nullptr || reference == nullptr)
+    {
+        state.SkipWithError ("a bundle could not be loaded");
+        return;
+    }
+
+    const auto productDescription = product->getPluginDescription();
+    const auto referenceDescription = reference->getPluginDescription();
     double productSeconds = 0.0, referenceSeconds = 0.0;
     bool failed = false;
 
     for (auto _ : state)
     {
-        const auto product = secondsToMakeInstances (productBundle, failed);
-        referenceSeconds += secondsToMakeInstances (referenceBundle, failed);
-        productSeconds += product;
-        state.SetIterationTime (product);
+        const auto seconds = secondsToMakeInstances (productDescription, failed);
+        referenceSeconds += secondsToMakeInstances (referenceDescription, failed);
+        productSeconds += seconds;
+        state.SetIterationTime (seconds);
     }
 
     if (failed)
@@ -213,6 +233,8 @@ void BM_LaterEditors (benchmark::State& state)
         return;
     }
 
+    double totalSeconds = 0.0;
+
     for (auto _ : state)
     {
         const auto start = Clock::now();
@@ -221,15 +243,15 @@ void BM_LaterEditors (benchmark::State& state)
             if (! openEditor (*instance))
                 state.SkipWithError ("the product opened no editor");
 
-        state.SetIterationTime (millisecondsSince (start) / 1000.0);
+        const auto seconds = millisecondsSince (start) / 1000.0;
+        totalSeconds += seconds;
+        state.SetIterationTime (seconds);
 
         for (auto& instance : instances)
             closeEditor (*instance);
     }
 
-    state.counters["per_editor_ms"] = benchmark::Counter ((double) instancesPerProject,
-                                                          benchmark::Counter::kIsIterationInvariantRate
-                                                              | benchmark::Counter::kInvert);
+    state.counters["per_editor_ms"] = totalSeconds * 1000.0 / (double) (state.iterations() * instancesPerProject);
 }
 } // namespace
 
@@ -244,6 +266,7 @@ int main (int argc, char** argv)
         return 1;
 
     juce::ScopedJuceInitialiser_GUI juce;
+    qvf::test::installTolerantX11ErrorHandler();
 
     benchmark::RegisterBenchmark ("BM_FirstInstance", BM_FirstInstance)->Iterations (7)->UseManualTime()->Unit (benchmark::kMillisecond);
     benchmark::RegisterBenchmark ("BM_LaterInstances", BM_LaterInstances)->UseManualTime()->Unit (benchmark::kMillisecond);
