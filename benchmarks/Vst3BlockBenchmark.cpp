@@ -13,6 +13,8 @@
 // automated: the host sets every parameter of the plug-in before every block, each to the other
 // end of its automation, so the smoothing never comes to rest. The reference's gain then jumps
 // the same way, and it ramps across every block.
+#include "HostedBundle.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <benchmark/benchmark.h>
@@ -76,26 +78,7 @@ struct HostedPlugins
     on stderr, when that fails. */
 std::unique_ptr<juce::AudioPluginInstance> load (const juce::File& bundle)
 {
-    juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> found;
-    format.findAllTypesForFile (found, bundle.getFullPathName());
-
-    if (found.size() != 1)
-    {
-        std::cerr << "expected one plug-in in " << bundle.getFullPathName() << ", found " << found.size() << "\n";
-        return {};
-    }
-
-    juce::AudioPluginFormatManager formats;
-    formats.addFormat (new juce::VST3PluginFormat());
-
-    juce::String error;
-    auto instance = formats.createPluginInstance (*found[0], sampleRate, 512, error);
-
-    if (instance == nullptr)
-        std::cerr << "cannot instantiate " << bundle.getFullPathName() << ": " << error << "\n";
-
-    return instance;
+    return qvf::bench::loadBundle (bundle, sampleRate, 512);
 }
 
 /** Any thread but the message thread: runs the function there and waits for it. */

@@ -25,11 +25,15 @@ namespace qvf
     table handed over after that first use is run at once, followed by the framework table again,
     which keeps the same precedence.
 
-    Adding a type:
-      - framework: add one row to the table in xci/registration/FrameworkXmlComponentTypes.cpp, in the
-        documented registration order, e.g. { "errordialog", makeXmlComponent<XmlDialogBox> };
-      - product: add one row to the product's own table (its registration function in the
-        product's editor folder), which the product hands over as above.
+    Adding a type (docs/architecture.md, "Adding a widget type", has the steps with their tests):
+      - framework: the class in its floor of xci/, then one row in the table of
+        xci/registration/FrameworkXmlComponentTypes.cpp, in the documented registration order,
+        e.g. { "errordialog", makeXmlComponent<XmlDialogBox> };
+      - product: the class under the product's ui/ folder, one row in its table
+        (getPanoWranglerWidgetTypes, panowrangler/plugin/PanoWranglerWidgetTypes.cpp, handed over as
+        above), the widget placed in the product's definition (plugin/PanoWranglerDefinition.cpp),
+        and its name in the two test lists: the registration order of PanoWranglerWidgetTypesTests
+        and the rows of ProductWidgetTypesSnapshotTests (tests/panowrangler/plugin/).
     Tests register their own widget types directly with registerXmlComponentType.
 
     Message thread (or a thread holding JUCE's message-manager lock, as a processor constructor

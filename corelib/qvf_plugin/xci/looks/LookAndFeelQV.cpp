@@ -118,16 +118,23 @@ juce::Font LookAndFeelQV::getDefaultFont (float extraHeight)
     return juce::Font (defaultFontHeight + extraHeight);
 }
 
+const SharedUiResources& LookAndFeelQV::resources()
+{
+    std::call_once (resourcesTaken, [this]
+                    { sharedResources.emplace(); });
+    return sharedResources->get();
+}
+
 juce::Typeface::Ptr LookAndFeelQV::getTypefaceForFont (const juce::Font& font)
 {
     const auto& name = font.getTypefaceName();
 
     if (name == juce::Font::getDefaultSansSerifFontName())
-        return font.getTypefaceStyle().containsIgnoreCase ("bold") ? sharedResources->boldTypeface
-                                                                   : sharedResources->semiBoldTypeface;
+        return font.getTypefaceStyle().containsIgnoreCase ("bold") ? resources().boldTypeface
+                                                                   : resources().semiBoldTypeface;
 
     if (name == SharedUiResources::iconTypefaceName)
-        return sharedResources->iconTypeface;
+        return resources().iconTypeface;
 
     return juce::LookAndFeel::getTypefaceForFont (font);
 }
@@ -351,7 +358,7 @@ void LookAndFeelQV::drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert, c
     {
         drawAlertIcon (g, alert.getAlertType(), iconRect);
 
-        const auto& header = sharedResources->headerImage;
+        const auto& header = resources().headerImage;
 
         if (header.isValid() && header.getWidth() > 0 && header.getHeight() > 0)
         {

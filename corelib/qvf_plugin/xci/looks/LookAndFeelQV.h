@@ -4,6 +4,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <mutex>
 #include <optional>
 
 namespace qvf
@@ -20,7 +21,10 @@ namespace qvf
     built with the protected constructor and owned by their widget: they stay off the shutdown
     list, so a widget alive at shutdown never sees its look deleted under it.
 
-    While it exists it holds the shared UI resources and one tooltip window shared by the process.
+    While it exists it holds one tooltip window shared by the process, and, from the first font it
+    resolves or alert it draws, the shared UI resources. Decoding the embedded typefaces makes JUCE
+    scan the system's fonts on Linux, so a processor that holds the look without an editor never
+    pays for it.
     When it goes and is still JUCE's default look-and-feel, it first hands that role back to JUCE,
     so nothing keeps drawing or resolving fonts through a deleted object.
 
@@ -136,7 +140,12 @@ private:
 
     ShutdownEntry* shutdownEntry = nullptr;
     bool juceHasShutDown = false;
-    juce::SharedResourcePointer<SharedUiResources> sharedResources;
+    /** The shared UI resources, taken on first use. Any thread (fonts resolve wherever text is laid
+        out); never from inside the look's creation or deletion. */
+    const SharedUiResources& resources();
+
+    std::once_flag resourcesTaken;
+    std::optional<juce::SharedResourcePointer<SharedUiResources>> sharedResources;
     std::optional<juce::SharedResourcePointer<juce::TooltipWindow>> sharedTooltipWindow;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LookAndFeelQV)

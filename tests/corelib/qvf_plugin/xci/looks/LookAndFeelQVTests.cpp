@@ -270,6 +270,7 @@ TEST_F (LookAndFeelQVTest, lastReleaseDeletesTheInstanceItsResourcesAndTheToolti
 
     {
         const SharedLookAndFeel laf;
+        laf->getTypefaceForFont (juce::Font (12.0f)); // takes the resources
         const SharedResources resources;
         const juce::SharedResourcePointer<juce::TooltipWindow> tooltip;
 
@@ -292,6 +293,23 @@ TEST_F (LookAndFeelQVTest, lastReleaseDeletesTheInstanceItsResourcesAndTheToolti
     EXPECT_NE (resourcesAgain->boldTypeface.get(), firstBoldFace.get());
 }
 
+// Decoding the embedded faces makes JUCE read every font file of the system on Linux: a processor
+// holds the look without an editor, so the look takes the resources only when it first needs them.
+TEST_F (LookAndFeelQVTest, theResourcesAreTakenOnlyWhenTheLookFirstResolvesAFont)
+{
+    const SharedLookAndFeel laf;
+
+    {
+        const SharedResources probe;
+        EXPECT_EQ (probe.getReferenceCount(), 1) << "the look took the resources before it needed them";
+    }
+
+    const auto face = laf->getTypefaceForFont (juce::Font (juce::Font::getDefaultSansSerifFontName(), "Bold", 12.0f));
+    const SharedResources resources;
+    EXPECT_EQ (resources.getReferenceCount(), 2);
+    EXPECT_EQ (face.get(), resources->boldTypeface.get());
+}
+
 TEST_F (LookAndFeelQVTest, resourcesHeldElsewhereOutliveTheLookAndFeel)
 {
     const SharedResources dialogsHold;
@@ -299,6 +317,7 @@ TEST_F (LookAndFeelQVTest, resourcesHeldElsewhereOutliveTheLookAndFeel)
 
     {
         const SharedLookAndFeel laf;
+        laf->getTypefaceForFont (juce::Font (12.0f));
         EXPECT_EQ (dialogsHold.getReferenceCount(), 2);
     }
 

@@ -29,7 +29,9 @@ TEST (LookAndFeelQVThreading, concurrentFirstReferencesCreateExactlyOneInstance)
                                       while (! go.load())
                                           std::this_thread::yield();
 
-                                      holders[(size_t) t] = std::make_unique<SharedLookAndFeel>(); });
+                                      holders[(size_t) t] = std::make_unique<SharedLookAndFeel>();
+                                      // Each resolves a face at once, so the resources are taken concurrently too.
+                                      (*holders[(size_t) t])->getTypefaceForFont (juce::Font (12.0f)); });
 
         while (waiting.load() < numThreads)
             std::this_thread::yield();
@@ -44,7 +46,7 @@ TEST (LookAndFeelQVThreading, concurrentFirstReferencesCreateExactlyOneInstance)
 
         EXPECT_EQ (holders[0]->getReferenceCount(), numThreads);
 
-        // Each instance holds the resources once: one holder besides this probe means one instance.
+        // An instance takes the resources once: one holder besides this probe means one instance.
         const juce::SharedResourcePointer<qvf::SharedUiResources> probe;
         EXPECT_EQ (probe.getReferenceCount(), 2) << numThreads << " threads";
 
