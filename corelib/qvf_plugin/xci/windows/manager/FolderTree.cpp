@@ -63,8 +63,11 @@ void XciConfigurationManagerView::FolderTree::rebuild()
 
 XciConfigurationManagerView::LibraryFileTreeItem* XciConfigurationManagerView::FolderTree::getDropTargetAt (int y) const
 {
-    if (auto* item = dynamic_cast<LibraryFileTreeItem*> (getItemAt (y)))
-        return item;
+    // Found by the rows' places, which hold whether or not the tree shows on the screen.
+    for (int row = 0; row < getNumRowsInTree(); ++row)
+        if (auto* item = dynamic_cast<LibraryFileTreeItem*> (getItemOnRow (row)))
+            if (const auto place = item->getItemPosition (true); y >= place.getY() && y < place.getY() + item->getItemHeight())
+                return item;
 
     return rootFileItem.get();
 }

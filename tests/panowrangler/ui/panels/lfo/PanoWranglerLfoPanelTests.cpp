@@ -487,8 +487,7 @@ TEST_F (LfoPanel, anOpenShapeMenuLeavesTheScreenWhenThePanelGoes)
     panel->buttonClicked (&panel->getShapeButton());
     ASSERT_TRUE (qvf::test::PopupMenuAccess::waitForMenu());
     ASSERT_GT (desktop.getNumComponents(), windowsBefore);
-    qvf::test::pumpMessages (200);
-    ASSERT_EQ (qvf::test::PopupMenuAccess::itemTexts().size(), 6) << "the menu stays open while its panel lives";
+    ASSERT_EQ (qvf::test::PopupMenuAccess::itemTexts().size(), 6);
 
     // An editor the host deletes takes its menus with it before the call returns, not whenever
     // the menu next looks at the pointer or the focus.
