@@ -478,23 +478,33 @@ TEST_F (EditorHosting, aKnobDragCutShortByClosingTheEditorEndsTheHostsGesture)
 // may show (the pointer is wherever the last click left it), so only the part between them counts.
 const juce::Rectangle<int> topBarNameText { 48 + 46, 0, 189 - 2 * 46, 46 };
 
-/** The top bar's name area as the name item draws the name, on the bar's grey. */
-juce::Image drawnTopBarName (const juce::String& shownText)
+// The whole name item, and the part of it clear of the arrows' 16-wide glyphs, centred in the
+// 46-wide arrows over its ends.
+const juce::Rectangle<int> topBarNameItem { 48, 0, 189, 46 };
+const juce::Rectangle<int> topBarNameClearOfArrows { 48 + 31, 0, 189 - 2 * 31, 46 };
+
+/** The top bar's name area as the name item draws the name, on the bar's grey: in the whole item
+    (the arrows hidden) unless another area is given, in the colour of an item without the pointer
+    unless another is given. */
+juce::Image drawnTopBarName (const juce::String& shownText, juce::Rectangle<int> area = topBarNameItem,
+                             juce::Colour colour = TbItem::normalColour)
 {
     juce::Image expected (juce::Image::RGB, 285, 46, true);
     const juce::SharedResourcePointer<SharedFonts> fonts;
     juce::Graphics g (expected);
     g.fillAll (XmlTopBar::fillColour);
-    g.setColour (TbItem::normalColour);
+    g.setColour (colour);
     g.setFont (fonts->regularFont (TbItem::textHeight));
-    g.drawText (shownText, juce::Rectangle<int> (48, 0, 189, 46).reduced (TbItem::textMargin), juce::Justification::centred, true);
+    g.drawText (shownText, area.reduced (TbItem::textMargin), juce::Justification::centred, true);
     return expected;
 }
 
-bool showsTopBarName (const juce::Image& shown, const juce::Image& expected)
+/** Whether the window shows the drawn name inside the area (the middle of the name item, under
+    neither arrow, unless another is given). */
+bool showsTopBarName (const juce::Image& shown, const juce::Image& expected, juce::Rectangle<int> area = topBarNameText)
 {
-    for (int y = topBarNameText.getY() + 2; y < topBarNameText.getBottom() - 4; ++y)
-        for (int x = topBarNameText.getX(); x < topBarNameText.getRight(); ++x)
+    for (int y = area.getY() + 2; y < area.getBottom() - 4; ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
             if (! coloursMatch (pixelAt (shown, x, y), pixelAt (expected, x, y), 8))
                 return false;
 
@@ -676,6 +686,35 @@ TEST_F (EditorHosting, savingFromTheTopBarAsksForANameAndStoresThePresetUnderIt)
     const auto named = drawnTopBarName ("WARM PAD 2");
     EXPECT_TRUE (pumpUntilShown (*editor, [&] (const juce::Image& shown)
                                  { return ! showsNameField (shown) && showsTopBarName (shown, named); }));
+
+    close (*instance);
+}
+
+TEST_F (EditorHosting, aSavedNameThatFitsShowsWholeAndALongOneKeepsTheLettersThatFit)
+{
+    const auto placed = openPlaced();
+    auto* instance = placed.instance;
+    auto* editor = placed.editor;
+    ASSERT_NE (editor, nullptr);
+    ASSERT_EQ (editor->getWidth(), 285);
+
+    for (const juce::String name : { "Factory Default", "Vocal Widener", "Master Stereo 2", "Extremely Wide Stereo Spread For Drums" })
+    {
+        SCOPED_TRACE (name);
+        ASSERT_TRUE (saveThroughTheDialog (*editor, name));
+
+        // The pointer rests on the save item: the arrows hide and the name has its whole item.
+        const auto whole = drawnTopBarName (name.toUpperCase());
+        EXPECT_TRUE (pumpUntilShown (*editor, [&] (const juce::Image& shown)
+                                     { return ! showsNameField (shown) && showsTopBarName (shown, whole, topBarNameItem); }));
+
+        // Over the name the arrows show: the name, lit, keeps clear of their glyphs only.
+        ASSERT_TRUE (qvf::test::moveScreenPointerTo (editor->getScreenPosition() + nameItemCentre));
+        const auto clear = drawnTopBarName (name.toUpperCase(), topBarNameClearOfArrows, TbItem::highlightedColour);
+        EXPECT_TRUE (pumpUntilShown (*editor, [&] (const juce::Image& shown)
+                                     { return showsTopBarName (shown, clear, topBarNameClearOfArrows); }));
+        ASSERT_TRUE (qvf::test::moveScreenPointerTo (editor->getScreenPosition() + saveItemCentre));
+    }
 
     close (*instance);
 }

@@ -138,6 +138,19 @@ juce::String describeFailedMove (int error, const juce::File& destination)
         default: return couldNotMove;
     }
 }
+
+/** The library's one order for what a folder lists, files and sub-folders alike: by path without
+    regard to letter case, which every file system lists differently (Linux ones by hash); names
+    equal but for case (two entries on Linux) keep a fixed order between them. */
+void sortByPath (juce::Array<juce::File>& entries)
+{
+    std::sort (entries.begin(), entries.end(), [] (const juce::File& a, const juce::File& b)
+               {
+        const auto& pathA = a.getFullPathName();
+        const auto& pathB = b.getFullPathName();
+        const int folded = pathA.compareIgnoreCase (pathB);
+        return folded != 0 ? folded < 0 : pathA.compare (pathB) < 0; });
+}
 } // namespace
 
 LibraryDiskFile::LibraryDiskFile (const juce::File& f, const juce::String& name, Ptr parentNode, bool isRoot)
@@ -235,7 +248,10 @@ void LibraryDiskFile::getSubFolders (List& out)
     const auto root = findRootFolder();
     const auto foldersOnTheWay = getRealFoldersOnTheWay();
 
-    for (const auto& folder : file.findChildFiles (juce::File::findDirectories, false, "*"))
+    auto folders = file.findChildFiles (juce::File::findDirectories, false, "*");
+    sortByPath (folders);
+
+    for (const auto& folder : folders)
         if (isListable (folder, root) && ! leadsBack (folder, foldersOnTheWay))
             out.add (new LibraryDiskFile (folder, Ptr (this)));
 }
@@ -259,14 +275,7 @@ void LibraryDiskFile::getFiles (List& out, const juce::String& extension)
             matches.add (candidate);
     }
 
-    // Case-insensitive order for the menu; names equal but for case (two files on Linux) keep a
-    // fixed order between them.
-    std::sort (matches.begin(), matches.end(), [] (const juce::File& a, const juce::File& b)
-               {
-        const auto& pathA = a.getFullPathName();
-        const auto& pathB = b.getFullPathName();
-        const int folded = pathA.compareIgnoreCase (pathB);
-        return folded != 0 ? folded < 0 : pathA.compare (pathB) < 0; });
+    sortByPath (matches);
 
     for (const auto& match : matches)
         out.add (new LibraryDiskFile (match, Ptr (this)));

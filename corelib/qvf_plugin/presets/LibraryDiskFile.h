@@ -47,6 +47,7 @@ public:
     Ptr withName (const juce::String& name) const override;
     juce::Result create() override;
     bool exists() const override;
+    /** The direct sub-folders a listing shows (see above), in the order of getFiles. */
     void getSubFolders (List& out) override;
 
     /** The direct files whose extension matches without regard to letter case, sorted by path

@@ -11,20 +11,47 @@
 
     The menu opens asynchronously and its result reaches onSelect (with the chosen index counted
     from 0) through handleMenuResult. An open menu keeps its own components, so changing items
-    later leaves it alone; when this object goes while its menu is open, the menu's result step
-    finds it gone and selects nothing. Message thread only. */
+    later leaves it alone. When this object goes while its menu is open, it closes the menu as
+    Escape would, and the menu's result step finds it gone and selects nothing: a menu in a window
+    of its own would otherwise stay on the screen after the editor that opened it has gone.
+    Message thread only. */
 template <typename Item, typename ItemComponent>
 class ComponentMenu
 {
 public:
     ComponentMenu() = default;
 
-    /** Opens the menu next to target (in its own window) and returns at once. The menu closes,
-        choosing nothing, when target is deleted: a panel that goes takes its menu with it. */
+    ~ComponentMenu() { closeOpenMenu(); }
+
+    /** Opens the menu next to target (in its own window) and returns at once; a menu this object
+        opened before closes first. The menu chooses nothing once target is deleted, and closes
+        when this object goes: a panel that goes takes its menu with it. */
     void showLfoShapeMenu (juce::Component& target)
     {
-        createMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (target).withDeletionCheck (target),
-                                    makeResultStep());
+        closeOpenMenu();
+        auto menu = createMenu();
+
+        if (juce::PopupMenu::MenuItemIterator it (menu); it.next())
+            openMenuItem = it.getItem().customComponent.get();
+
+        menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (target).withDeletionCheck (target),
+                            makeResultStep());
+    }
+
+    /** Closes the menu this object opened, choosing nothing, when it still shows. */
+    void closeOpenMenu()
+    {
+        // The menu's window is the modal component that holds its items; Escape is its own way out.
+        for (auto* c = openMenuItem.getComponent(); c != nullptr; c = c->getParentComponent())
+        {
+            if (c->isCurrentlyModal (false))
+            {
+                c->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+                break;
+            }
+        }
+
+        openMenuItem = nullptr;
     }
 
     /** The menu as it would open now: one custom item per entry, with ids counting from 1. */
@@ -66,6 +93,9 @@ public:
     std::vector<Item> items;
 
 private:
+    // An item of the menu opened last: it lives, inside the menu's window, while that menu does.
+    juce::Component::SafePointer<juce::Component> openMenuItem;
+
     JUCE_DECLARE_WEAK_REFERENCEABLE (ComponentMenu)
     JUCE_DECLARE_NON_COPYABLE (ComponentMenu)
 };

@@ -16,14 +16,20 @@ void TbName::setName (const juce::String& presetName)
     repaint();
 }
 
-void TbName::setTextArea (juce::Rectangle<int> area)
+void TbName::setTextAreas (juce::Rectangle<int> whole, juce::Rectangle<int> clearOfArrows)
 {
-    textArea = area;
+    wholeTextArea = whole;
+    textAreaClearOfArrows = clearOfArrows;
     repaint();
+}
+
+juce::Rectangle<int> TbName::getTextArea() const
+{
+    return topBar->isPointerOverNameArea() ? textAreaClearOfArrows : wholeTextArea;
 }
 
 void TbName::paintButton (juce::Graphics& g, bool highlighted, bool)
 {
     applyItemStyle (g, highlighted);
-    g.drawText (displayText.toUpperCase(), textArea, juce::Justification::centred, true);
+    g.drawText (displayText.toUpperCase(), getTextArea(), juce::Justification::centred, true);
 }

@@ -3,9 +3,10 @@
 #include "panowrangler/ui/panels/topbar/TbItem.h"
 
 /** The preset-name item of the product's top bar: the current preset's name in capitals, ending
-    in an ellipsis when it does not fit its text area, which the bar sets clear of the arrows over
-    the item's ends. Clicking it opens the preset menu. setName sets the shown name; the component
-    keeps its own name "Name".
+    in an ellipsis when it does not fit its text area. The bar gives two areas: the whole item
+    while the arrows over its ends are hidden, and one clear of the arrows' glyphs while they show.
+    Clicking it opens the preset menu. setName sets the shown name; the component keeps its own
+    name "Name".
 
     Owned by its bar. Message thread only. */
 class TbName : public TbItem
@@ -19,15 +20,19 @@ public:
 
     const juce::String& getDisplayText() const noexcept { return displayText; }
 
-    /** Where the name's letters may go, in the item's own coordinates. */
-    void setTextArea (juce::Rectangle<int> area);
-    juce::Rectangle<int> getTextArea() const noexcept { return textArea; }
+    /** Where the name's letters may go, in the item's own coordinates: the whole area while the
+        arrows are hidden, the clear one while they show. */
+    void setTextAreas (juce::Rectangle<int> whole, juce::Rectangle<int> clearOfArrows);
+
+    /** The area the name is drawn in now, as the arrows show or not. */
+    juce::Rectangle<int> getTextArea() const;
 
     void paintButton (juce::Graphics& g, bool highlighted, bool down) override;
 
 private:
     juce::String displayText;
-    juce::Rectangle<int> textArea;
+    juce::Rectangle<int> wholeTextArea;
+    juce::Rectangle<int> textAreaClearOfArrows;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TbName)
 };

@@ -11,6 +11,11 @@ TbNextPrev::TbNextPrev (XmlTopBar* bar, bool isPrevious, ClickAction clickAction
 
 TbNextPrev::~TbNextPrev() = default;
 
+juce::Rectangle<int> TbNextPrev::getGlyphBox() const
+{
+    return { getWidth() / 2 - arrowSize / 2, getHeight() / 2 - arrowSize / 2, arrowSize, arrowSize };
+}
+
 void TbNextPrev::mouseEnter (const juce::MouseEvent& e)
 {
     TbItem::mouseEnter (e);
@@ -23,9 +28,7 @@ void TbNextPrev::paintButton (juce::Graphics& g, bool highlighted, bool)
         return;
 
     g.setColour (highlighted ? highlightedColour : normalColour);
-    drawIconGlyph (g, previous ? previousGlyph : nextGlyph,
-                   juce::Rectangle<int> (getWidth() / 2 - arrowSize / 2, getHeight() / 2 - arrowSize / 2, arrowSize, arrowSize)
-                       .toFloat());
+    drawIconGlyph (g, previous ? previousGlyph : nextGlyph, getGlyphBox().toFloat());
     startTimer (hideCheckIntervalMs);
 }
 
@@ -35,5 +38,5 @@ void TbNextPrev::timerCallback()
         return;
 
     stopTimer();
-    repaint();
+    topBar->repaintNameArea(); // the name takes its whole item again
 }

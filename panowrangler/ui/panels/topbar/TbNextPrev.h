@@ -24,6 +24,9 @@ public:
     /** True while the arrow is drawn and watching for the pointer to leave. */
     bool isArrowDrawn() const noexcept { return isTimerRunning(); }
 
+    /** The box the arrow's glyph is drawn in, centred in the arrow. */
+    juce::Rectangle<int> getGlyphBox() const;
+
     void mouseEnter (const juce::MouseEvent& e) override;
     void paintButton (juce::Graphics& g, bool highlighted, bool down) override;
 

@@ -71,8 +71,13 @@ void XmlTopBar::resized()
     nameItem->setBounds (nameArea);
     previousItem->setBounds (nameArea.removeFromLeft (h));
     nextItem->setBounds (nameArea.removeFromRight (h));
-    // The arrows show over the name's ends while the pointer is there: its letters keep clear.
-    nameItem->setTextArea ((nameArea - nameItem->getPosition()).reduced (TbItem::textMargin));
+    // While the arrows show over the name's ends, its letters keep clear of their glyphs.
+    const auto whole = nameItem->getLocalBounds();
+    const auto previousGlyph = previousItem->getGlyphBox() + previousItem->getPosition() - nameItem->getPosition();
+    const auto nextGlyph = nextItem->getGlyphBox() + nextItem->getPosition() - nameItem->getPosition();
+    const auto clearOfArrows = whole.withLeft (juce::jmin (previousGlyph.getRight(), whole.getCentreX()))
+                                   .withRight (juce::jmax (nextGlyph.getX(), whole.getCentreX()));
+    nameItem->setTextAreas (whole.reduced (TbItem::textMargin), clearOfArrows.reduced (TbItem::textMargin));
     previousItem->toFront (false);
     nextItem->toFront (false);
 

@@ -61,6 +61,10 @@ void XciConfigurationManagerView::LibraryFileTreeItem::paintItem (juce::Graphics
     if (isSelected())
         g.fillAll (schemeAccent);
 
+    // The tree never scrolls sideways: the row is as wide as what shows of it.
+    if (auto* tree = getOwnerView())
+        width = juce::jmin (width, tree->getViewport()->getViewWidth() - getItemPosition (false).getX());
+
     g.setColour (schemeTextBright);
     g.setFont (nameFontHeight);
     g.drawText (node->getName(), juce::Rectangle<int> (nameInset, 0, juce::jmax (0, width - nameInset), height),

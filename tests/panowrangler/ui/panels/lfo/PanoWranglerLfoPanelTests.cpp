@@ -487,8 +487,12 @@ TEST_F (LfoPanel, anOpenShapeMenuLeavesTheScreenWhenThePanelGoes)
     panel->buttonClicked (&panel->getShapeButton());
     ASSERT_TRUE (qvf::test::PopupMenuAccess::waitForMenu());
     ASSERT_GT (desktop.getNumComponents(), windowsBefore);
+    ASSERT_EQ (qvf::test::PopupMenuAccess::itemTexts().size(), 6);
 
+    // An editor the host deletes takes its menus with it before the call returns, not whenever
+    // the menu next looks at the pointer or the focus.
     panel.reset();
+    EXPECT_TRUE (qvf::test::PopupMenuAccess::itemTexts().isEmpty());
     EXPECT_TRUE (qvf::test::pumpUntil ([&]
                                        { return desktop.getNumComponents() == windowsBefore; }));
     EXPECT_TRUE (qvf::test::PopupMenuAccess::itemTexts().isEmpty());

@@ -185,11 +185,81 @@ TEST_F (ProductTopBarTest, aLongNameEndsInAnEllipsisClearOfTheArrowsShownOverIts
         EXPECT_GT (differingPixels (bare, named, name.getBounds()), 0);
 
         for (auto* arrow : { bar->getPreviousItem(), bar->getNextItem() })
-            EXPECT_EQ (differingPixels (bare, named, arrow->getBounds()), 0) << (arrow->isPrevious() ? "previous" : "next");
+        {
+            const auto glyphBox = arrow->getGlyphBox() + arrow->getPosition();
+            EXPECT_EQ (differingPixels (bare, named, glyphBox), 0) << (arrow->isPrevious() ? "previous" : "next");
+            EXPECT_FALSE ((name.getTextArea() + name.getPosition()).intersects (glyphBox));
+        }
 
         EXPECT_TRUE (name.getBounds().contains (name.getTextArea() + name.getPosition()));
-        EXPECT_FALSE ((name.getTextArea() + name.getPosition()).intersects (bar->getPreviousItem()->getBounds()));
-        EXPECT_FALSE ((name.getTextArea() + name.getPosition()).intersects (bar->getNextItem()->getBounds()));
+    }
+}
+
+TEST_F (ProductTopBarTest, aNameThatFitsShowsWholeAndALongerOneKeepsEveryLetterThatFits)
+{
+    makeBar();
+    auto& name = *bar->getNameItem();
+    bool arrowsShow = false;
+    bar->setPointerCheck ([&arrowsShow] (const juce::Component&)
+                          { return arrowsShow; });
+
+    const juce::SharedResourcePointer<SharedFonts> fonts;
+    const auto font = fonts->regularFont (TbItem::textHeight);
+
+    // The columns where the name's letters lie: those where the bar differs from a bar without.
+    const auto inkColumns = [this, &name] (const juce::String& text)
+    {
+        name.setName ({});
+        const auto bare = renderComponent (*bar);
+        name.setName (text);
+        const auto named = renderComponent (*bar);
+        juce::Range<int> ink;
+
+        for (int x = name.getX(); x < name.getRight(); ++x)
+            if (differingPixels (bare, named, { x, 0, 1, bar->getHeight() }) > 0)
+                ink = ink.isEmpty() ? juce::Range<int> (x, x + 1) : ink.getUnionWith (x);
+
+        return ink;
+    };
+
+    struct Case
+    {
+        juce::String text;
+        bool fits; // within the name item, even with the arrows showing
+    };
+
+    for (const auto& c : { Case { "Factory Default", true }, Case { "Vocal Widener", true }, Case { "Master Stereo 2", true },
+                           Case { "Extremely Wide Stereo Spread For Drums", false }, Case { longName(), false } })
+    {
+        for (const auto shown : { false, true })
+        {
+            SCOPED_TRACE (c.text + (shown ? ", arrows shown" : ", arrows hidden"));
+            arrowsShow = shown;
+            const auto area = (name.getTextArea() + name.getPosition()).getHorizontalRange();
+            const auto ink = inkColumns (c.text);
+            const auto textWidth = font.getStringWidthFloat (c.text.toUpperCase());
+
+            ASSERT_FALSE (ink.isEmpty());
+            EXPECT_GE (ink.getStart(), area.getStart() - 1);
+            EXPECT_LE (ink.getEnd(), area.getEnd() + 1);
+            EXPECT_EQ (textWidth <= (float) area.getLength(), c.fits);
+
+            if (c.fits)
+            {
+                EXPECT_GE ((float) ink.getLength(), textWidth - 3.0f) << "the whole name";
+            }
+            else
+            {
+                EXPECT_GE (ink.getLength(), area.getLength() - 12) << "letters up to the ellipsis, not whole words";
+            }
+
+            // Shown arrows keep their glyphs clear; hidden ones leave the name the whole item.
+            for (auto* arrow : { bar->getPreviousItem(), bar->getNextItem() })
+            {
+                const auto glyph = (arrow->getGlyphBox() + arrow->getPosition()).getHorizontalRange();
+                EXPECT_EQ (ink.intersects (glyph), ! shown && ! c.fits) << (arrow->isPrevious() ? "previous" : "next");
+            }
+        }
     }
 }
 

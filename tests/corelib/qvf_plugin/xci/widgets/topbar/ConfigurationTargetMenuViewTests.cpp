@@ -138,6 +138,69 @@ TEST_F (PresetWalkTest, nextAndPreviousStepInMenuOrderWrapForwardAndStopAtTheFir
     }
 }
 
+TEST_F (PresetWalkTest, subFoldersComeInNameOrderInTheMenuAndInNextAndPrevious)
+{
+    // Made in an order of their own, and so many that no file system lists them by name by chance.
+    juce::StringArray made { "Vocals", "keys", "Drums", "Sub", "Folder A", "bass" };
+
+    for (int i = 24; --i >= 0;)
+        made.add ("Pack " + juce::String (i).paddedLeft ('0', 2));
+
+    for (const auto& folder : made)
+    {
+        ASSERT_TRUE (getUserRoot()->getChild (folder)->createFolder().wasOk());
+        ASSERT_TRUE (target->saveToFile (getUserRoot()->getChild (folder)->getChild (folder + ".preset")).wasOk());
+    }
+
+    rebuild();
+    auto byName = made;
+    byName.add ("Pads");
+    byName.sort (true);
+
+    juce::StringArray onDisk;
+
+    for (const auto& folder : getUserRootFolder().findChildFiles (juce::File::findDirectories, false, "*"))
+        onDisk.add (folder.getFileName());
+
+    ASSERT_NE (onDisk, byName) << "the disk lists them by name already: nothing to show here";
+
+    // The presets of the user root, folders first: the walk order of the menu and of next.
+    juce::StringArray expected;
+
+    for (const auto& folder : byName)
+        expected.add (folder == "Pads" ? "c" : folder);
+
+    expected.addArray ({ "a", "b", "d" });
+
+    ConfigurationTargetMenuView view (target.get(), *proxy);
+    juce::StringArray inMenu;
+
+    for (auto* preset : view.getItemPresets())
+        inMenu.add (preset->getName());
+
+    EXPECT_EQ (inMenu, expected);
+
+    juce::StringArray stepped;
+
+    for (int i = 0; i < expected.size(); ++i)
+    {
+        target->loadNext();
+        stepped.add (current());
+    }
+
+    EXPECT_EQ (stepped, expected);
+
+    juce::StringArray steppedBack;
+
+    for (int i = 0; i < expected.size(); ++i)
+    {
+        steppedBack.insert (0, current());
+        target->loadPrevious();
+    }
+
+    EXPECT_EQ (steppedBack, expected);
+}
+
 TEST_F (PresetWalkTest, previousWithNoCurrentFileTakesTheLastPresetEvenWhenTheLastRootsAreEmpty)
 {
     ASSERT_TRUE (node ("d")->erase().wasOk());

@@ -90,8 +90,7 @@ protected:
         return *listView;
     }
 
-    /** The sub-item of a tree item that shows the named folder, or null. Sub-folders come in
-        the file system's order. */
+    /** The sub-item of a tree item that shows the named folder, or null. */
     static Manager::LibraryFileTreeItem* subItemNamed (juce::TreeViewItem& parent, const juce::String& name)
     {
         for (int i = 0; i < parent.getNumSubItems(); ++i)

@@ -225,6 +225,124 @@ TEST_F (ManagerViewTest, aNameTooLongForItsRowEndsInAnEllipsisAndAShortOneIsShow
     }
 }
 
+TEST_F (ManagerViewTest, theTreeListsSubFoldersInNameOrderWhateverOrderTheDiskKeeps)
+{
+    juce::StringArray expected { "Empty", "Pads" };
+
+    for (auto name : { "Vocals", "keys", "Drums", "Sub", "Folder A", "bass" })
+    {
+        getUserRootFolder().getChildFile (name).createDirectory();
+        expected.add (name);
+    }
+
+    for (int i = 24; --i >= 0;)
+    {
+        const auto name = "Pack " + juce::String (i).paddedLeft ('0', 2);
+        getUserRootFolder().getChildFile (name).createDirectory();
+        expected.add (name);
+    }
+
+    expected.sort (true);
+    view().refresh();
+    auto* user = view().getTree().getRootFileItem()->getSubItem (0);
+    user->setOpen (true);
+
+    juce::StringArray shown;
+
+    for (int i = 0; i < user->getNumSubItems(); ++i)
+        if (auto* item = dynamic_cast<Manager::LibraryFileTreeItem*> (user->getSubItem (i)))
+            shown.add (item->getNode()->getFileName());
+
+    EXPECT_EQ (shown, expected);
+}
+
+TEST_F (ManagerViewTest, openSubFoldersNeverScrollTheTreeSidewaysAndEveryRowFitsOrEndsInAnEllipsis)
+{
+    writePreset ("Pads/Deep/Deeper/Deepest/y.preset", "y");
+    view().setBounds (0, 0, 255, 200);
+    view().refresh();
+    ASSERT_NE (treeItemFor (userNode ("Pads/Deep/Deeper/Deepest")), nullptr);
+    auto& tree = view().getTree();
+    ASSERT_TRUE (test::pumpUntil ([&tree]
+                                  { return tree.getItemOnRow (tree.getNumRowsInTree() - 1)->getItemPosition (false).getY() > 0; }));
+
+    EXPECT_FALSE (tree.getViewport()->getHorizontalScrollBar().isVisible());
+    EXPECT_EQ (tree.getViewport()->getViewPositionX(), 0);
+    const auto image = test::renderComponent (view());
+
+    for (int i = 0; i < tree.getNumRowsInTree(); ++i)
+    {
+        auto* item = dynamic_cast<Manager::LibraryFileTreeItem*> (tree.getItemOnRow (i));
+        ASSERT_NE (item, nullptr);
+        SCOPED_TRACE (item->getNode()->getName());
+        const auto row = (item->getItemPosition (true).withHeight (item->getItemHeight()) + tree.getPosition())
+                             .getIntersection (tree.getBounds());
+        const auto marks = marksOf (image, row);
+
+        if (item->getNode()->getName() == "Factory Presets")
+        {
+            EXPECT_TRUE (endsInEllipsis (image, row));
+        }
+
+        if (! marks.empty())
+        {
+            EXPECT_LT (marks.back().columns.getEnd(), row.getRight()) << "no letter is cut at the edge";
+        }
+    }
+}
+
+TEST_F (ManagerViewTest, aDropGoesIntoTheFolderUnderThePointerOpenOrClosedWhereverInItsRow)
+{
+    view().setBounds (0, 0, 300, 200);
+    ASSERT_NE (treeItemFor (userNode ("Pads/Deep")), nullptr); // Pads open, Deep and Empty closed
+    auto& tree = view().getTree();
+    auto& list = view().getList();
+
+    struct Case
+    {
+        const char* folder;
+        float rowFraction; // where in the folder's row the pointer is, top to bottom
+    };
+
+    int moved = 0;
+
+    for (const auto& c : { Case { "Pads", 0.5f }, Case { "Pads", 0.1f }, Case { "Pads", 0.9f },
+                           Case { "Empty", 0.1f }, Case { "Pads/Deep", 0.9f }, Case { "Pads/Deep", 0.5f } })
+    {
+        SCOPED_TRACE (juce::String (c.folder) + " at " + juce::String (c.rowFraction));
+        const auto name = "moved " + juce::String (++moved);
+        writePreset (name + ".preset", name);
+        view().refresh();
+        ASSERT_TRUE (test::pumpUntil ([this]
+                                      { return treeIsLaidOut(); }));
+        view().showFolder (getUserRoot());
+        list.selectRow (listedNames().indexOf (name));
+
+        auto* folderItem = subItemNamed (*tree.getRootFileItem()->getSubItem (0), juce::String (c.folder).upToFirstOccurrenceOf ("/", false, false));
+
+        if (folderItem != nullptr && juce::String (c.folder).contains ("/"))
+            folderItem = subItemNamed (*folderItem, juce::String (c.folder).fromFirstOccurrenceOf ("/", false, false));
+
+        ASSERT_NE (folderItem, nullptr);
+        ASSERT_TRUE (test::pumpUntil ([folderItem]
+                                      { return folderItem->getItemPosition (false).getY() > 0; }))
+            << "the tree places its rows";
+        const auto row = folderItem->getItemPosition (true);
+        const juce::Point<int> pointer (row.getX() + 10, row.getY() + juce::roundToInt (c.rowFraction * (float) folderItem->getItemHeight()));
+        const juce::DragAndDropTarget::SourceDetails details (juce::var ("FileItem"), &list, pointer);
+
+        tree.itemDragMove (details);
+        EXPECT_EQ (tree.getShownDropTarget(), folderItem);
+        notices.clear();
+        tree.itemDropped (details);
+        EXPECT_EQ (tree.getShownDropTarget(), nullptr);
+
+        EXPECT_TRUE (getUserRootFolder().getChildFile (c.folder).getChildFile (name + ".preset").existsAsFile());
+        EXPECT_FALSE (getUserRootFolder().getChildFile (name + ".preset").exists());
+        EXPECT_TRUE (notices.isEmpty()) << notices.joinIntoString (" / ");
+    }
+}
+
 TEST_F (ManagerViewTest, aFolderWithoutPresetsListsNothing)
 {
     for (auto path : { "Empty", "Pads" })
