@@ -143,10 +143,10 @@ FlexibleMeter::PixelGrid FlexibleMeter::pixelGrid (juce::Graphics& g) const
     const auto* top = getTopLevelComponent();
     const auto origin = top->getLocalPoint (this, juce::Point<float>());
     const auto toTop = top->getLocalPoint (this, juce::Point<float> (1.0f, 0.0f)).x - origin.x;
-    const auto scale = (float) g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto physicalScale = g.getInternalContext().getPhysicalPixelScaleFactor();
 
     PixelGrid grid;
-    grid.scale = scale > 0.0f ? scale : 1.0f;
+    grid.scale = physicalScale > 0.0f ? physicalScale : 1.0f;
     grid.origin = origin * (toTop > 0.0f ? grid.scale / toTop : 1.0f);
 
     // Whole pixels for every segment, the same for each: the pitch and the gap are what the scale
