@@ -1192,7 +1192,7 @@ TEST_F (EditorHosting, displaysFallAsForSilenceWhenTheHostBypassesOrStopsProcess
 /** The runs of segment colour in one row of the image between x0 and x1: (start, length). */
 std::vector<std::pair<int, int>> litRuns (const juce::Image& image, int y, int x0, int x1)
 {
-    std::vector<std::pair<int, int>> runs;
+    std::vector<std::pair<int, int>> rowRuns;
 
     for (int x = x0; x < x1; ++x)
     {
@@ -1203,33 +1203,33 @@ std::vector<std::pair<int, int>> litRuns (const juce::Image& image, int y, int x
         if (! lit)
             continue;
 
-        if (! runs.empty() && runs.back().first + runs.back().second == x)
-            ++runs.back().second;
+        if (! rowRuns.empty() && rowRuns.back().first + rowRuns.back().second == x)
+            ++rowRuns.back().second;
         else
-            runs.emplace_back (x, 1);
+            rowRuns.emplace_back (x, 1);
     }
 
-    return runs;
+    return rowRuns;
 }
 
 /** How one meter draws in the image: the width of its two columns and the gap between them, and
     the segments' height and pitch; empty when the columns or segments are uneven or smeared. */
 std::optional<juce::String> meterShape (const juce::Image& image, juce::Rectangle<int> area)
 {
-    std::vector<std::pair<int, int>> segments; // lit row runs: (first row, rows)
+    std::vector<std::pair<int, int>> segments; // runs of lit rows: (first row, rows)
     std::vector<std::pair<int, int>> columns;
 
     for (int y = area.getY(); y < area.getBottom(); ++y)
     {
-        const auto runs = litRuns (image, y, area.getX(), area.getRight());
+        const auto rowRuns = litRuns (image, y, area.getX(), area.getRight());
 
-        if (runs.empty())
+        if (rowRuns.empty())
             continue;
 
-        if (runs.size() != 2 || (! columns.empty() && runs != columns))
+        if (rowRuns.size() != 2 || (! columns.empty() && rowRuns != columns))
             return std::nullopt;
 
-        columns = runs;
+        columns = rowRuns;
 
         if (! segments.empty() && segments.back().first + segments.back().second == y)
             ++segments.back().second;
