@@ -241,15 +241,15 @@ TEST_F (AudioStreamListenerManagerTest, aStreamWhoseBlocksStopIsDeliveredSilence
     manager->addListener ("output", &display);
     output.setSampleRate (48000.0);
 
-    // One tick with two blocks of 4800 samples: 200 ms of audio, so the next may come 400 ms later
+    // One tick with two blocks of 2400 samples: 100 ms of audio, so the next may come 200 ms later
     // and more before the stream counts as stopped.
-    push (output, 5, 2, 4800);
-    push (output, 6, 2, 4800);
+    push (output, 5, 2, 2400);
+    push (output, 6, 2, 2400);
     manager->timerCallback();
     ASSERT_EQ (log.size(), 2u);
     log.clear();
 
-    const auto allowance = 2.0 * 200.0 + Manager::stallGraceMs;
+    const auto allowance = 2.0 * 100.0 + Manager::stallGraceMs;
     now += allowance;
     manager->timerCallback();
     EXPECT_TRUE (log.empty()) << "a block that is late but not past the allowance is waited for";
