@@ -15,6 +15,7 @@ PanowranglerAudioProcessorEditor::PanowranglerAudioProcessorEditor (Panowrangler
     constrainer.setMinimumWidth (minimumWidth);
     constrainer.setMinimumHeight (minimumHeight);
     constrainer.setMaximumWidth (maximumWidth);
+    constrainer.setMaximumHeight (maximumHeight);
 
     // The host asks the editor's constrainer whether and how far it may resize the window; set
     // once the limits are in, since the host reads them at once.

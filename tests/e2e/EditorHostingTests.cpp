@@ -5,6 +5,7 @@
 #include "corelib/qvf_plugin/presets/HostileLibrary.h"
 
 #include "panowrangler/plugin/PanowranglerAudioProcessor.h"
+#include "panowrangler/plugin/PanowranglerAudioProcessorEditor.h"
 #include "panowrangler/plugin/ProductEditorHome.h"
 #include "panowrangler/ui/displays/BlurBar.h"
 #include "panowrangler/ui/displays/FlexibleMeter.h"
@@ -1296,7 +1297,9 @@ TEST_F (EditorUnderWindowManager, sizesAskedThroughTheWindowManagerKeepTheLimits
     } rows[] = {
         { 1, 1, 213 },       // below the limits: raised, aspect kept
         { 5000, 5000, 427 }, // far beyond the screen: cut to 427, aspect kept
-        { 100, 2000, 213 },  // too narrow, too tall
+        { 285, 522, 285 },
+        { 500, 916, 427 },  // beyond the top at the aspect: 427 x 782, not a row more
+        { 100, 2000, 213 }, // too narrow, too tall
         { 285, 522, 285 },
         { 2000, 100, 213 }, // too wide, too low: the height's limit wins
         { 285, 522, 285 },  // back at the design size
@@ -1324,6 +1327,12 @@ TEST_F (EditorUnderWindowManager, sizesAskedThroughTheWindowManagerKeepTheLimits
         EXPECT_GE (editor->getHeight(), 391) << requested;
         EXPECT_EQ (geometry.getWidth(), editor->getWidth()) << requested;
         EXPECT_EQ (geometry.getHeight(), editor->getHeight()) << requested;
+
+        if (row.expectedWidth == PanowranglerAudioProcessorEditor::maximumWidth)
+        {
+            EXPECT_EQ (editor->getWidth(), 427) << requested;
+            EXPECT_EQ (editor->getHeight(), 782) << requested;
+        }
     }
 }
 
@@ -1397,5 +1406,243 @@ TEST_F (EditorUnderWindowManager, aNoticeHoldsTheKeysAndAClosedDialogLeavesNoBut
     }
 
     EXPECT_EQ (home.userPresetsFolder().getNumberOfChildFiles (juce::File::findFiles), 1) << "nothing saved under spaces";
+}
+
+// Hosts ask for sizes past the top; their wrapper fits the window around the exact height at 427
+// wide, 782.08: the editor lands on 427 x 782, keeps it in the settings file and opens at it again,
+// also from a file that an earlier version left at 783.
+TEST_F (EditorHosting, sizesAskedPastTheTopLandOnTheAspectAndAreSavedAndRestoredSo)
+{
+    auto* instance = instantiate();
+    ASSERT_NE (instance, nullptr);
+    auto* editor = open (*instance);
+    ASSERT_NE (editor, nullptr);
+
+    const struct
+    {
+        int requestWidth, requestHeight;
+    } rows[] = { { 500, 916 }, { 285, 522 }, { 427, 783 }, { 285, 522 }, { 5000, 5000 }, { 285, 522 }, { 427, 900 } };
+
+    for (const auto& row : rows)
+    {
+        editor->setSize (row.requestWidth, row.requestHeight);
+        qvf::test::pumpMessages (50);
+        const auto requested = juce::String (row.requestWidth) + " x " + juce::String (row.requestHeight);
+
+        if (row.requestWidth == 285)
+            continue;
+
+        EXPECT_EQ (editor->getWidth(), 427) << requested;
+        EXPECT_EQ (editor->getHeight(), 782) << requested;
+    }
+
+    close (*instance);
+    destroy (instance);
+
+    const auto saved = [this] (const char* key)
+    {
+        const auto settings = juce::parseXML (settingsFile());
+        return settings != nullptr ? settings->getIntAttribute (key) : 0;
+    };
+
+    EXPECT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return saved ("height_v2") == 782; },
+                                       slowMachineTimeoutMs))
+        << "the settings file holds " << saved ("width_v2") << " x " << saved ("height_v2");
+    EXPECT_EQ (saved ("width_v2"), 427);
+
+    auto* again = instantiate();
+    ASSERT_NE (again, nullptr);
+    auto* reopened = open (*again);
+    ASSERT_NE (reopened, nullptr);
+    EXPECT_EQ (reopened->getWidth(), 427);
+    EXPECT_EQ (reopened->getHeight(), 782);
+    destroy (again);
+
+    auto settings = juce::parseXML (settingsFile());
+    ASSERT_NE (settings, nullptr);
+    settings->setAttribute (qvf::VeltranePluginEditor::heightSetting, 783);
+    ASSERT_TRUE (settings->writeTo (settingsFile()));
+
+    auto* third = instantiate();
+    ASSERT_NE (third, nullptr);
+    auto* fromOldFile = open (*third);
+    ASSERT_NE (fromOldFile, nullptr);
+    EXPECT_EQ (fromOldFile->getWidth(), 427);
+    EXPECT_EQ (fromOldFile->getHeight(), 782);
+}
+
+/** The goniometer's pixels in the window read back (scale 1) that show its sector colour. */
+int goniometerSectorPixels (const juce::Image& image)
+{
+    int count = 0;
+
+    for (int y = 126; y < 224; ++y)
+        for (int x = 50; x < 236; ++x)
+            count += coloursMatch (pixelAt (image, x, y), XciPanoWranglerGoniometer::sectorColour, 3) ? 1 : 0;
+
+    return count;
+}
+
+/** Whether the input meter lights a segment at or below -20 dB. */
+bool inputMeterLit (const juce::Image& image)
+{
+    for (int i = 20; i < 68; ++i)
+        if (coloursMatch (pixelAt (image, inputBarX, inputBarTop + 3 * i), segmentColour (i), 3))
+            return true;
+
+    return false;
+}
+
+// The anti-phase signal at -6 dB, then the host bypasses the plug-in and plays silence, or stops
+// processing altogether: the meters fall and the goniometer clears, as for silence, instead of
+// holding the last picture.
+TEST_F (EditorHosting, displaysFallAsForSilenceWhenTheHostBypassesOrStopsProcessing)
+{
+    for (const bool bypass : { true, false })
+    {
+        SCOPED_TRACE (bypass ? "bypassed" : "processing stopped");
+        auto* instance = instantiate();
+        ASSERT_NE (instance, nullptr);
+        instance->prepareToPlay (48000.0, 512);
+        auto* editor = open (*instance);
+        ASSERT_NE (editor, nullptr);
+
+        const auto level = juce::Decibels::decibelsToGain (-6.0f);
+        const auto tone = [level] (int i)
+        { return level * std::sin ((float) i * 0.05f); };
+        const auto inverted = [tone] (int i)
+        { return -tone (i); };
+        const auto silence = [] (int)
+        { return 0.0f; };
+
+        ASSERT_TRUE (playUntil (*instance, *editor, tone, inverted, [] (const juce::Image& image)
+                                { return inputMeterLit (image) && goniometerSectorPixels (image) > 50; }))
+            << "the displays never showed the signal";
+
+        const auto fallen = [] (const juce::Image& image)
+        { return ! inputMeterLit (image) && goniometerSectorPixels (image) == 0; };
+
+        if (bypass)
+        {
+            auto* bypassParameter = instance->getBypassParameter();
+            ASSERT_NE (bypassParameter, nullptr);
+            bypassParameter->setValueNotifyingHost (1.0f);
+            EXPECT_TRUE (playUntil (*instance, *editor, silence, silence, fallen)) << "the displays held their picture";
+        }
+        else
+        {
+            EXPECT_TRUE (pumpUntilShown (*editor, fallen)) << "the displays held their picture";
+        }
+
+        destroy (instance);
+    }
+}
+
+/** The runs of segment colour in one row of the image between x0 and x1: (start, length). */
+std::vector<std::pair<int, int>> litRuns (const juce::Image& image, int y, int x0, int x1)
+{
+    std::vector<std::pair<int, int>> rowRuns;
+
+    for (int x = x0; x < x1; ++x)
+    {
+        const auto c = pixelAt (image, x, y);
+        const auto lit = coloursMatch (c, FlexibleMeter::upperSegmentColour, 3) || coloursMatch (c, FlexibleMeter::lowerSegmentColour, 3)
+                         || coloursMatch (c, FlexibleMeter::topSegmentColour, 3);
+
+        if (! lit)
+            continue;
+
+        if (! rowRuns.empty() && rowRuns.back().first + rowRuns.back().second == x)
+            ++rowRuns.back().second;
+        else
+            rowRuns.emplace_back (x, 1);
+    }
+
+    return rowRuns;
+}
+
+/** How one meter draws in the image: the width of its two columns and the gap between them, and
+    the segments' height and pitch; empty when the columns or segments are uneven or smeared. */
+std::optional<juce::String> meterShape (const juce::Image& image, juce::Rectangle<int> area)
+{
+    std::vector<std::pair<int, int>> segments; // runs of lit rows: (first row, rows)
+    std::vector<std::pair<int, int>> columns;
+
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+    {
+        const auto rowRuns = litRuns (image, y, area.getX(), area.getRight());
+
+        if (rowRuns.empty())
+            continue;
+
+        if (rowRuns.size() != 2 || (! columns.empty() && rowRuns != columns))
+            return std::nullopt;
+
+        columns = rowRuns;
+
+        if (! segments.empty() && segments.back().first + segments.back().second == y)
+            ++segments.back().second;
+        else
+            segments.emplace_back (y, 1);
+    }
+
+    if (columns.size() != 2 || segments.size() < 20 || columns[0].second != columns[1].second)
+        return std::nullopt;
+
+    const auto gap = columns[1].first - columns[0].first - columns[0].second;
+    const auto height = segments.front().second;
+    const auto pitch = segments[1].first - segments[0].first;
+
+    for (size_t i = 1; i < segments.size(); ++i)
+        if (segments[i].second != height || segments[i].first - segments[i - 1].first != pitch)
+            return std::nullopt;
+
+    if (gap < 1 || height >= pitch)
+        return std::nullopt;
+
+    return "columns " + juce::String (columns[0].second) + " gap " + juce::String (gap) + " segments " + juce::String (height)
+           + " of " + juce::String (pitch) + " x " + juce::String ((int) segments.size());
+}
+
+// A signal near full scale lights every segment but the top one in both meters: at every size
+// both meters show two columns with a gap and evenly spaced segments, and look alike.
+TEST_F (EditorHosting, metersKeepTwoEvenColumnsAtEverySizeAndLookAlike)
+{
+    auto* instance = instantiate();
+    ASSERT_NE (instance, nullptr);
+    instance->prepareToPlay (48000.0, 512);
+    auto* editor = open (*instance);
+    ASSERT_NE (editor, nullptr);
+
+    const auto loud = [] (int i)
+    { return 0.95f * std::sin ((float) i * 0.05f); };
+
+    for (const auto width : { 213, 285, 286, 340, 427 })
+    {
+        editor->setSize (width, juce::roundToInt (width * 522.0 / 285.0));
+        qvf::test::pumpMessages (50);
+        ASSERT_NEAR (editor->getWidth(), width, 1);
+        const auto scale = (float) editor->getWidth() / 285.0f;
+        const auto scaled = [scale] (int x, int y, int w, int h)
+        {
+            return juce::Rectangle<int> (juce::roundToInt ((float) x * scale), juce::roundToInt ((float) y * scale),
+                                         juce::roundToInt ((float) w * scale), juce::roundToInt ((float) h * scale));
+        };
+
+        // The meters' bars at scale 1: input at (21, 86), output at (246, 86), each 19 x 205.
+        const auto inputArea = scaled (19, 86, 23, 205), outputArea = scaled (244, 86, 23, 205);
+        std::optional<juce::String> input, output;
+
+        const auto shown = playUntil (*instance, *editor, loud, loud, [&] (const juce::Image& image)
+                                      {
+            input = meterShape (image, inputArea);
+            output = meterShape (image, outputArea);
+            return input.has_value() && output.has_value() && *input == *output; });
+
+        EXPECT_TRUE (shown) << width << " wide: input " << input.value_or ("uneven") << ", output " << output.value_or ("uneven");
+    }
+
+    close (*instance);
 }
 } // namespace

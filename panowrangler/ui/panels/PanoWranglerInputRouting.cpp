@@ -86,7 +86,7 @@ PanoWranglerInputRouting::PanoWranglerInputRouting (qvf::ObjConfig& context)
 {
     // Registered once: configure replaces the controls, never these.
     enabledBinding = definition.bindAttribute (enabledAttribute, [this] (const juce::var& value)
-                                               { EnabledLook::apply (*this, (bool) value); });
+                                               { setDimmed (! (bool) value); });
     modeBinding = definition.bindAttribute (modeAttribute, [this] (const juce::var& value)
                                             { setMode ((int) value); });
     setInterceptsMouseClicks (false, true);
@@ -126,6 +126,18 @@ void PanoWranglerInputRouting::setMode (int newMode)
     repaint();
 }
 
+void PanoWranglerInputRouting::setDimmed (bool shouldBeDimmed)
+{
+    dimmed = shouldBeDimmed;
+    repaint();
+}
+
+juce::ColourGradient PanoWranglerInputRouting::backgroundGradient() const
+{
+    return juce::ColourGradient (juce::Colour (backgroundTop), 30.0f, 30.0f,
+                                 juce::Colour (backgroundBottom), (float) getWidth(), (float) getHeight(), false);
+}
+
 void PanoWranglerInputRouting::resized()
 {
     const auto w = getWidth(), h = getHeight();
@@ -153,8 +165,7 @@ void PanoWranglerInputRouting::paint (juce::Graphics& g)
     const auto yL = (float) (y0 + stripHeight / 2), yR = (float) (y0 + stripGap + stripHeight / 2);
     const juce::Colour ink (inkColour);
 
-    g.setGradientFill (juce::ColourGradient (juce::Colour (backgroundTop), 30.0f, 30.0f,
-                                             juce::Colour (backgroundBottom), (float) w, (float) h, false));
+    g.setGradientFill (backgroundGradient());
     g.fillAll();
 
     g.setColour (ink);
@@ -206,4 +217,14 @@ void PanoWranglerInputRouting::paint (juce::Graphics& g)
 
     g.setGradientFill (juce::ColourGradient (juce::Colour (shadowColour), 0.0f, 0.0f, juce::Colour (0x00000000u), 0.0f, 4.0f, false));
     g.fillRect (0, 0, w, 4);
+}
+
+void PanoWranglerInputRouting::paintOverChildren (juce::Graphics& g)
+{
+    if (! dimmed)
+        return;
+
+    g.setGradientFill (backgroundGradient());
+    g.setOpacity (1.0f - EnabledLook::disabledAlpha);
+    g.fillAll();
 }

@@ -86,8 +86,13 @@ public:
 
     void resized() override;
     void paint (juce::Graphics& g) override;
+    /** With "enabled" off, veils the whole panel, its diagram and its controls alike, with its own
+        background at half opacity: each pixel lies halfway between its lit look and the
+        background, so no line shows through a control above it. The controls stay live. */
+    void paintOverChildren (juce::Graphics& g) override;
 
     int getMode() const noexcept { return mode; }
+    bool isDimmed() const noexcept { return dimmed; }
     PanoWranglerChannel* getLeftChannel() const noexcept { return leftChannel.get(); }
     PanoWranglerChannel* getRightChannel() const noexcept { return rightChannel.get(); }
     ModeButtons* getModeButtons() const noexcept { return modeButtons.get(); }
@@ -97,11 +102,14 @@ public:
 
 private:
     void setMode (int newMode);
+    void setDimmed (bool shouldBeDimmed);
+    juce::ColourGradient backgroundGradient() const;
 
     std::unique_ptr<PanoWranglerChannel> leftChannel, rightChannel;
     juce::SharedResourcePointer<SharedFonts> fonts;
     std::unique_ptr<ModeButtons> modeButtons;
     int mode = 0;
+    bool dimmed = false;
     qvf::AttributeBinding enabledBinding, modeBinding;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PanoWranglerInputRouting)

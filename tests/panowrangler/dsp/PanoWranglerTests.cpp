@@ -406,7 +406,7 @@ TEST (PanoWranglerEngine, smoothedValuesCarryAcrossBlocksBypassAndPrepare)
     runBlock (100, 3);
 }
 
-TEST (PanoWranglerEngine, bypassCopiesOnlyASingleInputAndTapsAndPostsNothing)
+TEST (PanoWranglerEngine, bypassCopiesOnlyASingleInputTapsWhatPassesThroughAndPostsNothing)
 {
     const struct
     {
@@ -432,8 +432,17 @@ TEST (PanoWranglerEngine, bypassCopiesOnlyASingleInputAndTapsAndPostsNothing)
 
         EXPECT_EQ (channelOf (buffer, 0), left);
         EXPECT_EQ (channelOf (buffer, 1), c.copiesLeftToRight ? left : right);
-        EXPECT_TRUE (e.takeTapped ("input").empty());
-        EXPECT_TRUE (e.takeTapped ("output").empty());
+
+        // Both taps see the block that passes through, so no display holds its last picture.
+        for (const auto* streamName : { "input", "output" })
+        {
+            const auto tapped = e.takeTapped (streamName);
+            ASSERT_EQ (tapped.size(), 1u) << streamName;
+            ASSERT_EQ (tapped[0].numChannels, 2) << streamName;
+            EXPECT_EQ (tapped[0].channels[0], channelOf (buffer, 0)) << streamName;
+            EXPECT_EQ (tapped[0].channels[1], channelOf (buffer, 1)) << streamName;
+        }
+
         EXPECT_EQ (e.deliverPosted(), 0);
         EXPECT_TRUE (e.lfoListener.values.empty());
     }

@@ -109,12 +109,14 @@ void FlexibleMeter::paint (juce::Graphics& g)
     level = juce::jmax (level, latestPeak, highestPeakSincePaint);
     highestPeakSincePaint = 0.0f;
 
+    const auto grid = pixelGrid (g);
+
     for (int i = 0; i < segmentCount; ++i)
     {
-        if (level >= thresholds[i])
+        if (level >= thresholds[i] && grid.fits (i))
         {
             g.setColour (colours[i]);
-            g.fillRect (barX, i * segmentPitch, barWidth, segmentHeight);
+            g.fillRect (grid.segment (i));
         }
     }
 
@@ -132,6 +134,42 @@ void FlexibleMeter::paint (juce::Graphics& g)
     }
 
     level *= releaseFactor;
+}
+
+FlexibleMeter::PixelGrid FlexibleMeter::pixelGrid (juce::Graphics& g) const
+{
+    // Where the meter lands on the screen's pixels: the editor may be scaled by any factor and
+    // place the meter at a fraction of a pixel.
+    const auto* top = getTopLevelComponent();
+    const auto origin = top->getLocalPoint (this, juce::Point<float>());
+    const auto toTop = top->getLocalPoint (this, juce::Point<float> (1.0f, 0.0f)).x - origin.x;
+    const auto physicalScale = g.getInternalContext().getPhysicalPixelScaleFactor();
+
+    PixelGrid grid;
+    grid.scale = physicalScale > 0.0f ? physicalScale : 1.0f;
+    grid.origin = origin * (toTop > 0.0f ? grid.scale / toTop : 1.0f);
+
+    // Whole pixels for every segment, the same for each: the pitch and the gap are what the scale
+    // gives them, rounded, at least a pixel each (segments that would then run past the bar's
+    // bottom, the quietest, are left out); the bar keeps a pixel free on its right as the unit
+    // between neighbouring bars would give it.
+    constexpr float slack = 1.0e-3f;
+    const auto pitch = juce::jmax (2, juce::roundToInt ((float) segmentPitch * grid.scale));
+    const auto gap = juce::jmax (1, juce::roundToInt ((float) segmentGap * grid.scale));
+    grid.pitch = pitch;
+    grid.height = juce::jmax (1, pitch - gap);
+    grid.left = juce::roundToInt (grid.origin.x + (float) barX * grid.scale);
+    grid.width = juce::jmax (1, (int) std::floor ((float) (barWidth + 1) * grid.scale + slack) - 1);
+    grid.top = juce::roundToInt (grid.origin.y);
+    grid.bottom = juce::roundToInt (grid.origin.y + (float) barAreaHeight * grid.scale);
+    return grid;
+}
+
+juce::Rectangle<float> FlexibleMeter::PixelGrid::segment (int index) const
+{
+    const juce::Rectangle<float> pixels ((float) left, (float) (top + index * pitch), (float) width, (float) height);
+    return { (pixels.getX() - origin.x) / scale, (pixels.getY() - origin.y) / scale,
+             pixels.getWidth() / scale, pixels.getHeight() / scale };
 }
 
 void FlexibleMeter::timerCallback()

@@ -6,13 +6,17 @@
 
 namespace qvf::qvf
 {
-/** One vertical bar of a level meter: a column of 2 px segments on a 3 px pitch, one per
+/** One vertical bar of a level meter: a column of 2 unit segments on a 3 unit pitch, one per
     decibel from 0 dB (red, at the top) to -9 dB in yellow, then one per 3 dB in the scheme's
     gold, as many as fit. The feeder writes the linear peak of each block (setLatestPeak); the bar
     repaints every 50 ms, jumps up to the highest peak written since the last paint (or to the
     latest, when none was), falls by 0.8 per paint and feeds its readout.
     Without a shared readout the bar draws its own in a 14 px strip at its bottom. A product may
     give the segments other colours and steps (setScale).
+    Drawn scaled (an editor sized by its host), the segments keep to whole screen pixels: each the
+    same height on an even pitch (the quietest left out where they would not fit), the bar one
+    pixel narrower than its share, so that bars side by side keep a gap and every bar of the same
+    width looks the same wherever it lands.
 
     Owned by its widget. Message thread only. */
 class FlexibleMeter : public juce::Component,
@@ -83,6 +87,20 @@ public:
     void resized() override;
 
 private:
+    /** The segments in whole device pixels: where the meter's origin lands, the scale, and each
+        segment's left, width, top, pitch and height in pixels. */
+    struct PixelGrid
+    {
+        juce::Point<float> origin;
+        float scale = 1.0f;
+        int left = 0, width = 0, top = 0, pitch = 3, height = 2, bottom = 0;
+
+        /** The segment's pixels in the meter's own units. */
+        juce::Rectangle<float> segment (int index) const;
+        bool fits (int index) const noexcept { return top + index * pitch + height <= bottom; }
+    };
+
+    PixelGrid pixelGrid (juce::Graphics& g) const;
     void timerCallback() override;
     void rebuildSegments();
 

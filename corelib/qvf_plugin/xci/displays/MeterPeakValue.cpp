@@ -35,7 +35,13 @@ void MeterPeakValue::feed (float level)
 
 juce::String MeterPeakValue::getText() const
 {
-    return juce::String (20.0 * std::log10 ((double) heldPeak), 1);
+    const auto decibels = 20.0 * std::log10 ((double) heldPeak);
+
+    // A peak just under full scale rounds to zero, which has no sign.
+    if (std::abs (decibels) < 0.05)
+        return juce::String (0.0, 1);
+
+    return juce::String (decibels, 1);
 }
 
 juce::Colour MeterPeakValue::getTextColour() const

@@ -33,8 +33,10 @@ AudioStreamListenerManager::StreamListener::~StreamListener()
             live->removeListener (this);
 }
 
-AudioStreamListenerManager::AudioStreamListenerManager (const StreamRegistry* registryToUse)
-    : registry (registryToUse)
+AudioStreamListenerManager::AudioStreamListenerManager (const StreamRegistry* registryToUse, Clock clockToUse)
+    : registry (registryToUse),
+      clock (clockToUse ? std::move (clockToUse) : []
+                 { return juce::Time::getMillisecondCounterHiRes(); })
 {
 }
 
@@ -111,14 +113,27 @@ void AudioStreamListenerManager::timerCallback()
     JUCE_ASSERT_MESSAGE_THREAD
     ++deliveryDepth;
 
+    const auto now = clock();
+
     // By index: a listener may subscribe during a delivery and so grow either list.
     for (size_t e = 0; e < streams.size(); ++e)
     {
         auto* stream = streams[e].stream;
+        auto bytesLeft = stream->getNumBytesWaiting();
+
+        if (bytesLeft == 0)
+        {
+            deliverSilenceIfStopped (e, now);
+            continue;
+        }
+
+        streams[e].lastBlockTime = now;
+        streams[e].lastTickSamples = 0;
+        streams[e].silenceGivenMs = 0.0;
 
         // Only what was queued when the tick began: a listener slower than the audio thread would
         // otherwise keep the message thread here for as long as the engine runs.
-        for (auto bytesLeft = stream->getNumBytesWaiting(); bytesLeft > 0;)
+        while (bytesLeft > 0)
         {
             deliver (e, stream->readRecord());
             bytesLeft -= stream->finishRecord();
@@ -136,6 +151,34 @@ void AudioStreamListenerManager::deliver (size_t entryIndex, const AudioStream::
     for (int channel = 0; channel < record.numChannels; ++channel)
         copyFiniteSamples (record.getChannel (channel), block, channel);
 
+    streams[entryIndex].lastNumChannels = record.numChannels;
+    streams[entryIndex].lastTickSamples += record.numSamples;
+    deliverBlock (entryIndex);
+}
+
+void AudioStreamListenerManager::deliverSilenceIfStopped (size_t entryIndex, double now)
+{
+    auto& entry = streams[entryIndex];
+    const auto sampleRate = entry.stream->getSampleRate();
+
+    // Nothing was ever shown, or the silence has run its course.
+    if (entry.lastNumChannels == 0 || entry.silenceGivenMs >= silenceAfterStallMs || ! (sampleRate > 0.0))
+        return;
+
+    const auto lastTickMs = 1000.0 * entry.lastTickSamples / sampleRate;
+
+    if (now - entry.lastBlockTime <= 2.0 * lastTickMs + stallGraceMs)
+        return;
+
+    const auto numSamples = juce::jmax (1, juce::roundToInt (sampleRate * deliveryIntervalMs / 1000.0));
+    block.setSize (entry.lastNumChannels, numSamples, false, false, true);
+    block.clear();
+    entry.silenceGivenMs += deliveryIntervalMs;
+    deliverBlock (entryIndex);
+}
+
+void AudioStreamListenerManager::deliverBlock (size_t entryIndex)
+{
     const auto name = streams[entryIndex].name;
     const auto sampleRate = streams[entryIndex].stream->getSampleRate();
 

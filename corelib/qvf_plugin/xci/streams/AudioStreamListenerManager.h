@@ -4,6 +4,7 @@
 
 #include <juce_events/juce_events.h>
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -14,6 +15,12 @@ namespace qvf
     takes every block queued in each subscribed stream when the tick began, oldest first, and
     hands it to every listener of that stream in the order they subscribed, with every sample
     that is not a finite number replaced by 0. It is each stream's only reader.
+
+    A stream whose blocks stop (the host stopped processing) is delivered silence instead, as
+    though the host played it: once no block has come for twice the time the last tick's blocks
+    covered plus stallGraceMs, each tick hands on a cleared block of the last channel count and
+    one tick's worth of samples, for silenceAfterStallMs in all. Displays then fall as they do for
+    silence instead of holding their last picture; the next real block ends the silence.
 
     Owned by the editor, which gives it the processor's stream registry. A listener that is
     destroyed while the manager lives leaves it first, so delivery never reaches a deleted
@@ -51,10 +58,20 @@ public:
 
     /** Delivery period in milliseconds. */
     static constexpr int deliveryIntervalMs = 50;
+    /** How late a stream's next block may be, beyond twice the length of the last ones, before
+        the stream counts as stopped. */
+    static constexpr double stallGraceMs = 2.0 * deliveryIntervalMs;
+    /** How much silence a stopped stream is given: longer than a meter takes to fall from full
+        scale to nothing, and than any display's history at the usual rates. */
+    static constexpr double silenceAfterStallMs = 3000.0;
+
+    /** Milliseconds from any fixed origin, rising. */
+    using Clock = std::function<double()>;
 
     /** No subscriptions; the timer is stopped until the first one. The registry must outlive the
-        manager; a null registry has no streams. */
-    explicit AudioStreamListenerManager (const StreamRegistry* registry);
+        manager; a null registry has no streams. Without a clock, the system's high-resolution
+        millisecond counter tells when blocks stop. */
+    explicit AudioStreamListenerManager (const StreamRegistry* registry, Clock clock = {});
 
     /** Stops delivery. */
     ~AudioStreamListenerManager() override;
@@ -80,13 +97,23 @@ private:
         AudioStream* stream = nullptr;
         std::vector<StreamListener*> listeners;
         juce::String name;
+
+        // When the last real block came, how many channels and samples the last tick with any
+        // brought, and how much silence has been handed on since.
+        double lastBlockTime = 0.0;
+        int lastNumChannels = 0;
+        int lastTickSamples = 0;
+        double silenceGivenMs = 0.0;
     };
 
     void deliver (size_t entryIndex, const AudioStream::Record& record);
+    void deliverSilenceIfStopped (size_t entryIndex, double now);
+    void deliverBlock (size_t entryIndex);
     void dropRemovedListeners();
 
     std::vector<Entry> streams;
     const StreamRegistry* registry = nullptr;
+    Clock clock;
     juce::AudioBuffer<float> block;
     int deliveryDepth = 0;
 

@@ -181,20 +181,51 @@ TEST_F (InputRouting, switchesWriteAndFollowTheStore)
     EXPECT_EQ (panel->getRightChannel()->getPhaseButton().getTooltip(), "Inverts the phase");
 }
 
-TEST_F (InputRouting, disabledRoutingDimsTheControlsWhichStayLive)
+// Dimmed, the panel looks as if drawn whole at half opacity over its background: every pixel
+// halfway between its lit look and the background, so no line shows through a switch above it.
+TEST_F (InputRouting, disabledRoutingDimsTheWholePanelAlikeAndTheControlsStayLive)
 {
-    routing().setProperty ("enabled", false, nullptr);
+    const auto lit = renderComponent (*panel);
 
-    for (auto* child : panel->getChildren())
-        EXPECT_NEAR (child->getAlpha(), 0.5f, 0.01f);
+    juce::Image background (juce::Image::ARGB, lit.getWidth(), lit.getHeight(), true);
+    {
+        juce::Graphics g (background);
+        g.setGradientFill (juce::ColourGradient (juce::Colour (PanoWranglerInputRouting::backgroundTop), 30.0f, 30.0f,
+                                                 juce::Colour (PanoWranglerInputRouting::backgroundBottom),
+                                                 (float) lit.getWidth(), (float) lit.getHeight(), false));
+        g.fillAll();
+    }
+
+    routing().setProperty ("enabled", false, nullptr);
+    ASSERT_TRUE (panel->isDimmed());
+    const auto dimmed = renderComponent (*panel);
+
+    int strayPixels = 0;
+    juce::String firstStray;
+
+    for (int y = 0; y < lit.getHeight(); ++y)
+        for (int x = 0; x < lit.getWidth(); ++x)
+        {
+            const auto expected = pixelAt (lit, x, y).interpolatedWith (pixelAt (background, x, y), 0.5f);
+
+            if (! coloursMatch (pixelAt (dimmed, x, y), expected, 3) && strayPixels++ == 0)
+                firstStray = juce::String (x) + "," + juce::String (y) + " shows " + pixelAt (dimmed, x, y).toDisplayString (true)
+                             + ", expected " + expected.toDisplayString (true);
+        }
+
+    EXPECT_EQ (strayPixels, 0) << firstStray;
 
     click (panel->getModeButtons()->getButton (1));
     EXPECT_EQ ((int) routing()["channel_input_routing"], 2);
 
     routing().setProperty ("enabled", true, nullptr);
+    EXPECT_FALSE (panel->isDimmed());
+    routing().setProperty ("channel_input_routing", 0, nullptr);
+    const auto litAgain = renderComponent (*panel);
 
-    for (auto* child : panel->getChildren())
-        EXPECT_FLOAT_EQ (child->getAlpha(), 1.0f);
+    for (int y = 0; y < lit.getHeight(); y += 3)
+        for (int x = 0; x < lit.getWidth(); x += 3)
+            ASSERT_TRUE (coloursMatch (pixelAt (litAgain, x, y), pixelAt (lit, x, y), 3)) << x << "," << y;
 }
 
 TEST_F (InputRouting, aSecondConfigureReplacesTheControlsAndOnlyTheNewOnesFollowTheStore)

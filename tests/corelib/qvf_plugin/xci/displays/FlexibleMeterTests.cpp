@@ -233,6 +233,30 @@ TEST (FlexibleMeterTest, theOwnReadoutDrawsInTheStripBelowTheSegmentsInRedAfterA
     EXPECT_GT (redPixels, 5);
 }
 
+TEST (FlexibleMeterTest, theReadoutShowsDecibelsWithOneDecimalAndZeroWithoutASign)
+{
+    const struct
+    {
+        float peak;
+        const char* text;
+    } rows[] = {
+        { 1.0f, "0.0" },
+        { 0.9995f, "0.0" }, // -0.004 dB
+        { 0.9943f, "0.0" }, // -0.0496 dB
+        { 0.994f, "-0.1" }, // -0.052 dB
+        { 1.005f, "0.0" },  // +0.043 dB
+        { 1.2f, "1.6" },
+        { 0.5f, "-6.0" },
+    };
+
+    for (const auto& row : rows)
+    {
+        MeterPeakValue readout;
+        readout.feed (row.peak);
+        EXPECT_EQ (readout.getText(), juce::String (row.text)) << row.peak;
+    }
+}
+
 TEST (FlexibleMeterTest, theReadoutRepaintsOnlyWhenItsHeldPeakChanged)
 {
     MeterPeakValue readout;

@@ -229,3 +229,68 @@ TEST_F (AudioStreamListenerManagerTest, samplesThatAreNotFiniteReachListenersAsS
     EXPECT_EQ (display.blocks[0], (std::vector<float> { 0.0f, 0.5f, 0.0f, largest, 0.0f, 0.0f, tiny, -0.25f }));
     EXPECT_EQ (display.blocks[1], (std::vector<float> { 0.75f, -0.75f, 0.125f, -1.0f }));
 }
+
+// A host that stops processing sends no more blocks: the displays are handed silence, as though
+// it played on, instead of keeping their last picture; the next real block takes over at once.
+TEST_F (AudioStreamListenerManagerTest, aStreamWhoseBlocksStopIsDeliveredSilenceForAWhileThenNothing)
+{
+    double now = 1000.0;
+    manager = std::make_unique<Manager> (&registry, [&now]
+                                         { return now; });
+    RecordingListener display ("d", log);
+    manager->addListener ("output", &display);
+    output.setSampleRate (48000.0);
+
+    // One tick with two blocks of 2400 samples: 100 ms of audio, so the next may come 200 ms later
+    // and more before the stream counts as stopped.
+    push (output, 5, 2, 2400);
+    push (output, 6, 2, 2400);
+    manager->timerCallback();
+    ASSERT_EQ (log.size(), 2u);
+    log.clear();
+
+    const auto allowance = 2.0 * 100.0 + Manager::stallGraceMs;
+    now += allowance;
+    manager->timerCallback();
+    EXPECT_TRUE (log.empty()) << "a block that is late but not past the allowance is waited for";
+
+    now += 1.0;
+    manager->timerCallback();
+    EXPECT_EQ (log, (std::vector<juce::String> { "d:output:0:2x2400@48000" })) << "one tick's worth of silence";
+
+    // Silence every tick, as long as the displays need to settle, then nothing more.
+    int silentTicks = 1;
+
+    for (int tick = 0; tick < 1000; ++tick)
+    {
+        now += Manager::deliveryIntervalMs;
+        manager->timerCallback();
+        silentTicks = (int) log.size();
+    }
+
+    EXPECT_EQ (silentTicks, juce::roundToInt (Manager::silenceAfterStallMs / Manager::deliveryIntervalMs));
+
+    // The host plays again: the real block comes through, and a later stop is met with silence again.
+    log.clear();
+    push (output, 7, 2, 480);
+    manager->timerCallback();
+    EXPECT_EQ (log, (std::vector<juce::String> { "d:output:7:2x480@48000" }));
+
+    now += 2.0 * 10.0 + Manager::stallGraceMs + 1.0;
+    manager->timerCallback();
+    EXPECT_EQ (log.back(), "d:output:0:2x2400@48000");
+}
+
+TEST_F (AudioStreamListenerManagerTest, aStreamThatNeverDeliveredIsNotGivenSilence)
+{
+    double now = 0.0;
+    manager = std::make_unique<Manager> (&registry, [&now]
+                                         { return now; });
+    RecordingListener display ("d", log);
+    manager->addListener ("input", &display);
+
+    for (int tick = 0; tick < 10; ++tick, now += 1000.0)
+        manager->timerCallback();
+
+    EXPECT_TRUE (log.empty());
+}
