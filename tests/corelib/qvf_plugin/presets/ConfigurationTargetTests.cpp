@@ -645,8 +645,9 @@ TEST_F (ConfigurationTargetTest, theAnswerToARefusedPresetHoldsNothingReadFromIt
     const char* documents[] = {
         "<ACME_Corp_Secret_Root><params/></ACME_Corp_Secret_Root>",
         "<current><ACME_Corp_Secret x=\"1\" ACME_Secret_attribute></current>",
-        "<current ACME_Secret=\"1\"><a\x01"
-        "ACME_Secret/></current>",
+        // A control character inside a tag name; the literal is split so that \x01 ends where it should.
+        ("<current ACME_Secret=\"1\"><a\x01"
+         "ACME_Secret/></current>"),
     };
 
     for (const auto* document : documents)
