@@ -40,14 +40,18 @@ function(qvf_compile_quickly target)
 
         # A using-directive at file scope reaches the sources after it in its batch: after "using
         # namespace qvf;", "qvf" also names the nested qvf::qvf and every "qvf::" is ambiguous.
-        # Such sources are compiled alone; the tests' "using namespace qvf::test;" is harmless.
+        # Such sources are compiled outside the batches (with the precompiled header still), unless
+        # the directive sits in a namespace named after the source, which keeps it to that file.
+        # The tests' "using namespace qvf::test;" is harmless.
         get_target_property(sources ${target} SOURCES)
         foreach(source ${sources})
             if(source MATCHES "\\.cpp$")
                 file(STRINGS ${source} directives REGEX "^using namespace ")
                 list(FILTER directives EXCLUDE REGEX "^using namespace (::)?qvf::test *;")
-                if(directives)
-                    qvf_compile_alone(${source})
+                get_filename_component(stem ${source} NAME_WE)
+                file(STRINGS ${source} own_scope REGEX "^namespace ${stem}$")
+                if(directives AND NOT own_scope)
+                    set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
                 endif()
             endif()
         endforeach()

@@ -10,6 +10,10 @@
 #include <gtest/gtest.h>
 
 using ::qvf::qvf::XciAboutWindow;
+// The names of this file live in a namespace of its own, so that the using-directive reaches no
+// other source compiled in the same batch.
+namespace VeltranePluginEditorDesktopTests
+{
 using namespace qvf;
 using namespace ::qvf::test;
 
@@ -115,3 +119,4 @@ TEST (VeltranePluginEditorOnDesktop, aFirstOpeningAsksThenToursShowsErrorsAndAbo
     EXPECT_EQ (again.editor().getHeight(), 626);
     EXPECT_EQ (again.editor().getConsentDialog(), nullptr);
 }
+} // namespace VeltranePluginEditorDesktopTests

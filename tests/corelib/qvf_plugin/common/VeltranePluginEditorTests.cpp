@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+// The names of this file live in a namespace of its own, so that the using-directive reaches no
+// other source compiled in the same batch.
+namespace VeltranePluginEditorTests
+{
 using namespace qvf;
 using namespace qvf::test;
 
@@ -271,3 +275,4 @@ TEST (VeltranePluginEditorTeardownTest, closingWhileEverythingIsBusyLeavesNothin
     busy.send (ErrorMessageManager::errorMessageName, "after");
     busy.send (VeltranePluginEditor::toggleEditGuiMessage);
 }
+} // namespace VeltranePluginEditorTests

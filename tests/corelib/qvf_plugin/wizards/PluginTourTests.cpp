@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+// The names of this file live in a namespace of its own, so that the using-directive reaches no
+// other source compiled in the same batch.
+namespace PluginTourTests
+{
 using namespace qvf;
 using namespace qvf::test;
 
@@ -274,3 +278,4 @@ TEST_F (PluginTourTest, theEndButtonAndTheLastStepEndTheTourAndCountIt)
     EXPECT_EQ (finishedTours(), 2);
     EXPECT_EQ (ended.count, 2);
 }
+} // namespace PluginTourTests

@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+// The names of this file live in a namespace of its own, so that the using-directive reaches no
+// other source compiled in the same batch.
+namespace SliderModulationRingTests
+{
 namespace
 {
 using namespace qvf;
@@ -208,3 +212,4 @@ TEST (ModulationSourceButtonTest, onShowsAColouredFaceAndOffAColouredFrame)
         EXPECT_TRUE (hasInk (image, textArea, face)) << "the name is written on the face " << on;
     }
 }
+} // namespace SliderModulationRingTests

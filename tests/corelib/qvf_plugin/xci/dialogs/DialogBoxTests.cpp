@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+// The names of this file live in a namespace of its own, so that the using-directive reaches no
+// other source compiled in the same batch.
+namespace DialogBoxTests
+{
 using namespace qvf;
 using namespace ::qvf::test;
 
@@ -104,3 +108,4 @@ TEST_F (DialogBoxTest, aTextAfterTheBoxHidShowsAgainOverTheParentsCurrentSize)
     EXPECT_EQ (box.getMessage(), "again");
     EXPECT_EQ (box.getBounds(), juce::Rectangle<int> (0, 297, 600, 297));
 }
+} // namespace DialogBoxTests

@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+// The names of this file live in a namespace of its own, so that the using-directive reaches no
+// other source compiled in the same batch.
+namespace ErrorMessageManagerTests
+{
 using namespace qvf;
 using namespace qvf::test;
 
@@ -248,3 +252,4 @@ TEST_F (ErrorMessageManagerConsentTest, theReportOfARefusedPresetNamesNeitherThe
 
     EXPECT_FALSE (report.contains (home + "/")) << report;
 }
+} // namespace ErrorMessageManagerTests

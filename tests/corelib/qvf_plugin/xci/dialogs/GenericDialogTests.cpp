@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+// The names of this file live in a namespace of its own, so that the using-directive reaches no
+// other source compiled in the same batch.
+namespace GenericDialogTests
+{
 using namespace qvf;
 using namespace qvf::test;
 
@@ -339,3 +343,4 @@ TEST (GenericDialogFocus, aDialogDeletedWhileItHoldsTheFocusGivesItBack)
     dialog.reset();
     EXPECT_TRUE (before.hasKeyboardFocus (false));
 }
+} // namespace GenericDialogTests

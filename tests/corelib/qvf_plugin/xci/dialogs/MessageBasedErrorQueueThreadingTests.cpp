@@ -6,6 +6,10 @@
 #include <thread>
 #include <vector>
 
+// The names of this file live in a namespace of its own, so that the using-directive reaches no
+// other source compiled in the same batch.
+namespace MessageBasedErrorQueueThreadingTests
+{
 using namespace qvf;
 
 TEST (MessageBasedErrorQueueThreading, concurrentSendersNeverPassFiveEntries)
@@ -55,3 +59,4 @@ TEST (MessageBasedErrorQueueThreading, concurrentSendersNeverPassFiveEntries)
         EXPECT_GE (accepted.load(), ErrorQueueBase::maxEntries);
     }
 }
+} // namespace MessageBasedErrorQueueThreadingTests

@@ -14,6 +14,10 @@
 #include <functional>
 #include <limits>
 
+// The names of this file live in a namespace of its own, so that the using-directive reaches no
+// other source compiled in the same batch.
+namespace FlexibleMeterTests
+{
 using namespace qvf;
 using namespace ::qvf::test;
 using ::qvf::qvf::FlexibleMeter;
@@ -519,3 +523,4 @@ TEST_F (MultiChannelMeterTest, anInfiniteOrNaNSampleLeavesTheMeterReadingNormall
         EXPECT_FLOAT_EQ (widget->getMeter (1).getLevel(), 0.5f * FlexibleMeter::releaseFactor);
     }
 }
+} // namespace FlexibleMeterTests

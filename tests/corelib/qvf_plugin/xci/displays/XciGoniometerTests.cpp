@@ -13,6 +13,10 @@
 #include <cmath>
 #include <limits>
 
+// The names of this file live in a namespace of its own, so that the using-directive reaches no
+// other source compiled in the same batch.
+namespace XciGoniometerTests
+{
 using namespace qvf;
 using namespace ::qvf::test;
 using ::qvf::qvf::XciGoniometer;
@@ -283,3 +287,4 @@ TEST_F (XciGoniometerTest, aWidgetDestroyedBeforeItsManagerIsNoLongerDelivered)
     manager.reset();
     later.reset();
 }
+} // namespace XciGoniometerTests

@@ -12,6 +12,10 @@
 
 #include <cmath>
 
+// The names of this file live in a namespace of its own, so that the using-directive reaches no
+// other source compiled in the same batch.
+namespace XmlStereoVisualiserTests
+{
 using namespace qvf;
 using namespace ::qvf::test;
 using ::qvf::qvf::XmlStereoVisualiser;
@@ -158,3 +162,4 @@ TEST (XmlStereoVisualiserTest, theSmallDelayedCircleIsDrawnFirstUnderTheFullSize
         EXPECT_FALSE (coloursMatch (smallRim, juce::Colour (0xff802020), 30)) << smallRim.toDisplayString (true);
     }
 }
+} // namespace XmlStereoVisualiserTests

@@ -16,6 +16,10 @@
 #include <limits>
 
 using ::qvf::qvf::XciButton;
+// The names of this file live in a namespace of its own, so that the using-directive reaches no
+// other source compiled in the same batch.
+namespace XciButtonTests
+{
 using namespace qvf;
 using namespace ::qvf::test;
 
@@ -218,3 +222,4 @@ TEST (XciButtonTest, textComesFromButtonTextElseTheName)
     ButtonWidget texted ({ { "button_text", "GO" } }, false);
     EXPECT_EQ (texted.button->getButton().getButtonText(), "GO");
 }
+} // namespace XciButtonTests

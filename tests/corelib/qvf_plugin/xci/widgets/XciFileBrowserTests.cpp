@@ -14,6 +14,10 @@
 
 #include <cmath>
 
+// The names of this file live in a namespace of its own, so that the using-directive reaches no
+// other source compiled in the same batch.
+namespace XciFileBrowserTests
+{
 using namespace qvf;
 using namespace ::qvf::test;
 using ::qvf::qvf::XciFileBrowser;
@@ -227,3 +231,4 @@ TEST (XciFileBrowserTest, aFileDragIsHighlightedUntilItLeavesOrDrops)
     EXPECT_FALSE (closed.widget->isInterestedInFileDrag ({ "/tmp/x.wav" }));
     EXPECT_TRUE (closed.widget->getFileExtensions().contains ("*.wav"));
 }
+} // namespace XciFileBrowserTests

@@ -7,6 +7,10 @@
 #include <gtest/gtest.h>
 
 using ::qvf::qvf::XciImage;
+// The names of this file live in a namespace of its own, so that the using-directive reaches no
+// other source compiled in the same batch.
+namespace XciImageTests
+{
 using namespace qvf;
 using namespace ::qvf::test;
 
@@ -184,3 +188,4 @@ TEST (XciImage, alphaDrawsTheImageFaintAndAResizeWithoutImageChangesNothing)
     EXPECT_FALSE (empty.image->isRescaling());
     EXPECT_EQ (pixelAt (renderComponent (*empty.image), 10, 10).getAlpha(), 0);
 }
+} // namespace XciImageTests

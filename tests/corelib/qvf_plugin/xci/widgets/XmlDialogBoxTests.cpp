@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 using ::qvf::qvf::XmlDialogBox;
+// The names of this file live in a namespace of its own, so that the using-directive reaches no
+// other source compiled in the same batch.
+namespace XmlDialogBoxTests
+{
 using namespace qvf;
 using namespace ::qvf::test;
 
@@ -30,3 +34,4 @@ TEST (XmlDialogBox, showsTheTextOfEverySystemErrorOnceEvenAfterARepeatedConfigur
     built.reset();
     context.send (XmlDialogBox::errorMessage, "after the widget went");
 }
+} // namespace XmlDialogBoxTests

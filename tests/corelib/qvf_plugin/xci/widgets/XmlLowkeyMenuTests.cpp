@@ -9,6 +9,10 @@
 #include <gtest/gtest.h>
 
 using ::qvf::qvf::XmlLowkeyMenu;
+// The names of this file live in a namespace of its own, so that the using-directive reaches no
+// other source compiled in the same batch.
+namespace XmlLowkeyMenuTests
+{
 using namespace qvf;
 using namespace ::qvf::test;
 
@@ -135,3 +139,4 @@ TEST (XmlLowkeyMenuTest, labelTakesTheBottomSixteenPixels)
     EXPECT_EQ (made.menu->getLabel().getBounds(), juce::Rectangle<int> (0, -6, 80, 16));
     EXPECT_EQ (made.menu->getButton().getHeight(), 0);
 }
+} // namespace XmlLowkeyMenuTests

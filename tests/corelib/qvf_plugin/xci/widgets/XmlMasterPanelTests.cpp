@@ -17,6 +17,10 @@
 using ::qvf::qvf::PanelTab;
 using ::qvf::qvf::XmlMasterPanel;
 using ::qvf::qvf::XmlPanel;
+// The names of this file live in a namespace of its own, so that the using-directive reaches no
+// other source compiled in the same batch.
+namespace XmlMasterPanelTests
+{
 using namespace qvf;
 using namespace ::qvf::test;
 
@@ -225,3 +229,4 @@ TEST (MasterPanelTeardown, pagesTabsAndMasterPanelMayGoInAnyOrder)
         loose.masterWidget.reset();
     }
 }
+} // namespace XmlMasterPanelTests

@@ -23,6 +23,10 @@ using ::qvf::qvf::LabelBackground;
 using ::qvf::qvf::ModRingLabel;
 using ::qvf::qvf::XmlModulationSource;
 using ::qvf::qvf::XmlSliderQV;
+// The names of this file live in a namespace of its own, so that the using-directive reaches no
+// other source compiled in the same batch.
+namespace XmlModulationSourceTests
+{
 using namespace qvf;
 using namespace ::qvf::test;
 
@@ -340,3 +344,4 @@ TEST (XmlModulationSourceTest, aSourceDestroyedBeforeTheEditorIsNeverCalledAgain
     editor.context.send (MessageNames::modulationChannel, "c");
     EXPECT_EQ (editor.recorder.texts.size(), 2);
 }
+} // namespace XmlModulationSourceTests

@@ -20,6 +20,10 @@
 using ::qvf::qvf::PanelTab;
 using ::qvf::qvf::XmlMasterPanel;
 using ::qvf::qvf::XmlPanel;
+// The names of this file live in a namespace of its own, so that the using-directive reaches no
+// other source compiled in the same batch.
+namespace XmlPanelTests
+{
 using namespace qvf;
 using namespace ::qvf::test;
 
@@ -274,3 +278,4 @@ TEST (XmlPanelTest, visibleMessageSubscribesOnceAndARenamedMessageReplacesTheOld
     EXPECT_TRUE (made.panel->isVisible());
     made.panel->removeComponentListener (&counter);
 }
+} // namespace XmlPanelTests

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+// The names of this file live in a namespace of its own, so that the using-directive reaches no
+// other source compiled in the same batch.
+namespace XmlPluginBackgroundTests
+{
 using namespace qvf;
 using namespace ::qvf::test;
 using ::qvf::qvf::XmlPluginBackground;
@@ -37,3 +41,4 @@ TEST (XmlPluginBackgroundTest, aHundredPixelBackgroundGradesFromQuarterToThreeQu
     EXPECT_GT (pixelAt (image, 100, 5).getBrightness(), pixelAt (image, 100, 7).getBrightness());
     EXPECT_GT (pixelAt (image, 100, 94).getBrightness(), pixelAt (image, 100, 92).getBrightness());
 }
+} // namespace XmlPluginBackgroundTests

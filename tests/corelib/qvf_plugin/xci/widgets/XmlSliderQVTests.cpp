@@ -28,6 +28,10 @@
 #include <vector>
 
 using ::qvf::qvf::XmlSliderQV;
+// The names of this file live in a namespace of its own, so that the using-directive reaches no
+// other source compiled in the same batch.
+namespace XmlSliderQVTests
+{
 using namespace qvf;
 using namespace ::qvf::test;
 
@@ -787,3 +791,4 @@ TEST (XmlSliderQVTest, aStoredTextThatIsNoFiniteNumberLeavesTheValue)
         }
     }
 }
+} // namespace XmlSliderQVTests

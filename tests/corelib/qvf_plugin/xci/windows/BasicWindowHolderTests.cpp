@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+// The names of this file live in a namespace of its own, so that the using-directive reaches no
+// other source compiled in the same batch.
+namespace BasicWindowHolderTests
+{
 using namespace qvf;
 using namespace qvf::test;
 
@@ -105,3 +109,4 @@ TEST (BasicWindowHolder, paintsABackdropAFramedPanelAndABrightTitleBar)
     EXPECT_TRUE (coloursMatch (pixelAt (image, 21, 26), schemeText, 3)) << "the close button's face, beside the cross";
     EXPECT_FALSE (coloursMatch (pixelAt (image, 26, 26), schemeText, 12)) << "the cross in the middle";
 }
+} // namespace BasicWindowHolderTests

@@ -11,6 +11,10 @@
 #include <regex>
 
 using ::qvf::qvf::XciAboutWindow;
+// The names of this file live in a namespace of its own, so that the using-directive reaches no
+// other source compiled in the same batch.
+namespace XciAboutWindowTests
+{
 using namespace qvf;
 using namespace ::qvf::test;
 
@@ -163,3 +167,4 @@ TEST (XciAboutWindow, bothLogosAreDrawnWholeInsideTheirHalvesAtEveryContentWidth
         EXPECT_TRUE (gap.isEmpty()) << gap.getStart() << " to " << gap.getEnd();
     }
 }
+} // namespace XciAboutWindowTests

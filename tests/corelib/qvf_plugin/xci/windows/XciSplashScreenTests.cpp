@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 using ::qvf::qvf::XciSplashScreen;
+// The names of this file live in a namespace of its own, so that the using-directive reaches no
+// other source compiled in the same batch.
+namespace XciSplashScreenTests
+{
 using namespace qvf;
 using namespace ::qvf::test;
 
@@ -108,3 +112,4 @@ TEST_F (XciSplashScreenTest, theTourStartingHidesItWithoutCountingOrStoppingTheT
     splash.reset();
     context.send (XciSplashScreen::tourStartedMessage);
 }
+} // namespace XciSplashScreenTests
