@@ -10,7 +10,7 @@
 namespace VeltranePluginEditorTests
 {
 using namespace qvf;
-using namespace qvf::test;
+using namespace ::qvf::test;
 
 namespace
 {

@@ -11,7 +11,7 @@
 namespace PluginTourTests
 {
 using namespace qvf;
-using namespace qvf::test;
+using namespace ::qvf::test;
 
 namespace
 {

@@ -21,21 +21,21 @@ struct BuilderFixture : public ::testing::Test
 {
     BuilderFixture()
     {
-        qvf::test::takePendingErrors();
-        qvf::registerXmlComponentType (recordingType, RecordingWidget::factoryFor (log));
+        ::qvf::test::takePendingErrors();
+        ::qvf::registerXmlComponentType (recordingType, RecordingWidget::factoryFor (log));
         parent.setSize (200, 200);
     }
 
     ~BuilderFixture() override
     {
         builder.reset();
-        delete qvf::ComponentPropertiesWindow::getInstanceWithoutCreating();
+        delete ::qvf::ComponentPropertiesWindow::getInstanceWithoutCreating();
     }
 
-    void build (qvf::test::FunctionInitialiser::Function definition)
+    void build (::qvf::test::FunctionInitialiser::Function definition)
     {
-        harness = std::make_unique<qvf::test::StoreHarness> (std::move (definition));
-        qvf::ObjConfig config;
+        harness = std::make_unique<::qvf::test::StoreHarness> (std::move (definition));
+        ::qvf::ObjConfig config;
         config.label = "ObjConfig";
         config.routerProxy = &proxy;
         config.store = harness->store.get();
@@ -70,18 +70,18 @@ struct BuilderFixture : public ::testing::Test
 
     RecordingWidget::Log log;
     juce::Component parent;
-    qvf::MessageRouter router;
-    qvf::MessageRouterProxy proxy { router };
-    std::unique_ptr<qvf::test::StoreHarness> harness;
-    std::unique_ptr<qvf::UiBuilder> builder = std::make_unique<qvf::UiBuilder>();
+    ::qvf::MessageRouter router;
+    ::qvf::MessageRouterProxy proxy { router };
+    std::unique_ptr<::qvf::test::StoreHarness> harness;
+    std::unique_ptr<::qvf::UiBuilder> builder = std::make_unique<::qvf::UiBuilder>();
 };
 
 /** Appends a recording widget's element with explicit bounds and a fill colour; returns the
-    element (wrap it in a qvf::UiDefinition to reach its children or hide it). */
+    element (wrap it in a ::qvf::UiDefinition to reach its children or hide it). */
 inline juce::ValueTree element (const juce::ValueTree& parentTree, const juce::String& name, float x, float y, float w,
                                 float h, const juce::String& colour)
 {
-    qvf::UiDefinition made (parentTree, name, recordingType, x, y, w, h);
+    ::qvf::UiDefinition made (parentTree, name, recordingType, x, y, w, h);
     made.getGui().setProperty ("colour", colour, nullptr);
     return made.getElement();
 }

@@ -19,7 +19,7 @@ namespace SliderModulationRingTests
 namespace
 {
 using namespace qvf;
-using namespace qvf::test;
+using namespace ::qvf::test;
 
 constexpr int ringSize = 100;
 constexpr float bandRadius = 47.5f; // halfway through the outer ring's band (45 to 50)

@@ -16,7 +16,7 @@
 namespace ErrorMessageManagerTests
 {
 using namespace qvf;
-using namespace qvf::test;
+using namespace ::qvf::test;
 
 namespace
 {

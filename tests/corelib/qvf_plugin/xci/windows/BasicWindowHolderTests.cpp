@@ -13,7 +13,7 @@
 namespace BasicWindowHolderTests
 {
 using namespace qvf;
-using namespace qvf::test;
+using namespace ::qvf::test;
 
 namespace
 {
