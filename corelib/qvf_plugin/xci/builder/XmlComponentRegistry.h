@@ -29,11 +29,11 @@ namespace qvf
       - framework: the class in its floor of xci/, then one row in the table of
         xci/registration/FrameworkXmlComponentTypes.cpp, in the documented registration order,
         e.g. { "errordialog", makeXmlComponent<XmlDialogBox> };
-      - product: the class under the product's ui/ folder, one row in its table
-        (getPanoWranglerWidgetTypes, panowrangler/plugin/PanoWranglerWidgetTypes.cpp, handed over as
-        above), the widget placed in the product's definition (plugin/PanoWranglerDefinition.cpp),
-        and its name in the two test lists: the registration order of PanoWranglerWidgetTypesTests
-        and the rows of ProductWidgetTypesSnapshotTests (tests/panowrangler/plugin/).
+      - product: the class under the product's ui/ folder, one row in the product's widget-type
+        table in its plugin/ folder (handed over as above), the widget placed in the product's
+        definition beside that table, and its name in the product's two widget-type test lists
+        (the registration order and the snapshot rows, in the tests of its plugin/ folder); the
+        map names each file.
     Tests register their own widget types directly with registerXmlComponentType.
 
     Message thread (or a thread holding JUCE's message-manager lock, as a processor constructor
