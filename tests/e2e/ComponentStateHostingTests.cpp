@@ -221,6 +221,14 @@ TEST_F (StateHosting, restoresFromAHostThreadWithTheEditorOpenReturnAndTheHostRe
     delete editor;
 }
 
+// A restore reads a few hundred bytes: 100 ms is ample in a plain build. A sanitizer build on a busy
+// machine gets ten times that, which still tells a damaged count from the minutes it used to cost.
+#if defined(QVF_SANITIZED_BUILD)
+constexpr double restoreBoundMs = 1000.0;
+#else
+constexpr double restoreBoundMs = 100.0;
+#endif
+
 // The client reads its private data with a reader that loops and allocates by the counts it
 // finds: whatever those bytes hold, a restore takes no longer than reading them, and the
 // instance plays on.
@@ -242,7 +250,7 @@ TEST_F (StateHosting, everyByteOfThePrivateDataDamagedRestoresAtOnceAndTheInstan
 
             EXPECT_LT (millisecondsFor ([&]
                                         { restore (*plugin, hostState); }),
-                       100.0)
+                       restoreBoundMs)
                 << "byte " << offset << " set to " << value;
             ASSERT_TRUE (playsFiniteAudio (*plugin)) << "byte " << offset << " set to " << value;
             ASSERT_TRUE (holdsASavedWidth()) << "byte " << offset << " set to " << value;
@@ -272,7 +280,7 @@ TEST_F (StateHosting, everyByteOfThePrivateDataDamagedRestoresAtOnceAndTheInstan
 
         EXPECT_LT (millisecondsFor ([&]
                                     { restore (*plugin, hostState); }),
-                   100.0)
+                   restoreBoundMs)
             << c.what;
         EXPECT_TRUE (playsFiniteAudio (*plugin)) << c.what;
 

@@ -136,7 +136,9 @@ TEST (OutsideXmlTest, textsFullOfReferencesThatTheParserReadsInTimeAreTaken)
     const auto inText = "<r>" + juce::String::repeatedString ("&amp;&#65;", 1000000) + "</r>";
     const auto start = juce::Time::getMillisecondCounterHiRes();
     const auto readText = OutsideXml::parse (inText, "a test document");
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 5000.0);
+    // Read in one pass this takes well under a second; the bound only has to tell that from the
+    // minutes a quadratic reading takes, also in a sanitizer build on a busy machine.
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 30000.0);
     ASSERT_NE (readText, nullptr);
     EXPECT_EQ (readText->getAllSubText(), juce::String::repeatedString ("&A", 1000000));
 }
