@@ -3,6 +3,7 @@
 // thread that holds a lock of its own while the editor is open, the call returns.
 #include "HostedPlugin.h"
 
+#include "support/HostileDocuments.h"
 #include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
@@ -300,7 +301,7 @@ TEST_F (StateHosting, aStateWithAMillionReferencesInOneAttributeIsAnsweredAtOnce
 
     EXPECT_LT (millisecondsFor ([&]
                                 { restore (*plugin, hostState); }),
-               2000.0);
+               qvf::test::HostileDocuments::answerBoundMs);
     EXPECT_TRUE (holdsTheEditedState());
     EXPECT_TRUE (playsFiniteAudio (*plugin));
 }

@@ -31,8 +31,13 @@ public:
     static constexpr int referenceCount = 1000000;
 
     /** Longer than any reader may take to answer one of these documents; a parser that copies an
-        attribute's value at each reference takes several times as long for the longest. */
+        attribute's value at each reference takes several times as long for the longest. A
+        sanitizer build slows both alike, so it gets ten times the time. */
+#if defined(QVF_SANITIZED_BUILD)
+    static constexpr double answerBoundMs = 20000.0;
+#else
     static constexpr double answerBoundMs = 2000.0;
+#endif
 
     HostileDocuments()
     {
