@@ -21,10 +21,41 @@ constexpr int oversampling = 4;
 constexpr int fineSize = tableSize * oversampling;
 constexpr int highestHarmonic = tableSize / 2;
 
-// In-place radix-2 transform; the inverse is left unscaled.
-void transform (Spectrum& data, bool inverse)
+// The rotations of a radix-2 transform of fineSize points, each stage's taken once for all the
+// transforms of the list (working them out again for every transform was most of its cost).
+class Twiddles
+{
+public:
+    explicit Twiddles (bool inverse)
+    {
+        factors.reserve ((size_t) fineSize);
+
+        for (size_t length = 2; length <= (size_t) fineSize; length <<= 1)
+        {
+            const auto step = (inverse ? twoPi : -twoPi) / (double) length;
+
+            for (size_t k = 0; k < length / 2; ++k)
+                factors.push_back (std::polar (1.0, step * (double) k));
+        }
+    }
+
+    /** The stage of this length starts after the halves of all the shorter ones. */
+    const std::complex<double>* forLength (size_t length) const noexcept { return factors.data() + length / 2 - 1; }
+
+private:
+    std::vector<std::complex<double>> factors;
+};
+
+struct Transforms
+{
+    Twiddles forward { false }, inverse { true };
+};
+
+// In-place radix-2 transform of fineSize points; the inverse is left unscaled.
+void transform (Spectrum& data, const Twiddles& twiddles)
 {
     const auto n = data.size();
+    jassert (n == (size_t) fineSize);
 
     for (size_t i = 1, j = 0; i < n; ++i)
     {
@@ -42,11 +73,11 @@ void transform (Spectrum& data, bool inverse)
     for (size_t length = 2; length <= n; length <<= 1)
     {
         const auto half = length / 2;
-        const auto step = (inverse ? twoPi : -twoPi) / (double) length;
+        const auto* stage = twiddles.forLength (length);
 
         for (size_t k = 0; k < half; ++k)
         {
-            const auto twiddle = std::polar (1.0, step * (double) k);
+            const auto twiddle = stage[k];
 
             for (size_t start = 0; start < n; start += length)
             {
@@ -138,14 +169,14 @@ Points fromFormula (Formula formula)
 
 // For shapes with corners or jumps: the plain cycle (phase 0 to 1) band-limited and scaled to ±1.
 template <typename PlainCycle>
-Points bandLimited (PlainCycle plainCycle)
+Points bandLimited (PlainCycle plainCycle, const Transforms& transforms)
 {
     Spectrum spectrum ((size_t) fineSize);
 
     for (int n = 0; n < fineSize; ++n)
         spectrum[(size_t) n] = plainCycle ((double) n / fineSize);
 
-    transform (spectrum, false);
+    transform (spectrum, transforms.forward);
 
     spectrum[0] = 0.0;
 
@@ -153,7 +184,7 @@ Points bandLimited (PlainCycle plainCycle)
         spectrum[(size_t) k] = 0.0;
 
     auto inverse = spectrum;
-    transform (inverse, true);
+    transform (inverse, transforms.inverse);
 
     std::vector<double> fine ((size_t) fineSize);
 
@@ -212,15 +243,22 @@ double plainSteadyThenMove (double phase)
 
     return riseTop + (wrapLevel - riseTop) * (phase - riseEnd) / (1.0 - riseEnd);
 }
+
+std::array<Points, LfoShapeList::numShapes> makeShapes()
+{
+    const Transforms transforms;
+
+    return { fromFormula (sine),
+             bandLimited (plainSquare, transforms),
+             bandLimited (plainTriangle, transforms),
+             bandLimited (plainFallingSaw, transforms),
+             fromFormula (softMotion),
+             bandLimited (plainSteadyThenMove, transforms) };
+}
 } // namespace
 
 LfoShapeList::LfoShapeList()
-    : points { fromFormula (sine),
-               bandLimited (plainSquare),
-               bandLimited (plainTriangle),
-               bandLimited (plainFallingSaw),
-               fromFormula (softMotion),
-               bandLimited (plainSteadyThenMove) }
+    : points (makeShapes())
 {
     // Shape names are shown to the user and frozen with the order ("Triange" included).
     static constexpr std::array<const char*, numShapes> names { "Sine", "Square", "Triange", "Saw",

@@ -24,11 +24,19 @@ void setDefault (juce::ValueTree settings, const char* name, const juce::var& va
     if (isUnset (settings[name]))
         settings.setProperty (name, value, nullptr);
 }
+
+/** Gives the shared look its editor roles before anything of the editor is built (the processor
+    keeps the look alive, so the reference taken here is never the last). */
+VeltraneProcessor& withEditorLook (VeltraneProcessor& processor)
+{
+    juce::SharedResourcePointer<LookAndFeelQV>()->takeEditorRoles();
+    return processor;
+}
 } // namespace
 
 VeltranePluginEditor::VeltranePluginEditor (VeltraneProcessor& processorToUse,
                                             juce::ComponentBoundsConstrainer* constrainerToUse)
-    : juce::AudioProcessorEditor (processorToUse),
+    : juce::AudioProcessorEditor (withEditorLook (processorToUse)),
       routerProxy (processorToUse.router),
       errorMessageManager (holdingComponent, routerProxy),
       streamListenerManager (&processorToUse.audioStreams),

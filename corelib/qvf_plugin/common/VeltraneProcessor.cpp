@@ -70,9 +70,8 @@ VeltraneProcessor::VeltraneProcessor (const ProductIdentity& productIdentity,
 
     subProcessor.reset (engineFactory (init));
 
-    juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel.get());
-    // Faces resolved before the switch would otherwise stay cached instead of the embedded ones.
-    juce::Typeface::clearTypefaceCache();
+    // The look becomes JUCE's default only when an editor is made: a host that never opens one
+    // pays for no desktop and no tooltip window.
 
     messageManagerLock.reset();
 }

@@ -33,9 +33,28 @@ LookAndFeelQV::LookAndFeelQV() : LookAndFeelQV (OwnedByWidget {})
 }
 
 LookAndFeelQV::LookAndFeelQV (OwnedByWidget)
-    : sharedTooltipWindow (std::in_place)
 {
     setColourScheme();
+}
+
+void LookAndFeelQV::takeEditorRoles()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    // After JUCE's shutdown there is no desktop left to hold the window or the role.
+    if (juceHasShutDown)
+        return;
+
+    if (! sharedTooltipWindow.has_value())
+        sharedTooltipWindow.emplace();
+
+    if (&juce::LookAndFeel::getDefaultLookAndFeel() != this)
+    {
+        juce::LookAndFeel::setDefaultLookAndFeel (this);
+        tookDefaultRole = true;
+        // Faces resolved before the switch would otherwise stay cached instead of the embedded ones.
+        juce::Typeface::clearTypefaceCache();
+    }
 }
 
 LookAndFeelQV::~LookAndFeelQV()
@@ -56,7 +75,9 @@ void LookAndFeelQV::handBackDefaultRole()
 {
     // JUCE only keeps a weak reference to its default look-and-feel and never tells the
     // components that it vanished; and its typeface cache would go on handing out our faces.
-    if (&juce::LookAndFeel::getDefaultLookAndFeel() == this)
+    // A look that never served an editor has nothing to hand back, and asking JUCE would build
+    // its desktop (a host scanning the plug-in deletes such a look right away).
+    if (tookDefaultRole && &juce::LookAndFeel::getDefaultLookAndFeel() == this)
     {
         juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
         juce::Typeface::clearTypefaceCache();

@@ -14,19 +14,23 @@ namespace qvf
 
     One instance serves the whole process. Hold it through
     juce::SharedResourcePointer<LookAndFeelQV>: the first holder creates it, the last deletes it.
-    The processor base holds it for the processor's life and makes it JUCE's default look-and-feel;
-    editors and widgets hold it while they use it. That shared instance alone goes on JUCE's
-    shutdown list; when JUCE shuts down while holders still keep it, it hands back the default
-    role and drops its tooltip window there, and lives on until its last holder lets go. Classes that derive from it (a knob's own look) are separate, unshared instances
-    built with the protected constructor and owned by their widget: they stay off the shutdown
-    list, so a widget alive at shutdown never sees its look deleted under it.
+    The processor base holds it for the processor's life; editors and widgets hold it while they
+    use it, and each editor, as it is built, makes it JUCE's default look-and-feel and has it open
+    the shared tooltip window (takeEditorRoles). An instance without an editor so never creates
+    JUCE's desktop, which on Linux asks the system's settings through a child process. That shared
+    instance alone goes on JUCE's shutdown list; when JUCE shuts down while holders still keep it,
+    it hands back the default role and drops its tooltip window there, and lives on until its last
+    holder lets go. Classes that derive from it (a knob's own look) are separate, unshared
+    instances built with the protected constructor and owned by their widget: they stay off the
+    shutdown list, so a widget alive at shutdown never sees its look deleted under it.
 
-    While it exists it holds one tooltip window shared by the process, and, from the first font it
-    resolves or alert it draws, the shared UI resources. Decoding the embedded typefaces makes JUCE
-    scan the system's fonts on Linux, so a processor that holds the look without an editor never
-    pays for it.
-    When it goes and is still JUCE's default look-and-feel, it first hands that role back to JUCE,
-    so nothing keeps drawing or resolving fonts through a deleted object.
+    From the first editor on it holds one tooltip window shared by the process, and, from the first
+    font it resolves or alert it draws, the shared UI resources. Decoding the embedded typefaces
+    makes JUCE scan the system's fonts on Linux, so a processor that holds the look without an
+    editor never pays for it.
+    When it goes and is still JUCE's default look-and-feel (which it becomes only through
+    takeEditorRoles), it first hands that role back to JUCE, so nothing keeps drawing or resolving
+    fonts through a deleted object.
 
     Threads: references may be taken and released on any thread that builds or destroys a plug-in
     instance, with JUCE's message-manager lock held (creating and deleting it touches components and
@@ -50,6 +54,12 @@ public:
         look-and-feel's colour table. Runs at construction; run it again after changing the scheme.
         Message thread (or the constructing thread, during construction). */
     void setColourScheme();
+
+    /** What only an editor needs: makes this JUCE's default look-and-feel (clearing JUCE's
+        typeface cache when it was not already) and opens the tooltip window shared by the process,
+        kept until this look goes or JUCE shuts down. Idempotent; nothing after JUCE's shutdown.
+        Message thread, before the editor builds its widgets. */
+    void takeEditorRoles();
 
     /** JUCE's default sans-serif font, plain, at defaultFontHeight + extraHeight. Takes a reference
         on the shared look-and-feel for the call (creating it when none exists). Any thread that may
@@ -140,6 +150,8 @@ private:
 
     ShutdownEntry* shutdownEntry = nullptr;
     bool juceHasShutDown = false;
+    /** Set by takeEditorRoles, the one way this look becomes JUCE's default. Message thread. */
+    bool tookDefaultRole = false;
     /** The shared UI resources, taken on first use. Any thread (fonts resolve wherever text is laid
         out); never from inside the look's creation or deletion. */
     const SharedUiResources& resources();

@@ -184,6 +184,28 @@ TEST_F (VeltranePluginEditorTest, theEditorIsMainAndBuildsItsWidgetsUnderTheHold
                LookAndFeelQV::getDefaultLookAndFeel().getTypefaceForFont ({}));
 }
 
+TEST_F (VeltranePluginEditorTest, theFirstEditorMakesTheSharedLookJuceDefaultAndOpensTheTooltipWindow)
+{
+    const juce::SharedResourcePointer<LookAndFeelQV> look;
+    const auto tooltipHolders = []
+    { return juce::SharedResourcePointer<juce::TooltipWindow>().getReferenceCount() - 1; };
+
+    EXPECT_NE (&juce::LookAndFeel::getDefaultLookAndFeel(), &look.get()) << "before any editor";
+    EXPECT_EQ (tooltipHolders(), 0) << "before any editor";
+
+    // A widget built with the editor sees the look as the default at once.
+    auto& editor = fixture.open();
+    EXPECT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), &look.get());
+    EXPECT_EQ (&editor.getHoldingComponent().getLookAndFeel(), &look.get());
+    EXPECT_EQ (tooltipHolders(), 1);
+
+    // Both stay for the next editor; a second opening takes nothing more.
+    fixture.close();
+    fixture.open();
+    EXPECT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), &look.get());
+    EXPECT_EQ (tooltipHolders(), 1);
+}
+
 //==============================================================================
 TEST_F (VeltranePluginEditorTest, shiftEscapeAloneTogglesTheLayoutDesigners)
 {

@@ -93,9 +93,14 @@ TEST_F (VeltraneProcessorTest, anEmptyEngineFactoryThrowsFromTheConstructor)
     EXPECT_THROW (TestProcessor (log, appliedMarks, withoutFactory), std::bad_function_call);
 }
 
-TEST_F (VeltraneProcessorTest, theSharedLookAndFeelIsJuceDefaultWhileAProcessorLives)
+// Making JUCE's default look-and-feel or a tooltip window creates JUCE's desktop, which on Linux
+// starts a child process to read the system's settings: a processor without an editor does neither.
+TEST_F (VeltraneProcessorTest, aProcessorWithoutAnEditorLeavesJuceDefaultLookAndTheTooltipWindowAlone)
 {
-    EXPECT_NE (dynamic_cast<qvf::LookAndFeelQV*> (&juce::LookAndFeel::getDefaultLookAndFeel()), nullptr);
+    EXPECT_EQ (dynamic_cast<qvf::LookAndFeelQV*> (&juce::LookAndFeel::getDefaultLookAndFeel()), nullptr);
+
+    const juce::SharedResourcePointer<juce::TooltipWindow> tooltip;
+    EXPECT_EQ (tooltip.getReferenceCount(), 1) << "something besides this test holds the tooltip window";
 }
 
 //==============================================================================
@@ -329,6 +334,8 @@ TEST (VeltraneProcessorSharing, twoProcessorsShareOneSubmitterAndOneLookAndFeelA
 
     auto first = std::make_unique<TestProcessor> (firstLog, marks);
     auto second = std::make_unique<TestProcessor> (secondLog, marks);
+    // As the first editor would.
+    juce::SharedResourcePointer<qvf::LookAndFeelQV>()->takeEditorRoles();
 
     const auto [submitter, submitterReferences, lookAndFeel, lookAndFeelReferences] = referencesNow();
     EXPECT_EQ (submitterReferences, 2);

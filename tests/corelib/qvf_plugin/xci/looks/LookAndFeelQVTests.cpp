@@ -271,6 +271,7 @@ TEST_F (LookAndFeelQVTest, lastReleaseDeletesTheInstanceItsResourcesAndTheToolti
     {
         const SharedLookAndFeel laf;
         laf->getTypefaceForFont (juce::Font (12.0f)); // takes the resources
+        laf->takeEditorRoles();                       // opens the tooltip window, as an editor does
         const SharedResources resources;
         const juce::SharedResourcePointer<juce::TooltipWindow> tooltip;
 
@@ -332,8 +333,7 @@ TEST_F (LookAndFeelQVTest, defaultLookAndFeelIsHandedBackBeforeTheSharedInstance
 
     {
         const SharedLookAndFeel laf;
-        juce::LookAndFeel::setDefaultLookAndFeel (laf);
-        juce::Typeface::clearTypefaceCache(); // faces resolved before the switch are cached
+        laf->takeEditorRoles(); // as an editor does: JUCE's default, its typeface cache cleared
 
         EXPECT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), static_cast<juce::LookAndFeel*> (laf));
         embeddedFace = juce::Font (12.0f).getTypefacePtr();
