@@ -232,6 +232,24 @@ protected:
     std::vector<std::unique_ptr<juce::AudioPluginInstance>> instances;
 };
 
+/** Tests that start from an editor open at its design size, placed clear of the other tests'
+    windows at the screen's corner. */
+class EditorHostingAtDesignSize : public EditorHosting
+{
+protected:
+    void SetUp() override
+    {
+        const auto placed = openPlaced();
+        instance = placed.instance;
+        editor = placed.editor;
+        ASSERT_NE (editor, nullptr);
+        ASSERT_EQ (editor->getWidth(), 285);
+    }
+
+    juce::AudioPluginInstance* instance = nullptr;
+    juce::AudioProcessorEditor* editor = nullptr;
+};
+
 TEST_F (EditorHosting, theEditorOpensAtItsDesignSizeAndKeepsItsLimitsAndAspect)
 {
     auto* instance = instantiate();
@@ -441,16 +459,13 @@ private:
 };
 } // namespace
 
-TEST_F (EditorHosting, aKnobDragCutShortByClosingTheEditorEndsTheHostsGesture)
+TEST_F (EditorHostingAtDesignSize, aKnobDragCutShortByClosingTheEditorEndsTheHostsGesture)
 {
-    const auto placed = openPlaced();
-    ASSERT_NE (placed.editor, nullptr);
-    ASSERT_EQ (placed.editor->getWidth(), 285);
     GestureLog host;
-    placed.instance->addListener (&host);
+    instance->addListener (&host);
 
     // Press on WIDTH (parameter 0) and drag upwards until the host hears the value change.
-    const auto width = placed.editor->getScreenPosition() + juce::Point<int> (97 + 45, knobTop + 45);
+    const auto width = editor->getScreenPosition() + juce::Point<int> (97 + 45, knobTop + 45);
     ASSERT_TRUE (qvf::test::moveScreenPointerTo (width));
     qvf::test::pumpMessages (20);
     ASSERT_TRUE (qvf::test::setMouseButtonDown (true));
@@ -464,7 +479,7 @@ TEST_F (EditorHosting, aKnobDragCutShortByClosingTheEditorEndsTheHostsGesture)
                                                slowMachineTimeoutMs);
 
     // The host closes its window with the button still down, then the user lets go.
-    close (*placed.instance);
+    close (*instance);
     qvf::test::setMouseButtonDown (false);
     ASSERT_TRUE (changed) << "the drag reached the host";
 
@@ -472,7 +487,7 @@ TEST_F (EditorHosting, aKnobDragCutShortByClosingTheEditorEndsTheHostsGesture)
                                        { return host.heard ("end 0"); },
                                        slowMachineTimeoutMs));
     EXPECT_EQ (host.gestures().joinIntoString (","), "begin 0,end 0");
-    placed.instance->removeListener (&host);
+    instance->removeListener (&host);
 }
 
 // The top bar's name item at scale 1 spans (48, 0, 189, 46); the arrows over its two 46-wide ends
@@ -512,14 +527,8 @@ bool showsTopBarName (const juce::Image& shown, const juce::Image& expected, juc
     return true;
 }
 
-TEST_F (EditorHosting, theTopBarShowsThePresetNameInCapitals)
+TEST_F (EditorHostingAtDesignSize, theTopBarShowsThePresetNameInCapitals)
 {
-    const auto placed = openPlaced();
-    auto* instance = placed.instance;
-    auto* editor = placed.editor;
-    ASSERT_NE (editor, nullptr);
-    ASSERT_EQ (editor->getWidth(), 285);
-
     // A fresh instance holds no preset.
     const auto expected = drawnTopBarName ("UNTITLED");
     EXPECT_TRUE (pumpUntilShown (*editor, [&] (const juce::Image& shown)
@@ -662,14 +671,8 @@ juce::var storedParameter (const juce::File& preset, int index)
     return xml != nullptr ? storedParameter (juce::ValueTree::fromXml (*xml), index) : juce::var();
 }
 
-TEST_F (EditorHosting, savingFromTheTopBarAsksForANameAndStoresThePresetUnderIt)
+TEST_F (EditorHostingAtDesignSize, savingFromTheTopBarAsksForANameAndStoresThePresetUnderIt)
 {
-    const auto placed = openPlaced();
-    auto* instance = placed.instance;
-    auto* editor = placed.editor;
-    ASSERT_NE (editor, nullptr);
-    ASSERT_EQ (editor->getWidth(), 285);
-
     const auto untitled = drawnTopBarName ("UNTITLED");
     ASSERT_TRUE (pumpUntilShown (*editor, [&] (const juce::Image& shown)
                                  { return showsTopBarName (shown, untitled); }));
@@ -691,14 +694,8 @@ TEST_F (EditorHosting, savingFromTheTopBarAsksForANameAndStoresThePresetUnderIt)
     close (*instance);
 }
 
-TEST_F (EditorHosting, aSavedNameThatFitsShowsWholeAndALongOneKeepsTheLettersThatFit)
+TEST_F (EditorHostingAtDesignSize, aSavedNameThatFitsShowsWholeAndALongOneKeepsTheLettersThatFit)
 {
-    const auto placed = openPlaced();
-    auto* instance = placed.instance;
-    auto* editor = placed.editor;
-    ASSERT_NE (editor, nullptr);
-    ASSERT_EQ (editor->getWidth(), 285);
-
     for (const juce::String name : { "Factory Default", "Vocal Widener", "Master Stereo 2", "Extremely Wide Stereo Spread For Drums" })
     {
         SCOPED_TRACE (name);
@@ -720,14 +717,8 @@ TEST_F (EditorHosting, aSavedNameThatFitsShowsWholeAndALongOneKeepsTheLettersTha
     close (*instance);
 }
 
-TEST_F (EditorHosting, savingUnderAnExistingNameAsksBeforeItReplacesTheFile)
+TEST_F (EditorHostingAtDesignSize, savingUnderAnExistingNameAsksBeforeItReplacesTheFile)
 {
-    const auto placed = openPlaced();
-    auto* instance = placed.instance;
-    auto* editor = placed.editor;
-    ASSERT_NE (editor, nullptr);
-    ASSERT_EQ (editor->getWidth(), 285);
-
     const auto preset = home.userPresetsFolder().getChildFile (juce::String ("Wide.") + PanowranglerAudioProcessor::presetExtension);
     ASSERT_TRUE (saveThroughTheDialog (*editor, "Wide"));
     ASSERT_TRUE (qvf::test::pumpUntil ([&]
@@ -828,14 +819,8 @@ juce::var storedRouting (const juce::ValueTree& state)
     return state.getChildWithName ("other").getChildWithName ("input_routing")["channel_input_routing"];
 }
 
-TEST_F (EditorHosting, savesFromAHostThreadAnswerAtOnceWithTheHostsValuesAndThePresetLoadedInTheEditor)
+TEST_F (EditorHostingAtDesignSize, savesFromAHostThreadAnswerAtOnceWithTheHostsValuesAndThePresetLoadedInTheEditor)
 {
-    const auto placed = openPlaced();
-    auto* instance = placed.instance;
-    auto* editor = placed.editor;
-    ASSERT_NE (editor, nullptr);
-    ASSERT_EQ (editor->getWidth(), 285);
-
     // Two presets, the first one routed "SWAP" at width 0.3; the live state is named after the second.
     ASSERT_TRUE (saveThroughTheDialog (*editor, "A Routed"));
     const auto routed = home.userPresetsFolder().getChildFile (juce::String ("A Routed.") + PanowranglerAudioProcessor::presetExtension);
@@ -948,14 +933,8 @@ int nameInkExtent (const juce::Image& shown, int row)
     return extent;
 }
 
-TEST_F (EditorHosting, managingFromThePresetMenuShowsTheLibraryWithTheSavedPreset)
+TEST_F (EditorHostingAtDesignSize, managingFromThePresetMenuShowsTheLibraryWithTheSavedPreset)
 {
-    const auto placed = openPlaced();
-    auto* instance = placed.instance;
-    auto* editor = placed.editor;
-    ASSERT_NE (editor, nullptr);
-    ASSERT_EQ (editor->getWidth(), 285);
-
     ASSERT_TRUE (saveThroughTheDialog (*editor, "Warm Pad 2"));
     const auto named = drawnTopBarName ("WARM PAD 2");
     ASSERT_TRUE (pumpUntilShown (*editor, [&] (const juce::Image& shown)
