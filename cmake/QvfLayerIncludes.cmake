@@ -2,7 +2,7 @@
 # quoted include searches the including file's folder first and ".." resolves through the real
 # folder, so "../xci/looks/ColourScheme.h" from a file in store/ would reach a higher layer's
 # header all the same. A layer's sources therefore name every header by its path from an include
-# root, and no include path has a ".." in it; qvf_add_layer (corelib/CMakeLists.txt) refuses a
+# root, and no include path has a ".." in it; qvf_add_layer (cmake/QvfLayers.cmake) refuses a
 # layer whose sources do.
 #
 # Also a script, for the check's own test:
