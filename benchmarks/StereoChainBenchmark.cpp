@@ -8,7 +8,7 @@
 #include "panowrangler/dsp/PanoWranglerStereoChain.h"
 #include "qvf_plugin/interthread/ParameterSmoother.h"
 
-#include "../tests/panowrangler/dsp/StereoChainModel.h"
+#include "panowrangler/dsp/StereoChainModel.h"
 
 #include <benchmark/benchmark.h>
 

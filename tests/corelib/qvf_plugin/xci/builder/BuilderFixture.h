@@ -6,7 +6,7 @@
 #include "qvf_plugin/xci/builder/UiBuilder.h"
 #include "qvf_plugin/xci/designer/ComponentPropertiesWindow.h"
 
-#include "../../store/StoreTestSupport.h"
+#include "corelib/qvf_plugin/store/StoreTestSupport.h"
 #include "support/PendingErrors.h"
 
 #include <gtest/gtest.h>

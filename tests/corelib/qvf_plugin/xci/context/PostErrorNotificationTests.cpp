@@ -3,7 +3,7 @@
 #include "qvf_plugin/interthread/MessageRouterProxy.h"
 #include "qvf_plugin/xci/context/PostErrorNotification.h"
 
-#include "../../interthread/RecordingHandler.h"
+#include "corelib/qvf_plugin/interthread/RecordingHandler.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The in-place layout designer: switching editing on and off, dragging widgets, the "Properties"
 // window and its rows, alignment marks, and widgets that go while the window shows them.
-#include "../builder/BuilderFixture.h"
+#include "corelib/qvf_plugin/xci/builder/BuilderFixture.h"
 
 #include "qvf_plugin/interthread/MessageNames.h"
 #include "qvf_plugin/xci/designer/ComponentDesigner.h"
