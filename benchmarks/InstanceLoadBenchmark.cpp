@@ -13,7 +13,7 @@
 //
 // Everything runs on the message thread, as a host makes and opens plug-ins. Under Xvfb without a
 // window manager, X errors for atoms only a window manager makes are let pass, as the tests do.
-#include "HostedBundle.h"
+#include "support/HostedBundle.h"
 #include "support/X11ErrorHandler.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -43,17 +43,21 @@ double millisecondsSince (Clock::time_point start)
     time; nullptr, with the reason on stderr, when that fails. */
 std::unique_ptr<juce::AudioPluginInstance> load (const juce::File& bundle)
 {
-    return qvf::bench::loadBundle (bundle, sampleRate, blockSize);
+    juce::String error;
+    auto instance = qvf::test::HostedBundle::load (bundle, sampleRate, blockSize, error);
+
+    if (instance == nullptr)
+        std::cerr << error << "\n";
+
+    return instance;
 }
 
 /** Message thread: a later instance of a plug-in the host has scanned, as a host opening a
     project makes it. */
 std::unique_ptr<juce::AudioPluginInstance> makeInstance (const juce::PluginDescription& description)
 {
-    juce::AudioPluginFormatManager formats;
-    formats.addFormat (new juce::VST3PluginFormat());
     juce::String error;
-    return formats.createPluginInstance (description, sampleRate, blockSize, error);
+    return qvf::test::HostedBundle::instantiate (description, sampleRate, blockSize, error);
 }
 
 /** Opens the instance's editor as a host does, in a window of its own; false when it has none. */

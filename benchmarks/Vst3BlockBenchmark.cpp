@@ -13,7 +13,7 @@
 // automated: the host sets every parameter of the plug-in before every block, each to the other
 // end of its automation, so the smoothing never comes to rest. The reference's gain then jumps
 // the same way, and it ramps across every block.
-#include "HostedBundle.h"
+#include "support/HostedBundle.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -78,7 +78,13 @@ struct HostedPlugins
     on stderr, when that fails. */
 std::unique_ptr<juce::AudioPluginInstance> load (const juce::File& bundle)
 {
-    return qvf::bench::loadBundle (bundle, sampleRate, 512);
+    juce::String error;
+    auto instance = qvf::test::HostedBundle::load (bundle, sampleRate, 512, error);
+
+    if (instance == nullptr)
+        std::cerr << error << "\n";
+
+    return instance;
 }
 
 /** Any thread but the message thread: runs the function there and waits for it. */

@@ -1,5 +1,7 @@
 #include "HostedPlugin.h"
 
+#include "support/HostedBundle.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -58,30 +60,16 @@ juce::File HostedPlugin::moduleFile()
 
 juce::OwnedArray<juce::PluginDescription> HostedPlugin::scan()
 {
-    juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> found;
-    format.findAllTypesForFile (found, bundle().getFullPathName());
-    return found;
+    return HostedBundle::scan (bundle());
 }
 
 std::unique_ptr<juce::AudioPluginInstance> HostedPlugin::instantiate (double sampleRate, int blockSize)
 {
-    auto found = scan();
-
-    if (found.size() != 1)
-    {
-        ADD_FAILURE() << "expected one plug-in in " << bundle().getFullPathName() << ", found " << found.size();
-        return {};
-    }
-
-    juce::AudioPluginFormatManager formats;
-    formats.addFormat (new juce::VST3PluginFormat());
-
     juce::String error;
-    auto instance = formats.createPluginInstance (*found[0], sampleRate, blockSize, error);
+    auto instance = HostedBundle::load (bundle(), sampleRate, blockSize, error);
 
     if (instance == nullptr)
-        ADD_FAILURE() << "instantiation failed: " << error;
+        ADD_FAILURE() << error;
 
     return instance;
 }
