@@ -108,7 +108,18 @@ TEST_F (DatabaseTest, startsFromTheStoredValuesAndHasNothingToCopy)
     EXPECT_EQ (joined (processor.takeEvents()), "");
 }
 
-class RestoredStateTest : public DatabaseTest
+// A setting the store holds before the database is built: the first block starts from it, with no
+// ramp from zero, or from the default where it is not a finite number.
+struct RestoredSetting
+{
+    int index;
+    juce::var restored;
+    float plain;      // where the first block starts
+    float normalised; // what the host reads
+    double stored;    // what the store holds then
+};
+
+class RestoredStateTest : public DatabaseTest, public ::testing::WithParamInterface<RestoredSetting>
 {
 protected:
     RestoredStateTest()
@@ -116,18 +127,24 @@ protected:
                         { qvf::test::defineStereoParameters (s); },
                         [] (StoreHarness& h)
                         {
-                            h.current().getChildWithName ("params").getChildWithName ("0").getChildWithName ("value").setProperty ("value", 2.5, nullptr);
+                            h.current().getChildWithName ("params").getChildWithName (juce::String (GetParam().index)).getChildWithName ("value").setProperty ("value", GetParam().restored, nullptr);
                         })
     {
     }
 };
 
-TEST_F (RestoredStateTest, firstBlockStartsFromTheRestoredSetting)
+TEST_P (RestoredStateTest, firstBlockStartsFromTheRestoredSettingOrTheDefaultForANonFiniteOne)
 {
-    EXPECT_EQ (database->getSmoother().getEntry (0).valueCopy, 2.5f);
-    EXPECT_EQ (target (0), 2.5f);
-    EXPECT_FLOAT_EQ (database->getNormalisedTarget (0), 2.5f / 3.0f);
+    const auto& r = GetParam();
+    EXPECT_EQ (database->getSmoother().getEntry (r.index).valueCopy, r.plain);
+    EXPECT_EQ (target (r.index), r.plain);
+    EXPECT_FLOAT_EQ (database->getNormalisedTarget (r.index), r.normalised);
+    EXPECT_EQ (stored (r.index), r.stored);
 }
+
+INSTANTIATE_TEST_SUITE_P (PluginParameterDatabase, RestoredStateTest,
+                          ::testing::Values (RestoredSetting { 0, 2.5, 2.5f, 2.5f / 3.0f, 2.5 },
+                                             RestoredSetting { 2, "inf", 0.0f, 0.5f, 0.0 }));
 
 TEST_F (DatabaseTest, hostValueReachesTheTargetAtOnceAndTheStoreWithinATickWithoutEcho)
 {
@@ -352,27 +369,6 @@ TEST_F (DatabaseTest, aStoredValueThatIsNotAFiniteNumberIsIgnoredAndTheParameter
         EXPECT_EQ (stored (1), 0.25);
         EXPECT_EQ (joined (processor.takeEvents()), "");
     }
-}
-
-class NonFiniteRestoredStateTest : public DatabaseTest
-{
-protected:
-    NonFiniteRestoredStateTest()
-        : DatabaseTest ([] (Store& s)
-                        { qvf::test::defineStereoParameters (s); },
-                        [] (StoreHarness& h)
-                        {
-                            h.current().getChildWithName ("params").getChildWithName ("2").getChildWithName ("value").setProperty ("value", "inf", nullptr);
-                        })
-    {
-    }
-};
-
-TEST_F (NonFiniteRestoredStateTest, aDatabaseBuiltOnANonFiniteValueStartsFromTheDefault)
-{
-    EXPECT_EQ (target (2), 0.0f);
-    EXPECT_EQ (database->getSmoother().getEntry (2).valueCopy, 0.0f);
-    EXPECT_EQ (stored (2), 0.0);
 }
 
 TEST (PluginParameterDatabaseValues, storedValuesReadAsFiniteSinglePrecisionNumbersOrNotAtAll)
