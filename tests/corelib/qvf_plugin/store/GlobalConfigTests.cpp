@@ -397,15 +397,10 @@ TEST_F (GlobalConfigTest, twoInstancesConvergeOnTheirOwnTimers)
 // not written over. Neither is a settings file that is a FIFO or leads to /dev/zero read at all.
 TEST_F (GlobalConfigTest, aHostileSettingsFileIsRefusedLoggedAndLeftAlone)
 {
-    const qvf::test::HostileDocuments hostile;
-
-    for (const auto& document : hostile.documents ("config"))
+    // An instance reads the settings file in good time, takes nothing of it and logs the refusal.
+    const auto expectRefused = []
     {
-        SCOPED_TRACE (document.name);
-        writeSettings (document.text);
-        const auto bytes = readSettingsBytes();
         qvf::test::takePendingErrors();
-
         const auto start = juce::Time::getMillisecondCounterHiRes();
         Instance a;
         a.config->timerCallback();
@@ -415,6 +410,16 @@ TEST_F (GlobalConfigTest, aHostileSettingsFileIsRefusedLoggedAndLeftAlone)
         EXPECT_EQ (a.node().getNumChildren(), 0);
         EXPECT_FALSE (a.node().toXmlString().contains (qvf::test::HostileDocuments::secret));
         EXPECT_FALSE (qvf::test::takePendingErrors().empty());
+    };
+
+    const qvf::test::HostileDocuments hostile;
+
+    for (const auto& document : hostile.documents ("config"))
+    {
+        SCOPED_TRACE (document.name);
+        writeSettings (document.text);
+        const auto bytes = readSettingsBytes();
+        expectRefused();
         EXPECT_EQ (readSettingsBytes(), bytes);
     }
 
@@ -429,15 +434,7 @@ TEST_F (GlobalConfigTest, aHostileSettingsFileIsRefusedLoggedAndLeftAlone)
     {
         settingsFile().deleteFile();
         ASSERT_TRUE (make());
-        qvf::test::takePendingErrors();
-
-        const auto start = juce::Time::getMillisecondCounterHiRes();
-        Instance a;
-        a.config->timerCallback();
-        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, qvf::test::HostileDocuments::answerBoundMs);
-
-        EXPECT_EQ (a.node().getNumProperties(), 0);
-        EXPECT_FALSE (qvf::test::takePendingErrors().empty());
+        expectRefused();
     }
 
     settingsFile().deleteFile();

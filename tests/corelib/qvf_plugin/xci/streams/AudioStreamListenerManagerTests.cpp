@@ -56,9 +56,18 @@ struct ManagerFixture : public ::testing::Test
         ASSERT_TRUE (stream.pushBlock (block));
     }
 
+    /** Replaces the manager by one on a clock the test moves: now, in milliseconds. */
+    void useTestClock (double start)
+    {
+        now = start;
+        manager = std::make_unique<Manager> (&registry, [this]
+                                             { return now; });
+    }
+
     qvf::AudioStream input { "input" }, output { "output" };
     Manager::StreamRegistry registry;
     std::vector<juce::String> log;
+    double now = 0.0;
     std::unique_ptr<Manager> manager = std::make_unique<Manager> (&registry);
 };
 
@@ -234,9 +243,7 @@ TEST_F (AudioStreamListenerManagerTest, samplesThatAreNotFiniteReachListenersAsS
 // it played on, instead of keeping their last picture; the next real block takes over at once.
 TEST_F (AudioStreamListenerManagerTest, aStreamWhoseBlocksStopIsDeliveredSilenceForAWhileThenNothing)
 {
-    double now = 1000.0;
-    manager = std::make_unique<Manager> (&registry, [&now]
-                                         { return now; });
+    useTestClock (1000.0);
     RecordingListener display ("d", log);
     manager->addListener ("output", &display);
     output.setSampleRate (48000.0);
@@ -283,9 +290,7 @@ TEST_F (AudioStreamListenerManagerTest, aStreamWhoseBlocksStopIsDeliveredSilence
 
 TEST_F (AudioStreamListenerManagerTest, aStreamThatNeverDeliveredIsNotGivenSilence)
 {
-    double now = 0.0;
-    manager = std::make_unique<Manager> (&registry, [&now]
-                                         { return now; });
+    useTestClock (0.0);
     RecordingListener display ("d", log);
     manager->addListener ("input", &display);
 
