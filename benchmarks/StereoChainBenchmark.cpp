@@ -130,17 +130,17 @@ void BM_ChainRoutedMonoOutput (benchmark::State& state)
     reportPerSample (state);
 }
 
-/** One parameter automated: the width target jumps every block, so the width moves throughout. */
-void BM_ChainWidthAutomated (benchmark::State& state)
+/** The chain while its targets jump between two settings every block, from the first block on. */
+void runWithJumpingTargets (benchmark::State& state, Targets start, Targets one, Targets other)
 {
     juce::ScopedNoDenormals noDenormals;
-    Rig rig ((int) state.range (0), { 1.0f, 0.2f, -0.1f });
+    Rig rig ((int) state.range (0), start);
     bool flip = false;
 
     for (auto _ : state)
     {
         flip = ! flip;
-        rig.setTargets (flip ? Targets { 0.95f, 0.2f, -0.1f } : Targets { 0.5f, 0.2f, -0.1f });
+        rig.setTargets (flip ? one : other);
         rig.chainBlock (rig.host, {}, 0);
         benchmark::ClobberMemory();
     }
@@ -148,22 +148,16 @@ void BM_ChainWidthAutomated (benchmark::State& state)
     reportPerSample (state);
 }
 
+/** One parameter automated: the width target jumps every block, so the width moves throughout. */
+void BM_ChainWidthAutomated (benchmark::State& state)
+{
+    runWithJumpingTargets (state, { 1.0f, 0.2f, -0.1f }, { 0.95f, 0.2f, -0.1f }, { 0.5f, 0.2f, -0.1f });
+}
+
 /** All three targets jump every block, so all three parameters move throughout. */
 void BM_ChainAllAutomated (benchmark::State& state)
 {
-    juce::ScopedNoDenormals noDenormals;
-    Rig rig ((int) state.range (0), { 1.0f, 0.0f, 0.0f });
-    bool flip = false;
-
-    for (auto _ : state)
-    {
-        flip = ! flip;
-        rig.setTargets (flip ? Targets { 0.95f, 0.5f, 0.3f } : Targets { 0.5f, -0.5f, -0.3f });
-        rig.chainBlock (rig.host, {}, 0);
-        benchmark::ClobberMemory();
-    }
-
-    reportPerSample (state);
+    runWithJumpingTargets (state, { 1.0f, 0.0f, 0.0f }, { 0.95f, 0.5f, 0.3f }, { 0.5f, -0.5f, -0.3f });
 }
 
 /** For scale: the tests' model, which is the arithmetic written out one sample at a time. */
