@@ -112,3 +112,16 @@ function(qvf_use_checked_vst3_client plugin_target)
     target_include_directories(${plugin_target}_VST3 PRIVATE ${client_dir}/VST3
         $<TARGET_PROPERTY:qvf,INTERFACE_INCLUDE_DIRECTORIES>)
 endfunction()
+
+# What a plug-in of this project is to a host: a VST3 effect that takes and makes no MIDI and is
+# never copied into the user's plug-in folders. The product and the benchmarks' reference plug-in
+# both pass these to juce_add_plugin, so the reference is built as the product is.
+set(QVF_VST3_EFFECT_OPTIONS
+    FORMATS VST3
+    IS_SYNTH FALSE
+    NEEDS_MIDI_INPUT FALSE
+    NEEDS_MIDI_OUTPUT FALSE
+    IS_MIDI_EFFECT FALSE
+    EDITOR_WANTS_KEYBOARD_FOCUS FALSE
+    VST3_CATEGORIES Fx
+    COPY_PLUGIN_AFTER_BUILD FALSE)
