@@ -1,10 +1,12 @@
 #include "DesktopAccess.h"
 
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <unistd.h>
 
 #include <functional>
 #include <string>
@@ -205,6 +207,28 @@ bool isWindowInside (unsigned long window, unsigned long ancestor)
 
 namespace
 {
+/** Whether this process made the window (its _NET_WM_PID): tests running beside this one may
+    show windows of the same title. */
+bool isOwnWindow (Display* display, Window window)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    bool own = false;
+
+    if (XGetWindowProperty (display, window, XInternAtom (display, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL,
+                            &type, &format, &count, &remaining, &data)
+            == Success
+        && data != nullptr)
+    {
+        own = format == 32 && count == 1 && *reinterpret_cast<const unsigned long*> (data) == (unsigned long) getpid();
+        XFree (data);
+    }
+
+    return own;
+}
+
 Window findTitledBelow (Display* display, Window window, const std::string& title)
 {
     XWindowAttributes attributes {};
@@ -220,7 +244,7 @@ Window findTitledBelow (Display* display, Window window, const std::string& titl
         const bool matches = title == std::string (reinterpret_cast<const char*> (name.value), name.nitems);
         XFree (name.value);
 
-        if (matches)
+        if (matches && isOwnWindow (display, window))
             return window;
     }
 

@@ -38,8 +38,8 @@ unsigned long focusedWindow();
 /** Whether the window is the given one or lies inside it. */
 bool isWindowInside (unsigned long window, unsigned long ancestor);
 
-/** A viewable window anywhere on the screen titled exactly so (its WM_NAME), found from the root
-    down; 0 when there is none. */
+/** A viewable window of this process anywhere on the screen titled exactly so (its WM_NAME),
+    found from the root down; 0 when there is none. */
 unsigned long findWindowTitled (const juce::String& title);
 
 /** True while a window manager manages the default screen (it owns the screen's "WM_Sn"

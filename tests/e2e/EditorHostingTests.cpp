@@ -1505,9 +1505,9 @@ TEST_F (EditorUnderWindowManager, shiftEscapeLeavesTheDesignerFromThePropertiesW
         const char* way;
         Closing closing;
     } rounds[] = {
-        { "Shift+Escape in the Properties window", Closing::shiftEscape },
-        { "its close button", Closing::closeButton },
+        { "the Properties window's close button", Closing::closeButton },
         { "the window manager", Closing::throughTheWindowManager },
+        { "Shift+Escape in the Properties window", Closing::shiftEscape },
     };
 
     for (const auto& round : rounds)
