@@ -1571,8 +1571,8 @@ TEST_F (EditorUnderWindowManager, shiftEscapeLeavesTheDesignerFromThePropertiesW
             << "Shift+Escape leaves the designer";
     }
 
-    // WIDTH (parameter 0) turns when dragged 30 upwards (a shorter drag may fall back to the
-    // knob's centre value when let go): the value grows and the pointer leaves its upright
+    // WIDTH (parameter 0) turns when dragged 30 upwards (a drag of a unit or two may end on the
+    // value it started from when let go): the value grows and the pointer leaves its upright
     // place, while the cap stays where it was.
     auto* width = placed.instance->getParameters()[0];
     const auto valueBefore = width->getValue();
