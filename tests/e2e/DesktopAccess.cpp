@@ -1,10 +1,12 @@
 #include "DesktopAccess.h"
 
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <unistd.h>
 
 #include <functional>
 #include <string>
@@ -146,17 +148,133 @@ bool typeText (const juce::String& text)
         return true; });
 }
 
-bool pressKey (unsigned long keySymbol)
+bool pressKey (unsigned long keySymbol, bool withShift)
 {
-    return withFakeInput ([keySymbol] (Display* display)
+    return withFakeInput ([keySymbol, withShift] (Display* display)
                           {
         const auto code = XKeysymToKeycode (display, (KeySym) keySymbol);
 
         if (code == 0)
             return false;
 
-        pressAndRelease (display, code, false);
+        pressAndRelease (display, code, withShift);
         return true; });
+}
+
+unsigned long focusedWindow()
+{
+    auto* display = XOpenDisplay (nullptr);
+
+    if (display == nullptr)
+        return 0;
+
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus (display, &focus, &revert);
+    XCloseDisplay (display);
+    return focus == PointerRoot ? 0 : (unsigned long) focus;
+}
+
+bool isWindowInside (unsigned long window, unsigned long ancestor)
+{
+    auto* display = XOpenDisplay (nullptr);
+
+    if (display == nullptr)
+        return false;
+
+    auto current = (Window) window;
+    bool inside = false;
+
+    while (current != 0 && ! inside)
+    {
+        inside = current == (Window) ancestor;
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+
+        if (inside || XQueryTree (display, current, &root, &parent, &children, &count) == 0)
+            break;
+
+        if (children != nullptr)
+            XFree (children);
+
+        current = parent;
+    }
+
+    XCloseDisplay (display);
+    return inside;
+}
+
+namespace
+{
+/** Whether this process made the window (its _NET_WM_PID): tests running beside this one may
+    show windows of the same title. */
+bool isOwnWindow (Display* display, Window window)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    bool own = false;
+
+    if (XGetWindowProperty (display, window, XInternAtom (display, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL,
+                            &type, &format, &count, &remaining, &data)
+            == Success
+        && data != nullptr)
+    {
+        own = format == 32 && count == 1 && *reinterpret_cast<const unsigned long*> (data) == (unsigned long) getpid();
+        XFree (data);
+    }
+
+    return own;
+}
+
+Window findTitledBelow (Display* display, Window window, const std::string& title)
+{
+    XWindowAttributes attributes {};
+
+    if (XGetWindowAttributes (display, window, &attributes) == 0 || attributes.map_state != IsViewable)
+        return 0;
+
+    // The title may be held as UTF-8 rather than Latin-1, which XFetchName does not read.
+    XTextProperty name {};
+
+    if (XGetWMName (display, window, &name) != 0 && name.value != nullptr)
+    {
+        const bool matches = title == std::string (reinterpret_cast<const char*> (name.value), name.nitems);
+        XFree (name.value);
+
+        if (matches && isOwnWindow (display, window))
+            return window;
+    }
+
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    Window found = 0;
+
+    if (XQueryTree (display, window, &root, &parent, &children, &count) != 0 && children != nullptr)
+    {
+        for (unsigned int i = 0; i < count && found == 0; ++i)
+            found = findTitledBelow (display, children[i], title);
+
+        XFree (children);
+    }
+
+    return found;
+}
+} // namespace
+
+unsigned long findWindowTitled (const juce::String& title)
+{
+    auto* display = XOpenDisplay (nullptr);
+
+    if (display == nullptr)
+        return 0;
+
+    const auto found = findTitledBelow (display, DefaultRootWindow (display), title.toStdString());
+    XCloseDisplay (display);
+    return (unsigned long) found;
 }
 bool isWindowManagerRunning()
 {
@@ -182,6 +300,52 @@ bool requestWindowSize (unsigned long window, int width, int height)
     XSync (display, False);
     XCloseDisplay (display);
     return true;
+}
+
+bool askWindowManagerToClose (unsigned long window)
+{
+    auto* display = XOpenDisplay (nullptr);
+
+    if (display == nullptr)
+        return false;
+
+    XEvent event {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = (Window) window;
+    event.xclient.message_type = XInternAtom (display, "_NET_CLOSE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = CurrentTime;
+    event.xclient.data.l[1] = 2; // the request comes from a pager, on the user's behalf
+
+    XSendEvent (display, DefaultRootWindow (display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XSync (display, False);
+    XCloseDisplay (display);
+    return true;
+}
+
+unsigned long windowAt (juce::Point<int> point)
+{
+    auto* display = XOpenDisplay (nullptr);
+
+    if (display == nullptr)
+        return 0;
+
+    const auto root = DefaultRootWindow (display);
+    auto window = root;
+
+    for (;;)
+    {
+        int x = 0, y = 0;
+        Window child = 0;
+
+        if (XTranslateCoordinates (display, root, window, point.x, point.y, &x, &y, &child) == 0 || child == 0)
+            break;
+
+        window = child;
+    }
+
+    XCloseDisplay (display);
+    return (unsigned long) window;
 }
 
 juce::Rectangle<int> windowGeometry (unsigned long window)

@@ -27,8 +27,20 @@ bool setMouseButtonDown (bool isDown);
     a key of their own on the server's keyboard map can be typed; false when one has none. */
 bool typeText (const juce::String& text);
 
-/** Presses and releases the key with the X key symbol (XK_Return, say, from X11/keysym.h). */
-bool pressKey (unsigned long keySymbol);
+/** Presses and releases the key with the X key symbol (XK_Return, say, from X11/keysym.h); with
+    Shift held around it when asked, as a person holds Shift down before the key. */
+bool pressKey (unsigned long keySymbol, bool withShift = false);
+
+/** The window that holds the keyboard (the X input focus); 0 when none does or no display can
+    be opened. */
+unsigned long focusedWindow();
+
+/** Whether the window is the given one or lies inside it. */
+bool isWindowInside (unsigned long window, unsigned long ancestor);
+
+/** A viewable window of this process anywhere on the screen titled exactly so (its WM_NAME),
+    found from the root down; 0 when there is none. */
+unsigned long findWindowTitled (const juce::String& title);
 
 /** True while a window manager manages the default screen (it owns the screen's "WM_Sn"
     selection, as every manager that follows the X conventions does). */
@@ -38,6 +50,15 @@ bool isWindowManagerRunning();
     may: under a window manager the request goes to the manager, which grants, changes or refuses
     it. False when no display can be opened. */
 bool requestWindowSize (unsigned long window, int width, int height);
+
+/** Asks the window manager to close a top-level window, as a pager or a task bar's "Close" does
+    (_NET_CLOSE_WINDOW); the manager then asks the window's client to close it. False when no
+    display can be opened. */
+bool askWindowManagerToClose (unsigned long window);
+
+/** The innermost viewable window at a point of the screen, the one a click there goes to; 0 when
+    no display can be opened. */
+unsigned long windowAt (juce::Point<int> point);
 
 /** A window's area on the screen as the X server holds it; empty when there is no such window. */
 juce::Rectangle<int> windowGeometry (unsigned long window);

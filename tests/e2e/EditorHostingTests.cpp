@@ -172,6 +172,29 @@ protected:
             instance.processBlock (buffer, midi); });
     }
 
+    /** Presses the left button at a point of the screen, then moves the pointer up from there, two
+        at a time up to the highest rise, letting the messages run, until the condition holds for the
+        rise reached; the button stays down. False when the condition never holds. */
+    static bool dragUpwardsUntil (juce::Point<int> start, int highest, std::function<bool (int rise)> condition)
+    {
+        if (! qvf::test::moveScreenPointerTo (start))
+            return false;
+
+        qvf::test::pumpMessages (20);
+
+        if (! qvf::test::setMouseButtonDown (true))
+            return false;
+
+        int rise = 0;
+        return qvf::test::pumpUntil ([&]
+                                     {
+            rise = juce::jmin (rise + 2, highest);
+            qvf::test::moveScreenPointerTo (start.translated (0, -rise));
+            qvf::test::pumpMessages (10);
+            return condition (rise); },
+                                     slowMachineTimeoutMs);
+    }
+
     /** Long enough for a machine busy with other builds; a passing test never waits for it. */
     static constexpr int slowMachineTimeoutMs = 20000;
 
@@ -466,17 +489,8 @@ TEST_F (EditorHostingAtDesignSize, aKnobDragCutShortByClosingTheEditorEndsTheHos
 
     // Press on WIDTH (parameter 0) and drag upwards until the host hears the value change.
     const auto width = editor->getScreenPosition() + juce::Point<int> (97 + 45, knobTop + 45);
-    ASSERT_TRUE (qvf::test::moveScreenPointerTo (width));
-    qvf::test::pumpMessages (20);
-    ASSERT_TRUE (qvf::test::setMouseButtonDown (true));
-    int rise = 0;
-    const bool changed = qvf::test::pumpUntil ([&]
-                                               {
-        rise = juce::jmin (rise + 2, 80);
-        qvf::test::moveScreenPointerTo (width.translated (0, -rise));
-        qvf::test::pumpMessages (10);
-        return host.heard ("change 0"); },
-                                               slowMachineTimeoutMs);
+    const bool changed = dragUpwardsUntil (width, 80, [&] (int)
+                                           { return host.heard ("change 0"); });
 
     // The host closes its window with the button still down, then the user lets go.
     close (*instance);
@@ -1385,6 +1399,175 @@ TEST_F (EditorUnderWindowManager, aNoticeHoldsTheKeysAndAClosedDialogLeavesNoBut
     }
 
     EXPECT_EQ (home.userPresetsFolder().getNumberOfChildFiles (juce::File::findFiles), 1) << "nothing saved under spaces";
+}
+
+/** The layout designer's overlay outlines each widget in white: how much brighter the top edge of
+    the three knobs' boxes (90 square at x 5, 97, 190, as in the layout above) shows than in the
+    editor without overlays, the least of the three. */
+float overlayLift (const juce::Image& shown, const juce::Image& plain)
+{
+    auto least = 1.0f;
+
+    for (const auto knobX : { 5, 97, 190 })
+    {
+        auto lift = 0.0f;
+
+        for (int x = knobX + 10; x < knobX + 80; ++x)
+            lift += pixelAt (shown, x, knobTop).getBrightness() - pixelAt (plain, x, knobTop).getBrightness();
+
+        least = juce::jmin (least, lift / 70.0f);
+    }
+
+    return least;
+}
+
+bool showsOverlays (const juce::Image& shown, const juce::Image& plain)
+{
+    return overlayLift (shown, plain) > 0.05f;
+}
+
+bool showsNoOverlays (const juce::Image& shown, const juce::Image& plain)
+{
+    return std::abs (overlayLift (shown, plain)) < 0.005f;
+}
+
+bool sameImage (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return false;
+
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return false;
+
+    return true;
+}
+
+/** The window read back once it has stopped changing (what was drawn has reached the server). */
+juce::Image settledImage (juce::Component& editor)
+{
+    auto last = qvf::test::readScreenArea (editor.getScreenBounds());
+    juce::Image now;
+    qvf::test::pumpUntil ([&]
+                          {
+        qvf::test::pumpMessages (50);
+        now = qvf::test::readScreenArea (editor.getScreenBounds());
+        const bool same = sameImage (now, last);
+        last = now;
+        return same; });
+    return now;
+}
+
+// The layout designer as a person uses it in a host: Shift+Escape shows the overlays, a click on a
+// widget opens the "Properties" window, which takes the keys, and Shift+Escape leaves the designer
+// from that window as from the editor. However that window closes (Shift+Escape, its close button,
+// the window manager), the keys come back to the plug-in's window without another click; once the
+// designer is left, a drag turns a knob rather than moving it.
+TEST_F (EditorUnderWindowManager, shiftEscapeLeavesTheDesignerFromThePropertiesWindowAndAfterItCloses)
+{
+    const auto placed = openManaged();
+    auto* editor = placed.editor;
+    ASSERT_NE (editor, nullptr);
+    ASSERT_EQ (editor->getWidth(), 285);
+
+    const juce::Point<int> widthKnob { 97 + 45, knobTop + 45 };
+    const juce::Point<int> belowTheKnobs { 140, knobTop + 95 };
+    const juce::Point<int> offTheWindows { 100, 900 }; // no overlay shows the pointer over it there
+
+    // The plug-in draws into a window of its own inside the host's. The host keeps the keys in a
+    // window of its own until a click in the plug-in's window gives them to the plug-in.
+    const auto pluginWindow = qvf::test::windowAt (editor->getScreenPosition() + widthKnob);
+    ASSERT_NE (pluginWindow, (unsigned long) editor->getPeer()->getNativeHandle());
+    const auto pluginHoldsTheKeys = [&]
+    { return qvf::test::focusedWindow() == pluginWindow; };
+    ASSERT_TRUE (clickEditorAt (*editor, belowTheKnobs));
+    ASSERT_TRUE (qvf::test::pumpUntil (pluginHoldsTheKeys, slowMachineTimeoutMs)) << "the click gives the plug-in the keys";
+    ASSERT_TRUE (qvf::test::moveScreenPointerTo (offTheWindows));
+    const auto plain = settledImage (*editor);
+
+    enum class Closing
+    {
+        shiftEscape,
+        closeButton,
+        throughTheWindowManager
+    };
+
+    const struct
+    {
+        const char* way;
+        Closing closing;
+    } rounds[] = {
+        { "the Properties window's close button", Closing::closeButton },
+        { "the window manager", Closing::throughTheWindowManager },
+        { "Shift+Escape in the Properties window", Closing::shiftEscape },
+    };
+
+    for (const auto& round : rounds)
+    {
+        SCOPED_TRACE (round.way);
+        ASSERT_TRUE (qvf::test::pumpUntil (pluginHoldsTheKeys, slowMachineTimeoutMs)) << "the plug-in holds the keys";
+        ASSERT_TRUE (qvf::test::pressKey (XK_Escape, true));
+        ASSERT_TRUE (pumpUntilShown (*editor, [&] (const juce::Image& shown)
+                                     { return showsOverlays (shown, plain); }))
+            << "Shift+Escape shows the overlays";
+
+        ASSERT_TRUE (clickEditorAt (*editor, widthKnob));
+        unsigned long properties = 0;
+        ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                           {
+            properties = qvf::test::findWindowTitled ("Properties");
+            return properties != 0 && qvf::test::isWindowInside (qvf::test::focusedWindow(), properties); },
+                                           slowMachineTimeoutMs))
+            << "a click on the knob opens the Properties window, which takes the keys";
+
+        if (round.closing == Closing::shiftEscape)
+            ASSERT_TRUE (qvf::test::pressKey (XK_Escape, true));
+        else if (round.closing == Closing::closeButton)
+        {
+            // The button sits at the right end of the window's 15 high title bar.
+            const auto area = qvf::test::windowGeometry (properties);
+            ASSERT_TRUE (qvf::test::clickScreenAt ({ area.getRight() - 10, area.getY() + 7 }));
+        }
+        else
+            ASSERT_TRUE (qvf::test::askWindowManagerToClose (properties));
+
+        ASSERT_TRUE (qvf::test::moveScreenPointerTo (offTheWindows));
+        ASSERT_TRUE (qvf::test::pumpUntil ([]
+                                           { return qvf::test::findWindowTitled ("Properties") == 0; },
+                                           slowMachineTimeoutMs))
+            << "the Properties window closes";
+        ASSERT_TRUE (qvf::test::pumpUntil (pluginHoldsTheKeys, slowMachineTimeoutMs)) << "the keys come back to the plug-in";
+
+        if (round.closing != Closing::shiftEscape)
+        {
+            EXPECT_TRUE (showsOverlays (settledImage (*editor), plain)) << "closing the window alone leaves the designer on";
+            ASSERT_TRUE (qvf::test::pressKey (XK_Escape, true));
+        }
+
+        ASSERT_TRUE (pumpUntilShown (*editor, [&] (const juce::Image& shown)
+                                     { return showsNoOverlays (shown, plain); }))
+            << "Shift+Escape leaves the designer";
+    }
+
+    // WIDTH (parameter 0) turns when dragged 30 upwards (a drag of a unit or two may end on the
+    // value it started from when let go): the value grows and the pointer leaves its upright
+    // place, while the cap stays where it was.
+    auto* width = placed.instance->getParameters()[0];
+    const auto valueBefore = width->getValue();
+    const bool dragged = dragUpwardsUntil (editor->getScreenPosition() + widthKnob, 30, [&] (int rise)
+                                           { return rise == 30 && width->getValue() > valueBefore; });
+    qvf::test::setMouseButtonDown (false);
+    ASSERT_TRUE (qvf::test::moveScreenPointerTo (offTheWindows));
+    EXPECT_TRUE (dragged) << "the drag reaches the host as a new value";
+
+    const auto after = settledImage (*editor);
+    EXPECT_GT (width->getValue(), valueBefore) << "the knob keeps its new value";
+    const juce::Point<int> pointer { 97 + 45, knobTop + 35 }, cap { 97 + 40, knobTop + 45 };
+    EXPECT_EQ (pixelAt (plain, pointer.x, pointer.y), juce::Colours::white);
+    EXPECT_NE (pixelAt (after, pointer.x, pointer.y), juce::Colours::white) << "the knob turns";
+    EXPECT_TRUE (coloursMatch (pixelAt (after, cap.x, cap.y), pixelAt (plain, cap.x, cap.y), 3)) << "the knob stays in place";
+    EXPECT_TRUE (showsNoOverlays (after, plain));
 }
 
 // Hosts ask for sizes past the top; their wrapper fits the window around the exact height at 427
