@@ -352,7 +352,14 @@ TEST_F (ManagerViewTest, openSubFoldersNeverScrollTheTreeSidewaysAndEveryRowFits
         auto* viewport = tree.getViewport();
         EXPECT_FALSE (viewport->getHorizontalScrollBar().isVisible());
 
-        // A sideways turn of the wheel leaves the rows where they are.
+        // A preset dragged along the tree's right edge, down to the last row, as a person aims at a
+        // folder, and a sideways turn of the wheel: neither moves the rows sideways.
+        const auto lastRow = tree.getItemOnRow (tree.getNumRowsInTree() - 1)->getItemPosition (true);
+
+        for (int y = 0; y < lastRow.getBottom(); y += 4)
+            tree.itemDragMove ({ juce::var ("FileItem"), &view().getList(), { tree.getWidth() - 2, y } });
+
+        tree.itemDragExit ({ juce::var ("FileItem"), &view().getList(), { tree.getWidth() - 2, lastRow.getBottom() } });
         juce::MouseWheelDetails sideways {};
         sideways.deltaX = -0.5f;
         viewport->mouseWheelMove (test::makeMouseEvent (*viewport, { 10.0f, 10.0f }), sideways);
