@@ -397,6 +397,44 @@ TEST_F (ManagerViewTest, openSubFoldersNeverScrollTheTreeSidewaysAndEveryRowFits
     }
 }
 
+TEST_F (ManagerViewTest, aDragNearTheTreesTopOrBottomEdgeScrollsItUpOrDown)
+{
+    for (int i = 0; i < 30; ++i)
+        getUserRootFolder().getChildFile ("Folder " + juce::String (i).paddedLeft ('0', 2)).createDirectory();
+
+    writePreset ("Pads/Deep/Deeper/y.preset", "y");
+    view().setBounds (0, 0, 255, 120);
+    view().refresh();
+    auto& tree = view().getTree();
+    ASSERT_NE (treeItemFor (userNode ("Pads/Deep/Deeper")), nullptr);
+    ASSERT_TRUE (test::pumpUntil ([&tree]
+                                  { return rowsArePlaced (tree); }));
+    auto* viewport = tree.getViewport();
+    ASSERT_TRUE (viewport->getVerticalScrollBar().isVisible()) << "more rows than the tree shows";
+    ASSERT_GT (viewport->getViewedComponent()->getWidth(), viewport->getViewWidth()) << "the rows' holder reaches past the tree";
+
+    // At the right edge too: up and down, never sideways.
+    const auto dragAt = [&] (int x, int y)
+    {
+        for (int step = 0; step < 20; ++step)
+            tree.itemDragMove ({ juce::var ("FileItem"), &view().getList(), { x, y } });
+
+        tree.itemDragExit ({ juce::var ("FileItem"), &view().getList(), { x, y } });
+    };
+
+    for (const auto x : { tree.getWidth() / 2, tree.getWidth() - 2 })
+    {
+        SCOPED_TRACE (x);
+        dragAt (x, tree.getHeight() - 3);
+        EXPECT_GT (viewport->getViewPositionY(), 0);
+        EXPECT_EQ (viewport->getViewPositionX(), 0);
+
+        dragAt (x, 2);
+        EXPECT_EQ (viewport->getViewPositionY(), 0);
+        EXPECT_EQ (viewport->getViewPositionX(), 0);
+    }
+}
+
 TEST_F (ManagerViewTest, aDropGoesIntoTheFolderUnderThePointerOpenOrClosedWhereverInItsRow)
 {
     view().setBounds (0, 0, 300, 200);
