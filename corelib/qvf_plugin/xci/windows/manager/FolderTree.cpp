@@ -80,7 +80,11 @@ bool XciConfigurationManagerView::FolderTree::takesDrag (LibraryFileTreeItem& it
 
 void XciConfigurationManagerView::FolderTree::dragOver (const juce::StringArray& files, const SourceDetails& details)
 {
-    getViewport()->autoScroll (details.localPosition.x, details.localPosition.y, 20, 10);
+    // Up and down only: JUCE makes the rows' holder wider than the tree once deep folders are open
+    // (their indent plus 50), and its scrolling near the right edge would move every row sideways.
+    auto* rows = getViewport();
+    rows->autoScroll (details.localPosition.x, details.localPosition.y, 20, 10);
+    rows->setViewPosition (0, rows->getViewPositionY());
     auto* item = getDropTargetAt (details.localPosition.y);
 
     if (item == nullptr || item == rootFileItem.get() || ! takesDrag (*item, files, details))

@@ -63,7 +63,8 @@ private:
     /** Whether the item takes this drag: preset files when there are files, else the source. */
     static bool takesDrag (LibraryFileTreeItem& item, const juce::StringArray& files, const SourceDetails& details);
 
-    /** Follows a drag over the tree: scrolls near the edges and outlines the folder it targets. */
+    /** Follows a drag over the tree: scrolls near the top and bottom edges (never sideways) and
+        outlines the folder it targets. */
     void dragOver (const juce::StringArray& files, const SourceDetails& details);
     void drop (const juce::StringArray& files, const SourceDetails& details);
     void hideDropTarget();

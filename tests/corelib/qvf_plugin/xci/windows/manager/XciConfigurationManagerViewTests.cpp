@@ -37,6 +37,26 @@ protected:
         return rows > 1 && root->getSubItem (rows - 1)->getItemPosition (false).getY() > 0;
     }
 
+    /** True once every row of the tree lies right under the one before, the first at the top:
+        the tree places its rows asynchronously after a folder opens, and until then new rows lie
+        at the top and the tree keeps its old width. */
+    static bool rowsArePlaced (juce::TreeView& tree)
+    {
+        int y = 0;
+
+        for (int i = 0; i < tree.getNumRowsInTree(); ++i)
+        {
+            auto* item = tree.getItemOnRow (i);
+
+            if (item->getItemPosition (false).getY() != y)
+                return false;
+
+            y += item->getItemHeight();
+        }
+
+        return y > 0;
+    }
+
     /** How many pixels of the colour lie inside the rectangle of the image. */
     static int countPixels (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour)
     {
@@ -100,9 +120,9 @@ protected:
 
     /** True when the row's text ends in three dots, inside the row: its last two marks are dots
         (each no taller and no wider than a third of the text's height, on one line), and where a
-        third lies, as far before them as they lie apart, nothing reaches above that line (a dot
-        may touch the letter before it). A letter cut off at the row's edge is as tall as letters
-        are, and reaches the edge. */
+        third lies, as far before them as they lie apart give or take the column a dot drawn between
+        pixels may shift by, nothing reaches above that line (a dot may touch the letter before it).
+        A letter cut off at the row's edge is as tall as letters are, and reaches the edge. */
     static bool endsInEllipsis (const juce::Image& image, juce::Rectangle<int> row)
     {
         const auto marks = marksOf (image, row);
@@ -128,16 +148,28 @@ protected:
 
         const auto columns = letterColumns (image, row);
         const auto period = last.columns.getStart() - second.columns.getStart();
-
-        for (auto x = second.columns.getStart() - period; x < second.columns.getEnd() - period; ++x)
+        const auto dotWidth = juce::jmin (last.columns.getLength(), second.columns.getLength());
+        const auto isDotColumn = [&] (int x)
         {
-            const auto& lit = columns[(size_t) (x - row.getX())];
-
-            if (lit.isEmpty() || lit.getStart() < last.rows.getStart() - 1)
+            if (x < row.getX())
                 return false;
+
+            const auto& lit = columns[(size_t) (x - row.getX())];
+            return ! lit.isEmpty() && lit.getStart() >= last.rows.getStart() - 1;
+        };
+
+        for (auto start = second.columns.getStart() - period - 1; start <= second.columns.getStart() - period + 1; ++start)
+        {
+            auto found = true;
+
+            for (auto x = start; x < start + dotWidth; ++x)
+                found = found && isDotColumn (x);
+
+            if (found)
+                return true;
         }
 
-        return true;
+        return false;
     }
 };
 
@@ -259,35 +291,147 @@ TEST_F (ManagerViewTest, theTreeListsSubFoldersInNameOrderWhateverOrderTheDiskKe
 TEST_F (ManagerViewTest, openSubFoldersNeverScrollTheTreeSidewaysAndEveryRowFitsOrEndsInAnEllipsis)
 {
     writePreset ("Pads/Deep/Deeper/Deepest/y.preset", "y");
-    view().setBounds (0, 0, 255, 200);
-    view().refresh();
-    ASSERT_NE (treeItemFor (userNode ("Pads/Deep/Deeper/Deepest")), nullptr);
-    auto& tree = view().getTree();
-    ASSERT_TRUE (test::pumpUntil ([&tree]
-                                  { return tree.getItemOnRow (tree.getNumRowsInTree() - 1)->getItemPosition (false).getY() > 0; }));
+    writePreset ("Pads/Deep/Strings Recorded In A Hall Far Away/z.preset", "z");
 
-    EXPECT_FALSE (tree.getViewport()->getHorizontalScrollBar().isVisible());
-    EXPECT_EQ (tree.getViewport()->getViewPositionX(), 0);
-    const auto image = test::renderComponent (view());
+    const std::vector<const char*> deepFolders { "User Presets", "User Presets/Pads", "User Presets/Pads/Deep", "User Presets/Pads/Deep/Deeper" };
 
-    for (int i = 0; i < tree.getNumRowsInTree(); ++i)
+    struct Case
     {
-        auto* item = dynamic_cast<Manager::LibraryFileTreeItem*> (tree.getItemOnRow (i));
-        ASSERT_NE (item, nullptr);
-        SCOPED_TRACE (item->getNode()->getName());
-        const auto row = (item->getItemPosition (true).withHeight (item->getItemHeight()) + tree.getPosition())
-                             .getIntersection (tree.getBounds());
-        const auto marks = marksOf (image, row);
+        const char* what;
+        int viewWidth;                     // 0: as the window shows it in the editor
+        std::vector<const char*> expanded; // folders whose open buttons are clicked, in order
+    };
 
-        if (item->getNode()->getName() == "Factory Presets")
+    for (const auto& c : { Case { "one sub-folder open, the window as the editor shows it", 0, { "User Presets", "User Presets/Pads" } },
+                           Case { "three levels open in a narrow tree", 255, deepFolders },
+                           Case { "three levels open in a wide tree", 600, deepFolders } })
+    {
+        SCOPED_TRACE (c.what);
+        makeManager();
+
+        if (c.viewWidth == 0)
+            open();
+        else
+            view().setBounds (0, 0, c.viewWidth, 200);
+
+        auto& tree = view().getTree();
+        auto& rows = *tree.getViewport()->getViewedComponent();
+        ASSERT_TRUE (test::pumpUntil ([&tree]
+                                      { return rowsArePlaced (tree); }));
+
+        for (const auto* path : c.expanded)
         {
-            EXPECT_TRUE (endsInEllipsis (image, row));
+            juce::TreeViewItem* item = tree.getRootFileItem();
+
+            for (const auto& name : juce::StringArray::fromTokens (path, "/", {}))
+            {
+                juce::TreeViewItem* shown = nullptr;
+
+                for (int i = 0; item != nullptr && i < item->getNumSubItems(); ++i)
+                    if (auto* sub = dynamic_cast<Manager::LibraryFileTreeItem*> (item->getSubItem (i)); sub->getNode()->getName() == name)
+                        shown = sub;
+
+                item = shown;
+            }
+
+            ASSERT_NE (item, nullptr) << path;
+            ASSERT_FALSE (item->isOpen()) << path;
+
+            // A click on the folder's open button, left of its name.
+            const auto place = item->getItemPosition (false);
+            const juce::Point<float> button ((float) place.getX() - (float) tree.getIndentSize() * 0.5f,
+                                             (float) place.getCentreY());
+            const auto click = test::makeMouseEvent (rows, button, button);
+            rows.mouseDown (click);
+            rows.mouseUp (click);
+            ASSERT_TRUE (item->isOpen()) << path;
+            ASSERT_TRUE (test::pumpUntil ([&tree]
+                                          { return rowsArePlaced (tree); }));
         }
 
-        if (! marks.empty())
+        auto* viewport = tree.getViewport();
+        EXPECT_FALSE (viewport->getHorizontalScrollBar().isVisible());
+
+        // A preset dragged along the tree's right edge, down to the last row, as a person aims at a
+        // folder, and a sideways turn of the wheel: neither moves the rows sideways.
+        const auto lastRow = tree.getItemOnRow (tree.getNumRowsInTree() - 1)->getItemPosition (true);
+
+        for (int y = 0; y < lastRow.getBottom(); y += 4)
+            tree.itemDragMove ({ juce::var ("FileItem"), &view().getList(), { tree.getWidth() - 2, y } });
+
+        tree.itemDragExit ({ juce::var ("FileItem"), &view().getList(), { tree.getWidth() - 2, lastRow.getBottom() } });
+        juce::MouseWheelDetails sideways {};
+        sideways.deltaX = -0.5f;
+        viewport->mouseWheelMove (test::makeMouseEvent (*viewport, { 10.0f, 10.0f }), sideways);
+        EXPECT_EQ (viewport->getViewPositionX(), 0);
+
+        const auto image = test::renderComponent (view());
+        int elided = 0;
+
+        for (int i = 0; i < tree.getNumRowsInTree(); ++i)
         {
-            EXPECT_LT (marks.back().columns.getEnd(), row.getRight()) << "no letter is cut at the edge";
+            auto* item = dynamic_cast<Manager::LibraryFileTreeItem*> (tree.getItemOnRow (i));
+            ASSERT_NE (item, nullptr);
+            const auto name = item->getNode()->getName();
+            SCOPED_TRACE (name);
+            const auto row = (item->getItemPosition (true).withHeight (item->getItemHeight()) + tree.getPosition())
+                                 .getIntersection (tree.getBounds());
+            const auto marks = marksOf (image, row);
+            ASSERT_FALSE (marks.empty()) << "the probe finds the row's text";
+            EXPECT_LT (marks.back().columns.getEnd(), row.getRight()) << "no letter is cut at the tree's edge";
+
+            // What the row shows of its name: all of it when it fits, else its start and "...". A
+            // name within a pixel or two of the room may go either way.
+            const auto room = (float) (viewport->getViewWidth() - item->getItemPosition (false).getX() - Manager::LibraryFileTreeItem::nameInset);
+            const auto width = juce::Font (Manager::LibraryFileTreeItem::nameFontHeight).getStringWidthFloat (name);
+
+            if (std::abs (width - room) >= 2.0f)
+            {
+                EXPECT_EQ (endsInEllipsis (image, row), width > room) << "room " << room << ", name " << width;
+            }
+
+            elided += width > room + 2.0f ? 1 : 0;
         }
+
+        EXPECT_GT (elided, 0) << "the case has names too long for their rows";
+    }
+}
+
+TEST_F (ManagerViewTest, aDragNearTheTreesTopOrBottomEdgeScrollsItUpOrDown)
+{
+    for (int i = 0; i < 30; ++i)
+        getUserRootFolder().getChildFile ("Folder " + juce::String (i).paddedLeft ('0', 2)).createDirectory();
+
+    writePreset ("Pads/Deep/Deeper/y.preset", "y");
+    view().setBounds (0, 0, 255, 120);
+    view().refresh();
+    auto& tree = view().getTree();
+    ASSERT_NE (treeItemFor (userNode ("Pads/Deep/Deeper")), nullptr);
+    ASSERT_TRUE (test::pumpUntil ([&tree]
+                                  { return rowsArePlaced (tree); }));
+    auto* viewport = tree.getViewport();
+    ASSERT_TRUE (viewport->getVerticalScrollBar().isVisible()) << "more rows than the tree shows";
+    ASSERT_GT (viewport->getViewedComponent()->getWidth(), viewport->getViewWidth()) << "the rows' holder reaches past the tree";
+
+    // At the right edge too: up and down, never sideways.
+    const auto dragAt = [&] (int x, int y)
+    {
+        for (int step = 0; step < 20; ++step)
+            tree.itemDragMove ({ juce::var ("FileItem"), &view().getList(), { x, y } });
+
+        tree.itemDragExit ({ juce::var ("FileItem"), &view().getList(), { x, y } });
+    };
+
+    for (const auto x : { tree.getWidth() / 2, tree.getWidth() - 2 })
+    {
+        SCOPED_TRACE (x);
+        dragAt (x, tree.getHeight() - 3);
+        EXPECT_GT (viewport->getViewPositionY(), 0);
+        EXPECT_EQ (viewport->getViewPositionX(), 0);
+
+        dragAt (x, 2);
+        EXPECT_EQ (viewport->getViewPositionY(), 0);
+        EXPECT_EQ (viewport->getViewPositionX(), 0);
     }
 }
 
