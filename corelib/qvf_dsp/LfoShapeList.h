@@ -1,8 +1,7 @@
 #pragma once
 
 #include "qvf_dsp/FastWavetable.h"
-
-#include <array>
+#include "qvf_dsp/LfoShapeTables.h"
 
 /** The six LFO shapes, in the order the LFO panel offers them: "Sine", "Square", "Triange", "Saw",
     "Soft Motion" and "Steady Then Move". A shape's index is stored in presets, so the order is
@@ -11,16 +10,18 @@
     One list serves the whole process: holders reach it through
     juce::SharedResourcePointer<LfoShapeList>, the first building it and the last deleting it.
     Building runs on the thread of the first holder (the message thread: an engine or an LFO panel
-    being constructed); afterwards the list and its tables never change, so any thread reads them
-    without a lock. */
+    being constructed) and only names the tables, which the program carries ready-made
+    (LfoShapeTables.h); the list and its tables never change, so any thread reads them without a
+    lock. */
 class LfoShapeList
 {
 public:
     using Wavetable = qvf::FastWavetable<2048>;
 
-    static constexpr int numShapes = 6;
+    static constexpr int numShapes = qvf::lfoShapeCount;
+    static_assert (Wavetable::numPointsWithGuard == qvf::lfoShapePointsWithGuard, "the stored tables are the wavetables' points");
 
-    /** Builds the six tables. Use juce::SharedResourcePointer rather than constructing directly. */
+    /** Names the six tables. Use juce::SharedResourcePointer rather than constructing directly. */
     LfoShapeList();
 
     int size() const noexcept { return numShapes; }
@@ -30,9 +31,6 @@ public:
     const Wavetable& getShape (int index) const noexcept;
 
 private:
-    using Points = std::array<float, (size_t) Wavetable::numPointsWithGuard>;
-
-    std::array<Points, numShapes> points;
     juce::Array<Wavetable> shapes;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LfoShapeList)

@@ -5,7 +5,8 @@
 /** One channel of delay storage: a cleared ring of a power-of-two length, so positions wrap with a
     mask. The engine holds it as PanoWrangler::DelayLine.
 
-    Constructed (allocating) on the message thread; afterwards it neither allocates nor locks. */
+    Constructed (allocating) on the message thread; afterwards it neither allocates nor locks. The
+    storage comes from the allocator already cleared, so its pages cost nothing until written. */
 class PanoWranglerDelayLine
 {
 public:

@@ -1,10 +1,13 @@
 // The process-wide list of LFO shapes: one shared list, the six tables' telling points, and each
-// table against the shape it is meant to be.
+// table against the shape it is meant to be; the tables the program carries against the synthesis
+// that the build ran to make them.
 #include "qvf_dsp/LfoShapeList.h"
+#include "qvf_dsp/LfoShapeSynthesis.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -47,6 +50,33 @@ TEST_F (LfoShapeListTest, anIndexOutsideTheListGivesTheSilentNullTable)
 {
     for (const auto index : { -1, 6, std::numeric_limits<int>::max() })
         EXPECT_EQ (&shapes->getShape (index), &LfoShapeList::Wavetable::getNull()) << index;
+}
+
+TEST_F (LfoShapeListTest, everyListReadsTheTablesStoredWithTheProgram)
+{
+    // A list of its own, as after the last holder has gone: making one copies and computes nothing.
+    const LfoShapeList anotherList;
+
+    for (int shape = 0; shape < shapes->size(); ++shape)
+    {
+        EXPECT_EQ (shapes->getShape (shape).getSamples(), qvf::lfoShapeTables[shape]) << shape;
+        EXPECT_EQ (anotherList.getShape (shape).getSamples(), qvf::lfoShapeTables[shape]) << shape;
+    }
+}
+
+TEST_F (LfoShapeListTest, theStoredTablesAreExactlyWhatTheSynthesisWorksOut)
+{
+    const auto worked = qvf::synthesiseLfoShapes();
+
+    for (int shape = 0; shape < shapes->size(); ++shape)
+    {
+        SCOPED_TRACE (shapes->getShape (shape).getName());
+
+        // Bit for bit: the stored points are read back from text the build wrote.
+        for (int i = 0; i <= cycle; ++i)
+            ASSERT_EQ (std::memcmp (&points ((Shape) shape)[i], &worked[(size_t) shape][(size_t) i], sizeof (float)), 0)
+                << "point " << i << ": stored " << points ((Shape) shape)[i] << ", worked out " << worked[(size_t) shape][(size_t) i];
+    }
 }
 
 TEST_F (LfoShapeListTest, everyTableHoldsItsTellingPoints)
