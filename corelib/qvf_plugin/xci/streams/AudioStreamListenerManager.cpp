@@ -165,7 +165,10 @@ void AudioStreamListenerManager::deliverSilenceIfStopped (size_t entryIndex, dou
     if (entry.lastNumChannels == 0 || entry.silenceGivenMs >= silenceAfterStallMs || ! (sampleRate > 0.0))
         return;
 
-    const auto lastTickMs = 1000.0 * entry.lastTickSamples / sampleRate;
+    // A host block longer than the ring takes reaches the displays only in part, yet the next one
+    // comes only after the whole of it has played.
+    const auto lastSamples = juce::jmax (entry.lastTickSamples, entry.stream->getLastBlockLength());
+    const auto lastTickMs = 1000.0 * lastSamples / sampleRate;
 
     if (now - entry.lastBlockTime <= 2.0 * lastTickMs + stallGraceMs)
         return;

@@ -18,7 +18,7 @@ namespace qvf
 
     A stream whose blocks stop (the host stopped processing) is delivered silence instead, as
     though the host played it: once no block has come for twice the time the last tick's blocks
-    covered plus stallGraceMs, each tick hands on a cleared block of the last channel count and
+    covered (or the host's last block, when longer) plus stallGraceMs, each tick hands on a cleared block of the last channel count and
     one tick's worth of samples, for silenceAfterStallMs in all. Displays then fall as they do for
     silence instead of holding their last picture; the next real block ends the silence.
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 
@@ -279,6 +280,53 @@ TEST_F (AudioStreamListenerManagerTest, aStreamWhoseBlocksStopIsDeliveredSilence
     now += 2.0 * 10.0 + Manager::stallGraceMs + 1.0;
     manager->timerCallback();
     EXPECT_EQ (log.back(), "d:output:0:2x2400@48000");
+}
+
+// Host blocks far longer than the ring takes arrive in part, each as long apart as the whole
+// block plays: no silence is slipped in between them, and once they stop it comes after twice
+// the host's block and the grace, as for any other block length.
+TEST_F (AudioStreamListenerManagerTest, blocksLongerThanTheRingAreWaitedForAsLongAsTheyPlay)
+{
+    double now = 0.0;
+    manager = std::make_unique<Manager> (&registry, [&now]
+                                         { return now; });
+    RecordingListener display ("d", log);
+    manager->addListener ("output", &display);
+    double lastBlockAt = 0.0;
+
+    for (const auto rate : { 44100.0, 192000.0 })
+    {
+        output.setSampleRate (rate);
+        const auto blockLength = 65536;
+        const auto blockMs = 1000.0 * blockLength / rate;
+
+        for (int block = 0; block < 4; ++block)
+        {
+            log.clear();
+            juce::AudioBuffer<float> hostBlock (2, blockLength);
+            hostBlock.clear();
+            hostBlock.setSample (0, 0, 9.0f);
+            output.pushBlock (hostBlock);
+            lastBlockAt = now;
+
+            for (auto played = 0.0; played < blockMs; played += Manager::deliveryIntervalMs, now += Manager::deliveryIntervalMs)
+                manager->timerCallback();
+
+            ASSERT_FALSE (log.empty()) << rate;
+            EXPECT_TRUE (std::all_of (log.begin(), log.end(), [] (const juce::String& entry)
+                                      { return entry.startsWith ("d:output:9:2x"); }))
+                << rate << " Hz, block " << block << ": " << log.back();
+        }
+
+        log.clear();
+        now = lastBlockAt + 2.0 * blockMs + Manager::stallGraceMs;
+        manager->timerCallback();
+        EXPECT_TRUE (log.empty()) << rate << " Hz: silence before the allowance";
+
+        now += 1.0;
+        manager->timerCallback();
+        EXPECT_EQ (log.size(), 1u) << rate << " Hz: no silence once the blocks stopped";
+    }
 }
 
 TEST_F (AudioStreamListenerManagerTest, aStreamThatNeverDeliveredIsNotGivenSilence)
