@@ -64,7 +64,9 @@ int AudioStream::getLastBlockLength() const noexcept
 bool AudioStream::pushBlock (const juce::AudioBuffer<float>& block) noexcept
 {
     const auto numSamples = block.getNumSamples();
-    lastBlockLength.store (numSamples, std::memory_order_relaxed);
+
+    if (numSamples > 0)
+        lastBlockLength.store (numSamples, std::memory_order_relaxed);
     const auto pieceLength = getMaxSamplesPerRecord (block.getNumChannels());
     auto start = 0;
 

@@ -49,8 +49,9 @@ public:
         whether all of it was stored. Never locks, allocates or waits. */
     bool pushBlock (const juce::AudioBuffer<float>& block) noexcept;
 
-    /** The length of the last block the host gave pushBlock, stored or not: how often blocks
-        come, where one too long for the ring reaches the reader only in part. Any thread. */
+    /** The length of the last block with samples the host gave pushBlock, stored or not: how
+        often blocks come, where one too long for the ring reaches the reader only in part.
+        Any thread. */
     int getLastBlockLength() const noexcept;
 
     /** The most samples per channel one record of this many channels holds (at least 1). */

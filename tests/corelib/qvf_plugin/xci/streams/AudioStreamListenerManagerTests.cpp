@@ -26,7 +26,7 @@ struct RecordingListener : public Manager::StreamListener
 
     void processStreamBlock (const juce::String& stream, const juce::AudioBuffer<float>& block, double rate) override
     {
-        log.push_back (name + ":" + stream + ":" + juce::String ((int) block.getSample (0, 0)) + ":"
+        log.push_back (name + ":" + stream + ":" + juce::String (block.getNumSamples() > 0 ? (int) block.getSample (0, 0) : 0) + ":"
                        + juce::String (block.getNumChannels()) + "x" + juce::String (block.getNumSamples())
                        + "@" + juce::String ((int) rate));
 
@@ -309,12 +309,18 @@ TEST_F (AudioStreamListenerManagerTest, blocksLongerThanTheRingAreWaitedForAsLon
             output.pushBlock (hostBlock);
             lastBlockAt = now;
 
+            // Between two blocks the host passes on parameter changes with blocks of no samples.
             for (auto played = 0.0; played < blockMs; played += Manager::deliveryIntervalMs, now += Manager::deliveryIntervalMs)
+            {
+                if (played > 0.0)
+                    output.pushBlock (juce::AudioBuffer<float> (2, 0));
+
                 manager->timerCallback();
+            }
 
             ASSERT_FALSE (log.empty()) << rate;
-            EXPECT_TRUE (std::all_of (log.begin(), log.end(), [] (const juce::String& entry)
-                                      { return entry.startsWith ("d:output:9:2x"); }))
+            EXPECT_TRUE (std::all_of (log.begin(), log.end(), [rate] (const juce::String& entry)
+                                      { return entry.startsWith ("d:output:9:2x") || entry.endsWith (":2x0@" + juce::String ((int) rate)); }))
                 << rate << " Hz, block " << block << ": " << log.back();
         }
 
@@ -327,6 +333,41 @@ TEST_F (AudioStreamListenerManagerTest, blocksLongerThanTheRingAreWaitedForAsLon
         manager->timerCallback();
         EXPECT_EQ (log.size(), 1u) << rate << " Hz: no silence once the blocks stopped";
     }
+}
+
+// A host that stops its audio but goes on calling with blocks of no samples (to pass on parameter
+// changes) has stopped as far as the displays go: they receive the empty blocks and, after the
+// same allowance as when nothing comes, silence; a stream that only ever brought empty blocks
+// gets none.
+TEST_F (AudioStreamListenerManagerTest, blocksOfNoSamplesDoNotKeepAStoppedStreamAlive)
+{
+    double now = 0.0;
+    manager = std::make_unique<Manager> (&registry, [&now]
+                                         { return now; });
+    RecordingListener display ("d", log), other ("i", log);
+    manager->addListener ("output", &display);
+    manager->addListener ("input", &other);
+    output.setSampleRate (48000.0);
+
+    push (output, 5, 2, 2400);
+    manager->timerCallback();
+    log.clear();
+
+    const auto empty = juce::AudioBuffer<float> (2, 0);
+
+    for (auto waited = 0.0; waited <= 2.0 * 50.0 + Manager::stallGraceMs; waited += Manager::deliveryIntervalMs)
+    {
+        now += Manager::deliveryIntervalMs;
+        ASSERT_TRUE (output.pushBlock (empty));
+        ASSERT_TRUE (input.pushBlock (empty));
+        manager->timerCallback();
+    }
+
+    EXPECT_EQ (std::count (log.begin(), log.end(), "d:output:0:2x2400@48000"), 1) << "silence once the allowance ran out";
+    EXPECT_EQ (std::count_if (log.begin(), log.end(), [] (const juce::String& entry)
+                              { return entry.startsWith ("i:") && ! entry.endsWith ("x0@44100"); }),
+               0)
+        << "no silence for a stream that never brought samples";
 }
 
 TEST_F (AudioStreamListenerManagerTest, aStreamThatNeverDeliveredIsNotGivenSilence)
