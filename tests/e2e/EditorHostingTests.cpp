@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <iterator>
@@ -1808,3 +1809,211 @@ TEST_F (EditorHosting, metersKeepTwoEvenColumnsAtEverySizeAndLookAlike)
     close (*instance);
 }
 } // namespace
+
+namespace
+{
+/** A host's audio thread playing the anti-phase pair at -6.5 dB (a 997 Hz tone on the left, its
+    inverse on the right) in blocks of one length at the pace of the sample rate, or as fast as it
+    can when the machine is slower, until it goes. */
+class AntiPhasePlayer
+{
+public:
+    AntiPhasePlayer (juce::AudioPluginInstance& instance, double rate, int blockLength)
+        : thread ([this, &instance, rate, blockLength]
+                  { play (instance, rate, blockLength); })
+    {
+    }
+
+    ~AntiPhasePlayer()
+    {
+        stopping = true;
+        thread.join();
+    }
+
+    juce::int64 getSamplesPlayed() const noexcept { return played.load(); }
+
+private:
+    void play (juce::AudioPluginInstance& instance, double rate, int blockLength)
+    {
+        juce::AudioBuffer<float> buffer (2, blockLength);
+        juce::MidiBuffer midi;
+        const auto level = juce::Decibels::decibelsToGain (-6.5f);
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+
+        while (! stopping.load())
+        {
+            const auto first = played.load();
+
+            // Ahead of the clock: wait as an audio device would, asleep rather than spinning, which
+            // would leave the scheduler less willing to wake this thread on time.
+            const auto dueMs = start + 1000.0 * (double) first / rate;
+            const auto nowMs = juce::Time::getMillisecondCounterHiRes();
+
+            if (dueMs > nowMs)
+            {
+                std::this_thread::sleep_for (std::chrono::microseconds (juce::jlimit (50, 1000, (int) ((dueMs - nowMs) * 1000.0))));
+                continue;
+            }
+
+            for (int i = 0; i < blockLength; ++i)
+            {
+                const auto phase = juce::MathConstants<double>::twoPi * 997.0 * (double) (first + i) / rate;
+                const auto s = level * (float) std::sin (std::fmod (phase, juce::MathConstants<double>::twoPi));
+                buffer.setSample (0, i, s);
+                buffer.setSample (1, i, -s);
+            }
+
+            instance.processBlock (buffer, midi);
+            played += blockLength;
+        }
+    }
+
+    std::atomic<bool> stopping { false };
+    std::atomic<juce::int64> played { 0 };
+    std::thread thread;
+};
+
+/** What the window read back misses of the anti-phase pair at -6.5 dB, empty when it shows it:
+    the input meter lights exactly the segments at or below -7 dB, the phase meter fills its left
+    half only, and the goniometer shows its sectors. */
+juce::String whatTheAntiPhasePairMisses (const juce::Image& image)
+{
+    juce::String missing;
+
+    for (int i = 0; i < 30; ++i)
+        if (coloursMatch (pixelAt (image, inputBarX, inputBarTop + 3 * i), segmentColour (i), 3) != (i >= 7))
+            missing << "input meter segment " << i << (i >= 7 ? " dark; " : " lit; ");
+
+    if (! isPhaseFill (image, phaseLeftX) || ! isPhaseBackground (image, phaseRightX))
+        missing << "phase meter not on the left; ";
+
+    if (goniometerSectorPixels (image) <= 50)
+        missing << "goniometer empty; ";
+
+    return missing;
+}
+
+bool showsTheAntiPhasePair (const juce::Image& image)
+{
+    return whatTheAntiPhasePairMisses (image).isEmpty();
+}
+
+/** Whether the input meter and the goniometer show silence. */
+bool showsSilence (const juce::Image& image)
+{
+    return ! inputMeterLit (image) && goniometerSectorPixels (image) == 0;
+}
+
+/** Reads the editor's window back again and again while the player plays three of its blocks or
+    half a second, whichever is longer (within a bound for a stalled machine): empty when every
+    picture showed the anti-phase pair, else how many missed it and what the first one missed. */
+juce::String missesWhilePlaying (juce::Component& editor, const AntiPhasePlayer& player, double rate, int blockLength)
+{
+    const auto until = player.getSamplesPlayed() + juce::jmax ((juce::int64) 3 * blockLength, (juce::int64) (rate / 2));
+    const auto giveUpAt = juce::Time::getMillisecondCounterHiRes() + 60000.0;
+    int pictures = 0, wrong = 0;
+    juce::String first;
+
+    while (player.getSamplesPlayed() < until && juce::Time::getMillisecondCounterHiRes() < giveUpAt)
+    {
+        qvf::test::pumpMessages (10);
+        ++pictures;
+
+        if (const auto missing = whatTheAntiPhasePairMisses (qvf::test::readScreenArea (editor.getScreenBounds())); missing.isNotEmpty())
+        {
+            first = first.isEmpty() ? missing : first;
+            ++wrong;
+        }
+    }
+
+    return wrong == 0 ? juce::String() : juce::String (wrong) + " of " + juce::String (pictures) + " pictures, the first: " + first;
+}
+
+/** The host's announced block length: at least 512. JUCE's VST3 client copies each block into
+    room for the announced length before the plug-in sees it, so no host may send more. */
+int announcedFor (int blockLength)
+{
+    return juce::jmax (512, blockLength);
+}
+} // namespace
+
+// A host's audio thread plays the anti-phase pair at its own pace in blocks from a single sample
+// to far more than a stream record holds, at the usual rates: every display settles on the signal
+// and stays on it, never falling between two long blocks nor judging a stream of short ones
+// stopped; once the host stops, they fall.
+TEST_F (EditorHosting, displaysFollowTheSignalAtEveryBlockLengthAndRate)
+{
+    struct Case
+    {
+        double rate;
+        int blockLength;
+    };
+
+    const Case cases[] = { { 44100.0, 1 }, { 48000.0, 1 }, { 96000.0, 1 }, { 192000.0, 1 }, { 48000.0, 7 }, { 192000.0, 7 }, { 44100.0, 8192 }, { 192000.0, 8192 }, { 44100.0, 32768 } };
+
+    auto* instance = instantiate();
+    ASSERT_NE (instance, nullptr);
+    auto* editor = open (*instance);
+    ASSERT_NE (editor, nullptr);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.blockLength) + " samples at " + juce::String (c.rate) + " Hz");
+        instance->releaseResources();
+        instance->prepareToPlay (c.rate, announcedFor (c.blockLength));
+
+        {
+            AntiPhasePlayer player (*instance, c.rate, c.blockLength);
+            EXPECT_TRUE (pumpUntilShown (*editor, showsTheAntiPhasePair)) << "the displays never settled on the signal";
+            EXPECT_EQ (missesWhilePlaying (*editor, player, c.rate, c.blockLength), juce::String());
+        }
+
+        // The host stops between two cases: the next starts from a fallen picture.
+        EXPECT_TRUE (pumpUntilShown (*editor, showsSilence)) << "the displays held their picture once the host stopped";
+    }
+
+    close (*instance);
+    instance->releaseResources();
+}
+
+// The host bypasses the plug-in while the anti-phase pair plays, stops its audio, and starts it
+// again still bypassed, then takes the bypass off: the displays show what passes through, fall as
+// for silence while nothing comes, and follow the signal again as soon as blocks return.
+TEST_F (EditorHosting, displaysFollowABypassedHostThroughStopAndResume)
+{
+    struct Case
+    {
+        double rate;
+        int blockLength;
+    };
+
+    for (const auto& c : { Case { 48000.0, 1 }, Case { 44100.0, 8192 } })
+    {
+        SCOPED_TRACE (juce::String (c.blockLength) + " samples at " + juce::String (c.rate) + " Hz");
+        auto* instance = instantiate();
+        ASSERT_NE (instance, nullptr);
+        instance->prepareToPlay (c.rate, announcedFor (c.blockLength));
+        auto* editor = open (*instance);
+        ASSERT_NE (editor, nullptr);
+        auto* bypass = instance->getBypassParameter();
+        ASSERT_NE (bypass, nullptr);
+
+        {
+            AntiPhasePlayer player (*instance, c.rate, c.blockLength);
+            ASSERT_TRUE (pumpUntilShown (*editor, showsTheAntiPhasePair)) << "playing";
+            bypass->setValueNotifyingHost (1.0f);
+            EXPECT_EQ (missesWhilePlaying (*editor, player, c.rate, c.blockLength), juce::String()) << "bypassed";
+        }
+
+        EXPECT_TRUE (pumpUntilShown (*editor, showsSilence)) << "stopped while bypassed";
+
+        {
+            AntiPhasePlayer player (*instance, c.rate, c.blockLength);
+            EXPECT_TRUE (pumpUntilShown (*editor, showsTheAntiPhasePair)) << "resumed while bypassed";
+            bypass->setValueNotifyingHost (0.0f);
+            EXPECT_EQ (missesWhilePlaying (*editor, player, c.rate, c.blockLength), juce::String()) << "bypass taken off";
+        }
+
+        destroy (instance);
+    }
+}

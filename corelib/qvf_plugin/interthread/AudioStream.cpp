@@ -56,9 +56,17 @@ int AudioStream::getMaxSamplesPerRecord (int numChannels) noexcept
     return (int) juce::jmax ((juce::int64) 1, fitting);
 }
 
+int AudioStream::getLastBlockLength() const noexcept
+{
+    return lastBlockLength.load (std::memory_order_relaxed);
+}
+
 bool AudioStream::pushBlock (const juce::AudioBuffer<float>& block) noexcept
 {
     const auto numSamples = block.getNumSamples();
+
+    if (numSamples > 0)
+        lastBlockLength.store (numSamples, std::memory_order_relaxed);
     const auto pieceLength = getMaxSamplesPerRecord (block.getNumChannels());
     auto start = 0;
 

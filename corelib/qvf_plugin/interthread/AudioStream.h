@@ -49,6 +49,11 @@ public:
         whether all of it was stored. Never locks, allocates or waits. */
     bool pushBlock (const juce::AudioBuffer<float>& block) noexcept;
 
+    /** The length of the last block with samples the host gave pushBlock, stored or not: how
+        often blocks come, where one too long for the ring reaches the reader only in part.
+        Any thread. */
+    int getLastBlockLength() const noexcept;
+
     /** The most samples per channel one record of this many channels holds (at least 1). */
     static int getMaxSamplesPerRecord (int numChannels) noexcept;
 
@@ -74,6 +79,7 @@ private:
 
     const juce::String name;
     std::atomic<double> sampleRate { 44100.0 };
+    std::atomic<int> lastBlockLength { 0 };
     juce::AbstractFifo fifo { capacity };
     juce::HeapBlock<char> buffer;
 

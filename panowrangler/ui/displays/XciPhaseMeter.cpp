@@ -24,8 +24,7 @@ XciPhaseMeter::Coefficients XciPhaseMeter::makeCoefficients (double cutoffHz, do
     const auto root2c = juce::MathConstants<double>::sqrt2 * c;
     const auto a0 = 1.0 / (1.0 + c2 + root2c);
 
-    return { (float) a0, (float) (2.0 * a0), (float) a0,
-             (float) (2.0 * a0 * (1.0 - c2)), (float) (a0 * (1.0 - root2c + c2)) };
+    return { a0, 2.0 * a0, a0, 2.0 * a0 * (1.0 - c2), a0 * (1.0 - root2c + c2) };
 }
 
 XciPhaseMeter::Coefficients XciPhaseMeter::getCoefficients() const
@@ -52,20 +51,20 @@ void XciPhaseMeter::processStreamBlock (const juce::String&, const juce::AudioBu
     const auto [a0, a1, a2, b1, b2] = coefficients;
     const auto* left = block.getReadPointer (0);
     const auto* right = block.getReadPointer (1);
-    auto y = 0.0f;
+    auto y = 0.0;
 
     for (int i = 0; i < block.getNumSamples(); ++i)
     {
-        const auto x = (left[i] < 0.0f) == (right[i] < 0.0f) ? 1.0f : -1.0f;
+        const auto x = (left[i] < 0.0f) == (right[i] < 0.0f) ? 1.0 : -1.0;
 
         y = a0 * x + z1;
 
         if (y >= -zeroThreshold && y <= zeroThreshold)
-            y = 0.0f;
+            y = 0.0;
 
         z1 = z2 + a1 * x - b1 * y;
         z2 = a2 * x - b2 * y;
     }
 
-    meter.show (y);
+    meter.show ((float) y);
 }

@@ -22,12 +22,15 @@ public:
     static constexpr const char* sourceAttribute = "source";
 
     /** Smoothed values this close to zero become zero. */
-    static constexpr float zeroThreshold = 1.0e-8f;
+    static constexpr double zeroThreshold = 1.0e-8;
 
-    /** A second-order Butterworth low-pass by the bilinear transform. */
+    /** A second-order Butterworth low-pass by the bilinear transform. Kept, and run, in double
+        precision: at 5 Hz the poles sit so close to 1 that single precision loses the filter's
+        gain at high rates (at 192 kHz its feedback sums to exactly 1, an integrator that drifts
+        and never settles on either side). */
     struct Coefficients
     {
-        float a0 = 0, a1 = 0, a2 = 0, b1 = 0, b2 = 0;
+        double a0 = 0, a1 = 0, a2 = 0, b1 = 0, b2 = 0;
     };
 
     explicit XciPhaseMeter (qvf::ObjConfig& context);
@@ -54,7 +57,7 @@ private:
     double cutoff = 5.0;
     juce::SpinLock coefficientLock;
     Coefficients coefficients;
-    float z1 = 0.0f, z2 = 0.0f;
+    double z1 = 0.0, z2 = 0.0;
     PhaseMeter meter;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XciPhaseMeter)

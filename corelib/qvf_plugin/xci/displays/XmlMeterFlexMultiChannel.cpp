@@ -42,6 +42,11 @@ void XmlMeterFlexMultiChannel::processStreamBlock (const juce::String&, const ju
     if (block.getNumChannels() != meters.size())
         setNumChannels (block.getNumChannels());
 
+    // A block of no samples (a host passing on parameter changes only) carries no level: the bars
+    // keep following the audio around it instead of dropping to nothing between two blocks.
+    if (block.getNumSamples() == 0)
+        return;
+
     for (int channel = 0; channel < meters.size(); ++channel)
         meters[channel]->setLatestPeak (block.hasBeenCleared() ? 0.0f
                                                                : block.getMagnitude (channel, 0, block.getNumSamples()));

@@ -40,7 +40,8 @@ public:
     void configure() override;
 
     /** Sets each meter's latest peak to the block's magnitude on its channel (0 for a clear
-        block), after rebuilding the meters when the channel count changed. */
+        block), after rebuilding the meters when the channel count changed. A block of no samples
+        leaves the peaks as they are. */
     void processStreamBlock (const juce::String& streamName, const juce::AudioBuffer<float>& block,
                              double sampleRate) override;
 

@@ -121,23 +121,29 @@ void AudioStreamListenerManager::timerCallback()
         auto* stream = streams[e].stream;
         auto bytesLeft = stream->getNumBytesWaiting();
 
-        if (bytesLeft == 0)
+        // Only what was queued when the tick began: a listener slower than the audio thread would
+        // otherwise keep the message thread here for as long as the engine runs.
+        auto samples = 0;
+
+        while (bytesLeft > 0)
+        {
+            const auto record = stream->readRecord();
+            samples += record.numSamples;
+            deliver (e, record);
+            bytesLeft -= stream->finishRecord();
+        }
+
+        // Blocks of no samples (a host that only passes on parameter changes) carry no audio: a
+        // stream that brings nothing else has stopped as much as one that brings nothing.
+        if (samples == 0)
         {
             deliverSilenceIfStopped (e, now);
             continue;
         }
 
         streams[e].lastBlockTime = now;
-        streams[e].lastTickSamples = 0;
+        streams[e].lastTickSamples = samples;
         streams[e].silenceGivenMs = 0.0;
-
-        // Only what was queued when the tick began: a listener slower than the audio thread would
-        // otherwise keep the message thread here for as long as the engine runs.
-        while (bytesLeft > 0)
-        {
-            deliver (e, stream->readRecord());
-            bytesLeft -= stream->finishRecord();
-        }
     }
 
     if (--deliveryDepth == 0)
@@ -151,8 +157,9 @@ void AudioStreamListenerManager::deliver (size_t entryIndex, const AudioStream::
     for (int channel = 0; channel < record.numChannels; ++channel)
         copyFiniteSamples (record.getChannel (channel), block, channel);
 
-    streams[entryIndex].lastNumChannels = record.numChannels;
-    streams[entryIndex].lastTickSamples += record.numSamples;
+    if (record.numSamples > 0)
+        streams[entryIndex].lastNumChannels = record.numChannels;
+
     deliverBlock (entryIndex);
 }
 
@@ -165,7 +172,10 @@ void AudioStreamListenerManager::deliverSilenceIfStopped (size_t entryIndex, dou
     if (entry.lastNumChannels == 0 || entry.silenceGivenMs >= silenceAfterStallMs || ! (sampleRate > 0.0))
         return;
 
-    const auto lastTickMs = 1000.0 * entry.lastTickSamples / sampleRate;
+    // A host block longer than the ring takes reaches the displays only in part, yet the next one
+    // comes only after the whole of it has played.
+    const auto lastSamples = juce::jmax (entry.lastTickSamples, entry.stream->getLastBlockLength());
+    const auto lastTickMs = 1000.0 * lastSamples / sampleRate;
 
     if (now - entry.lastBlockTime <= 2.0 * lastTickMs + stallGraceMs)
         return;

@@ -16,11 +16,12 @@ namespace qvf
     hands it to every listener of that stream in the order they subscribed, with every sample
     that is not a finite number replaced by 0. It is each stream's only reader.
 
-    A stream whose blocks stop (the host stopped processing) is delivered silence instead, as
-    though the host played it: once no block has come for twice the time the last tick's blocks
-    covered plus stallGraceMs, each tick hands on a cleared block of the last channel count and
-    one tick's worth of samples, for silenceAfterStallMs in all. Displays then fall as they do for
-    silence instead of holding their last picture; the next real block ends the silence.
+    A stream whose blocks stop (the host stopped processing, or sends only blocks of no samples)
+    is delivered silence instead, as though the host played it: once no block has come for twice
+    the time the last tick's blocks covered (or the host's last block, when longer) plus
+    stallGraceMs, each tick hands on a cleared block of the last channel count and one tick's
+    worth of samples, for silenceAfterStallMs in all. Displays then fall as they do for silence
+    instead of holding their last picture; the next block with samples ends the silence.
 
     Owned by the editor, which gives it the processor's stream registry. A listener that is
     destroyed while the manager lives leaves it first, so delivery never reaches a deleted

@@ -85,6 +85,40 @@ TEST (XciPhaseMeterTest, aMonoSignalFillsTheRightHalfAndAnInvertedCopyTheLeft)
     EXPECT_EQ (inverted.widget.getMeter().getRightBar().getValue(), 0.0f);
 }
 
+// One second of agreeing channels, then one of opposed ones, then agreeing again, in short host
+// blocks: at every usual rate the meter settles on the side the signal is on.
+TEST (XciPhaseMeterTest, atEveryUsualRateTheMeterSettlesOnTheSideOfTheSignal)
+{
+    for (const auto rate : { 44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0 })
+    {
+        Meter m;
+        const auto blockLength = 7;
+        juce::AudioBuffer<float> block (2, blockLength);
+        int sample = 0;
+
+        for (const auto sign : { 1.0f, -1.0f, 1.0f })
+        {
+            for (int played = 0; played < (int) rate; played += blockLength)
+            {
+                for (int i = 0; i < blockLength; ++i, ++sample)
+                {
+                    const auto s = std::sin (juce::MathConstants<float>::twoPi * 997.0f * (float) (sample % 100000) / (float) rate);
+                    block.setSample (0, i, s);
+                    block.setSample (1, i, sign * s);
+                }
+
+                m.feed (block, rate);
+            }
+
+            const auto& meter = m.widget.getMeter();
+            const auto filled = sign > 0.0f ? meter.getRightBar().getValue() : meter.getLeftBar().getValue();
+            const auto other = sign > 0.0f ? meter.getLeftBar().getValue() : meter.getRightBar().getValue();
+            EXPECT_GT (filled, 0.95f) << rate << " Hz, " << (sign > 0.0f ? "agreeing" : "opposed");
+            EXPECT_EQ (other, 0.0f) << rate << " Hz, " << (sign > 0.0f ? "agreeing" : "opposed");
+        }
+    }
+}
+
 TEST (XciPhaseMeterTest, zerosCountAsPositive)
 {
     Meter m;

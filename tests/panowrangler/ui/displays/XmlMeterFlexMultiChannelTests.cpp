@@ -146,6 +146,20 @@ TEST (XmlMeterFlexMultiChannelTest, theBarFallsByAFactorOfPointEightPerRepaintAf
     EXPECT_FLOAT_EQ (bar.getLevel(), 0.256f);
 }
 
+TEST (XmlMeterFlexMultiChannelTest, aBlockOfNoSamplesLeavesTheLevelOfTheAudioAroundIt)
+{
+    MultiChannelMeter m;
+    m.feed (steady (2, 0.5f));
+    auto& bar = m.meter.getBar (1);
+    renderComponent (bar);
+
+    m.feed (juce::AudioBuffer<float> (2, 0));
+    EXPECT_EQ (m.meter.getNumBars(), 2);
+    EXPECT_FLOAT_EQ (bar.getLatestPeak(), 0.5f);
+    renderComponent (bar);
+    EXPECT_FLOAT_EQ (bar.getLevel(), 0.4f) << "the bar holds at the last block's level, as between any two blocks";
+}
+
 TEST (XmlMeterFlexMultiChannelTest, quietLevelsLightNothingAndBelowMinusNinetySixCountAsSilence)
 {
     MultiChannelMeter m;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 
@@ -25,7 +26,7 @@ struct RecordingListener : public Manager::StreamListener
 
     void processStreamBlock (const juce::String& stream, const juce::AudioBuffer<float>& block, double rate) override
     {
-        log.push_back (name + ":" + stream + ":" + juce::String ((int) block.getSample (0, 0)) + ":"
+        log.push_back (name + ":" + stream + ":" + juce::String (block.getNumSamples() > 0 ? (int) block.getSample (0, 0) : 0) + ":"
                        + juce::String (block.getNumChannels()) + "x" + juce::String (block.getNumSamples())
                        + "@" + juce::String ((int) rate));
 
@@ -286,6 +287,94 @@ TEST_F (AudioStreamListenerManagerTest, aStreamWhoseBlocksStopIsDeliveredSilence
     now += 2.0 * 10.0 + Manager::stallGraceMs + 1.0;
     manager->timerCallback();
     EXPECT_EQ (log.back(), "d:output:0:2x2400@48000");
+}
+
+// Host blocks far longer than the ring takes arrive in part, each as long apart as the whole
+// block plays: no silence is slipped in between them, and once they stop it comes after twice
+// the host's block and the grace, as for any other block length.
+TEST_F (AudioStreamListenerManagerTest, blocksLongerThanTheRingAreWaitedForAsLongAsTheyPlay)
+{
+    double now = 0.0;
+    manager = std::make_unique<Manager> (&registry, [&now]
+                                         { return now; });
+    RecordingListener display ("d", log);
+    manager->addListener ("output", &display);
+    double lastBlockAt = 0.0;
+
+    for (const auto rate : { 44100.0, 192000.0 })
+    {
+        output.setSampleRate (rate);
+        const auto blockLength = 65536;
+        const auto blockMs = 1000.0 * blockLength / rate;
+
+        for (int block = 0; block < 4; ++block)
+        {
+            log.clear();
+            juce::AudioBuffer<float> hostBlock (2, blockLength);
+            hostBlock.clear();
+            hostBlock.setSample (0, 0, 9.0f);
+            output.pushBlock (hostBlock);
+            lastBlockAt = now;
+
+            // Between two blocks the host passes on parameter changes with blocks of no samples.
+            for (auto played = 0.0; played < blockMs; played += Manager::deliveryIntervalMs, now += Manager::deliveryIntervalMs)
+            {
+                if (played > 0.0)
+                    output.pushBlock (juce::AudioBuffer<float> (2, 0));
+
+                manager->timerCallback();
+            }
+
+            ASSERT_FALSE (log.empty()) << rate;
+            EXPECT_TRUE (std::all_of (log.begin(), log.end(), [rate] (const juce::String& entry)
+                                      { return entry.startsWith ("d:output:9:2x") || entry.endsWith (":2x0@" + juce::String ((int) rate)); }))
+                << rate << " Hz, block " << block << ": " << log.back();
+        }
+
+        log.clear();
+        now = lastBlockAt + 2.0 * blockMs + Manager::stallGraceMs;
+        manager->timerCallback();
+        EXPECT_TRUE (log.empty()) << rate << " Hz: silence before the allowance";
+
+        now += 1.0;
+        manager->timerCallback();
+        EXPECT_EQ (log.size(), 1u) << rate << " Hz: no silence once the blocks stopped";
+    }
+}
+
+// A host that stops its audio but goes on calling with blocks of no samples (to pass on parameter
+// changes) has stopped as far as the displays go: they receive the empty blocks and, after the
+// same allowance as when nothing comes, silence; a stream that only ever brought empty blocks
+// gets none.
+TEST_F (AudioStreamListenerManagerTest, blocksOfNoSamplesDoNotKeepAStoppedStreamAlive)
+{
+    double now = 0.0;
+    manager = std::make_unique<Manager> (&registry, [&now]
+                                         { return now; });
+    RecordingListener display ("d", log), other ("i", log);
+    manager->addListener ("output", &display);
+    manager->addListener ("input", &other);
+    output.setSampleRate (48000.0);
+
+    push (output, 5, 2, 2400);
+    manager->timerCallback();
+    log.clear();
+
+    const auto empty = juce::AudioBuffer<float> (2, 0);
+
+    for (auto waited = 0.0; waited <= 2.0 * 50.0 + Manager::stallGraceMs; waited += Manager::deliveryIntervalMs)
+    {
+        now += Manager::deliveryIntervalMs;
+        ASSERT_TRUE (output.pushBlock (empty));
+        ASSERT_TRUE (input.pushBlock (empty));
+        manager->timerCallback();
+    }
+
+    EXPECT_EQ (std::count (log.begin(), log.end(), "d:output:0:2x2400@48000"), 1) << "silence once the allowance ran out";
+    EXPECT_EQ (std::count_if (log.begin(), log.end(), [] (const juce::String& entry)
+                              { return entry.startsWith ("i:") && ! entry.endsWith ("x0@44100"); }),
+               0)
+        << "no silence for a stream that never brought samples";
 }
 
 TEST_F (AudioStreamListenerManagerTest, aStreamThatNeverDeliveredIsNotGivenSilence)
