@@ -172,6 +172,29 @@ protected:
             instance.processBlock (buffer, midi); });
     }
 
+    /** Presses the left button at a point of the screen, then moves the pointer up from there, two
+        at a time up to the highest rise, letting the messages run, until the condition holds for the
+        rise reached; the button stays down. False when the condition never holds. */
+    static bool dragUpwardsUntil (juce::Point<int> start, int highest, std::function<bool (int rise)> condition)
+    {
+        if (! qvf::test::moveScreenPointerTo (start))
+            return false;
+
+        qvf::test::pumpMessages (20);
+
+        if (! qvf::test::setMouseButtonDown (true))
+            return false;
+
+        int rise = 0;
+        return qvf::test::pumpUntil ([&]
+                                     {
+            rise = juce::jmin (rise + 2, highest);
+            qvf::test::moveScreenPointerTo (start.translated (0, -rise));
+            qvf::test::pumpMessages (10);
+            return condition (rise); },
+                                     slowMachineTimeoutMs);
+    }
+
     /** Long enough for a machine busy with other builds; a passing test never waits for it. */
     static constexpr int slowMachineTimeoutMs = 20000;
 
@@ -451,17 +474,8 @@ TEST_F (EditorHosting, aKnobDragCutShortByClosingTheEditorEndsTheHostsGesture)
 
     // Press on WIDTH (parameter 0) and drag upwards until the host hears the value change.
     const auto width = placed.editor->getScreenPosition() + juce::Point<int> (97 + 45, knobTop + 45);
-    ASSERT_TRUE (qvf::test::moveScreenPointerTo (width));
-    qvf::test::pumpMessages (20);
-    ASSERT_TRUE (qvf::test::setMouseButtonDown (true));
-    int rise = 0;
-    const bool changed = qvf::test::pumpUntil ([&]
-                                               {
-        rise = juce::jmin (rise + 2, 80);
-        qvf::test::moveScreenPointerTo (width.translated (0, -rise));
-        qvf::test::pumpMessages (10);
-        return host.heard ("change 0"); },
-                                               slowMachineTimeoutMs);
+    const bool changed = dragUpwardsUntil (width, 80, [&] (int)
+                                           { return host.heard ("change 0"); });
 
     // The host closes its window with the button still down, then the user lets go.
     close (*placed.instance);
