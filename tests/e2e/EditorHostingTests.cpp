@@ -489,6 +489,65 @@ TEST_F (EditorHosting, aKnobDragCutShortByClosingTheEditorEndsTheHostsGesture)
     placed.instance->removeListener (&host);
 }
 
+// A drag of a unit or two turns WIDTH (parameter 0) by as little, and the host keeps what the
+// drag left when the button comes up; a drag back to where it began leaves the value it began
+// with. Between rows the pointer rests longer than the double-click time, so that no press is
+// taken for a click of the one before it (which would return the knob to its default).
+TEST_F (EditorHosting, smallKnobDragsReachTheHostAndStayWhenLetGo)
+{
+    const auto placed = openPlaced();
+    ASSERT_NE (placed.editor, nullptr);
+    ASSERT_EQ (placed.editor->getWidth(), 285);
+    auto* width = placed.instance->getParameters()[0];
+    GestureLog host;
+    placed.instance->addListener (&host);
+    const auto knob = placed.editor->getScreenPosition() + juce::Point<int> (97 + 45, knobTop + 45);
+
+    const struct
+    {
+        int rise;
+        bool backToTheStart;
+    } rows[] = { { 1, false }, { 2, false }, { 2, true } };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE ("rise " + juce::String (row.rise) + (row.backToTheStart ? ", back to the start" : ""));
+        const auto restUntil = juce::Time::getMillisecondCounter() + 2 * (juce::uint32) juce::MouseEvent::getDoubleClickTimeout();
+        qvf::test::pumpUntil ([&]
+                              { return juce::Time::getMillisecondCounter() > restUntil; },
+                              slowMachineTimeoutMs);
+
+        const auto before = width->getValue();
+        const auto eventsBefore = host.gestures().size();
+        float reached = before;
+        const bool moved = dragUpwardsUntil (knob, row.rise, [&] (int rise)
+                                             { return rise == row.rise && (reached = width->getValue()) > before; });
+
+        if (row.backToTheStart)
+        {
+            qvf::test::moveScreenPointerTo (knob);
+            EXPECT_TRUE (qvf::test::pumpUntil ([&]
+                                               { return std::abs (width->getValue() - before) < 1.0e-6f; },
+                                               slowMachineTimeoutMs))
+                << "the drag comes back to the value it began with";
+        }
+
+        qvf::test::setMouseButtonDown (false);
+        ASSERT_TRUE (moved) << "the drag reached the host";
+        // Above 1 a full arc (250 units of drag) would span 4 of WIDTH's 3-wide range.
+        EXPECT_NEAR (reached - before, (float) row.rise / 250.0f * 4.0f / 3.0f, 1.0e-4f);
+
+        EXPECT_TRUE (qvf::test::pumpUntil ([&]
+                                           { return host.gestures().size() >= eventsBefore + 2; },
+                                           slowMachineTimeoutMs));
+        qvf::test::pumpMessages (200);
+        EXPECT_NEAR (width->getValue(), row.backToTheStart ? before : reached, 1.0e-6f) << "the value the drag left stays";
+        EXPECT_EQ (host.gestures().joinIntoString (",", eventsBefore), "begin 0,end 0");
+    }
+
+    placed.instance->removeListener (&host);
+}
+
 // The top bar's name item at scale 1 spans (48, 0, 189, 46); the arrows over its two 46-wide ends
 // may show (the pointer is wherever the last click left it), so only the part between them counts.
 const juce::Rectangle<int> topBarNameText { 48 + 46, 0, 189 - 2 * 46, 46 };
