@@ -1551,9 +1551,10 @@ TEST_F (EditorUnderWindowManager, shiftEscapeLeavesTheDesignerFromThePropertiesW
             << "Shift+Escape leaves the designer";
     }
 
-    // WIDTH (parameter 0) turns when dragged 30 upwards (a drag of a unit or two may end on the
-    // value it started from when let go): the value grows and the pointer leaves its upright
-    // place, while the cap stays where it was.
+    // WIDTH (parameter 0) turns when dragged 30 upwards: the value grows and the pointer leaves
+    // its upright place, while the cap stays where it was. (A press this soon after the designer's
+    // clicks on the knob, moving less than JUCE's drag threshold, would count as a double-click
+    // and reset the knob.)
     auto* width = placed.instance->getParameters()[0];
     const auto valueBefore = width->getValue();
     const bool dragged = dragUpwardsUntil (editor->getScreenPosition() + widthKnob, 30, [&] (int rise)

@@ -157,6 +157,96 @@ TEST_F (ProductKnob, doubleClickAndAltClickResetInsideOneGesture)
     EXPECT_TRUE (host.events.contains ("end 1"));
 }
 
+// What a few units of drag leave behind once the button comes up: a drag of r units turns the knob
+// by r / (drag sensitivity) of its arc from where the press found it, and the knob, the store and
+// the host all keep the value, inside one gesture. JUCE counts a press that moves less than 4
+// units, is let go within 300 ms and comes within the double-click time of an earlier click at
+// the same place as the next click of it, and a double-click returns the knob to its default: the
+// last row.
+TEST_F (ProductKnob, smallDragsKeepTheirValueWhenLetGoUnlessTheyEndADoubleClick)
+{
+    const struct
+    {
+        const char* what;
+        std::vector<float> rises; // each a drag event, in units above the press
+        float releaseRise;
+        int clicks; // as the mouse counts the press
+        double expectedProportion;
+        const char* expectedGestures;
+    } rows[] = {
+        { "one unit", { 1.0f }, 1.0f, 1, 0.5 + 1.0 / 250.0, "begin 0,change 0,end 0" },
+        { "two units", { 2.0f }, 2.0f, 1, 0.5 + 2.0 / 250.0, "begin 0,change 0,end 0" },
+        { "two units, let go a unit further on", { 2.0f }, 3.0f, 1, 0.5 + 2.0 / 250.0, "begin 0,change 0,end 0" },
+        { "two units and back to the start", { 2.0f, 0.0f }, 0.0f, 1, 0.5, "begin 0,change 0,change 0,end 0" },
+        { "two units that end a double-click", { 2.0f }, 2.0f, 2, 0.5, "begin 0,change 0,end 0,begin 0,change 0,end 0" },
+    };
+
+    auto knob = build ("WIDTH");
+    ASSERT_EQ (knob->getMouseDragSensitivity(), 250);
+    const juce::Point<float> centre (45.0f, 45.0f);
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+        knob->setValue (1.0, juce::sendNotificationSync);
+        host.events.clear();
+
+        const auto at = [&] (float rise)
+        { return centre.translated (0.0f, -rise); };
+        const auto mouse = [&] (float rise)
+        { return qvf::test::makeMouseEvent (*knob, at (rise), centre, row.clicks); };
+
+        knob->mouseDown (mouse (0.0f));
+
+        for (auto rise : row.rises)
+            knob->mouseDrag (mouse (rise));
+
+        knob->mouseUp (mouse (row.releaseRise));
+
+        if (row.clicks > 1)
+            knob->mouseDoubleClick (mouse (row.releaseRise));
+
+        const auto expected = (double) (float) XciKnobPanoWrangler::widthProportionToValue (row.expectedProportion);
+        EXPECT_DOUBLE_EQ ((double) (float) knob->getValue(), expected);
+        EXPECT_DOUBLE_EQ (stored (0), expected);
+        EXPECT_NEAR (processor.getParameter (0), expected / 3.0, 1.0e-6);
+        EXPECT_EQ (host.events.joinIntoString (","), row.expectedGestures);
+        EXPECT_FALSE (processor.automationStatus.isInGesture (0));
+
+        // Nothing comes back later: the database's next ticks find store and host agreeing.
+        qvf::test::pumpMessages (3 * qvf::PluginParameterDatabase::timerIntervalMs);
+        EXPECT_DOUBLE_EQ (stored (0), expected);
+        EXPECT_NEAR (processor.getParameter (0), expected / 3.0, 1.0e-6);
+        EXPECT_DOUBLE_EQ ((double) (float) knob->getValue(), expected);
+    }
+}
+
+// The host writes the parameter while the user holds the knob after a small drag (automation in
+// a mode that keeps playing during a touch): the knob shows the host's value, and letting go
+// without moving further leaves knob, store and host on it, with nothing written back.
+TEST_F (ProductKnob, aHostWriteDuringASmallDragStandsWhenTheKnobIsLetGo)
+{
+    auto knob = build ("WIDTH");
+    const juce::Point<float> centre (45.0f, 45.0f), raised (45.0f, 43.0f);
+    knob->mouseDown (qvf::test::makeMouseEvent (*knob, centre, centre));
+    knob->mouseDrag (qvf::test::makeMouseEvent (*knob, raised, centre));
+    ASSERT_GT (knob->getValue(), 1.0);
+    host.events.clear();
+
+    processor.setParameter (0, 0.6f); // width 1.8
+    ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return std::abs (knob->getValue() - 1.8) < 1.0e-6; }))
+        << "the held knob follows the host";
+
+    knob->mouseUp (qvf::test::makeMouseEvent (*knob, raised, centre));
+    qvf::test::pumpMessages (3 * qvf::PluginParameterDatabase::timerIntervalMs);
+
+    EXPECT_NEAR (knob->getValue(), 1.8, 1.0e-6);
+    EXPECT_NEAR (stored (0), 1.8, 1.0e-6);
+    EXPECT_NEAR (processor.getParameter (0), 0.6f, 1.0e-6f);
+    EXPECT_EQ (host.events.joinIntoString (","), "end 0");
+}
+
 TEST_F (ProductKnob, valuesAreStoredInSinglePrecision)
 {
     auto knob = build ("ROTATION");
