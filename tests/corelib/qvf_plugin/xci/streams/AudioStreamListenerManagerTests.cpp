@@ -294,9 +294,7 @@ TEST_F (AudioStreamListenerManagerTest, aStreamWhoseBlocksStopIsDeliveredSilence
 // the host's block and the grace, as for any other block length.
 TEST_F (AudioStreamListenerManagerTest, blocksLongerThanTheRingAreWaitedForAsLongAsTheyPlay)
 {
-    double now = 0.0;
-    manager = std::make_unique<Manager> (&registry, [&now]
-                                         { return now; });
+    useTestClock (0.0);
     RecordingListener display ("d", log);
     manager->addListener ("output", &display);
     double lastBlockAt = 0.0;
@@ -348,9 +346,7 @@ TEST_F (AudioStreamListenerManagerTest, blocksLongerThanTheRingAreWaitedForAsLon
 // gets none.
 TEST_F (AudioStreamListenerManagerTest, blocksOfNoSamplesDoNotKeepAStoppedStreamAlive)
 {
-    double now = 0.0;
-    manager = std::make_unique<Manager> (&registry, [&now]
-                                         { return now; });
+    useTestClock (0.0);
     RecordingListener display ("d", log), other ("i", log);
     manager->addListener ("output", &display);
     manager->addListener ("input", &other);
