@@ -67,15 +67,16 @@ protected:
     }
 
     /** The centre of the error dialog's button in the window read back, if one shows: a light
-        grey run about as wide as the button, above the bottom bar. */
-    static std::optional<juce::Point<int>> findDialogButton (const juce::Image& image)
+        grey run about as wide as the button, above the bottom bar (whose top is at 476 at the
+        design size; give its place at another). */
+    static std::optional<juce::Point<int>> findDialogButton (const juce::Image& image, int bottom = 476)
     {
         const auto isButtonGrey = [] (juce::Colour c)
         {
             return c.getBrightness() > 0.6f && std::abs (c.getRed() - c.getGreen()) <= 8 && std::abs (c.getGreen() - c.getBlue()) <= 8;
         };
 
-        for (int y = 46; y < juce::jmin (476, image.getHeight()); ++y)
+        for (int y = 46; y < juce::jmin (bottom, image.getHeight()); ++y)
             for (int x = 0, run = 0; x <= image.getWidth(); ++x)
             {
                 if (x < image.getWidth() && isButtonGrey (pixelAt (image, x, y)))
@@ -1406,6 +1407,142 @@ TEST_F (EditorUnderWindowManager, aNoticeHoldsTheKeysAndAClosedDialogLeavesNoBut
     }
 
     EXPECT_EQ (home.userPresetsFolder().getNumberOfChildFiles (juce::File::findFiles), 1) << "nothing saved under spaces";
+}
+
+/** Presses on a point of the editor and drags the pointer 40 up from it before letting go, as a
+    person turns a knob. */
+bool dragUpFrom (juce::Component& editor, juce::Point<int> point)
+{
+    const auto start = editor.getScreenPosition() + point;
+
+    if (! qvf::test::moveScreenPointerTo (start) || ! qvf::test::setMouseButtonDown (true))
+        return false;
+
+    for (int rise = 4; rise <= 40; rise += 4)
+    {
+        qvf::test::moveScreenPointerTo (start.translated (0, -rise));
+        qvf::test::pumpMessages (10);
+    }
+
+    return qvf::test::setMouseButtonDown (false);
+}
+
+// A notice holds the mouse as it holds the keys. At the widest size it is 400 square in the
+// middle, clear of the top bar and of the knobs below it: while it shows, the main-menu item, the
+// save item and the WIDTH knob answer nothing; its Ok closes it, and then each answers again.
+TEST_F (EditorUnderWindowManager, aNoticeHoldsTheMouseAroundItAtTheWidestSize)
+{
+    const auto placed = openManaged();
+    auto* editor = placed.editor;
+    ASSERT_NE (editor, nullptr);
+    ASSERT_NE (editor->getPeer(), nullptr);
+    const auto window = (unsigned long) (juce::pointer_sized_uint) editor->getPeer()->getNativeHandle();
+
+    ASSERT_TRUE (qvf::test::requestWindowSize (window, 427, 782));
+    ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                       {
+        qvf::test::pumpMessages (10);
+        return editor->getWidth() == 427 && qvf::test::windowGeometry (window) == editor->getScreenBounds()
+               && showsLayoutScaled (readBack (*editor), 427); },
+                                       slowMachineTimeoutMs))
+        << "the editor never took the widest size";
+
+    // The top bar's items and the WIDTH knob's lower half, from their places at the design size.
+    const auto scaled = [&] (juce::Point<int> p)
+    { return (p.toFloat() * ((float) editor->getWidth() / 285.0f)).roundToInt(); };
+    const auto menuItem = scaled ({ 1 + 23, 23 });
+    const auto saveItem = scaled (saveItemCentre);
+    const auto widthKnob = scaled ({ 97 + 45, knobTop + 70 });
+    const auto buttonsAbove = juce::roundToInt ((float) bottomBarTop * (float) editor->getWidth() / 285.0f);
+    const auto dialogButton = [&]
+    { return findDialogButton (readBack (*editor), buttonsAbove); };
+    ASSERT_FALSE (dialogButton().has_value()) << "nothing in the layout looks like a dialog button";
+
+    // The name dialog's field, 20 high, ends 5 above its buttons (whose middle is found 5 below
+    // their top); it starts with the current name selected.
+    const auto selectedInFieldAbove = [&] (juce::Point<int> button)
+    {
+        const auto shown = readBack (*editor);
+        int selected = 0;
+
+        for (int y = button.y - 27; y < button.y - 13; ++y)
+            for (int x = 0; x < shown.getWidth(); ++x)
+                selected += isSelectionGround (pixelAt (shown, x, y)) ? 1 : 0;
+
+        return selected;
+    };
+
+    std::optional<juce::Point<int>> nameButton;
+    ASSERT_TRUE (clickEditorAt (*editor, saveItem));
+    ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return (nameButton = dialogButton()).has_value() && selectedInFieldAbove (*nameButton) > 20; }))
+        << "the name dialog shows its field with the name selected";
+    ASSERT_TRUE (qvf::test::typeText ("   "));
+    ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return selectedInFieldAbove (*nameButton) == 0; }));
+    ASSERT_TRUE (qvf::test::pressKey (XK_Return));
+
+    std::optional<juce::Point<int>> okButton;
+    ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return (okButton = dialogButton()).has_value() && okButton != nameButton; },
+                                       slowMachineTimeoutMs))
+        << "the notice shows";
+    ASSERT_LT (okButton->y + 30, widthKnob.y) << "the knob lies clear of the notice";
+
+    auto& widthParameter = *placed.instance->getParameters()[0];
+    const auto widthBefore = widthParameter.getValue();
+    const auto belowMenuItem = scaled ({ 1 + 23, 46 + 10 });
+    const auto beforeMenu = pixelAt (readBack (*editor), belowMenuItem.x, belowMenuItem.y);
+
+    // The menu item last: a menu it opened would take the next click for itself.
+    ASSERT_TRUE (dragUpFrom (*editor, widthKnob));
+    ASSERT_TRUE (clickEditorAt (*editor, saveItem));
+    ASSERT_TRUE (clickEditorAt (*editor, menuItem));
+
+    // Ok, clicked after all of them, closes the notice; nothing they might have opened is left.
+    ASSERT_TRUE (clickEditorAt (*editor, *okButton));
+    const auto closed = qvf::test::pumpUntil ([&]
+                                              { return ! dialogButton().has_value(); },
+                                              slowMachineTimeoutMs);
+    const auto afterwards = readBack (*editor);
+    EXPECT_TRUE (closed) << "the notice or a dialog opened under it stays";
+    EXPECT_EQ (pixelAt (afterwards, belowMenuItem.x, belowMenuItem.y), beforeMenu) << "the main menu opened";
+    EXPECT_EQ (widthParameter.getValue(), widthBefore) << "the knob turned";
+    EXPECT_TRUE (showsLayoutScaled (afterwards, 427));
+
+    if (! closed)
+    {
+        qvf::test::pressKey (XK_Escape);
+        qvf::test::pressKey (XK_Escape);
+    }
+
+    // Now each answers: the knob turns, the save item asks for a name, the menu item opens the menu.
+    ASSERT_TRUE (dragUpFrom (*editor, widthKnob));
+    EXPECT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return widthParameter.getValue() != widthBefore; }))
+        << "the knob does not turn";
+
+    ASSERT_TRUE (clickEditorAt (*editor, saveItem));
+    EXPECT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return dialogButton().has_value(); }))
+        << "the save item asks for no name";
+    ASSERT_TRUE (qvf::test::pressKey (XK_Escape));
+    ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return ! dialogButton().has_value(); }));
+
+    ASSERT_TRUE (clickEditorAt (*editor, menuItem));
+    EXPECT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return pixelAt (readBack (*editor), belowMenuItem.x, belowMenuItem.y) != beforeMenu; }))
+        << "the main menu does not open";
+
+    // Escape closes the menu once its window holds the keys, which comes a little after it shows.
+    EXPECT_TRUE (qvf::test::pumpUntil ([&]
+                                       {
+        qvf::test::pressKey (XK_Escape);
+        qvf::test::pumpMessages (20);
+        return pixelAt (readBack (*editor), belowMenuItem.x, belowMenuItem.y) == beforeMenu; }))
+        << "the main menu stays";
+    EXPECT_EQ (home.userPresetsFolder().getNumberOfChildFiles (juce::File::findFiles), 0) << "nothing saved under spaces";
 }
 
 // Hosts ask for sizes past the top; their wrapper fits the window around the exact height at 427
