@@ -994,6 +994,15 @@ TEST_F (EditorHosting, managingFromThePresetMenuShowsTheLibraryWithTheSavedPrese
     close (*instance);
 }
 
+/** Where on the editor the read-back image shows a pop-up menu's highlighted row under the point:
+    the accent ground a little left of it. */
+bool highlightsRowAt (juce::Component& editor, juce::Point<int> point)
+{
+    qvf::test::moveScreenPointerTo (editor.getScreenPosition() + point);
+    qvf::test::pumpMessages (10);
+    return isSelectionGround (pixelAt (qvf::test::readScreenArea (editor.getScreenBounds()), point.x - 15, point.y));
+}
+
 /** The editor as an ordinary window on a desktop with a window manager, which decides which window
     holds the keyboard, as on a user's desktop. The manager is started for the test unless one
     runs already. */
@@ -1056,17 +1065,65 @@ protected:
         return preset;
     }
 
+    /** A point on the manager's list in the row with the index, at the design size. */
+    static juce::Point<int> managerRow (int index)
+    {
+        return { managerListLeft + 40, managerContentTop + index * managerRowHeight + 8 };
+    }
+
+    /** Chooses "Manage..." from the preset menu as a person may (the pointer on it, then Return);
+        true once the manager shows its first row. */
+    static bool openTheManager (juce::Component& editor)
+    {
+        const juce::Point<int> manageItem { 48 + 20, 46 + 10 };
+
+        return clickEditorAt (editor, nameItemCentre)
+               && qvf::test::pumpUntil ([&]
+                                        { return highlightsRowAt (editor, manageItem); })
+               && qvf::test::pressKey (XK_Return)
+               && qvf::test::pumpUntil ([&]
+                                        { return coloursMatch (pixelAt (readBack (editor), managerListLeft + 8, managerRow (0).y), brightText, 2); });
+    }
+
+    /** Chooses the item with the index from the manager's context menu for the row under the
+        point; true once it was chosen.
+
+        The context menu opens at the pointer with its top-left corner there, rows 16 high:
+        "Rename" first, "New Folder" second. The pointer stays put until the menu shows, which
+        would otherwise open where the pointer went; the item is then clicked, as a person does.
+        The click gives the menu's own window the system's focus, which the editor's window gets
+        back only after a dialog shows. A menu ignores a release in its first quarter second (the
+        release of the click that opened it), as a person's click never comes that soon: a click
+        that came too soon leaves the menu showing, and the item is clicked again until the menu
+        goes or a dialog's field shows. */
+    static bool chooseFromContextMenu (juce::Component& editor, juce::Point<int> row, int itemIndex)
+    {
+        const auto item = row + juce::Point<int> (25, 9 + 16 * itemIndex);
+        const auto before = pixelAt (readBack (editor), item.x, item.y);
+
+        if (! qvf::test::clickScreenAt (editor.getScreenPosition() + row, true)
+            || ! qvf::test::pumpUntil ([&]
+                                       { return pixelAt (readBack (editor), item.x, item.y) != before; }))
+        {
+            ADD_FAILURE() << "the context menu does not show";
+            return false;
+        }
+
+        constexpr int menuIgnoresReleasesFor = 250;
+        const auto chosen = [&]
+        { return showsNameField (readBack (editor)) || ! highlightsRowAt (editor, item); };
+
+        return qvf::test::moveScreenPointerTo (editor.getScreenPosition() + item)
+               && qvf::test::pumpUntil ([&]
+                                        { return highlightsRowAt (editor, item); })
+               && qvf::test::pumpUntil ([&]
+                                        { return qvf::test::clickScreenAt (editor.getScreenPosition() + item)
+                                                 && qvf::test::pumpUntil (chosen, 2 * menuIgnoresReleasesFor); },
+                                        slowMachineTimeoutMs);
+    }
+
     std::unique_ptr<juce::ChildProcess> windowManager;
 };
-
-/** Where on the editor the read-back image shows a pop-up menu's highlighted row under the point:
-    the accent ground a little left of it. */
-bool highlightsRowAt (juce::Component& editor, juce::Point<int> point)
-{
-    qvf::test::moveScreenPointerTo (editor.getScreenPosition() + point);
-    qvf::test::pumpMessages (10);
-    return isSelectionGround (pixelAt (qvf::test::readScreenArea (editor.getScreenBounds()), point.x - 15, point.y));
-}
 
 TEST_F (EditorUnderWindowManager, aNameTypedAfterAPresetMenuChoiceReachesTheSaveDialog)
 {
@@ -1112,59 +1169,17 @@ TEST_F (EditorUnderWindowManager, namesTypedAfterAContextMenuChoiceReachTheRenam
     const auto preset = saveFirstPreset (*editor);
     ASSERT_TRUE (preset.existsAsFile());
 
-    // "Manage..." from the preset menu shows the library with the preset's row selected.
-    ASSERT_TRUE (clickEditorAt (*editor, nameItemCentre));
-    const juce::Point<int> manageItem { 48 + 20, 46 + 10 };
-    ASSERT_TRUE (qvf::test::pumpUntil ([&]
-                                       { return highlightsRowAt (*editor, manageItem); }));
-    ASSERT_TRUE (qvf::test::pressKey (XK_Return));
-    const juce::Point<int> presetRow { managerListLeft + 40, managerContentTop + 8 };
-    ASSERT_TRUE (qvf::test::pumpUntil ([&]
-                                       { return coloursMatch (pixelAt (readBack (*editor), managerListLeft + 8, presetRow.y), brightText, 2); }))
-        << "the manager shows the saved preset's row";
+    ASSERT_TRUE (openTheManager (*editor)) << "the manager shows the saved preset's row";
+    const auto presetRow = managerRow (0);
 
-    // The context menu opens at the pointer with its top-left corner there, rows 16 high: "Rename"
-    // first, "New Folder" second. The pointer stays put until the menu shows, which would
-    // otherwise open where the pointer went; the item is then clicked, as a person does. The click
-    // gives the menu's own window the system's focus, which the editor's window gets back only
-    // after the dialog shows, and the name is typed as soon as the field shows. A menu ignores a
-    // release in its first quarter second (the release of the click that opened it), as a
-    // person's click never comes that soon: a click that came too soon leaves the menu showing,
-    // and the item is clicked again until the menu goes or the dialog's field shows.
-    const auto chooseFromContextMenu = [&] (int itemIndex)
-    {
-        const auto item = presetRow + juce::Point<int> (25, 9 + 16 * itemIndex);
-        const auto before = pixelAt (readBack (*editor), item.x, item.y);
-
-        if (! qvf::test::clickScreenAt (editor->getScreenPosition() + presetRow, true)
-            || ! qvf::test::pumpUntil ([&]
-                                       { return pixelAt (readBack (*editor), item.x, item.y) != before; }))
-        {
-            ADD_FAILURE() << "the context menu does not show";
-            return false;
-        }
-
-        constexpr int menuIgnoresReleasesFor = 250;
-        const auto chosen = [&]
-        { return showsNameField (readBack (*editor)) || ! highlightsRowAt (*editor, item); };
-
-        return qvf::test::moveScreenPointerTo (editor->getScreenPosition() + item)
-               && qvf::test::pumpUntil ([&]
-                                        { return highlightsRowAt (*editor, item); })
-               && qvf::test::pumpUntil ([&]
-                                        { return qvf::test::clickScreenAt (editor->getScreenPosition() + item)
-                                                 && qvf::test::pumpUntil (chosen, 2 * menuIgnoresReleasesFor); },
-                                        slowMachineTimeoutMs);
-    };
-
-    ASSERT_TRUE (chooseFromContextMenu (0)) << "Rename";
+    ASSERT_TRUE (chooseFromContextMenu (*editor, presetRow, 0)) << "Rename";
     ASSERT_TRUE (typeIntoTheNameDialog (*editor, "Cold Pad"));
     const auto renamed = preset.getSiblingFile (juce::String ("Cold Pad.") + PanowranglerAudioProcessor::presetExtension);
     EXPECT_TRUE (qvf::test::pumpUntil ([&]
                                        { return renamed.existsAsFile() && ! preset.exists(); }))
         << "the typed name renamed the preset";
 
-    ASSERT_TRUE (chooseFromContextMenu (1)) << "New Folder";
+    ASSERT_TRUE (chooseFromContextMenu (*editor, presetRow, 1)) << "New Folder";
     ASSERT_TRUE (typeIntoTheNameDialog (*editor, "Pads"));
     EXPECT_TRUE (qvf::test::pumpUntil ([&]
                                        { return home.userPresetsFolder().getChildFile ("Pads").isDirectory(); }))
@@ -1543,6 +1558,94 @@ TEST_F (EditorUnderWindowManager, aNoticeHoldsTheMouseAroundItAtTheWidestSize)
         return pixelAt (readBack (*editor), belowMenuItem.x, belowMenuItem.y) == beforeMenu; }))
         << "the main menu stays";
     EXPECT_EQ (home.userPresetsFolder().getNumberOfChildFiles (juce::File::findFiles), 0) << "nothing saved under spaces";
+}
+
+// A notice that follows a choice from the manager's context menu (a rename to a name of spaces only)
+// holds the keys and the mouse as any notice does, though the menu's window held the system's
+// focus last: the manager's close button, clear of the notice, answers no click; Return or Escape
+// closes the notice, and the next Return reaches no button (the manager's close button would close
+// it), so the next rename from the context menu takes the name typed.
+TEST_F (EditorUnderWindowManager, aNoticeAfterAContextMenuChoiceHoldsTheKeysAndTheMouseAndGivesTheFocusBack)
+{
+    auto* editor = openManaged().editor;
+    ASSERT_NE (editor, nullptr);
+    const auto preset = saveFirstPreset (*editor);
+    ASSERT_TRUE (preset.existsAsFile());
+    ASSERT_TRUE (openTheManager (*editor));
+
+    // Nor does a Return just after the manager opened, before the user moved the focus anywhere:
+    // the rename that follows finds the manager still open.
+    ASSERT_TRUE (qvf::test::pressKey (XK_Return));
+
+    // Rename, spaces, Return: the notice; its Ok button once it shows.
+    const auto raiseNotice = [&]() -> std::optional<juce::Point<int>>
+    {
+        if (! chooseFromContextMenu (*editor, managerRow (0), 0)
+            || ! qvf::test::pumpUntil ([&]
+                                       {
+                const auto shown = readBack (*editor);
+                return showsNameField (shown) && countInField (shown, isSelectionGround) > 20; })
+            || ! qvf::test::typeText ("   ")
+            || ! qvf::test::pumpUntil ([&]
+                                       { return countInField (readBack (*editor), isSelectionGround) == 0; })
+            || ! qvf::test::pressKey (XK_Return))
+            return std::nullopt;
+
+        std::optional<juce::Point<int>> okButton;
+        qvf::test::pumpUntil ([&]
+                              {
+            const auto shown = readBack (*editor);
+            return ! showsNameField (shown) && (okButton = findDialogButton (shown)).has_value(); },
+                              slowMachineTimeoutMs);
+        return okButton;
+    };
+
+    const auto noticeCloses = [&]
+    {
+        return qvf::test::pumpUntil ([&]
+                                     { return ! findDialogButton (readBack (*editor)).has_value(); },
+                                     slowMachineTimeoutMs);
+    };
+
+    // The close button at the left of the manager's title bar lies above the notice. Ok is
+    // clicked after it: the window manager may hold a click back for a moment while a key goes
+    // straight through, so a key would not tell which came first.
+    const juce::Point<int> closeManager { managerTitleBar.getX() + managerTitleBar.getHeight() / 2, managerTitleBar.getCentreY() };
+    auto okButton = raiseNotice();
+    ASSERT_TRUE (okButton.has_value()) << "the notice shows";
+    ASSERT_TRUE (clickEditorAt (*editor, closeManager));
+    ASSERT_TRUE (clickEditorAt (*editor, *okButton));
+    EXPECT_TRUE (noticeCloses()) << "Ok leaves the notice showing";
+
+    const unsigned long closingKeys[] = { XK_Return, XK_Escape };
+
+    for (const auto closingKey : closingKeys)
+    {
+        SCOPED_TRACE ("closed with key " + juce::String ((int) closingKey));
+        okButton = raiseNotice();
+        ASSERT_TRUE (okButton.has_value()) << "the notice shows after a rename chosen in the manager still open";
+        ASSERT_TRUE (qvf::test::pressKey (closingKey));
+        EXPECT_TRUE (noticeCloses());
+
+        if (findDialogButton (readBack (*editor)).has_value())
+        {
+            clickEditorAt (*editor, *okButton);
+            noticeCloses();
+        }
+
+        ASSERT_TRUE (qvf::test::pressKey (XK_Return));
+    }
+
+    EXPECT_TRUE (preset.existsAsFile()) << "nothing renamed to spaces";
+
+    // The Return after the last notice reached nothing: the manager still shows the preset, and
+    // its context menu renames it to the name typed.
+    ASSERT_TRUE (chooseFromContextMenu (*editor, managerRow (0), 0)) << "Rename";
+    ASSERT_TRUE (typeIntoTheNameDialog (*editor, "Cold Pad"));
+    const auto renamed = preset.getSiblingFile (juce::String ("Cold Pad.") + PanowranglerAudioProcessor::presetExtension);
+    EXPECT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return renamed.existsAsFile() && ! preset.exists(); }))
+        << "the typed name renamed the preset";
 }
 
 // Hosts ask for sizes past the top; their wrapper fits the window around the exact height at 427
