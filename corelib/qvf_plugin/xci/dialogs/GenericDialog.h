@@ -107,9 +107,6 @@ public:
     /** The backdrop shows and hides with the dialog. */
     void visibilityChanged() override;
 
-    /** The layer behind the dialog that takes the pointer everywhere else in its parent. */
-    const DialogBackdrop& getBackdrop() const noexcept { return backdrop; }
-
     // Set by the dialog's owner.
     int margin = defaultMargin;
     bool fillParent = false;
