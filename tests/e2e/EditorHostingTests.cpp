@@ -68,15 +68,16 @@ protected:
     }
 
     /** The centre of the error dialog's button in the window read back, if one shows: a light
-        grey run about as wide as the button, above the bottom bar. */
-    static std::optional<juce::Point<int>> findDialogButton (const juce::Image& image)
+        grey run about as wide as the button, above the bottom bar (whose top is at 476 at the
+        design size; give its place at another). */
+    static std::optional<juce::Point<int>> findDialogButton (const juce::Image& image, int bottom = 476)
     {
         const auto isButtonGrey = [] (juce::Colour c)
         {
             return c.getBrightness() > 0.6f && std::abs (c.getRed() - c.getGreen()) <= 8 && std::abs (c.getGreen() - c.getBlue()) <= 8;
         };
 
-        for (int y = 46; y < juce::jmin (476, image.getHeight()); ++y)
+        for (int y = 46; y < juce::jmin (bottom, image.getHeight()); ++y)
             for (int x = 0, run = 0; x <= image.getWidth(); ++x)
             {
                 if (x < image.getWidth() && isButtonGrey (pixelAt (image, x, y)))
@@ -987,6 +988,15 @@ TEST_F (EditorHostingAtDesignSize, managingFromThePresetMenuShowsTheLibraryWithT
     close (*instance);
 }
 
+/** Where on the editor the read-back image shows a pop-up menu's highlighted row under the point:
+    the accent ground a little left of it. */
+bool highlightsRowAt (juce::Component& editor, juce::Point<int> point)
+{
+    qvf::test::moveScreenPointerTo (editor.getScreenPosition() + point);
+    qvf::test::pumpMessages (10);
+    return isSelectionGround (pixelAt (qvf::test::readScreenArea (editor.getScreenBounds()), point.x - 15, point.y));
+}
+
 /** The editor as an ordinary window on a desktop with a window manager, which decides which window
     holds the keyboard, as on a user's desktop. The manager is started for the test unless one
     runs already. */
@@ -1049,17 +1059,65 @@ protected:
         return preset;
     }
 
+    /** A point on the manager's list in the row with the index, at the design size. */
+    static juce::Point<int> managerRow (int index)
+    {
+        return { managerListLeft + 40, managerContentTop + index * managerRowHeight + 8 };
+    }
+
+    /** Chooses "Manage..." from the preset menu as a person may (the pointer on it, then Return);
+        true once the manager shows its first row. */
+    static bool openTheManager (juce::Component& editor)
+    {
+        const juce::Point<int> manageItem { 48 + 20, 46 + 10 };
+
+        return clickEditorAt (editor, nameItemCentre)
+               && qvf::test::pumpUntil ([&]
+                                        { return highlightsRowAt (editor, manageItem); })
+               && qvf::test::pressKey (XK_Return)
+               && qvf::test::pumpUntil ([&]
+                                        { return coloursMatch (pixelAt (readBack (editor), managerListLeft + 8, managerRow (0).y), brightText, 2); });
+    }
+
+    /** Chooses the item with the index from the manager's context menu for the row under the
+        point; true once it was chosen.
+
+        The context menu opens at the pointer with its top-left corner there, rows 16 high:
+        "Rename" first, "New Folder" second. The pointer stays put until the menu shows, which
+        would otherwise open where the pointer went; the item is then clicked, as a person does.
+        The click gives the menu's own window the system's focus, which the editor's window gets
+        back only after a dialog shows. A menu ignores a release in its first quarter second (the
+        release of the click that opened it), as a person's click never comes that soon: a click
+        that came too soon leaves the menu showing, and the item is clicked again until the menu
+        goes or a dialog's field shows. */
+    static bool chooseFromContextMenu (juce::Component& editor, juce::Point<int> row, int itemIndex)
+    {
+        const auto item = row + juce::Point<int> (25, 9 + 16 * itemIndex);
+        const auto before = pixelAt (readBack (editor), item.x, item.y);
+
+        if (! qvf::test::clickScreenAt (editor.getScreenPosition() + row, true)
+            || ! qvf::test::pumpUntil ([&]
+                                       { return pixelAt (readBack (editor), item.x, item.y) != before; }))
+        {
+            ADD_FAILURE() << "the context menu does not show";
+            return false;
+        }
+
+        constexpr int menuIgnoresReleasesFor = 250;
+        const auto chosen = [&]
+        { return showsNameField (readBack (editor)) || ! highlightsRowAt (editor, item); };
+
+        return qvf::test::moveScreenPointerTo (editor.getScreenPosition() + item)
+               && qvf::test::pumpUntil ([&]
+                                        { return highlightsRowAt (editor, item); })
+               && qvf::test::pumpUntil ([&]
+                                        { return qvf::test::clickScreenAt (editor.getScreenPosition() + item)
+                                                 && qvf::test::pumpUntil (chosen, 2 * menuIgnoresReleasesFor); },
+                                        slowMachineTimeoutMs);
+    }
+
     std::unique_ptr<juce::ChildProcess> windowManager;
 };
-
-/** Where on the editor the read-back image shows a pop-up menu's highlighted row under the point:
-    the accent ground a little left of it. */
-bool highlightsRowAt (juce::Component& editor, juce::Point<int> point)
-{
-    qvf::test::moveScreenPointerTo (editor.getScreenPosition() + point);
-    qvf::test::pumpMessages (10);
-    return isSelectionGround (pixelAt (qvf::test::readScreenArea (editor.getScreenBounds()), point.x - 15, point.y));
-}
 
 TEST_F (EditorUnderWindowManager, aNameTypedAfterAPresetMenuChoiceReachesTheSaveDialog)
 {
@@ -1105,59 +1163,17 @@ TEST_F (EditorUnderWindowManager, namesTypedAfterAContextMenuChoiceReachTheRenam
     const auto preset = saveFirstPreset (*editor);
     ASSERT_TRUE (preset.existsAsFile());
 
-    // "Manage..." from the preset menu shows the library with the preset's row selected.
-    ASSERT_TRUE (clickEditorAt (*editor, nameItemCentre));
-    const juce::Point<int> manageItem { 48 + 20, 46 + 10 };
-    ASSERT_TRUE (qvf::test::pumpUntil ([&]
-                                       { return highlightsRowAt (*editor, manageItem); }));
-    ASSERT_TRUE (qvf::test::pressKey (XK_Return));
-    const juce::Point<int> presetRow { managerListLeft + 40, managerContentTop + 8 };
-    ASSERT_TRUE (qvf::test::pumpUntil ([&]
-                                       { return coloursMatch (pixelAt (readBack (*editor), managerListLeft + 8, presetRow.y), brightText, 2); }))
-        << "the manager shows the saved preset's row";
+    ASSERT_TRUE (openTheManager (*editor)) << "the manager shows the saved preset's row";
+    const auto presetRow = managerRow (0);
 
-    // The context menu opens at the pointer with its top-left corner there, rows 16 high: "Rename"
-    // first, "New Folder" second. The pointer stays put until the menu shows, which would
-    // otherwise open where the pointer went; the item is then clicked, as a person does. The click
-    // gives the menu's own window the system's focus, which the editor's window gets back only
-    // after the dialog shows, and the name is typed as soon as the field shows. A menu ignores a
-    // release in its first quarter second (the release of the click that opened it), as a
-    // person's click never comes that soon: a click that came too soon leaves the menu showing,
-    // and the item is clicked again until the menu goes or the dialog's field shows.
-    const auto chooseFromContextMenu = [&] (int itemIndex)
-    {
-        const auto item = presetRow + juce::Point<int> (25, 9 + 16 * itemIndex);
-        const auto before = pixelAt (readBack (*editor), item.x, item.y);
-
-        if (! qvf::test::clickScreenAt (editor->getScreenPosition() + presetRow, true)
-            || ! qvf::test::pumpUntil ([&]
-                                       { return pixelAt (readBack (*editor), item.x, item.y) != before; }))
-        {
-            ADD_FAILURE() << "the context menu does not show";
-            return false;
-        }
-
-        constexpr int menuIgnoresReleasesFor = 250;
-        const auto chosen = [&]
-        { return showsNameField (readBack (*editor)) || ! highlightsRowAt (*editor, item); };
-
-        return qvf::test::moveScreenPointerTo (editor->getScreenPosition() + item)
-               && qvf::test::pumpUntil ([&]
-                                        { return highlightsRowAt (*editor, item); })
-               && qvf::test::pumpUntil ([&]
-                                        { return qvf::test::clickScreenAt (editor->getScreenPosition() + item)
-                                                 && qvf::test::pumpUntil (chosen, 2 * menuIgnoresReleasesFor); },
-                                        slowMachineTimeoutMs);
-    };
-
-    ASSERT_TRUE (chooseFromContextMenu (0)) << "Rename";
+    ASSERT_TRUE (chooseFromContextMenu (*editor, presetRow, 0)) << "Rename";
     ASSERT_TRUE (typeIntoTheNameDialog (*editor, "Cold Pad"));
     const auto renamed = preset.getSiblingFile (juce::String ("Cold Pad.") + PanowranglerAudioProcessor::presetExtension);
     EXPECT_TRUE (qvf::test::pumpUntil ([&]
                                        { return renamed.existsAsFile() && ! preset.exists(); }))
         << "the typed name renamed the preset";
 
-    ASSERT_TRUE (chooseFromContextMenu (1)) << "New Folder";
+    ASSERT_TRUE (chooseFromContextMenu (*editor, presetRow, 1)) << "New Folder";
     ASSERT_TRUE (typeIntoTheNameDialog (*editor, "Pads"));
     EXPECT_TRUE (qvf::test::pumpUntil ([&]
                                        { return home.userPresetsFolder().getChildFile ("Pads").isDirectory(); }))
@@ -1570,6 +1586,230 @@ TEST_F (EditorUnderWindowManager, shiftEscapeLeavesTheDesignerFromThePropertiesW
     EXPECT_NE (pixelAt (after, pointer.x, pointer.y), juce::Colours::white) << "the knob turns";
     EXPECT_TRUE (coloursMatch (pixelAt (after, cap.x, cap.y), pixelAt (plain, cap.x, cap.y), 3)) << "the knob stays in place";
     EXPECT_TRUE (showsNoOverlays (after, plain));
+}
+
+/** Presses on a point of the editor and drags the pointer 40 up from it before letting go, as a
+    person turns a knob. */
+bool dragUpFrom (juce::Component& editor, juce::Point<int> point)
+{
+    const auto start = editor.getScreenPosition() + point;
+
+    if (! qvf::test::moveScreenPointerTo (start) || ! qvf::test::setMouseButtonDown (true))
+        return false;
+
+    for (int rise = 4; rise <= 40; rise += 4)
+    {
+        qvf::test::moveScreenPointerTo (start.translated (0, -rise));
+        qvf::test::pumpMessages (10);
+    }
+
+    return qvf::test::setMouseButtonDown (false);
+}
+
+// A notice holds the mouse as it holds the keys. At the widest size it is 400 square in the
+// middle, clear of the top bar and of the knobs below it: while it shows, the main-menu item, the
+// save item and the WIDTH knob answer nothing; its Ok closes it, and then each answers again.
+TEST_F (EditorUnderWindowManager, aNoticeHoldsTheMouseAroundItAtTheWidestSize)
+{
+    const auto placed = openManaged();
+    auto* editor = placed.editor;
+    ASSERT_NE (editor, nullptr);
+    ASSERT_NE (editor->getPeer(), nullptr);
+    const auto window = (unsigned long) (juce::pointer_sized_uint) editor->getPeer()->getNativeHandle();
+
+    ASSERT_TRUE (qvf::test::requestWindowSize (window, 427, 782));
+    ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                       {
+        qvf::test::pumpMessages (10);
+        return editor->getWidth() == 427 && qvf::test::windowGeometry (window) == editor->getScreenBounds()
+               && showsLayoutScaled (readBack (*editor), 427); },
+                                       slowMachineTimeoutMs))
+        << "the editor never took the widest size";
+
+    // The top bar's items and the WIDTH knob's lower half, from their places at the design size.
+    const auto scaled = [&] (juce::Point<int> p)
+    { return (p.toFloat() * ((float) editor->getWidth() / 285.0f)).roundToInt(); };
+    const auto menuItem = scaled ({ 1 + 23, 23 });
+    const auto saveItem = scaled (saveItemCentre);
+    const auto widthKnob = scaled ({ 97 + 45, knobTop + 70 });
+    const auto buttonsAbove = juce::roundToInt ((float) bottomBarTop * (float) editor->getWidth() / 285.0f);
+    const auto dialogButton = [&]
+    { return findDialogButton (readBack (*editor), buttonsAbove); };
+    ASSERT_FALSE (dialogButton().has_value()) << "nothing in the layout looks like a dialog button";
+
+    // The name dialog's field, 20 high, ends 5 above its buttons (whose middle is found 5 below
+    // their top); it starts with the current name selected.
+    const auto selectedInFieldAbove = [&] (juce::Point<int> button)
+    {
+        const auto shown = readBack (*editor);
+        int selected = 0;
+
+        for (int y = button.y - 27; y < button.y - 13; ++y)
+            for (int x = 0; x < shown.getWidth(); ++x)
+                selected += isSelectionGround (pixelAt (shown, x, y)) ? 1 : 0;
+
+        return selected;
+    };
+
+    std::optional<juce::Point<int>> nameButton;
+    ASSERT_TRUE (clickEditorAt (*editor, saveItem));
+    ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return (nameButton = dialogButton()).has_value() && selectedInFieldAbove (*nameButton) > 20; }))
+        << "the name dialog shows its field with the name selected";
+    ASSERT_TRUE (qvf::test::typeText ("   "));
+    ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return selectedInFieldAbove (*nameButton) == 0; }));
+    ASSERT_TRUE (qvf::test::pressKey (XK_Return));
+
+    std::optional<juce::Point<int>> okButton;
+    ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return (okButton = dialogButton()).has_value() && okButton != nameButton; },
+                                       slowMachineTimeoutMs))
+        << "the notice shows";
+    ASSERT_LT (okButton->y + 30, widthKnob.y) << "the knob lies clear of the notice";
+
+    auto& widthParameter = *placed.instance->getParameters()[0];
+    const auto widthBefore = widthParameter.getValue();
+    const auto belowMenuItem = scaled ({ 1 + 23, 46 + 10 });
+    const auto beforeMenu = pixelAt (readBack (*editor), belowMenuItem.x, belowMenuItem.y);
+
+    // The menu item last: a menu it opened would take the next click for itself.
+    ASSERT_TRUE (dragUpFrom (*editor, widthKnob));
+    ASSERT_TRUE (clickEditorAt (*editor, saveItem));
+    ASSERT_TRUE (clickEditorAt (*editor, menuItem));
+
+    // Ok, clicked after all of them, closes the notice; nothing they might have opened is left.
+    ASSERT_TRUE (clickEditorAt (*editor, *okButton));
+    const auto closed = qvf::test::pumpUntil ([&]
+                                              { return ! dialogButton().has_value(); },
+                                              slowMachineTimeoutMs);
+    const auto afterwards = readBack (*editor);
+    EXPECT_TRUE (closed) << "the notice or a dialog opened under it stays";
+    EXPECT_EQ (pixelAt (afterwards, belowMenuItem.x, belowMenuItem.y), beforeMenu) << "the main menu opened";
+    EXPECT_EQ (widthParameter.getValue(), widthBefore) << "the knob turned";
+    EXPECT_TRUE (showsLayoutScaled (afterwards, 427));
+
+    if (! closed)
+    {
+        qvf::test::pressKey (XK_Escape);
+        qvf::test::pressKey (XK_Escape);
+    }
+
+    // Now each answers: the knob turns, the save item asks for a name, the menu item opens the menu.
+    ASSERT_TRUE (dragUpFrom (*editor, widthKnob));
+    EXPECT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return widthParameter.getValue() != widthBefore; }))
+        << "the knob does not turn";
+
+    ASSERT_TRUE (clickEditorAt (*editor, saveItem));
+    EXPECT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return dialogButton().has_value(); }))
+        << "the save item asks for no name";
+    ASSERT_TRUE (qvf::test::pressKey (XK_Escape));
+    ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return ! dialogButton().has_value(); }));
+
+    ASSERT_TRUE (clickEditorAt (*editor, menuItem));
+    EXPECT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return pixelAt (readBack (*editor), belowMenuItem.x, belowMenuItem.y) != beforeMenu; }))
+        << "the main menu does not open";
+
+    // Escape closes the menu once its window holds the keys, which comes a little after it shows.
+    EXPECT_TRUE (qvf::test::pumpUntil ([&]
+                                       {
+        qvf::test::pressKey (XK_Escape);
+        qvf::test::pumpMessages (20);
+        return pixelAt (readBack (*editor), belowMenuItem.x, belowMenuItem.y) == beforeMenu; }))
+        << "the main menu stays";
+    EXPECT_EQ (home.userPresetsFolder().getNumberOfChildFiles (juce::File::findFiles), 0) << "nothing saved under spaces";
+}
+
+// A notice that follows a choice from the manager's context menu (a rename to a name of spaces only)
+// holds the keys and the mouse as any notice does, though the menu's window held the system's
+// focus last: the manager's close button, clear of the notice, answers no click; Return or Escape
+// closes the notice, and the next Return reaches no button (the manager's close button would close
+// it), so the next rename from the context menu takes the name typed.
+TEST_F (EditorUnderWindowManager, aNoticeAfterAContextMenuChoiceHoldsTheKeysAndTheMouseAndGivesTheFocusBack)
+{
+    auto* editor = openManaged().editor;
+    ASSERT_NE (editor, nullptr);
+    const auto preset = saveFirstPreset (*editor);
+    ASSERT_TRUE (preset.existsAsFile());
+    ASSERT_TRUE (openTheManager (*editor));
+
+    // Nor does a Return just after the manager opened, before the user moved the focus anywhere:
+    // the rename that follows finds the manager still open.
+    ASSERT_TRUE (qvf::test::pressKey (XK_Return));
+
+    // Rename, spaces, Return: the notice; its Ok button once it shows.
+    const auto raiseNotice = [&]() -> std::optional<juce::Point<int>>
+    {
+        if (! chooseFromContextMenu (*editor, managerRow (0), 0)
+            || ! qvf::test::pumpUntil ([&]
+                                       {
+                const auto shown = readBack (*editor);
+                return showsNameField (shown) && countInField (shown, isSelectionGround) > 20; })
+            || ! qvf::test::typeText ("   ")
+            || ! qvf::test::pumpUntil ([&]
+                                       { return countInField (readBack (*editor), isSelectionGround) == 0; })
+            || ! qvf::test::pressKey (XK_Return))
+            return std::nullopt;
+
+        std::optional<juce::Point<int>> okButton;
+        qvf::test::pumpUntil ([&]
+                              {
+            const auto shown = readBack (*editor);
+            return ! showsNameField (shown) && (okButton = findDialogButton (shown)).has_value(); },
+                              slowMachineTimeoutMs);
+        return okButton;
+    };
+
+    const auto noticeCloses = [&]
+    {
+        return qvf::test::pumpUntil ([&]
+                                     { return ! findDialogButton (readBack (*editor)).has_value(); },
+                                     slowMachineTimeoutMs);
+    };
+
+    // The close button at the left of the manager's title bar lies above the notice. Ok is
+    // clicked after it: the window manager may hold a click back for a moment while a key goes
+    // straight through, so a key would not tell which came first.
+    const juce::Point<int> closeManager { managerTitleBar.getX() + managerTitleBar.getHeight() / 2, managerTitleBar.getCentreY() };
+    auto okButton = raiseNotice();
+    ASSERT_TRUE (okButton.has_value()) << "the notice shows";
+    ASSERT_TRUE (clickEditorAt (*editor, closeManager));
+    ASSERT_TRUE (clickEditorAt (*editor, *okButton));
+    EXPECT_TRUE (noticeCloses()) << "Ok leaves the notice showing";
+
+    const unsigned long closingKeys[] = { XK_Return, XK_Escape };
+
+    for (const auto closingKey : closingKeys)
+    {
+        SCOPED_TRACE ("closed with key " + juce::String ((int) closingKey));
+        okButton = raiseNotice();
+        ASSERT_TRUE (okButton.has_value()) << "the notice shows after a rename chosen in the manager still open";
+        ASSERT_TRUE (qvf::test::pressKey (closingKey));
+        EXPECT_TRUE (noticeCloses());
+
+        if (findDialogButton (readBack (*editor)).has_value())
+        {
+            clickEditorAt (*editor, *okButton);
+            noticeCloses();
+        }
+
+        ASSERT_TRUE (qvf::test::pressKey (XK_Return));
+    }
+
+    EXPECT_TRUE (preset.existsAsFile()) << "nothing renamed to spaces";
+
+    // The Return after the last notice reached nothing: the manager still shows the preset, and
+    // its context menu renames it to the name typed.
+    ASSERT_TRUE (chooseFromContextMenu (*editor, managerRow (0), 0)) << "Rename";
+    ASSERT_TRUE (typeIntoTheNameDialog (*editor, "Cold Pad"));
+    const auto renamed = preset.getSiblingFile (juce::String ("Cold Pad.") + PanowranglerAudioProcessor::presetExtension);
+    EXPECT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return renamed.existsAsFile() && ! preset.exists(); }))
+        << "the typed name renamed the preset";
 }
 
 // Hosts ask for sizes past the top; their wrapper fits the window around the exact height at 427

@@ -47,7 +47,40 @@ void GenericDialog::setText (const juce::AttributedString& newText)
     setVisible (true);
     setAlwaysOnTop (true);
     toFront (false);
+    placeBackdrop();
     focusField();
+}
+
+void GenericDialog::placeBackdrop()
+{
+    auto* parent = getParentComponent();
+
+    if (parent == nullptr)
+    {
+        if (auto* previous = backdrop.getParentComponent())
+            previous->removeChildComponent (&backdrop);
+
+        return;
+    }
+
+    if (backdrop.getParentComponent() != parent)
+        parent->addChildComponent (backdrop);
+
+    backdrop.setBounds (parent->getLocalBounds());
+    backdrop.setVisible (isVisible());
+    backdrop.toBehind (this);
+}
+
+void GenericDialog::parentHierarchyChanged()
+{
+    FocusKeepingComponent::parentHierarchyChanged();
+    placeBackdrop();
+}
+
+void GenericDialog::visibilityChanged()
+{
+    FocusKeepingComponent::visibilityChanged();
+    placeBackdrop();
 }
 
 bool GenericDialog::focusFieldIfShowing()
@@ -265,6 +298,7 @@ bool GenericDialog::attachToEditor (juce::Component* start)
     setVisible (true);
     editor->addAndMakeVisible (*this);
     toFront (false);
+    placeBackdrop();
     fillParent = true;
     parentSizeChanged();
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "qvf_plugin/xci/dialogs/DialogBackdrop.h"
 #include "qvf_plugin/xci/dialogs/FocusKeepingComponent.h"
 #include "qvf_plugin/xci/dialogs/GenericDialogText.h"
 #include "qvf_plugin/xci/resources/SharedUiResources.h"
@@ -24,7 +25,9 @@ namespace qvf
 
     While it shows, the dialog keeps the keyboard focus of its window (see FocusKeepingComponent):
     on its extra component when it has one, else on itself. Keys that reach the dialog end there,
-    except its buttons' shortcuts and Tab, so nothing behind a dialog hears a key.
+    except its buttons' shortcuts and Tab, so nothing behind a dialog hears a key. Nothing behind
+    it answers the mouse either: while it shows, a clear backdrop (DialogBackdrop) covers the whole
+    of its parent directly behind it, whatever the dialog's own size.
 
     Nothing here runs a modal loop. The owner creates the dialog, fills it (addButton, setText),
     places it (add it to the nearest juce::AudioProcessorEditor, set fillParent and call
@@ -99,6 +102,10 @@ public:
         way, always on top. */
     void parentSizeChanged() override;
     void buttonClicked (juce::Button* button) override;
+    /** The backdrop follows the dialog into and out of its parent. */
+    void parentHierarchyChanged() override;
+    /** The backdrop shows and hides with the dialog. */
+    void visibilityChanged() override;
 
     // Set by the dialog's owner.
     int margin = defaultMargin;
@@ -115,6 +122,9 @@ private:
     /** Places the buttons in rows no wider than maxRowWidth, right-aligned, and sizes the row
         component around them. */
     void layoutButtons (int maxRowWidth);
+    /** Puts the backdrop over the whole of the dialog's parent, directly behind the dialog and
+        shown as the dialog is; takes it out of a parent the dialog has left. */
+    void placeBackdrop();
 
     juce::DropShadower shadower;
     juce::SharedResourcePointer<SharedUiResources> sharedResources;
@@ -122,6 +132,7 @@ private:
     juce::Component buttonRow;
     juce::OwnedArray<juce::TextButton> buttons;
     juce::Array<juce::Component*> items;
+    DialogBackdrop backdrop;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GenericDialog)
 };

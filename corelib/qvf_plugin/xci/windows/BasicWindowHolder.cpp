@@ -29,6 +29,10 @@ BasicWindowHolder::CloseButton::CloseButton()
     : juce::Button ("Close Button")
 {
     setButtonText ("X");
+    // A title bar's button answers the mouse only: holding the keys, it would close the window on
+    // the next Return, which the user meant for something else.
+    setWantsKeyboardFocus (false);
+    setMouseClickGrabsKeyboardFocus (false);
 }
 
 void BasicWindowHolder::CloseButton::paintButton (juce::Graphics& g, bool highlighted, bool)

@@ -17,7 +17,7 @@ class BasicWindowHolder : public juce::Component,
                           public juce::Button::Listener
 {
 public:
-    /** The close button: an icon-font cross on a light square. */
+    /** The close button: an icon-font cross on a light square. It never takes the keyboard focus. */
     class CloseButton : public juce::Button
     {
     public:
@@ -41,7 +41,8 @@ public:
     juce::Component* getContent() const noexcept { return content; }
 
     /** Animated: see the class comment. Showing always brings the holder to the front and gives
-        it the keyboard focus, also when it is visible already. */
+        it the keyboard focus (the first control of its content that takes it, never the close
+        button), also when it is visible already. */
     void setVisible (bool shouldBeVisible) override;
 
     void paint (juce::Graphics& g) override;

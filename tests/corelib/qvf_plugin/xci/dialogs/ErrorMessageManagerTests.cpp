@@ -129,6 +129,95 @@ TEST_F (ErrorMessageManagerTest, theDialogIsTheEditorLess20CappedAt400AndCentred
     EXPECT_EQ (dialog->getButton (0)->getButtonText(), "Ok");
 }
 
+namespace
+{
+/** The points of the editor where something other than the notice would take the pointer: the
+    editor itself, its widget tree or its resize corner. Tried every 7 units and along all four
+    edges. */
+juce::Array<juce::Point<int>> pointsAnsweredBehind (TestEditor& editor)
+{
+    juce::Array<juce::Point<int>> found;
+    auto& widgets = editor.getHoldingComponent();
+    const int w = editor.getWidth(), h = editor.getHeight();
+
+    const auto tryPoint = [&] (int x, int y)
+    {
+        auto* hit = editor.getComponentAt (x, y);
+
+        if (hit == nullptr || hit == &editor || hit == &widgets || widgets.isParentOf (hit) || hit == editor.getResizeCorner())
+            found.add ({ x, y });
+    };
+
+    for (int y = 0; y < h; y += 7)
+        for (int x = 0; x < w; x += 7)
+            tryPoint (x, y);
+
+    for (int x = 0; x < w; ++x)
+        for (const int y : { 0, h - 1 })
+            tryPoint (x, y);
+
+    for (int y = 0; y < h; ++y)
+        for (const int x : { 0, w - 1 })
+            tryPoint (x, y);
+
+    return found;
+}
+
+juce::Point<int> editorSizeForWidth (int width)
+{
+    return { width, juce::roundToInt (width * (double) TestEditor::designHeight / TestEditor::designWidth) };
+}
+} // namespace
+
+// The notice is at most 400 square over an editor up to 427 by 782, and starts below the top bar
+// at the design size: what lies around it answers nothing while it shows, whatever the size it
+// came at or the size the editor takes meanwhile.
+TEST_F (ErrorMessageManagerTest, whileANoticeShowsNothingElseInTheEditorTakesThePointerAtAnySize)
+{
+    editor().setVisible (true);
+
+    // The test definition's box, at (40, 300, 100, 60) in the design size.
+    const auto boxCentre = [&]
+    { return (juce::Point<float> (90.0f, 330.0f) * ((float) editor().getWidth() / TestEditor::designWidth)).roundToInt(); };
+
+    for (const int width : { 213, 285, 340, 427 })
+    {
+        SCOPED_TRACE ("shown at " + juce::String (width));
+        const auto size = editorSizeForWidth (width);
+        editor().setSize (size.x, size.y);
+        ASSERT_EQ (editor().getWidth(), width);
+
+        post ("Shown at " + juce::String (width));
+        manager().timerCallback();
+        auto* dialog = manager().getDialog();
+        ASSERT_TRUE (dialog != nullptr && dialog->isVisible());
+
+        const auto behind = pointsAnsweredBehind (editor());
+        EXPECT_TRUE (behind.isEmpty()) << behind.size() << " points, the first " << behind.getFirst().toString();
+
+        juce::StringArray leaky;
+
+        for (int other = 213; other <= 427; other += 2)
+        {
+            const auto otherSize = editorSizeForWidth (other);
+            editor().setSize (otherSize.x, otherSize.y);
+
+            if (const auto behindResized = pointsAnsweredBehind (editor()); ! behindResized.isEmpty())
+                leaky.add (juce::String (other) + " (" + behindResized.getFirst().toString() + ")");
+        }
+
+        EXPECT_TRUE (leaky.isEmpty()) << "resized to widths " << leaky.joinIntoString (", ");
+
+        editor().setSize (size.x, size.y);
+        dialog->getButton (0)->triggerClick();
+        ASSERT_TRUE (pumpUntil ([&]
+                                { return ! dialog->isVisible(); }));
+        EXPECT_NE (dynamic_cast<TestBoxWidget*> (editor().getComponentAt (boxCentre())), nullptr)
+            << "the closed notice holds nothing back";
+        manager().timerCallback();
+    }
+}
+
 TEST_F (ErrorMessageManagerTest, aBufferEntryPreemptsANoticeWhichComesBackOnceTheBufferIsEmpty)
 {
     post ("Notice**first");

@@ -344,3 +344,108 @@ TEST (GenericDialogFocus, aDialogDeletedWhileItHoldsTheFocusGivesItBack)
     EXPECT_TRUE (before.hasKeyboardFocus (false));
 }
 } // namespace GenericDialogTests
+
+namespace GenericDialogTests
+{
+namespace
+{
+/** The window's peer handles the pointer as the system delivers it: a press and release at the
+    point, a drag upwards from it, or a wheel turn over it. */
+struct PointerOnWindow
+{
+    explicit PointerOnWindow (juce::Component& windowToUse) : window (windowToUse) {}
+
+    void send (juce::Point<float> position, juce::ModifierKeys buttons)
+    {
+        if (auto* peer = window.getPeer())
+            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, buttons,
+                                    juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                    time += 500);
+    }
+
+    void click (juce::Point<float> position)
+    {
+        send (position, {});
+        send (position, juce::ModifierKeys::leftButtonModifier);
+        send (position, {});
+    }
+
+    void dragUp (juce::Point<float> position)
+    {
+        send (position, {});
+
+        for (float rise = 0.0f; rise <= 40.0f; rise += 10.0f)
+            send (position.translated (0.0f, -rise), juce::ModifierKeys::leftButtonModifier);
+
+        send (position.translated (0.0f, -40.0f), {});
+    }
+
+    void turnWheel (juce::Point<float> position)
+    {
+        send (position, {});
+
+        if (auto* peer = window.getPeer())
+            peer->handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, position, time += 500,
+                                    { 0.0f, 0.5f, false, false, false });
+    }
+
+    juce::Component& window;
+    juce::int64 time = juce::Time::currentTimeMillis();
+};
+} // namespace
+
+// Around the dialog, whatever its size, the pointer reaches nothing: not the top bar item in the
+// window's corner, which lies partly clear of a dialog that fills the window less 10 each way, nor
+// a knob beside a smaller dialog, dragged or turned with the wheel. Once the dialog closes, both
+// answer again.
+TEST (GenericDialogPointer, nothingAroundAShowingDialogAnswersThePointerAndEverythingDoesOnceItCloses)
+{
+    const struct
+    {
+        const char* kind;
+        std::function<void (GenericDialog&)> size;
+    } dialogSizes[] = {
+        { "filling the window less 20", [] (GenericDialog&) {} },
+        { "200 square in the middle", [] (GenericDialog& dialog)
+          { dialog.centreWithSize (200, 200); } },
+    };
+
+    for (const auto windowSize : { juce::Point<int> (213, 391), juce::Point<int> (285, 522), juce::Point<int> (427, 782) })
+        for (const auto& dialogSize : dialogSizes)
+        {
+            SCOPED_TRACE (juce::String (dialogSize.kind) + " at " + windowSize.toString());
+            DialogInWindow w;
+            w.window.setSize (windowSize.x, windowSize.y);
+
+            juce::Slider knob (juce::Slider::RotaryVerticalDrag, juce::Slider::NoTextBox);
+            knob.setRange (0.0, 1.0);
+            knob.setValue (0.5);
+            w.window.addAndMakeVisible (knob);
+            knob.setBounds (windowSize.x - 90, windowSize.y - 90, 90, 90);
+
+            const juce::Point<float> corner { 4.0f, 4.0f };
+            const auto knobEdge = knob.getBounds().toFloat().getBottomRight() - juce::Point<float> (5.0f, 5.0f);
+            PointerOnWindow pointer (w.window);
+
+            w.dialog.setText (someText());
+            dialogSize.size (w.dialog);
+            ASSERT_TRUE (w.dialog.isShowing());
+            ASSERT_FALSE (w.dialog.getBounds().toFloat().contains (corner));
+            ASSERT_FALSE (w.dialog.getBounds().toFloat().contains (knobEdge));
+
+            pointer.click (corner);
+            pointer.dragUp (knobEdge);
+            pointer.turnWheel (knobEdge);
+            pumpMessages (5);
+            EXPECT_EQ (w.topBarClicks, 0);
+            EXPECT_EQ (knob.getValue(), 0.5);
+            EXPECT_TRUE (w.field()->hasKeyboardFocus (false)) << "a click beside the dialog leaves the keys in it";
+
+            w.dialog.buttonClicked (w.dialog.getButton (1));
+            pointer.click (corner);
+            EXPECT_EQ (w.topBarClicks, 1);
+            pointer.turnWheel (knobEdge);
+            EXPECT_NE (knob.getValue(), 0.5);
+        }
+}
+} // namespace GenericDialogTests

@@ -92,6 +92,55 @@ TEST (BasicWindowHolder, showingFadesInAndBringsToFrontEveryTimeAndTheCloseButto
     EXPECT_FALSE (h.holder.isVisible()) << "hiding a hidden holder only hides it";
 }
 
+// Showing the window gives it the keys, but never to its close button, which would then answer the
+// next Return (or a click on it would leave it answering Return) and close the window unasked.
+TEST (BasicWindowHolder, theCloseButtonNeverHoldsTheKeysSoReturnLeavesTheWindowOpen)
+{
+    HolderOnParent h (285, 522);
+    juce::TextEditor field;
+    h.content.addAndMakeVisible (field);
+    field.setBounds (0, 0, 100, 20);
+    h.parent.setWantsKeyboardFocus (true);
+    h.parent.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    h.parent.setVisible (true);
+    ASSERT_TRUE (pumpUntil ([&]
+                            {
+        h.parent.grabKeyboardFocus();
+        return h.parent.hasKeyboardFocus (false); }))
+        << "the window never took the keyboard";
+
+    const struct
+    {
+        const char* way;
+        std::function<void()> after;
+    } ways[] = {
+        { "shown", [] {} },
+        { "its button asked for the keys, as a click asks", [&]
+          { h.holder.getCloseButton().grabKeyboardFocus(); } },
+    };
+
+    for (const auto& way : ways)
+    {
+        SCOPED_TRACE (way.way);
+        h.holder.setVisible (true);
+        way.after();
+        EXPECT_FALSE (h.holder.getCloseButton().hasKeyboardFocus (false));
+
+        if (auto* peer = h.parent.getPeer())
+            peer->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
+
+        // A button's click arrives as a message: one posted after it comes after it.
+        bool delivered = false;
+        juce::MessageManager::callAsync ([&]
+                                         { delivered = true; });
+        ASSERT_TRUE (pumpUntil ([&]
+                                { return delivered; }));
+        EXPECT_TRUE (h.holder.isVisible());
+    }
+
+    h.parent.removeFromDesktop();
+}
+
 TEST (BasicWindowHolder, paintsABackdropAFramedPanelAndABrightTitleBar)
 {
     const PinnedColourScheme scheme;
