@@ -209,9 +209,11 @@ TEST_F (ErrorMessageManagerTest, whileANoticeShowsNothingElseInTheEditorTakesThe
         EXPECT_TRUE (leaky.isEmpty()) << "resized to widths " << leaky.joinIntoString (", ");
 
         editor().setSize (size.x, size.y);
+        // Ok may delete the box: watch it through a pointer that learns of that.
+        const juce::Component::SafePointer<GenericDialog> shown (dialog);
         dialog->getButton (0)->triggerClick();
         ASSERT_TRUE (pumpUntil ([&]
-                                { return ! dialog->isVisible(); }));
+                                { return shown == nullptr || ! shown->isVisible(); }));
         EXPECT_NE (dynamic_cast<TestBoxWidget*> (editor().getComponentAt (boxCentre())), nullptr)
             << "the closed notice holds nothing back";
         manager().timerCallback();
