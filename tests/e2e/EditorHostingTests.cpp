@@ -1542,8 +1542,22 @@ TEST_F (EditorUnderWindowManager, shiftEscapeLeavesTheDesignerFromThePropertiesW
             ASSERT_TRUE (qvf::test::pressKey (XK_Escape, true));
         else if (round.closing == Closing::closeButton)
         {
-            // The button sits at the right end of the window's 15 high title bar.
-            const auto area = qvf::test::windowGeometry (properties);
+            // The button sits at the right end of the window's 15 high title bar. The window
+            // manager may still be placing the new window: click once it stays where it is and
+            // its title bar has been drawn there.
+            juce::Rectangle<int> area;
+            juce::Image titleBar;
+            ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                               {
+                qvf::test::pumpMessages (20);
+                const auto placedNow = qvf::test::windowGeometry (properties);
+                const auto drawnNow = qvf::test::readScreenArea (placedNow.withHeight (15));
+                const bool steady = ! placedNow.isEmpty() && placedNow == area && titleBar.isValid() && sameImage (drawnNow, titleBar);
+                area = placedNow;
+                titleBar = drawnNow;
+                return steady; },
+                                               slowMachineTimeoutMs))
+                << "the Properties window settles";
             ASSERT_TRUE (qvf::test::clickScreenAt ({ area.getRight() - 10, area.getY() + 7 }));
         }
         else
