@@ -42,6 +42,7 @@ namespace
 using qvf::test::coloursMatch;
 using qvf::test::HostedPlugin;
 using qvf::test::pixelAt;
+using qvf::test::sameImage;
 
 class EditorHosting : public ::testing::Test
 {
@@ -195,6 +196,15 @@ protected:
             qvf::test::pumpMessages (10);
             return condition (rise); },
                                      slowMachineTimeoutMs);
+    }
+
+    /** Presses on a point of the editor, drags the pointer 40 up from it and lets go, as a person
+        turns a knob. */
+    static bool dragUpAndLetGo (juce::Component& editor, juce::Point<int> point)
+    {
+        const bool dragged = dragUpwardsUntil (editor.getScreenPosition() + point, 40, [] (int rise)
+                                               { return rise == 40; });
+        return qvf::test::setMouseButtonDown (false) && dragged;
     }
 
     /** Long enough for a machine busy with other builds; a passing test never waits for it. */
@@ -1448,19 +1458,6 @@ bool showsNoOverlays (const juce::Image& shown, const juce::Image& plain)
     return std::abs (overlayLift (shown, plain)) < 0.005f;
 }
 
-bool sameImage (const juce::Image& a, const juce::Image& b)
-{
-    if (a.getBounds() != b.getBounds())
-        return false;
-
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                return false;
-
-    return true;
-}
-
 /** The window read back once it has stopped changing (what was drawn has reached the server). */
 juce::Image settledImage (juce::Component& editor)
 {
@@ -1602,24 +1599,6 @@ TEST_F (EditorUnderWindowManager, shiftEscapeLeavesTheDesignerFromThePropertiesW
     EXPECT_TRUE (showsNoOverlays (after, plain));
 }
 
-/** Presses on a point of the editor and drags the pointer 40 up from it before letting go, as a
-    person turns a knob. */
-bool dragUpFrom (juce::Component& editor, juce::Point<int> point)
-{
-    const auto start = editor.getScreenPosition() + point;
-
-    if (! qvf::test::moveScreenPointerTo (start) || ! qvf::test::setMouseButtonDown (true))
-        return false;
-
-    for (int rise = 4; rise <= 40; rise += 4)
-    {
-        qvf::test::moveScreenPointerTo (start.translated (0, -rise));
-        qvf::test::pumpMessages (10);
-    }
-
-    return qvf::test::setMouseButtonDown (false);
-}
-
 // A notice holds the mouse as it holds the keys. At the widest size it is 400 square in the
 // middle, clear of the top bar and of the knobs below it: while it shows, the main-menu item, the
 // save item and the WIDTH knob answer nothing; its Ok closes it, and then each answers again.
@@ -1688,7 +1667,7 @@ TEST_F (EditorUnderWindowManager, aNoticeHoldsTheMouseAroundItAtTheWidestSize)
     const auto beforeMenu = pixelAt (readBack (*editor), belowMenuItem.x, belowMenuItem.y);
 
     // The menu item last: a menu it opened would take the next click for itself.
-    ASSERT_TRUE (dragUpFrom (*editor, widthKnob));
+    ASSERT_TRUE (dragUpAndLetGo (*editor, widthKnob));
     ASSERT_TRUE (clickEditorAt (*editor, saveItem));
     ASSERT_TRUE (clickEditorAt (*editor, menuItem));
 
@@ -1710,7 +1689,7 @@ TEST_F (EditorUnderWindowManager, aNoticeHoldsTheMouseAroundItAtTheWidestSize)
     }
 
     // Now each answers: the knob turns, the save item asks for a name, the menu item opens the menu.
-    ASSERT_TRUE (dragUpFrom (*editor, widthKnob));
+    ASSERT_TRUE (dragUpAndLetGo (*editor, widthKnob));
     EXPECT_TRUE (qvf::test::pumpUntil ([&]
                                        { return widthParameter.getValue() != widthBefore; }))
         << "the knob does not turn";

@@ -15,4 +15,7 @@ juce::Colour pixelAt (const juce::Image& image, int x, int y);
 /** True when every channel of two colours differs by at most the given amount (anti-aliased
     edges and gradients land a step or two off the exact figure). */
 bool coloursMatch (juce::Colour actual, juce::Colour expected, int tolerance = 2);
+
+/** True when two images have the same size and every pixel alike, exactly. */
+bool sameImage (const juce::Image& a, const juce::Image& b);
 } // namespace qvf::test

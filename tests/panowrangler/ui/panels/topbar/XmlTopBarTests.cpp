@@ -20,6 +20,7 @@ namespace
 using qvf::test::coloursMatch;
 using qvf::test::pixelAt;
 using qvf::test::renderComponent;
+using qvf::test::sameImage;
 using qvf::test::takePendingErrors;
 namespace MenuAccess = qvf::test::PopupMenuAccess;
 
@@ -143,16 +144,6 @@ TEST_F (ProductTopBarTest, theNameShowsInCapitalsAndFollowsLoadSaveAndEdits)
         g.setFont (fonts->regularFont (TbItem::textHeight));
         g.drawText (text, name.getTextArea(), juce::Justification::centred, true);
         return image;
-    };
-
-    auto sameImage = [] (const juce::Image& a, const juce::Image& b)
-    {
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                    return false;
-
-        return true;
     };
 
     const auto shown = renderComponent (name);
