@@ -1145,9 +1145,13 @@ TEST_F (EditorUnderWindowManager, aNameTypedAfterAPresetMenuChoiceReachesTheSave
                                        { return highlightsRowAt (*editor, userRoot); }))
         << "the preset menu shows the user presets";
     const auto savedPreset = userRoot + juce::Point<int> (110, 0);
-    ASSERT_TRUE (qvf::test::pressKey (XK_Right));
+    // A key pressed while the new menu window is still being mapped can be lost: press again until
+    // the sub-menu shows (a second Right on its first item does nothing).
+    const auto subMenuShown = [&]
+    { return isSelectionGround (pixelAt (readBack (*editor), savedPreset.x - 15, savedPreset.y)); };
     ASSERT_TRUE (qvf::test::pumpUntil ([&]
-                                       { return isSelectionGround (pixelAt (readBack (*editor), savedPreset.x - 15, savedPreset.y)); }))
+                                       { return qvf::test::pressKey (XK_Right) && qvf::test::pumpUntil (subMenuShown, 1000); },
+                                       slowMachineTimeoutMs))
         << "the sub-menu shows the saved preset";
     ASSERT_TRUE (qvf::test::pressKey (XK_Return));
     ASSERT_TRUE (qvf::test::pumpUntil ([&]
