@@ -1,12 +1,14 @@
 #pragma once
 
+#include "qvf_dsp/ZeroedPageBuffer.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 /** One channel of delay storage: a cleared ring of a power-of-two length, so positions wrap with a
     mask. The engine holds it as PanoWrangler::DelayLine.
 
     Constructed (allocating) on the message thread; afterwards it neither allocates nor locks. The
-    storage comes from the allocator already cleared, so its pages cost nothing until written. */
+    storage is fresh pages from the system, so it costs nothing until written. */
 class PanoWranglerDelayLine
 {
 public:
@@ -18,10 +20,10 @@ public:
     /** The length minus 1: a position masked with it stays in the ring. */
     int getMask() const noexcept { return mask; }
 
-    const float* getSamples() const noexcept { return storage.getReadPointer (0); }
+    const float* getSamples() const noexcept { return storage.getSamples(); }
 
 private:
-    juce::AudioBuffer<float> storage;
+    qvf::ZeroedPageBuffer storage;
     int mask;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PanoWranglerDelayLine)

@@ -2,7 +2,12 @@
 #include "panowrangler/dsp/PanoWranglerDelayLine.h"
 #include "panowrangler/dsp/PanoWranglerStereoDelay.h"
 
+#include "support/HeapAndPages.h"
+
 #include <gtest/gtest.h>
+
+using qvf::test::countResidentPages;
+using qvf::test::dirtyTheHeapFor;
 
 namespace
 {
@@ -10,15 +15,6 @@ bool allZero (const float* samples, int length)
 {
     return std::all_of (samples, samples + length, [] (float s)
                         { return s == 0.0f; });
-}
-
-/** Leaves freed memory full of samples where storage of this length will likely be allocated
-    next: storage must come out cleared even where the allocator reuses memory. */
-void dirtyTheHeapFor (int length)
-{
-    const auto size = length + 64;
-    juce::HeapBlock<float> previous ((size_t) size);
-    juce::FloatVectorOperations::fill (previous, 0.5f, size);
 }
 } // namespace
 
@@ -33,6 +29,19 @@ TEST (PanoWranglerDelayLineTest, aLineIsClearedStorageOfItsLengthWithAWrappingMa
         EXPECT_EQ (line.getLength(), length);
         EXPECT_EQ (line.getMask(), length - 1);
         EXPECT_TRUE (allZero (line.getSamples(), length)) << length;
+    }
+}
+
+TEST (PanoWranglerDelayLineTest, anInstanceBuiltAfterAnotherWasReleasedTakesNoMemoryForStorageNothingWrote)
+{
+    // Where the heap holds what a released instance left, storage cleared from it would be in
+    // memory, page by page, before the constructor returns.
+    for (const auto length : { 16384, 32768 })
+    {
+        dirtyTheHeapFor (length);
+        const PanoWranglerDelayLine line { length };
+
+        EXPECT_EQ (countResidentPages (line.getSamples(), (size_t) length * sizeof (float)), 0) << length;
     }
 }
 
