@@ -43,13 +43,7 @@ double millisecondsSince (Clock::time_point start)
     time; nullptr, with the reason on stderr, when that fails. */
 std::unique_ptr<juce::AudioPluginInstance> load (const juce::File& bundle)
 {
-    juce::String error;
-    auto instance = qvf::test::HostedBundle::load (bundle, sampleRate, blockSize, error);
-
-    if (instance == nullptr)
-        std::cerr << error << "\n";
-
-    return instance;
+    return qvf::test::HostedBundle::load (bundle, sampleRate, blockSize, std::cerr);
 }
 
 /** Message thread: a later instance of a plug-in the host has scanned, as a host opening a

@@ -78,13 +78,7 @@ struct HostedPlugins
     on stderr, when that fails. */
 std::unique_ptr<juce::AudioPluginInstance> load (const juce::File& bundle)
 {
-    juce::String error;
-    auto instance = qvf::test::HostedBundle::load (bundle, sampleRate, 512, error);
-
-    if (instance == nullptr)
-        std::cerr << error << "\n";
-
-    return instance;
+    return qvf::test::HostedBundle::load (bundle, sampleRate, 512, std::cerr);
 }
 
 /** Any thread but the message thread: runs the function there and waits for it. */

@@ -8,7 +8,9 @@ namespace qvf
     Such pages read as zero and cost neither clearing nor a page of memory until something writes
     them. Storage from the heap does not: where the allocator hands out memory it has had back, it
     clears it there and then, touching every page (an instance built after another one was
-    released pays for all of its delay memory inside its constructor).
+    released pays for all of its delay memory inside its constructor). The first write to each
+    page is paid on the writing thread instead: storage the audio thread will write is better
+    written once before the first block.
 
     Built and destroyed on the message thread (it maps and unmaps memory); reading and writing the
     samples take no lock and allocate nothing. */

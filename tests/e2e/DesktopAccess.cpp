@@ -276,6 +276,7 @@ unsigned long findWindowTitled (const juce::String& title)
     XCloseDisplay (display);
     return (unsigned long) found;
 }
+
 bool isWindowManagerRunning()
 {
     auto* display = XOpenDisplay (nullptr);

@@ -26,6 +26,7 @@ bool coloursMatch (juce::Colour actual, juce::Colour expected, int tolerance)
     return near (actual.getRed(), expected.getRed()) && near (actual.getGreen(), expected.getGreen())
            && near (actual.getBlue(), expected.getBlue()) && near (actual.getAlpha(), expected.getAlpha());
 }
+
 bool sameImage (const juce::Image& a, const juce::Image& b)
 {
     if (a.getBounds() != b.getBounds())

@@ -1,5 +1,7 @@
 #include "HostedBundle.h"
 
+#include <ostream>
+
 namespace qvf::test
 {
 juce::OwnedArray<juce::PluginDescription> HostedBundle::scan (const juce::File& bundle)
@@ -35,6 +37,18 @@ std::unique_ptr<juce::AudioPluginInstance> HostedBundle::load (const juce::File&
 
     if (instance == nullptr)
         error = "cannot instantiate " + bundle.getFullPathName() + ": " + reason;
+
+    return instance;
+}
+
+std::unique_ptr<juce::AudioPluginInstance> HostedBundle::load (const juce::File& bundle, double sampleRate,
+                                                               int blockSize, std::ostream& failures)
+{
+    juce::String error;
+    auto instance = load (bundle, sampleRate, blockSize, error);
+
+    if (instance == nullptr)
+        failures << error << "\n";
 
     return instance;
 }

@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <iosfwd>
 #include <memory>
 
 namespace qvf::test
@@ -26,5 +27,9 @@ public:
         made. */
     static std::unique_ptr<juce::AudioPluginInstance> load (const juce::File& bundle, double sampleRate,
                                                             int blockSize, juce::String& error);
+
+    /** load, writing the reason for a failure, as one line, to the stream (a benchmark's stderr). */
+    static std::unique_ptr<juce::AudioPluginInstance> load (const juce::File& bundle, double sampleRate,
+                                                            int blockSize, std::ostream& failures);
 };
 } // namespace qvf::test

@@ -67,6 +67,7 @@ bool AudioStream::pushBlock (const juce::AudioBuffer<float>& block) noexcept
 
     if (numSamples > 0)
         lastBlockLength.store (numSamples, std::memory_order_relaxed);
+
     const auto pieceLength = getMaxSamplesPerRecord (block.getNumChannels());
     auto start = 0;
 
