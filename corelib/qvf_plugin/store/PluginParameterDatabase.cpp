@@ -15,6 +15,52 @@ namespace qvf
 {
 namespace
 {
+/** The number a stored text holds when, blanks around it aside, it is all one decimal number
+    ("-1.5", "2.", ".5e3"); NaN for anything else ("", "0x10", "2.5abc", "nan", "1.5 dB"), so that
+    no prefix of a text is taken for the whole. A decimal too large for a double reads infinite. */
+double readDecimalNumber (const juce::String& stored)
+{
+    const auto text = stored.trim();
+    auto p = text.getCharPointer();
+
+    const auto skipDigits = [&p]
+    {
+        int count = 0;
+
+        for (; p.isDigit(); ++p)
+            ++count;
+
+        return count;
+    };
+
+    if (*p == '+' || *p == '-')
+        ++p;
+
+    int digits = skipDigits();
+
+    if (*p == '.')
+    {
+        ++p;
+        digits += skipDigits();
+    }
+
+    if (digits > 0 && (*p == 'e' || *p == 'E'))
+    {
+        ++p;
+
+        if (*p == '+' || *p == '-')
+            ++p;
+
+        if (skipDigits() == 0)
+            digits = 0;
+    }
+
+    if (digits == 0 || ! p.isEmpty())
+        return std::numeric_limits<double>::quiet_NaN();
+
+    return text.getDoubleValue();
+}
+
 // Names that reach the store, the definition tree and presets.
 const auto& parameterInfoType = StoreIds::parameterInfo;
 const auto& infoProperty = StoreIds::info;
@@ -382,7 +428,7 @@ void PluginParameterDatabase::ensureDefinedParameterNodes (juce::ValueTree& stor
 
 std::optional<float> PluginParameterDatabase::readPlainValue (const juce::var& stored)
 {
-    const auto number = static_cast<double> (stored);
+    const auto number = stored.isString() ? readDecimalNumber (stored.toString()) : static_cast<double> (stored);
 
     if (! std::isfinite (number))
         return std::nullopt;

@@ -121,8 +121,9 @@ public:
     static juce::String getValuePath (int index);
 
     /** How a stored value (a number, or the text of one from a preset or a host's state) becomes a
-        parameter's plain value. Nothing when it is not a finite number ("nan", "NaN dB", "inf",
-        "-1e999"): such a value is never used. A finite number beyond single precision goes to the
+        parameter's plain value. Nothing when it is not a finite decimal number, blanks around it
+        aside ("nan", "NaN dB", "inf", "-1e999", "1e400", "", "0x10", "2.5abc"): such a value is
+        never used. A finite number beyond single precision goes to the
         largest float of its sign; a missing value reads 0. Any thread. */
     static std::optional<float> readPlainValue (const juce::var& stored);
 

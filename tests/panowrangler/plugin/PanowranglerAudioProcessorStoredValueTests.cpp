@@ -17,7 +17,8 @@ JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
 
 namespace
 {
-const char* const nonFiniteTexts[] = { "nan", "NaN dB", "inf", "-1e999" };
+// Not finite, or not a decimal number: no prefix of the text counts.
+const char* const nonFiniteTexts[] = { "nan", "NaN dB", "inf", "-1e999", "1e400", "", "0x10", "2.5abc" };
 
 /** A state or preset whose width holds the text and whose rotation holds 0.5. */
 juce::String stateWithWidth (const juce::String& width, const juce::String& extra = {})

@@ -318,7 +318,9 @@ TEST (PluginParameterDatabase, missingDefinitionIsLoggedAndGetsAPlaceholder)
 // text, as XML gives them, and as a number.
 namespace
 {
-const juce::var nonFiniteValues[] = { "nan", "NaN dB", "inf", "-inf", "-1e999", "1e999", std::numeric_limits<double>::quiet_NaN() };
+// Not finite, or no decimal number at all: no prefix of a text counts as the number.
+const juce::var nonFiniteValues[] = { "nan", "NaN dB", "inf", "-inf", "-1e999", "1e999", "1e400", std::numeric_limits<double>::quiet_NaN(),
+                                      "", " ", "0x10", "2.5abc", "1.5 dB", "e5", "1e", ".", "-", "1..2", "1,5" };
 } // namespace
 
 TEST_F (DatabaseTest, aStoredValueThatIsNotAFiniteNumberIsIgnoredAndTheParameterKeepsItsValue)
@@ -381,6 +383,10 @@ TEST (PluginParameterDatabaseValues, storedValuesReadAsFiniteSinglePrecisionNumb
 
     const Case cases[] = {
         { "1.5", 1.5f },
+        { " -2.5e1\t\n", -25.0f }, // blanks around the number aside
+        { "+.5", 0.5f },
+        { "3.", 3.0f },
+        { "1E2", 100.0f },
         { 2, 2.0f },
         { {}, 0.0f }, // missing
         { "1e300", std::numeric_limits<float>::max() },
