@@ -13,7 +13,6 @@ namespace
 {
 constexpr float titleExtraHeight = 10.0f;
 constexpr float bodyExtraHeight = 5.0f;
-constexpr float sourceFontHeight = 11.0f;
 } // namespace
 
 ErrorMessageManager::ErrorMessageManager (juce::Component& parentToUse, MessageRouterProxy& router)
@@ -124,13 +123,6 @@ juce::AttributedString ErrorMessageManager::makeDialogText (const ErrorEntry& en
     text.setWordWrap (juce::AttributedString::byWord);
     text.append (title + "\n\n", LookAndFeelQV::getDefaultFont (titleExtraHeight).boldened(), schemeTextBright);
     text.append (body + "\n", LookAndFeelQV::getDefaultFont (bodyExtraHeight), schemeText);
-
-    if (entry.line.isNotEmpty())
-    {
-        const auto fileName = entry.sourcePath.replaceCharacter ('\\', '/').fromLastOccurrenceOf ("/", false, false);
-        text.append ("\n\n" + fileName + " " + entry.line, juce::Font (sourceFontHeight), schemeText);
-    }
-
     return text;
 }
 

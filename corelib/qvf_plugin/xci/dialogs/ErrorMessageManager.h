@@ -44,8 +44,8 @@ public:
     const ErrorEntry& getShownEntry() const noexcept { return shown; }
     MessageBasedErrorQueue& getMessageQueue() noexcept { return errors; }
 
-    /** The dialog text of an entry: title (bold), body, and the source file and line when the
-        entry has a line. */
+    /** The dialog text of an entry: title (bold) and body. It speaks to the user: the source file
+        and line that reported the entry go to the error log and the report, never here. */
     static juce::AttributedString makeDialogText (const ErrorEntry& entry);
 
     /** The report text sent for an entry. */

@@ -100,7 +100,7 @@ TEST (ErrorMessageManagerText, aTitleIsWhatComesBeforeTheFirstDoubleStar)
     }
 }
 
-TEST_F (ErrorMessageManagerTest, aLoggedSeriousErrorShowsItsTitleBodyAndSourceFileAndLine)
+TEST_F (ErrorMessageManagerTest, aLoggedErrorShowsItsTitleAndBodyButNeverItsSourceFileAndLine)
 {
     logMessage (LogLevel::serious, "123", "C:\\work\\src/Widget.cpp", "It broke: %s", "badly");
     manager().timerCallback();
@@ -108,11 +108,15 @@ TEST_F (ErrorMessageManagerTest, aLoggedSeriousErrorShowsItsTitleBodyAndSourceFi
     auto* dialog = manager().getDialog();
     ASSERT_NE (dialog, nullptr);
     const auto& text = dialog->getTextComponent().getText();
-    ASSERT_EQ (text.getNumAttributes(), 3);
+    ASSERT_EQ (text.getNumAttributes(), 2);
     EXPECT_EQ (runText (text, 0), "SERIOUS ERROR\n\n");
     EXPECT_TRUE (runText (text, 1).startsWith ("It broke: badly"));
-    EXPECT_EQ (runText (text, 2), "\n\nWidget.cpp 123");
-    EXPECT_EQ (text.getAttribute (2).font.getHeight(), 11.0f);
+
+    for (const auto* location : { "Widget.cpp", "123", "src" })
+        EXPECT_FALSE (text.getText().contains (location)) << text.getText();
+
+    // The maker still learns where it was reported: the report carries it.
+    EXPECT_TRUE (ErrorMessageManager::makeReportText (manager().getShownEntry()).contains ("Widget.cpp/123"));
 }
 
 TEST_F (ErrorMessageManagerTest, theDialogIsTheEditorLess20CappedAt400AndCentred)
