@@ -212,12 +212,82 @@ bool startsHomePath (const Text& text, size_t position)
            && mayPrecedePath (text[position - 1]);
 }
 
+/** Where the first known extension between from and to ends, when a separator (or the end of
+    the text) follows it; npos when there is none. */
+size_t findKnownExtensionEnd (const Text& text, size_t from, size_t to, const Vocabulary& vocabulary)
+{
+    for (auto dot = from; dot < to; ++dot)
+    {
+        if (text[dot] != '.')
+            continue;
+
+        auto extensionEnd = dot + 1;
+
+        while (extensionEnd < text.size() && juce::CharacterFunctions::isLetterOrDigit (text[extensionEnd]))
+            ++extensionEnd;
+
+        if ((extensionEnd == text.size() || isSeparator (text[extensionEnd]))
+            && vocabulary.isKnownExtension (fromText (text, dot + 1, extensionEnd)))
+            return extensionEnd;
+    }
+
+    return Text::npos;
+}
+
+bool isLineBreak (juce::juce_wchar c)
+{
+    return c == '\n' || c == '\r';
+}
+
+/** The folder a path's text names on this machine ("~" standing for the home folder). */
+juce::File folderOnDisk (const juce::String& pathText)
+{
+    const auto path = pathText.startsWith ("~/") ? juce::File::getSpecialLocation (juce::File::userHomeDirectory).getFullPathName() + pathText.substring (1)
+                                                 : pathText;
+    return juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
+}
+
+/** What the disk says of a last name that reaches a line break at limit: where the name of an
+    entry in its folder that holds a line break ends, when the text goes on with that whole name;
+    limit when the folder holds an entry of just the name before the break; npos when the disk
+    does not tell (no such folder, or neither entry). */
+size_t findNameOnDisk (const Text& text, size_t start, size_t lastNameStart, size_t limit)
+{
+    const auto folder = folderOnDisk (fromText (text, start, lastNameStart));
+
+    if (! folder.isDirectory())
+        return Text::npos;
+
+    const auto nameBefore = text.substr (lastNameStart + 1, limit - lastNameStart - 1);
+    auto longestEnd = Text::npos;
+    bool nameBeforeExists = false;
+
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
+    {
+        const auto name = toText (entry.getFile().getFileName());
+
+        if (name.size() > nameBefore.size() && text.compare (lastNameStart + 1, name.size(), name) == 0)
+            longestEnd = std::max (longestEnd == Text::npos ? limit : longestEnd, lastNameStart + 1 + name.size());
+        else if (name == nameBefore)
+            nameBeforeExists = true;
+    }
+
+    if (longestEnd != Text::npos)
+        return longestEnd;
+
+    return nameBeforeExists ? limit : Text::npos;
+}
+
 /** Where the path starting at start ends. A path of the system's own folders ends at the first
     separator. Any other may hold blanks, quotes, dots and whatever else a name can: it runs on
     through every "/" of its line (up to where another home path begins), and ends after the
     first known extension followed by a separator in its last name, or else at the end of its
-    line. A doubt costs readability, never a name. */
-size_t findPathEnd (const Text& text, size_t start, bool systemPath, const Vocabulary& vocabulary)
+    line. A name may even hold a line break: where the line ends inside a last name, the disk
+    says whether an entry of that folder goes on past the break; where it cannot tell and the
+    path lies in a private folder, every name in which was chosen by the user, the path runs on
+    over the following lines to the next known extension, or to the end of the text. A doubt
+    costs readability, never a name. */
+size_t findPathEnd (const Text& text, size_t start, bool systemPath, const Vocabulary& vocabulary, const std::vector<Text>& privateFolders)
 {
     auto end = start + 1;
 
@@ -229,37 +299,54 @@ size_t findPathEnd (const Text& text, size_t start, bool systemPath, const Vocab
         return end;
     }
 
-    auto limit = end;
-
-    while (limit < text.size() && text[limit] != '\n' && text[limit] != '\r' && ! startsHomePath (text, limit))
-        ++limit;
-
-    auto lastNameStart = start;
-
-    for (auto i = start; i < limit; ++i)
-        if (text[i] == '/')
-            lastNameStart = i;
-
-    for (end = lastNameStart + 1; end < limit; ++end)
+    for (auto from = start;;)
     {
-        if (text[end] != '.')
-            continue;
+        auto limit = from + 1;
 
-        auto extensionEnd = end + 1;
+        while (limit < text.size() && ! isLineBreak (text[limit]) && ! startsHomePath (text, limit))
+            ++limit;
 
-        while (extensionEnd < text.size() && juce::CharacterFunctions::isLetterOrDigit (text[extensionEnd]))
-            ++extensionEnd;
+        auto lastNameStart = start;
 
-        if ((extensionEnd == text.size() || isSeparator (text[extensionEnd]))
-            && vocabulary.isKnownExtension (fromText (text, end + 1, extensionEnd)))
+        for (auto i = start; i < limit; ++i)
+            if (text[i] == '/')
+                lastNameStart = i;
+
+        if (const auto extensionEnd = findKnownExtensionEnd (text, std::max (from, lastNameStart + 1), limit, vocabulary); extensionEnd != Text::npos)
             return extensionEnd;
+
+        if (limit < text.size() && isLineBreak (text[limit]) && limit > lastNameStart + 1)
+        {
+            const auto onDisk = findNameOnDisk (text, start, lastNameStart, limit);
+
+            // The whole name is known: the path goes on after it when a "/" follows.
+            if (onDisk != Text::npos && onDisk > limit)
+            {
+                if (onDisk < text.size() && text[onDisk] == '/')
+                {
+                    from = onDisk;
+                    continue;
+                }
+
+                return onDisk;
+            }
+
+            const bool chosenByUser = std::any_of (privateFolders.begin(), privateFolders.end(), [&] (const Text& folder)
+                                                   { return startsWithAt (text, start, folder) && lastNameStart >= start + folder.size(); });
+
+            if (onDisk == Text::npos && chosenByUser)
+            {
+                const auto extensionEnd = findKnownExtensionEnd (text, limit, text.size(), vocabulary);
+                return extensionEnd != Text::npos ? extensionEnd : text.size();
+            }
+        }
+
+        // Blanks, quotes and brackets before what follows belong to the text, not to the name.
+        while (limit > lastNameStart + 1 && isSeparator (text[limit - 1]))
+            --limit;
+
+        return limit;
     }
-
-    // Blanks, quotes and brackets before what follows belong to the text, not to the name.
-    while (limit > lastNameStart + 1 && isSeparator (text[limit - 1]))
-        --limit;
-
-    return limit;
 }
 
 juce::String anonymisePath (const juce::String& path, const Vocabulary& vocabulary)
@@ -306,7 +393,7 @@ juce::String ReportAnonymiser::anonymise (const juce::String& original)
         const bool systemPath = ((text[i] == '/' && isSystemFolder (fromText (text, i + 1, firstNameEnd)))
                                  || startsWithAt (text, i, sourceFolder))
                                 && ! startsWithAnyAt (text, i, privateFolders);
-        const auto end = findPathEnd (text, i, systemPath, vocabulary);
+        const auto end = findPathEnd (text, i, systemPath, vocabulary, privateFolders);
         const auto path = fromText (text, i, end);
 
         out << fromText (text, copied, i) << (systemPath ? path : anonymisePath (path, vocabulary));

@@ -14,8 +14,11 @@ namespace qvf
     of the files they handle, and paths of the system's own folders (/usr, /lib, /opt, ...),
     which tell which libraries were loaded, unless they lie in a folder registered as private.
     A name may hold blanks, quotes, dots and known extensions, so a path runs through every "/"
-    of its line, and its last name up to the end of the line unless a known extension ends it: a
-    doubt costs readability, never a name.
+    of its line, and its last name up to the end of the line unless a known extension ends it. A
+    name may even hold a line break: where a line ends inside a name, the folder on disk tells
+    whether one of its entries goes on over the break, and a path in a private folder whose end
+    the disk cannot tell runs on to the next known extension, or to the end of the text. A doubt
+    costs readability, never a name.
 
     Any thread; the registered names are guarded by a lock.
 */

@@ -77,6 +77,64 @@ TEST_F (ReportAnonymiserTest, theHomeFolderAndEveryNameAUserChoseAreReplaced)
     }
 }
 
+TEST_F (ReportAnonymiserTest, aNameHoldingALineBreakIsHiddenWholeWhetherOrNotItIsOnDisk)
+{
+    // A library folder, private as the preset target registers it.
+    const auto library = home.getHome().getChildFile (".local/share/TestMaker/Library/Presets/main");
+    ASSERT_TRUE (library.createDirectory());
+    ReportAnonymiser::addPrivateFolder (library.getFullPathName());
+    const juce::String libraryText ("~/.local/share/TestMaker/Library/Presets/main/");
+
+    struct Case
+    {
+        const char* name;       // below the library; "/" separates a folder from its file
+        const char* anonymised; // what stands for it when it is on disk
+    };
+
+    const Case cases[] = {
+        { "Alpha\nBravo.preset", "<name>.preset" },
+        { "Alpha\r\nBravo.preset", "<name>.preset" },
+        { "Alpha\rBravo.preset", "<name>.preset" },
+        { "Alpha\n  Bravo.preset", "<name>.preset" }, // an indented continuation
+        { "Alpha\nBravo\nCharlie.preset", "<name>.preset" },
+        { "Alpha\nBravo/Charlie.preset", "<name>/<name>.preset" },
+        { "Alpha\nBravo/Charlie\nDelta.preset", "<name>/<name>.preset" },
+        { "Alpha\nBravo", "<name>" }, // a folder: no extension ends it
+        { "Alpha\n", "<name>" },
+        { "Alpha\tBravo.preset", "<name>.preset" },
+    };
+
+    for (const bool onDisk : { true, false })
+    {
+        for (const auto& c : cases)
+        {
+            const auto name = juce::String::fromUTF8 (c.name);
+            SCOPED_TRACE ((onDisk ? "on disk: " : "not on disk: ") + name.replace ("\n", "\\n").replace ("\r", "\\r"));
+            const auto file = library.getChildFile (name);
+
+            if (onDisk)
+            {
+                ASSERT_TRUE (file.create().wasOk());
+            }
+
+            const auto text = "Could not load " + file.getFullPathName() + "\nThe rest loaded.\n";
+            const auto anonymous = ReportAnonymiser::anonymise (text);
+
+            for (const auto* secret : { "Alpha", "Bravo", "Charlie", "Delta" })
+                EXPECT_FALSE (anonymous.contains (secret)) << anonymous;
+
+            // On disk, the name's end is known: the text after it stays readable.
+            if (onDisk)
+            {
+                EXPECT_EQ (anonymous, "Could not load " + libraryText + c.anonymised + "\nThe rest loaded.\n");
+            }
+
+            library.deleteRecursively();
+            ASSERT_TRUE (library.createDirectory());
+        }
+    }
+}
+
 TEST_F (ReportAnonymiserTest, aHomeFolderWhoseEndRepeatsItsStartIsReplacedOncePerPlace)
 {
     for (const auto* homePath : { "/srv/srv", "/data/data/data" })
