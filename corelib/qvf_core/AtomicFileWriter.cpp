@@ -3,43 +3,103 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace qvf
 {
-juce::Result AtomicFileWriter::replace (const juce::File& target, const void* data, size_t numBytes)
+namespace
 {
-    const auto fail = [&target] (const juce::String& reason)
-    { return juce::Result::fail ("Could not write " + target.getFullPathName() + ": " + reason); };
+constexpr int temporaryNameAttempts = 16;
 
-    // Hidden, and named as the library's listings recognise its own leftovers after a crash.
-    const juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
+/** Creates a new temporary file beside the target, never opening one that is there already.
+    Returns the open descriptor, or -1 with errno set. */
+int createTemporaryFile (const juce::File& target, juce::File& temporary)
+{
+    juce::Random random;
 
+    for (int attempt = 0; attempt < temporaryNameAttempts; ++attempt)
     {
-        juce::FileOutputStream out (temporary.getFile());
+        const auto name = AtomicFileWriter::temporaryPrefix
+                          + juce::String::toHexString ((int) random.nextInt()).paddedLeft ('0', 8)
+                          + AtomicFileWriter::temporarySuffix;
+        temporary = target.getSiblingFile (name);
 
-        if (! out.openedOk())
-            return fail (out.getStatus().getErrorMessage());
+        const int descriptor = ::open (temporary.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
 
-        if (numBytes > 0)
-            out.write (data, numBytes);
-
-        out.flush(); // writes what the stream buffered, then fsync
-
-        if (out.getStatus().failed())
-            return fail (out.getStatus().getErrorMessage());
+        if (descriptor >= 0 || errno != EEXIST)
+            return descriptor;
     }
 
-    // A write that fell short leaves the status clean (the stream does not even report it when
-    // it was buffered): only the size tells.
-    const auto writtenBytes = temporary.getFile().getSize();
+    return -1;
+}
 
-    if (writtenBytes != (juce::int64) numBytes)
-        return fail ("only " + juce::String (writtenBytes) + " of " + juce::String ((juce::int64) numBytes)
-                     + " bytes fit on the disk");
+/** Writes every byte, or fails with errno set; a write that falls short (a full disk, a
+    file-size limit) is followed by one that says why. */
+bool writeAll (int descriptor, const char* bytes, size_t numBytes)
+{
+    while (numBytes > 0)
+    {
+        const auto written = ::write (descriptor, bytes, numBytes);
+
+        if (written < 0)
+        {
+            if (errno == EINTR)
+                continue;
+
+            return false;
+        }
+
+        if (written == 0)
+        {
+            errno = ENOSPC;
+            return false;
+        }
+
+        bytes += written;
+        numBytes -= (size_t) written;
+    }
+
+    return true;
+}
+} // namespace
+
+juce::Result AtomicFileWriter::replace (const juce::File& target, const void* data, size_t numBytes, int* errorNumber)
+{
+    juce::File temporary;
+
+    const auto fail = [&] (int error)
+    {
+        if (temporary != juce::File())
+            ::unlink (temporary.getFullPathName().toRawUTF8());
+
+        if (errorNumber != nullptr)
+            *errorNumber = error;
+
+        return juce::Result::fail ("Could not write " + target.getFullPathName() + ": " + juce::String::fromUTF8 (std::strerror (error)));
+    };
+
+    const int descriptor = createTemporaryFile (target, temporary);
+
+    if (descriptor < 0)
+    {
+        const int error = errno;
+        temporary = juce::File();
+        return fail (error);
+    }
+
+    const bool written = writeAll (descriptor, static_cast<const char*> (data), numBytes) && ::fsync (descriptor) == 0;
+    const int writeError = errno;
+
+    if (::close (descriptor) != 0 && written)
+        return fail (errno);
+
+    if (! written)
+        return fail (writeError);
 
     // rename(2) replaces the target in one step; juce::File::moveFileTo deletes it first.
-    if (std::rename (temporary.getFile().getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
-        return fail (std::strerror (errno));
+    if (std::rename (temporary.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
+        return fail (errno);
 
     return juce::Result::ok();
 }

@@ -201,6 +201,8 @@ juce::Result ConfigurationTarget::saveToFile (const LibraryFile::Ptr& file)
     if (getDataFromPlugin (data).isNotEmpty() || ! data.isValid())
         return juce::Result::fail (noData);
 
+    recreateMissingRoots();
+
     const auto presetFile = withPresetExtension (file);
     const auto presetName = presetFile->getName();
 
@@ -302,6 +304,19 @@ void ConfigurationTarget::addLibraryRoot (const juce::String& locationTemplate, 
     LibraryFile::Ptr root (new LibraryDiskFile (folder, displayName, library, true));
     const juce::ReferenceCountedObjectPtr<LibraryRootLocation> location (new LibraryRootLocation (root, flags));
     library->addRoot (root);
+
+    if ((flags & LibraryRootLocation::createWhenMissing) != 0 && folder != juce::File())
+        foldersMadeWhenMissing.add (folder);
+}
+
+void ConfigurationTarget::recreateMissingRoots()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    // A failure shows where the save fails: it names the folder that is not there.
+    for (const auto& folder : foldersMadeWhenMissing)
+        if (! folder.isDirectory())
+            folder.createDirectory();
 }
 
 void ConfigurationTarget::addListener (Listener* listener)

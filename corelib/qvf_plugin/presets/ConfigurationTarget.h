@@ -142,6 +142,11 @@ public:
         folder as the flags say, and adds it. Roots are walked in registration order. */
     void addLibraryRoot (const juce::String& locationTemplate, const juce::String& displayName, int flags);
 
+    /** Makes again, quietly, the folder of every root registered to be made when missing that
+        has gone since (deleted while the plug-in ran): a save finds its place as at start.
+        saveToFile calls it; so does whoever picks a root to save into. */
+    void recreateMissingRoots();
+
     void addListener (Listener* listener);
     void removeListener (Listener* listener);
 
@@ -183,6 +188,9 @@ private:
     juce::String name, typeTag, instanceTag;
     LibraryFile::Ptr currentFile;
     juce::String extension;
+    // The folders of the roots that are made when missing; paths, not nodes, which would hold
+    // the library alive.
+    juce::Array<juce::File> foldersMadeWhenMissing;
     ConfigurationTargetList& targetList;
     AutoMessageHandler<MessageRouter> messageHandler;
 

@@ -18,12 +18,17 @@ namespace
 // The texts callers show the user.
 constexpr const char* alreadyExists = LibraryDiskFile::alreadyExistsMessage;
 constexpr const char* fileNotFound = "File not found";
+constexpr const char* fileNotRegular = "This is not a regular file, so it cannot be a preset.";
 constexpr const char* fileTooLarge = "This file is too large to be a preset.";
 constexpr const char* fileUnreadable = "This file could not be read.";
 constexpr const char* fileNotText = "This file does not hold text.";
 constexpr const char* readOnlyFile = "Trying to overwrite a read-only file.";
 constexpr const char* folderInTheWay = "You cannot overwrite a folder with a file of the same name.";
 constexpr const char* couldNotSave = "Could not save.  Disk space?";
+constexpr const char* folderReadOnly = "Could not save: the folder is read-only.";
+constexpr const char* folderGone = "Could not save: the folder no longer exists.";
+constexpr const char* nameTooLong = "The name is too long: a file or folder name may hold at most 255 bytes "
+                                    "(fewer letters where they are not plain Latin ones).";
 constexpr const char* topLevelMove = "You cannot move this top level folder.";
 constexpr const char* noMovePermission = "You do not have permission to move this file.";
 constexpr const char* couldNotMove = "Could not move. Source location read-only?";
@@ -34,6 +39,9 @@ constexpr const char* trashFailed = "Move failed.";
 constexpr const char* outsideLibrary = "This place lies outside the preset library.";
 
 constexpr const char* temporaryMarker = "_temp";
+
+// The longest name of one file or folder, in bytes of UTF-8, on the file systems Linux uses.
+constexpr int longestName = NAME_MAX;
 
 LibraryDiskFile::WriteAccessCheck& writeAccessCheck()
 {
@@ -113,6 +121,30 @@ bool leadsBack (const juce::File& folder, const juce::Array<juce::File>& folders
             return true;
 
     return false;
+}
+
+/** Refuses, before anything is tried, a name longer than any file system takes. */
+juce::Result checkNameLength (const juce::File& place)
+{
+    return (int) place.getFileName().getNumBytesAsUTF8() > longestName ? juce::Result::fail (nameTooLong) : juce::Result::ok();
+}
+
+/** Why a write failed, from the system's error number. */
+juce::String describeFailedWrite (int error)
+{
+    switch (error)
+    {
+        case ENAMETOOLONG: return nameTooLong;
+        case EACCES:
+        case EPERM:
+        case EROFS: return folderReadOnly;
+        case ENOENT:
+        case ENOTDIR: return folderGone;
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG: return couldNotSave;
+        default: return "Could not save: " + juce::String::fromUTF8 (std::strerror (error));
+    }
 }
 
 /** rename(2): replaces an existing destination file in one step, and fails (changing nothing)
@@ -232,6 +264,9 @@ juce::Result LibraryDiskFile::create()
     if (exists())
         return juce::Result::fail (alreadyExists);
 
+    if (const auto length = checkNameLength (file); length.failed())
+        return length;
+
     return file.createDirectory();
 }
 
@@ -309,8 +344,8 @@ juce::Result LibraryDiskFile::read (juce::String& out) const
     switch (BoundedFileReader::read (file, data, options))
     {
         case BoundedFileReader::Outcome::read: break;
-        case BoundedFileReader::Outcome::missing:
-        case BoundedFileReader::Outcome::notRegular: return juce::Result::fail (fileNotFound);
+        case BoundedFileReader::Outcome::missing: return juce::Result::fail (fileNotFound);
+        case BoundedFileReader::Outcome::notRegular: return juce::Result::fail (fileNotRegular);
         case BoundedFileReader::Outcome::tooLarge: return juce::Result::fail (fileTooLarge);
         case BoundedFileReader::Outcome::notOwned:
         case BoundedFileReader::Outcome::unreadable: return juce::Result::fail (fileUnreadable);
@@ -338,11 +373,23 @@ juce::Result LibraryDiskFile::write (const juce::String& text)
     if (isFolder())
         return juce::Result::fail (folderInTheWay);
 
+    if (const auto length = checkNameLength (file); length.failed())
+        return length;
+
+    const auto folder = file.getParentDirectory();
+
+    if (! folder.isDirectory())
+        return juce::Result::fail (folderGone);
+
+    if (! canWrite (folder))
+        return juce::Result::fail (folderReadOnly);
+
     juce::MemoryOutputStream bytes;
     bytes.writeText (text, false, false, "\r\n");
+    int error = 0;
 
-    if (AtomicFileWriter::replace (file, bytes.getMemoryBlock()).failed())
-        return juce::Result::fail (couldNotSave);
+    if (AtomicFileWriter::replace (file, bytes.getMemoryBlock(), &error).failed())
+        return juce::Result::fail (describeFailedWrite (error));
 
     return juce::Result::ok();
 }
@@ -386,6 +433,9 @@ juce::Result LibraryDiskFile::moveTo (const Ptr& destination)
 
     if (diskDestination->file == file)
         return juce::Result::ok();
+
+    if (const auto length = checkNameLength (diskDestination->file); length.failed())
+        return length;
 
     if (! exists())
         return juce::Result::fail (couldNotMove);
@@ -439,8 +489,23 @@ bool LibraryDiskFile::isSameAs (const Ptr& other) const
     return disk != nullptr && refusal.isEmpty() && disk->refusal.isEmpty() && disk->file == file;
 }
 
+bool LibraryDiskFile::isControlCharacter (juce::juce_wchar c)
+{
+    // C0 and C1 controls, and the two Unicode separators that break a line as a line feed does.
+    return c < 0x20 || (c >= 0x7f && c < 0xa0) || c == 0x2028 || c == 0x2029;
+}
+
 juce::String LibraryDiskFile::checkName (const juce::String& name)
 {
+    bool hasControlCharacter = false;
+
+    for (auto p = name.getCharPointer(); ! p.isEmpty(); ++p)
+        hasControlCharacter = hasControlCharacter || isControlCharacter (*p);
+
+    // The name is not quoted back: a line break in it would break the message too.
+    if (hasControlCharacter)
+        return "This name cannot be used: a name may not contain a line break, a tab or any other control character.";
+
     bool usable = name.isNotEmpty()
                   && ! name.containsChar ('\\')
                   && ! name.startsWithChar ('/')

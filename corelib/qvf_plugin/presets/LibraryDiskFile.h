@@ -58,6 +58,9 @@ public:
     Ptr getChild (const juce::String& name) override;
 
     juce::Result read (juce::String& out) const override;
+
+    /** Every failure names its cause: a name longer than the file system takes (refused before
+        anything is tried), a read-only folder, a folder that has gone, a full disk. */
     juce::Result write (const juce::String& text) override;
     /** Replaces a file or an empty folder in the way; a folder that is not empty, or one of the
         other kind, stays, and the failure says which it was. */
@@ -73,8 +76,14 @@ public:
 
     const juce::File& getFile() const noexcept { return file; }
 
-    /** Empty when the name may be used inside a library; else the sentence that refuses it. */
+    /** Empty when the name may be used inside a library; else the sentence that refuses it. The
+        one check of every name the user gives: saving, renaming, a new folder and an import all
+        reach a name through getChild. A name holding a control character (a line break, a tab)
+        is refused: it would break every line of text it is written into. */
     static juce::String checkName (const juce::String& name);
+
+    /** A character that no name may hold (see checkName). */
+    static bool isControlCharacter (juce::juce_wchar c);
 
     /** True for the names of the hidden temporary files that write leaves behind when it is
         interrupted. */

@@ -3,6 +3,7 @@
 #include "qvf_core/LogMessage.h"
 #include "qvf_plugin/interthread/Msg.h"
 #include "qvf_plugin/presets/ConfigurationTargetList.h"
+#include "qvf_plugin/presets/LibraryDiskFile.h"
 #include "qvf_plugin/xci/context/PostErrorNotification.h"
 #include "qvf_plugin/xci/looks/ColourScheme.h"
 
@@ -101,16 +102,9 @@ void XciPresetSaver::nameDialogResult (int buttonIndex)
 
 bool XciPresetSaver::isAcceptableName (const juce::String& name)
 {
-    if (name.isEmpty() || name.startsWithChar ('/') || name.startsWithChar ('~') || name.containsChar ('\\'))
-        return false;
-
-    const auto parts = juce::StringArray::fromTokens (name, "/", {});
-
-    for (const auto& part : parts)
-        if (part.isEmpty() || part == "." || part == "..")
-            return false;
-
-    return parts[parts.size() - 1].containsOnly (allowedNameCharacters);
+    // The library's own check first: the same rules as for every other name it is given.
+    return LibraryDiskFile::checkName (name).isEmpty()
+           && name.fromLastOccurrenceOf ("/", false, false).containsOnly (allowedNameCharacters);
 }
 
 void XciPresetSaver::saveNow (const juce::String& name)
@@ -120,6 +114,9 @@ void XciPresetSaver::saveNow (const juce::String& name)
         finish();
         return;
     }
+
+    // A library folder deleted while the plug-in ran is made again, as at start.
+    target->recreateMissingRoots();
 
     LibraryFile::List roots;
     target->getLibrary()->getSubFolders (roots);

@@ -68,9 +68,8 @@ public:
     /** The name editor of a name dialog, or null. */
     static juce::TextEditor* getNameEditor (GenericDialog& dialog);
 
-    /** True for a name that may be saved: a preset name of allowed characters, optionally below
-        sub-folders. Refused: empty, a leading "/" or "~", a backslash, an empty, "." or ".."
-        part, a last part with other characters. */
+    /** True for a name that may be saved: one the library takes (LibraryDiskFile::checkName),
+        whose last part holds only allowed characters. */
     static bool isAcceptableName (const juce::String& name);
 
     bool isBusy() const noexcept { return busy; }

@@ -192,12 +192,21 @@ TEST_F (ConfigurationTargetTest, aFailedSaveChangesNothingAndKeepsTheOldFile)
         const char* message;
     };
 
+    const auto tooLong = juce::String::repeatedString ("a", 249); // 256 bytes with ".preset"
+
+    // Each failure names its cause.
     for (auto c : { Case { "Folder", "You cannot overwrite a folder with a file of the same name." },
                     Case { "Locked/Old", "Trying to overwrite a read-only file." },
+                    Case { "Locked/New", "Could not save: the folder is read-only." },
+                    Case { "Gone/New", "Could not save: the folder no longer exists." },
+                    Case { tooLong.toRawUTF8(), "The name is too long: a file or folder name may hold at most 255 bytes "
+                                                "(fewer letters where they are not plain Latin ones)." },
+                    Case { "Line\nBreak", "This name cannot be used: a name may not contain a line break, a tab or any other control character." },
+                    Case { "Carriage\rReturn", nullptr }, Case { "Tab\tStop", nullptr }, Case { "Line\n  Indented", nullptr },
                     Case { "../Kept", nullptr }, Case { "/tmp/Kept", nullptr } })
     {
-        SCOPED_TRACE (c.name);
-        const auto result = save (c.name);
+        SCOPED_TRACE (juce::String (c.name).replace ("\n", "\\n"));
+        const auto result = save (juce::String::fromUTF8 (c.name));
         ASSERT_TRUE (result.failed());
 
         if (c.message != nullptr)
@@ -215,6 +224,47 @@ TEST_F (ConfigurationTargetTest, aFailedSaveChangesNothingAndKeepsTheOldFile)
     EXPECT_EQ (bytesOf (getUserRootFolder().getChildFile ("Kept.preset")), keptBytes);
     EXPECT_EQ (bytesOf (getUserRootFolder().getChildFile ("Locked/Old.preset")), "old");
     target->removeListener (&listener);
+}
+
+TEST_F (ConfigurationTargetTest, everyNameTheFileSystemTakesIsSaved)
+{
+    const auto omegas = juce::String::repeatedString (juce::String::fromUTF8 ("\xce\xa9"), 124);
+
+    // File names of 230 to 255 bytes of UTF-8, ".preset" included; the last of two bytes a letter.
+    for (const auto& typed : { juce::String::repeatedString ("a", 223), juce::String::repeatedString ("b", 233),
+                               juce::String::repeatedString ("c", 238), juce::String::repeatedString ("d", 241),
+                               juce::String::repeatedString ("e", 248), omegas })
+    {
+        SCOPED_TRACE ((int) typed.getNumBytesAsUTF8());
+        const auto before = listTree (getUserRootFolder());
+        ASSERT_TRUE (save (typed).wasOk()) << save (typed).getErrorMessage();
+
+        const auto fileName = typed + ".preset";
+        EXPECT_TRUE (getUserRootFolder().getChildFile (fileName).existsAsFile());
+        EXPECT_EQ (target->getCurrentFile()->getFileName(), fileName);
+
+        // The one new file, and no temporary file left behind.
+        auto expected = before;
+        expected.add (fileName);
+        expected.sort (false);
+        auto now = listTree (getUserRootFolder());
+        now.sort (false);
+        EXPECT_EQ (now, expected);
+    }
+}
+
+TEST_F (ConfigurationTargetTest, aLibraryFolderDeletedWhileOpenIsMadeAgainOnTheNextSave)
+{
+    ASSERT_TRUE (save ("First").wasOk());
+    ASSERT_TRUE (getUserRootFolder().deleteRecursively());
+
+    ASSERT_TRUE (save ("Again").wasOk());
+    EXPECT_TRUE (getUserRootFolder().getChildFile ("Again.preset").existsAsFile());
+
+    // Only the library folder itself: a sub-folder that has gone is the user's to make.
+    ASSERT_TRUE (getUserRootFolder().deleteRecursively());
+    EXPECT_EQ (save ("Sub/Again").getErrorMessage(), "Could not save: the folder no longer exists.");
+    EXPECT_TRUE (getUserRootFolder().isDirectory());
 }
 
 TEST_F (ConfigurationTargetTest, loadingASavedPresetBringsItsStateBack)
@@ -266,7 +316,7 @@ TEST_F (ConfigurationTargetTest, aFailedLoadLeavesStateCurrentFileAndNameAsTheyW
                            Case { getUserRoot()->getChild ("Empty.preset"), nullptr }, Case { getUserRoot()->getChild ("Text.preset"), nullptr },
                            Case { getUserRoot()->getChild ("Broken.preset"), nullptr }, Case { getUserRoot()->getChild ("Config.preset"), nullptr },
                            Case { getUserRoot()->getChild ("Doctype.preset"), nullptr }, Case { getUserRoot()->getChild ("Binary.preset"), nullptr },
-                           Case { getUserRoot()->getChild ("../Kept.preset"), nullptr }, Case { getUserRoot(), "File not found" } })
+                           Case { getUserRoot()->getChild ("../Kept.preset"), nullptr }, Case { getUserRoot(), "This is not a regular file, so it cannot be a preset." } })
     {
         SCOPED_TRACE (c.file != nullptr ? c.file->getFileName() : juce::String ("null"));
         const auto result = target->loadFile (c.file);

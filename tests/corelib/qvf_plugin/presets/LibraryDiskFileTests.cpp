@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace qvf
@@ -202,7 +203,7 @@ TEST_F (LibraryDiskFileTest, aWriteThatFailsLeavesTheOldFileIntact)
         EXPECT_EQ (listTree (rootFolder), before);
     }
 
-    EXPECT_EQ (nodeFor ("Missing/x.preset")->write ("t").getErrorMessage(), couldNotSave);
+    EXPECT_EQ (nodeFor ("Missing/x.preset")->write ("t").getErrorMessage(), "Could not save: the folder no longer exists.");
     EXPECT_EQ (listTree (rootFolder), before);
 }
 
@@ -213,10 +214,12 @@ TEST_F (LibraryDiskFileTest, hostileNamesNeverReachOutsideTheRootAndLoseNothing)
     const auto sandboxBefore = listTree (home.getRoot());
     const bool tmpXExisted = juce::File ("/tmp/x").exists() || juce::File ("/tmp/x.preset").exists();
 
-    for (auto name : { "../x", "/tmp/x", "~/x", "a/../../x", "a\\b", "", "a//b", "a/", "./x", "a/..", ".", ".." })
+    for (auto name : { "../x", "/tmp/x", "~/x", "a/../../x", "a\\b", "", "a//b", "a/", "./x", "a/..", ".", "..",
+                       "Line\nBreak", "a/Line\nBreak", "Carriage\rReturn", "Tab\tStop", "Bell\x07", "Delete\x7f",
+                       "Line\xe2\x80\xa8Separator", "Next\xc2\x85Line" })
     {
         SCOPED_TRACE (name);
-        auto node = nodeFor (name);
+        auto node = nodeFor (juce::String::fromUTF8 (name));
         auto preset = node->withExtension ("preset");
 
         for (auto result : { node->write ("t"), preset->write ("t"), node->createFolder(), node->create(),
@@ -230,7 +233,7 @@ TEST_F (LibraryDiskFileTest, hostileNamesNeverReachOutsideTheRootAndLoseNothing)
         juce::String text;
         EXPECT_TRUE (node->read (text).failed());
         EXPECT_FALSE (node->exists());
-        EXPECT_FALSE (node->isSameAs (nodeFor (name)));
+        EXPECT_FALSE (node->isSameAs (nodeFor (juce::String::fromUTF8 (name))));
     }
 
     EXPECT_EQ (listTree (home.getRoot()), sandboxBefore);
@@ -429,6 +432,15 @@ TEST_F (LibraryDiskFileTest, readReturnsTheTextAndRefusesWhatIsNoText)
     text = "unchanged";
     EXPECT_TRUE (nodeFor ("binary.preset")->read (text).failed());
     EXPECT_EQ (nodeFor ("missing.preset")->read (text).getErrorMessage(), "File not found");
+    EXPECT_EQ (text, "unchanged");
+
+    // There, but no file to read: the message says so instead of calling it missing.
+    ASSERT_EQ (::mkfifo (rootFolder.getChildFile ("pipe.preset").getFullPathName().toRawUTF8(), 0600), 0);
+    ASSERT_TRUE (rootFolder.getChildFile ("folder.preset").createDirectory());
+
+    for (const auto* name : { "pipe.preset", "folder.preset" })
+        EXPECT_EQ (nodeFor (name)->read (text).getErrorMessage(), "This is not a regular file, so it cannot be a preset.") << name;
+
     EXPECT_EQ (text, "unchanged");
 }
 

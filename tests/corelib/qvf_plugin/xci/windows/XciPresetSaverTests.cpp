@@ -128,7 +128,8 @@ TEST_F (XciPresetSaverTest, cancelAndRefusedNamesWriteNothing)
     EXPECT_TRUE (notices.isEmpty());
 
     // The live name never went through the field's filter: a hostile one must be refused on Ok.
-    for (auto name : { "", "../../escaped", "/etc/evil", "~/evil", "a//b", "./a", "Pads/../../x", "a\\b", "Pads/", "bad.name" })
+    for (auto name : { "", "../../escaped", "/etc/evil", "~/evil", "a//b", "./a", "Pads/../../x", "a\\b", "Pads/", "bad.name",
+                       "Line\nBreak", "Pads\nWarm/Mine", "Pads\r/Mine", "Pads\tWarm/Mine" })
     {
         SCOPED_TRACE (name);
         notices.clear();
@@ -202,6 +203,19 @@ TEST_F (XciPresetSaverTest, spacesAroundATypedNameAreDroppedAndANameOfSpacesOnly
     EXPECT_EQ (listTree (getUserRootFolder()), (juce::StringArray { "Cold.preset", "Warm.preset" }));
     EXPECT_EQ (getUserRootFolder().getChildFile ("Warm.preset").loadFileAsString(), "old");
     EXPECT_EQ (shownName(), "Cold");
+}
+
+TEST_F (XciPresetSaverTest, aLibraryFolderDeletedWhileOpenIsMadeAgainAndTheSaveGoesThere)
+{
+    ASSERT_TRUE (getUserRootFolder().deleteRecursively());
+
+    request();
+    answerName ("Back");
+
+    EXPECT_TRUE (notices.isEmpty()) << notices.joinIntoString ("\n");
+    EXPECT_TRUE (getUserRootFolder().getChildFile ("Back.preset").existsAsFile());
+    EXPECT_EQ (shownName(), "Back");
+    EXPECT_FALSE (saver->isBusy());
 }
 
 TEST_F (XciPresetSaverTest, aFactoryNameIsSavedIntoTheUserRootWithoutAsking)

@@ -211,6 +211,51 @@ TEST_F (LibraryFileOperationsTest, renameKeepsEveryDotOfTheNameAndOnlyAppendsThe
     }
 }
 
+// A name holding a line break or another control character would break every line of text it is
+// written into (a log, a report): no way into the library takes one. The name field turns a typed
+// or pasted line break into a blank, but it starts with the name of the node, which a file made by
+// another program may hold; and a dropped file brings its own name.
+TEST_F (LibraryFileOperationsTest, renameNewFolderAndImportRefuseANameHoldingAControlCharacter)
+{
+    const juce::String refusal ("This name cannot be used: a name may not contain a line break, a tab or any other control character.");
+
+    // Keeps the name the field starts with and adds to it, as a user editing it would.
+    const auto extendName = [] (GenericDialog& dialog)
+    {
+        auto* field = qvf::XciPresetSaver::getNameEditor (dialog);
+        ASSERT_NE (field, nullptr);
+        field->moveCaretToEnd();
+        field->insertTextAtCaret (" 2");
+        dialog.buttonClicked (dialog.getButton (0));
+    };
+
+    for (const auto* name : { "Line\nBreak", "Carriage\rReturn", "Line\n  Indented", "Tab\tStop" })
+    {
+        SCOPED_TRACE (juce::String (name).replace ("\n", "\\n"));
+        const auto fileName = juce::String (name) + ".preset";
+        writePreset (fileName, "<current/>");
+        const auto outside = home.getRoot().getChildFile (fileName);
+        ASSERT_TRUE (outside.replaceWithText ("<current/>"));
+        const auto before = listTree (getUserRootFolder());
+        notices.clear();
+
+        Ops::performMenuItem (Ops::renameId, view(), userNode (fileName));
+        extendName (*lastOperation<Manager::Rename>()->getDialog());
+        Ops::performMenuItem (Ops::newFolderId, view(), userNode (fileName));
+        extendName (*lastOperation<Manager::NewFolder>()->getDialog());
+        treeItemFor (getUserRoot())->filesDropped ({ outside.getFullPathName() }, 0);
+
+        ASSERT_EQ (notices.size(), 3) << notices.joinIntoString ("\n");
+
+        for (const auto& notice : notices)
+            EXPECT_TRUE (notice.contains (refusal)) << notice;
+
+        EXPECT_EQ (listTree (getUserRootFolder()), before);
+        getUserRootFolder().getChildFile (fileName).deleteFile();
+        outside.deleteFile();
+    }
+}
+
 TEST_F (LibraryFileOperationsTest, aFailedRenameIsReported)
 {
     writePreset ("Warm.preset", "warm");
