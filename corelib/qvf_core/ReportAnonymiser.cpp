@@ -259,6 +259,13 @@ size_t findNameOnDisk (const Text& text, size_t start, size_t lastNameStart, siz
         return Text::npos;
 
     const auto nameBefore = text.substr (lastNameStart + 1, limit - lastNameStart - 1);
+    auto quotedEnd = limit;
+
+    // "(.../Folder)" at the end of a line: the bracket belongs to the text.
+    while (quotedEnd > lastNameStart + 1 && isSeparator (text[quotedEnd - 1]))
+        --quotedEnd;
+
+    const auto nameBeforeQuote = text.substr (lastNameStart + 1, quotedEnd - lastNameStart - 1);
     auto longestEnd = Text::npos;
     bool nameBeforeExists = false;
 
@@ -268,7 +275,7 @@ size_t findNameOnDisk (const Text& text, size_t start, size_t lastNameStart, siz
 
         if (name.size() > nameBefore.size() && text.compare (lastNameStart + 1, name.size(), name) == 0)
             longestEnd = std::max (longestEnd == Text::npos ? limit : longestEnd, lastNameStart + 1 + name.size());
-        else if (name == nameBefore)
+        else if (name == nameBefore || name == nameBeforeQuote)
             nameBeforeExists = true;
     }
 

@@ -133,6 +133,12 @@ TEST_F (ReportAnonymiserTest, aNameHoldingALineBreakIsHiddenWholeWhetherOrNotItI
             ASSERT_TRUE (library.createDirectory());
         }
     }
+
+    // A folder whose name the disk confirms ends where its line does, brackets aside: what
+    // follows stays readable.
+    ASSERT_TRUE (library.getChildFile ("Alpha Pads").createDirectory());
+    EXPECT_EQ (ReportAnonymiser::anonymise ("Empty folder (" + library.getChildFile ("Alpha Pads").getFullPathName() + ")\nThe rest loaded."),
+               "Empty folder (" + libraryText + "<name>)\nThe rest loaded.");
 }
 
 TEST_F (ReportAnonymiserTest, aHomeFolderWhoseEndRepeatsItsStartIsReplacedOncePerPlace)

@@ -454,7 +454,8 @@ TEST (LibraryDiskFileNames, onlyTheLibrarysOwnTemporaryFilesCountAsTemporary)
 
     for (auto c : { Case { ".Warm_temp1a2b3c.preset", true }, Case { ".My Pad_tempffffffff.preset", true },
                     Case { ".x_temp7", true }, Case { "Warm_temp1a2b.preset", false }, Case { ".hidden.preset", false },
-                    Case { ".x_temp.preset", false }, Case { ".x_tempzz.preset", false }, Case { ".x_temp1A.preset", false } })
+                    Case { ".x_temp.preset", false }, Case { ".x_tempzz.preset", false }, Case { ".x_temp1A.preset", false },
+                    Case { ".save_temp0123abcd.tmp", true } })
         EXPECT_EQ (LibraryDiskFile::isTemporaryFileName (c.name), c.temporary) << c.name;
 }
 } // namespace
