@@ -182,6 +182,32 @@ TEST_F (LibraryDiskFileTest, writeRefusesAFolderOrAReadOnlyFileAndChangesNothing
     EXPECT_EQ (bytesOf (rootFolder.getChildFile ("Locked/x.preset")), "old");
 }
 
+TEST_F (LibraryDiskFileTest, aNameUpToTheFileSystemsLimitIsTakenAndALongerOneIsRefusedUpFront)
+{
+    makeFile ("source.preset", "source");
+    const auto tooLong = juce::String ("The name is too long: a file or folder name may hold at most 255 bytes "
+                                       "(fewer letters where they are not plain Latin ones).");
+    const auto longest = juce::String::repeatedString ("f", 255);
+    const auto omegas = juce::String::repeatedString (juce::String::fromUTF8 ("\xce\xa9"), 124) + "x.preset"; // 256 bytes
+
+    ASSERT_TRUE (nodeFor (longest)->createFolder().wasOk());
+    EXPECT_TRUE (rootFolder.getChildFile (longest).isDirectory());
+    ASSERT_TRUE (nodeFor ("source.preset")->moveTo (nodeFor (longest + "/" + longest)).wasOk());
+    EXPECT_EQ (bytesOf (rootFolder.getChildFile (longest + "/" + longest)), "source");
+
+    const auto before = listTree (rootFolder);
+
+    for (const auto& name : { longest + "g", omegas })
+    {
+        SCOPED_TRACE ((int) name.getNumBytesAsUTF8());
+        EXPECT_EQ (nodeFor (name)->createFolder().getErrorMessage(), tooLong);
+        EXPECT_EQ (nodeFor (name)->write ("t").getErrorMessage(), tooLong);
+        EXPECT_EQ (nodeFor (longest + "/" + longest)->moveTo (nodeFor (name)).getErrorMessage(), tooLong);
+    }
+
+    EXPECT_EQ (listTree (rootFolder), before);
+}
+
 TEST_F (LibraryDiskFileTest, aWriteThatFailsLeavesTheOldFileIntact)
 {
     const auto target = makeFile ("x.preset", "old");
