@@ -6,7 +6,8 @@
 // Each run plays a few seconds with no editor, then as long with the editor open. The CPU time of
 // every thread but the audio thread (the message thread, and whatever the window system's client
 // does for it) over the wall time, in percent of one core, is measured for both;
-// "editor_core_percent", the difference, is what the editor costs. Run under Xvfb
+// "editor_core_percent", the difference, is what the editor costs, and
+// "editor_message_thread_percent" the message thread's part of it. Run under Xvfb
 // (xvfb-run -a -s "-screen 0 1280x1024x24"); the run repeats five times and the median is the
 // figure. "load1" is the machine's one-minute load average at the end of a run: the figure is
 // only as good as the machine was quiet.
@@ -18,6 +19,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <pthread.h>
 #include <sys/resource.h>
 
 #include <chrono>
@@ -52,11 +54,11 @@ double processCpuSeconds() noexcept
     return secondsOf (usage.ru_utime) + secondsOf (usage.ru_stime);
 }
 
-/** CPU seconds the calling thread has used so far. */
-double threadCpuSeconds() noexcept
+/** CPU seconds the thread behind the clock has used so far. */
+double threadCpuSeconds (clockid_t clock) noexcept
 {
     timespec t {};
-    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime (clock, &t);
     return (double) t.tv_sec + (double) t.tv_nsec * 1.0e-9;
 }
 
@@ -108,39 +110,48 @@ private:
     juce::int64 position = 0;
 };
 
-/** CPU time of every thread but the calling one (the audio thread) while the player plays for the
-    measured time, in percent of one core over the wall time; the audio thread's own in audio. */
-double playAndMeasure (RealTimePlayer& player, double& audioPercent)
+/** Shares of one core, in percent, over a stretch of play. */
+struct Load
+{
+    double allButAudio = 0.0; // every thread but the audio thread
+    double messageThread = 0.0;
+    double audio = 0.0;
+};
+
+/** What the process spends while the player (the calling thread) plays for the measured time. */
+Load playAndMeasure (RealTimePlayer& player, clockid_t messageThreadClock)
 {
     const auto wallStart = std::chrono::steady_clock::now();
     const auto processStart = processCpuSeconds();
-    const auto audioStart = threadCpuSeconds();
+    const auto audioStart = threadCpuSeconds (CLOCK_THREAD_CPUTIME_ID);
+    const auto messageStart = threadCpuSeconds (messageThreadClock);
 
     player.play (measuredSeconds);
 
-    const auto audioSeconds = threadCpuSeconds() - audioStart;
+    const auto messageSeconds = threadCpuSeconds (messageThreadClock) - messageStart;
+    const auto audioSeconds = threadCpuSeconds (CLOCK_THREAD_CPUTIME_ID) - audioStart;
     const auto processSeconds = processCpuSeconds() - processStart;
     const auto wallSeconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - wallStart).count();
+    const auto percent = [wallSeconds] (double seconds)
+    { return 100.0 * seconds / wallSeconds; };
 
-    audioPercent = 100.0 * audioSeconds / wallSeconds;
-    return 100.0 * (processSeconds - audioSeconds) / wallSeconds;
+    return { percent (processSeconds - audioSeconds), percent (messageSeconds), percent (audioSeconds) };
 }
 
 /** Each run plays with no editor, then opens the editor and plays on: what the editor adds is the
     difference, so whatever else the process does while audio plays is left out of it. */
-void benchmarkEditorLoad (benchmark::State& state, juce::AudioPluginInstance& instance)
+void benchmarkEditorLoad (benchmark::State& state, juce::AudioPluginInstance& instance, clockid_t messageThreadClock)
 {
     juce::ScopedNoDenormals noDenormals;
     callOnMessageThread ([&]
                          { instance.prepareToPlay (sampleRate, blockLength); });
 
     RealTimePlayer player (instance);
-    double audioPercent = 0.0;
 
     for (auto _ : state)
     {
         player.play (settleSeconds);
-        const auto withoutEditor = playAndMeasure (player, audioPercent);
+        const auto withoutEditor = playAndMeasure (player, messageThreadClock);
 
         callOnMessageThread ([&]
                              {
@@ -157,15 +168,18 @@ void benchmarkEditorLoad (benchmark::State& state, juce::AudioPluginInstance& in
         }
 
         player.play (settleSeconds);
-        const auto withEditor = playAndMeasure (player, audioPercent);
+        const auto withEditor = playAndMeasure (player, messageThreadClock);
 
         callOnMessageThread ([&]
                              { delete instance.getActiveEditor(); });
 
-        state.counters["editor_core_percent"] = withEditor - withoutEditor;
-        state.counters["core_percent_with_editor"] = withEditor;
-        state.counters["core_percent_without_editor"] = withoutEditor;
-        state.counters["audio_core_percent"] = audioPercent;
+        state.counters["editor_core_percent"] = withEditor.allButAudio - withoutEditor.allButAudio;
+        state.counters["editor_message_thread_percent"] = withEditor.messageThread - withoutEditor.messageThread;
+        state.counters["core_percent_with_editor"] = withEditor.allButAudio;
+        state.counters["core_percent_without_editor"] = withoutEditor.allButAudio;
+        state.counters["message_thread_percent_with_editor"] = withEditor.messageThread;
+        state.counters["message_thread_percent_without_editor"] = withoutEditor.messageThread;
+        state.counters["audio_core_percent"] = withEditor.audio;
         state.counters["load1"] = oneMinuteLoad();
     }
 }
@@ -186,8 +200,13 @@ int main (int argc, char** argv)
     if (product == nullptr)
         return 1;
 
-    benchmark::RegisterBenchmark ("BM_PanoWranglerEditorWithAudio", [&product] (benchmark::State& s)
-                                  { benchmarkEditorLoad (s, *product); })
+    clockid_t messageThreadClock {};
+
+    if (pthread_getcpuclockid (pthread_self(), &messageThreadClock) != 0)
+        return 1;
+
+    benchmark::RegisterBenchmark ("BM_PanoWranglerEditorWithAudio", [&product, messageThreadClock] (benchmark::State& s)
+                                  { benchmarkEditorLoad (s, *product, messageThreadClock); })
         ->Iterations (1)
         ->Repetitions (5)
         ->ReportAggregatesOnly (true)
