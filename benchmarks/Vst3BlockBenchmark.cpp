@@ -13,6 +13,7 @@
 // automated: the host sets every parameter of the plug-in before every block, each to the other
 // end of its automation, so the smoothing never comes to rest. The reference's gain then jumps
 // the same way, and it ramps across every block.
+#include "HostThreads.h"
 #include "support/HostedBundle.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -81,17 +82,7 @@ std::unique_ptr<juce::AudioPluginInstance> load (const juce::File& bundle)
     return qvf::test::HostedBundle::load (bundle, sampleRate, 512, std::cerr);
 }
 
-/** Any thread but the message thread: runs the function there and waits for it. */
-void callOnMessageThread (std::function<void()> function)
-{
-    juce::MessageManager::getInstance()->callFunctionOnMessageThread (
-        [] (void* f) -> void*
-        {
-            (*static_cast<std::function<void()>*> (f))();
-            return nullptr;
-        },
-        &function);
-}
+using qvf::bench::callOnMessageThread;
 
 /** The VST3 setup calls belong on the message thread; a repeated prepare with the same block
     size costs nothing. */
@@ -374,7 +365,6 @@ int main (int argc, char** argv)
         return 1;
 
     juce::ScopedJuceInitialiser_GUI juce;
-    auto& messageManager = *juce::MessageManager::getInstance();
 
     HostedPlugins plugins { load (juce::File (QVF_BENCH_PRODUCT_BUNDLE)), load (juce::File (QVF_BENCH_REFERENCE_BUNDLE)) };
 
@@ -383,13 +373,7 @@ int main (int argc, char** argv)
 
     registerBenchmarks (plugins);
 
-    std::thread audioThread ([&messageManager]
-                             {
-                                 benchmark::RunSpecifiedBenchmarks();
-                                 messageManager.stopDispatchLoop(); });
-
-    messageManager.runDispatchLoop();
-    audioThread.join();
+    qvf::bench::runBenchmarksBesideTheMessageLoop();
 
     plugins = {};
     benchmark::Shutdown();

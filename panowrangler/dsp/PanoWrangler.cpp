@@ -112,10 +112,7 @@ void PanoWrangler::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce:
     if (init.processor->getTotalNumInputChannels() == 1 && buffer.getNumChannels() >= 2 && numSamples > 0)
         buffer.copyFrom (1, 0, buffer, 0, 0, numSamples);
 
-    // The displays follow what passes through: without these blocks they would hold the last
-    // picture from before the bypass.
-    inputStream.pushBlock (buffer);
-    outputStream.pushBlock (buffer);
+    // No taps: with no blocks coming, the displays fall as they do for silence.
 }
 
 void PanoWrangler::prepareToPlay (double, int maximumBlockSize)

@@ -60,8 +60,8 @@ public:
         Ignores the MIDI. */
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
 
-    /** Audio thread, while the host bypasses: only a single input is copied to both channels,
-        and both taps take the block as it passes through. No smoothing, no message. */
+    /** Audio thread, while the host bypasses: only a single input is copied to both channels.
+        No taps (the displays fall as for silence), no smoothing, no message. */
     void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
 
     /** The host's preparing thread, never during a block: passes the processor's sample rate (not

@@ -1895,9 +1895,9 @@ bool inputMeterLit (const juce::Image& image)
     return false;
 }
 
-// The anti-phase signal at -6 dB, then the host bypasses the plug-in and plays silence, or stops
-// processing altogether: the meters fall and the goniometer clears, as for silence, instead of
-// holding the last picture.
+// The anti-phase signal at -6 dB, then the host bypasses the plug-in and plays on, or stops
+// processing altogether: the bypassed blocks reach no display, so either way the meters fall and
+// the goniometer clears, as for silence, instead of holding the last picture.
 TEST_F (EditorHosting, displaysFallAsForSilenceWhenTheHostBypassesOrStopsProcessing)
 {
     for (const bool bypass : { true, false })
@@ -1914,8 +1914,6 @@ TEST_F (EditorHosting, displaysFallAsForSilenceWhenTheHostBypassesOrStopsProcess
         { return level * std::sin ((float) i * 0.05f); };
         const auto inverted = [tone] (int i)
         { return -tone (i); };
-        const auto silence = [] (int)
-        { return 0.0f; };
 
         ASSERT_TRUE (playUntil (*instance, *editor, tone, inverted, [] (const juce::Image& image)
                                 { return inputMeterLit (image) && goniometerSectorPixels (image) > 50; }))
@@ -1929,7 +1927,7 @@ TEST_F (EditorHosting, displaysFallAsForSilenceWhenTheHostBypassesOrStopsProcess
             auto* bypassParameter = instance->getBypassParameter();
             ASSERT_NE (bypassParameter, nullptr);
             bypassParameter->setValueNotifyingHost (1.0f);
-            EXPECT_TRUE (playUntil (*instance, *editor, silence, silence, fallen)) << "the displays held their picture";
+            EXPECT_TRUE (playUntil (*instance, *editor, tone, inverted, fallen)) << "the displays held their picture";
         }
         else
         {
@@ -2215,9 +2213,9 @@ TEST_F (EditorHosting, displaysFollowTheSignalAtEveryBlockLengthAndRate)
 }
 
 // The host bypasses the plug-in while the anti-phase pair plays, stops its audio, and starts it
-// again still bypassed, then takes the bypass off: the displays show what passes through, fall as
-// for silence while nothing comes, and follow the signal again as soon as blocks return.
-TEST_F (EditorHosting, displaysFollowABypassedHostThroughStopAndResume)
+// again still bypassed, then takes the bypass off: while bypassed the displays get nothing and
+// fall as for silence, playing or not, and follow the signal again as soon as the bypass is off.
+TEST_F (EditorHosting, displaysFallWhileTheHostBypassesAndFollowTheSignalOnceItStops)
 {
     struct Case
     {
@@ -2240,15 +2238,16 @@ TEST_F (EditorHosting, displaysFollowABypassedHostThroughStopAndResume)
             AntiPhasePlayer player (*instance, c.rate, c.blockLength);
             ASSERT_TRUE (pumpUntilShown (*editor, showsTheAntiPhasePair)) << "playing";
             bypass->setValueNotifyingHost (1.0f);
-            EXPECT_EQ (missesWhilePlaying (*editor, player, c.rate, c.blockLength), juce::String()) << "bypassed";
+            EXPECT_TRUE (pumpUntilShown (*editor, showsSilence)) << "bypassed";
         }
 
         EXPECT_TRUE (pumpUntilShown (*editor, showsSilence)) << "stopped while bypassed";
 
         {
             AntiPhasePlayer player (*instance, c.rate, c.blockLength);
-            EXPECT_TRUE (pumpUntilShown (*editor, showsTheAntiPhasePair)) << "resumed while bypassed";
+            EXPECT_TRUE (pumpUntilShown (*editor, showsSilence)) << "resumed while bypassed";
             bypass->setValueNotifyingHost (0.0f);
+            EXPECT_TRUE (pumpUntilShown (*editor, showsTheAntiPhasePair)) << "bypass taken off";
             EXPECT_EQ (missesWhilePlaying (*editor, player, c.rate, c.blockLength), juce::String()) << "bypass taken off";
         }
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <limits>
+#include <thread>
 
 namespace qvf
 {
@@ -24,10 +25,49 @@ int readPosition (const juce::AbstractFifo& fifo) noexcept
 }
 } // namespace
 
-AudioStream::AudioStream (const juce::String& streamName)
-    : name (streamName),
-      buffer ((size_t) capacity * 2, true)
+AudioStream::Ring::Ring()
+    : buffer ((size_t) capacity * 2)
 {
+}
+
+AudioStream::AudioStream (const juce::String& streamName)
+    : name (streamName)
+{
+}
+
+void AudioStream::addReader()
+{
+    if (numReaders++ > 0)
+        return;
+
+    ring = std::make_unique<Ring>();
+    publishedRing.store (ring.get());
+}
+
+void AudioStream::removeReader()
+{
+    jassert (numReaders > 0); // a reader leaves only once, after it came
+
+    if (numReaders == 0 || --numReaders > 0)
+        return;
+
+    publishedRing.store (nullptr);
+    waitUntilNoPushUsesTheOldRing();
+    ring.reset();
+}
+
+void AudioStream::waitUntilNoPushUsesTheOldRing() const noexcept
+{
+    // Every pass is ordered against the store of null above: one that began after it loads null,
+    // so only a pass under way now can hold the old ring, and it has let go once the count moves.
+    // That pass copies one block at most, never waits, so this wait is as short as that copy.
+    const auto passes = writerPasses.load();
+
+    if ((passes & 1u) == 0)
+        return;
+
+    while (writerPasses.load() == passes)
+        std::this_thread::yield();
 }
 
 double AudioStream::getSampleRate() const noexcept
@@ -68,32 +108,40 @@ bool AudioStream::pushBlock (const juce::AudioBuffer<float>& block) noexcept
     if (numSamples > 0)
         lastBlockLength.store (numSamples, std::memory_order_relaxed);
 
-    const auto pieceLength = getMaxSamplesPerRecord (block.getNumChannels());
-    auto start = 0;
+    // Odd from here to the end of the copy: the reader's side frees no ring it saw us take.
+    writerPasses.fetch_add (1);
+    auto* target = publishedRing.load();
+    auto stored = target != nullptr;
 
-    do
+    if (stored)
     {
-        const auto length = juce::jmin (pieceLength, numSamples - start);
+        const auto pieceLength = getMaxSamplesPerRecord (block.getNumChannels());
+        auto start = 0;
 
-        // Once a piece finds no room the rest of the block would arrive with a gap: dropped.
-        if (! pushRecord (block, start, length))
-            return false;
+        do
+        {
+            const auto length = juce::jmin (pieceLength, numSamples - start);
 
-        start += length;
-    } while (start < numSamples);
+            // Once a piece finds no room the rest of the block would arrive with a gap: dropped.
+            stored = pushRecord (*target, block, start, length);
+            start += length;
+        } while (stored && start < numSamples);
+    }
 
-    return true;
+    writerPasses.fetch_add (1);
+    return stored;
 }
 
-bool AudioStream::pushRecord (const juce::AudioBuffer<float>& block, int startSample, int numSamples) noexcept
+bool AudioStream::pushRecord (Ring& target, const juce::AudioBuffer<float>& block, int startSample, int numSamples) noexcept
 {
     const auto numChannels = block.getNumChannels();
     const auto bytes = recordBytes (numChannels, numSamples);
+    auto& fifo = target.fifo;
 
     if (bytes > fifo.getFreeSpace())
         return false;
 
-    auto* record = buffer.get() + writePosition (fifo, bytes);
+    auto* record = target.buffer.get() + writePosition (fifo, bytes);
     std::memcpy (record, &numChannels, sizeof (numChannels));
     std::memcpy (record + sizeof (numChannels), &numSamples, sizeof (numSamples));
 
@@ -111,19 +159,19 @@ bool AudioStream::pushRecord (const juce::AudioBuffer<float>& block, int startSa
 
 bool AudioStream::isRecordWaiting() const noexcept
 {
-    return fifo.getNumReady() > 0;
+    return getNumBytesWaiting() > 0;
 }
 
 int AudioStream::getNumBytesWaiting() const noexcept
 {
-    return fifo.getNumReady();
+    return ring != nullptr ? ring->fifo.getNumReady() : 0;
 }
 
 AudioStream::Record AudioStream::readRecord() const noexcept
 {
     jassert (isRecordWaiting()); // reading an empty ring would return stale bytes
 
-    const auto* record = buffer.get() + readPosition (fifo);
+    const auto* record = ring->buffer.get() + readPosition (ring->fifo);
     Record r;
     std::memcpy (&r.numChannels, record, sizeof (r.numChannels));
     std::memcpy (&r.numSamples, record + sizeof (r.numChannels), sizeof (r.numSamples));
@@ -137,7 +185,7 @@ int AudioStream::finishRecord() noexcept
 {
     const auto r = readRecord();
     const auto bytes = recordBytes (r.numChannels, r.numSamples);
-    fifo.finishedRead (bytes);
+    ring->fifo.finishedRead (bytes);
     return bytes;
 }
 } // namespace qvf

@@ -3,6 +3,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <atomic>
+#include <memory>
 
 namespace qvf
 {
@@ -17,6 +18,10 @@ namespace qvf
     an empty ring (more than 65535 bytes; stereo: more than 8190 samples) is stored as consecutive
     pieces of at most that size, so that long host blocks still reach the displays. A record that
     does not fit in the free space is dropped, and so is the rest of its block.
+
+    The ring exists only while the stream has a reader: the first addReader() makes it, empty, and
+    the last removeReader() frees it, so an instance whose displays are closed holds no ring and
+    the audio thread stores nothing. Blocks pushed before a reader came are never seen by it.
 
     The engine owns its streams; the processor registers them by name for the reader. */
 class AudioStream
@@ -44,9 +49,23 @@ public:
     double getSampleRate() const noexcept;
     void setSampleRate (double newSampleRate) noexcept;
 
+    /** The reader's thread (the message thread). Counts one more reader; the first makes an
+        empty ring and hands it to the writer, from whose next block on records are stored. */
+    void addReader();
+
+    /** The reader's thread. Counts one reader less; the last takes the ring back from the writer
+        and frees it once no block being stored can still write into it (it waits at most for
+        the copy of one block in progress, never for the next block). Records not yet read go
+        with it. */
+    void removeReader();
+
+    /** The reader's thread: whether the stream has a reader, and so a ring. */
+    bool hasReader() const noexcept { return numReaders > 0; }
+
     /** Audio thread only (the one writer). Stores the block as one record, or as pieces of
         getMaxSamplesPerRecord() samples in order while the ring has room for them; returns
-        whether all of it was stored. Never locks, allocates or waits. */
+        whether all of it was stored, false when the stream has no reader. Never locks,
+        allocates, frees or waits. */
     bool pushBlock (const juce::AudioBuffer<float>& block) noexcept;
 
     /** The length of the last block with samples the host gave pushBlock, stored or not: how
@@ -57,7 +76,7 @@ public:
     /** The most samples per channel one record of this many channels holds (at least 1). */
     static int getMaxSamplesPerRecord (int numChannels) noexcept;
 
-    /** Reader only: whether a record is waiting. */
+    /** Reader only: whether a record is waiting (never without a reader). */
     bool isRecordWaiting() const noexcept;
 
     /** Reader only: the bytes of the records waiting now. A reader that releases records until
@@ -74,14 +93,33 @@ public:
 private:
     static constexpr int headerBytes = 8;
 
+    /** The ring proper: positions and bytes, made for the first reader and freed after the
+        last. The bytes need no clearing: only records the writer has written are read. */
+    struct Ring
+    {
+        Ring();
+
+        juce::AbstractFifo fifo { capacity };
+        juce::HeapBlock<char> buffer;
+    };
+
     static int recordBytes (int numChannels, int numSamples) noexcept;
-    bool pushRecord (const juce::AudioBuffer<float>& block, int startSample, int numSamples) noexcept;
+    static bool pushRecord (Ring& ring, const juce::AudioBuffer<float>& block, int startSample, int numSamples) noexcept;
+    void waitUntilNoPushUsesTheOldRing() const noexcept;
 
     const juce::String name;
     std::atomic<double> sampleRate { 44100.0 };
     std::atomic<int> lastBlockLength { 0 };
-    juce::AbstractFifo fifo { capacity };
-    juce::HeapBlock<char> buffer;
+
+    // The writer's view of the ring: null while nobody reads. The writer adds one to
+    // writerPasses before it looks at the pointer and one after its last byte, so the count is
+    // odd exactly while a push may be using the ring it loaded.
+    std::atomic<Ring*> publishedRing { nullptr };
+    std::atomic<juce::uint32> writerPasses { 0 };
+
+    // The reader's side: the ring it owns while it has readers.
+    std::unique_ptr<Ring> ring;
+    int numReaders = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioStream)
 };

@@ -74,9 +74,32 @@ struct Engine
 
         processor.router.addHandler (PanoWranglerMessageIds::lfoValueMessageId, &lfoListener);
         processor.prepareToPlay (sampleRate, blockSize);
+        setReading (true);
     }
 
-    ~Engine() { processor.router.removeHandler (&lfoListener); }
+    ~Engine()
+    {
+        setReading (false);
+        processor.router.removeHandler (&lfoListener);
+    }
+
+    /** Message thread: this fixture becomes, or stops being, a reader of both streams, as an
+        open editor is; the streams keep blocks only while it reads. */
+    void setReading (bool shouldRead)
+    {
+        if (shouldRead == reading)
+            return;
+
+        for (auto& entry : processor.audioStreams)
+        {
+            if (shouldRead)
+                entry.second->addReader();
+            else
+                entry.second->removeReader();
+        }
+
+        reading = shouldRead;
+    }
 
     /** Message thread: sets settings of the live state, then hands them to the audio thread's copy
         (a changed property travels as a record; a new one needs a rebuilt copy). */
@@ -137,6 +160,7 @@ struct Engine
     int deliverPosted() { return processor.jobQueues.getToMessageThread().runPending(); }
 
     qvf::test::ScopedTemporaryHome home;
+    bool reading = false;
     PanoWrangler* engine = nullptr;
     EngineProcessor processor { engine };
     LfoListener lfoListener;
@@ -406,7 +430,7 @@ TEST (PanoWranglerEngine, smoothedValuesCarryAcrossBlocksBypassAndPrepare)
     runBlock (100, 3);
 }
 
-TEST (PanoWranglerEngine, bypassCopiesOnlyASingleInputTapsWhatPassesThroughAndPostsNothing)
+TEST (PanoWranglerEngine, bypassCopiesOnlyASingleInputAndTapsAndPostsNothing)
 {
     const struct
     {
@@ -433,15 +457,9 @@ TEST (PanoWranglerEngine, bypassCopiesOnlyASingleInputTapsWhatPassesThroughAndPo
         EXPECT_EQ (channelOf (buffer, 0), left);
         EXPECT_EQ (channelOf (buffer, 1), c.copiesLeftToRight ? left : right);
 
-        // Both taps see the block that passes through, so no display holds its last picture.
+        // The displays are read all along, yet get nothing: they fall as when blocks stop.
         for (const auto* streamName : { "input", "output" })
-        {
-            const auto tapped = e.takeTapped (streamName);
-            ASSERT_EQ (tapped.size(), 1u) << streamName;
-            ASSERT_EQ (tapped[0].numChannels, 2) << streamName;
-            EXPECT_EQ (tapped[0].channels[0], channelOf (buffer, 0)) << streamName;
-            EXPECT_EQ (tapped[0].channels[1], channelOf (buffer, 1)) << streamName;
-        }
+            EXPECT_TRUE (e.takeTapped (streamName).empty()) << streamName;
 
         EXPECT_EQ (e.deliverPosted(), 0);
         EXPECT_TRUE (e.lfoListener.values.empty());
@@ -542,9 +560,12 @@ TEST (PanoWranglerEngine, noBlockAfterPrepareAllocatesOrLocksEvenTheFirstAtTheMa
     {
         SCOPED_TRACE (c.name);
 
-        for (const int numInputs : { 1, 2 })
+        // Read as with an editor open, or not read at all, where the taps store nothing.
+        for (const auto& [numInputs, reading] : { std::pair { 1, true }, std::pair { 2, true }, std::pair { 2, false } })
         {
+            SCOPED_TRACE (juce::String (numInputs) + (reading ? " inputs, read" : " inputs, not read"));
             Engine e (numInputs);
+            e.setReading (reading);
             e.setRouting (c.routing);
             e.setLive ("other", "output_mode", c.outputMode);
 

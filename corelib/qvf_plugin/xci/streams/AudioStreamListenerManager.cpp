@@ -43,6 +43,9 @@ AudioStreamListenerManager::AudioStreamListenerManager (const StreamRegistry* re
 AudioStreamListenerManager::~AudioStreamListenerManager()
 {
     stopTimer();
+
+    for (auto& entry : streams)
+        stopReading (entry);
 }
 
 void AudioStreamListenerManager::addListener (const juce::String& streamName, StreamListener* listener)
@@ -67,11 +70,13 @@ void AudioStreamListenerManager::addListener (const juce::String& streamName, St
             return;
 
         streams.push_back ({ found->second, { listener }, streamName });
+        startReading (streams.back());
         startTimer (deliveryIntervalMs);
     }
     else if (std::find (entry->listeners.begin(), entry->listeners.end(), listener) == entry->listeners.end())
     {
         entry->listeners.push_back (listener);
+        startReading (*entry);
     }
 
     auto& managers = listener->managers;
@@ -118,6 +123,10 @@ void AudioStreamListenerManager::timerCallback()
     // By index: a listener may subscribe during a delivery and so grow either list.
     for (size_t e = 0; e < streams.size(); ++e)
     {
+        // A stream nobody here listens to any more is not ours to drain.
+        if (! streams[e].isReading)
+            continue;
+
         auto* stream = streams[e].stream;
         auto bytesLeft = stream->getNumBytesWaiting();
 
@@ -200,7 +209,35 @@ void AudioStreamListenerManager::deliverBlock (size_t entryIndex)
 void AudioStreamListenerManager::dropRemovedListeners()
 {
     for (auto& entry : streams)
+    {
         entry.listeners.erase (std::remove (entry.listeners.begin(), entry.listeners.end(), nullptr),
                                entry.listeners.end());
+
+        if (entry.listeners.empty())
+            stopReading (entry);
+    }
+}
+
+void AudioStreamListenerManager::startReading (Entry& entry)
+{
+    if (entry.isReading)
+        return;
+
+    // A fresh ring: what the stream shows from here on starts with its next block, and nothing
+    // of an earlier subscription's stall is carried over.
+    entry.stream->addReader();
+    entry.isReading = true;
+    entry.lastNumChannels = 0;
+    entry.lastTickSamples = 0;
+    entry.silenceGivenMs = 0.0;
+}
+
+void AudioStreamListenerManager::stopReading (Entry& entry)
+{
+    if (! entry.isReading)
+        return;
+
+    entry.stream->removeReader();
+    entry.isReading = false;
 }
 } // namespace qvf

@@ -23,6 +23,11 @@ namespace qvf
     worth of samples, for silenceAfterStallMs in all. Displays then fall as they do for silence
     instead of holding their last picture; the next block with samples ends the silence.
 
+    The manager reads a stream (AudioStream::addReader) only while the stream has a listener:
+    the stream's ring exists from the first subscription and goes with the last listener (or the
+    manager), so a closed editor leaves no ring behind, and an opened one sees the blocks that
+    come after it subscribed.
+
     Owned by the editor, which gives it the processor's stream registry. A listener that is
     destroyed while the manager lives leaves it first, so delivery never reaches a deleted
     display; one destroyed after the manager touches nothing.
@@ -74,7 +79,7 @@ public:
         millisecond counter tells when blocks stop. */
     explicit AudioStreamListenerManager (const StreamRegistry* registry, Clock clock = {});
 
-    /** Stops delivery. */
+    /** Stops delivery and stops reading every stream. */
     ~AudioStreamListenerManager() override;
 
     /** Subscribes the listener to the named stream. The first subscription to a stream starts
@@ -83,7 +88,7 @@ public:
     void addListener (const juce::String& streamName, StreamListener* listener);
 
     /** Removes the listener from every stream; it receives nothing more, even within a delivery
-        in progress. Streams keep their place. */
+        in progress. Streams keep their place; one left without listeners is no longer read. */
     void removeListener (StreamListener* listener);
 
     /** The 50 ms delivery: every block waiting in a subscribed stream as it starts, oldest
@@ -105,7 +110,13 @@ private:
         int lastNumChannels = 0;
         int lastTickSamples = 0;
         double silenceGivenMs = 0.0;
+
+        // Whether this entry counts as one of the stream's readers.
+        bool isReading = false;
     };
+
+    void startReading (Entry& entry);
+    void stopReading (Entry& entry);
 
     void deliver (size_t entryIndex, const AudioStream::Record& record);
     void deliverSilenceIfStopped (size_t entryIndex, double now);

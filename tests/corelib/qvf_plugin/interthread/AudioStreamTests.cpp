@@ -1,6 +1,7 @@
-// The audio stream ring on one thread: what fits, what is dropped, records running into the spare
-// half, and blocks coming back whole and in order.
+// The audio stream ring on one thread: a ring only while read, what fits, what is dropped, records
+// running into the spare half, and blocks coming back whole and in order.
 #include "qvf_plugin/interthread/AudioStream.h"
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,13 @@ int recordBytes (int numChannels, int numSamples)
     return 8 + 4 * numChannels * numSamples;
 }
 
+/** A stream with one reader for its whole life, as one an open editor shows. */
+struct ReadStream : public qvf::AudioStream
+{
+    explicit ReadStream (const juce::String& streamName) : qvf::AudioStream (streamName) { addReader(); }
+    ~ReadStream() { removeReader(); }
+};
+
 TEST (AudioStream, startsEmptyAt44100)
 {
     qvf::AudioStream stream ("input");
@@ -59,6 +67,48 @@ TEST (AudioStream, startsEmptyAt44100)
 
     stream.setSampleRate (96000.0);
     EXPECT_EQ (stream.getSampleRate(), 96000.0);
+}
+
+// Without a reader the stream holds no ring and stores nothing; the first reader gets an empty
+// ring that fills from the next block, the last to leave takes it away, unread records with it.
+TEST (AudioStream, holdsARingOnlyWhileReadAndANewReaderSeesOnlyLaterBlocks)
+{
+    const juce::String name ("output");
+    qvf::test::AllocationCounter heap;
+    qvf::AudioStream stream (name);
+    EXPECT_EQ (heap.getAllocations(), 0) << "a stream nobody reads holds no ring";
+
+    EXPECT_FALSE (stream.hasReader());
+    EXPECT_FALSE (stream.pushBlock (makeBlock (0, 2, 64)));
+    EXPECT_FALSE (stream.isRecordWaiting());
+    EXPECT_EQ (stream.getLastBlockLength(), 64) << "how often blocks come is known all the same";
+
+    stream.addReader();
+    EXPECT_GT (heap.getAllocations(), 0);
+    stream.addReader();
+    EXPECT_FALSE (stream.isRecordWaiting()) << "nothing from before the reader came";
+    ASSERT_TRUE (stream.pushBlock (makeBlock (1, 2, 64)));
+
+    // One of two readers leaves: the ring and its record stay.
+    stream.removeReader();
+    EXPECT_TRUE (stream.hasReader());
+    expectNextRecord (stream, 1, 2, 64);
+    ASSERT_TRUE (stream.pushBlock (makeBlock (2, 2, 64)));
+
+    const auto freesBefore = heap.getFrees();
+    stream.removeReader();
+    EXPECT_FALSE (stream.hasReader());
+    EXPECT_GT (heap.getFrees(), freesBefore) << "the last reader takes the ring with it";
+    EXPECT_FALSE (stream.isRecordWaiting());
+    EXPECT_FALSE (stream.pushBlock (makeBlock (3, 2, 64)));
+
+    // Read again: the block left unread before is gone, the next one arrives.
+    stream.addReader();
+    EXPECT_FALSE (stream.isRecordWaiting());
+    ASSERT_TRUE (stream.pushBlock (makeBlock (4, 1, 10)));
+    expectNextRecord (stream, 4, 1, 10);
+    EXPECT_FALSE (stream.isRecordWaiting());
+    stream.removeReader();
 }
 
 TEST (AudioStream, emptyRingTakesBlocksUntilTheNextNoLongerFitsInto65535Bytes)
@@ -79,7 +129,7 @@ TEST (AudioStream, emptyRingTakesBlocksUntilTheNextNoLongerFitsInto65535Bytes)
         SCOPED_TRACE (juce::String (c.numChannels) + " x " + juce::String (c.numSamples));
         ASSERT_EQ (c.expectedStored, 65535 / recordBytes (c.numChannels, c.numSamples));
 
-        qvf::AudioStream stream ("output");
+        ReadStream stream ("output");
         int stored = 0;
 
         while (stream.pushBlock (makeBlock (stored, c.numChannels, c.numSamples)))
@@ -107,7 +157,7 @@ TEST (AudioStream, emptyRingTakesBlocksUntilTheNextNoLongerFitsInto65535Bytes)
 
 TEST (AudioStream, largestStereoBlockFitsOnlyIntoAnEmptyRing)
 {
-    qvf::AudioStream stream ("output");
+    ReadStream stream ("output");
     ASSERT_TRUE (stream.pushBlock (makeBlock (0, 2, 1)));
     EXPECT_FALSE (stream.pushBlock (makeBlock (1, 2, 8190)));
 
@@ -153,7 +203,7 @@ TEST (AudioStream, aBlockTooLongForOneRecordArrivesInOrderAsPiecesWhileTheRingHa
             expectedSamples += piece;
         }
 
-        qvf::AudioStream stream ("output");
+        ReadStream stream ("output");
         const auto block = makeBlock (7, c.numChannels, c.numSamples);
 
         // Twice: a drained ring takes the next long block just as it took the first.
@@ -190,7 +240,7 @@ TEST (AudioStream, aBlockTooLongForOneRecordArrivesInOrderAsPiecesWhileTheRingHa
 
 TEST (AudioStream, aReaderThatReleasesWhatWasWaitingTakesExactlyThoseRecords)
 {
-    qvf::AudioStream stream ("input");
+    ReadStream stream ("input");
     ASSERT_TRUE (stream.pushBlock (makeBlock (0, 2, 100)));
     ASSERT_TRUE (stream.pushBlock (makeBlock (1, 1, 30)));
 
@@ -213,7 +263,7 @@ TEST (AudioStream, aReaderThatReleasesWhatWasWaitingTakesExactlyThoseRecords)
 
 TEST (AudioStream, recordNearTheEndRunsIntoTheSpareHalfAndTheNextStartsAtTheBeginning)
 {
-    qvf::AudioStream stream ("output");
+    ReadStream stream ("output");
 
     // 15 stereo blocks of 512 leave the positions at 61560; the next record ends at 65664.
     for (int id = 0; id < 15; ++id)
@@ -241,7 +291,7 @@ TEST (AudioStream, recordNearTheEndRunsIntoTheSpareHalfAndTheNextStartsAtTheBegi
 
 TEST (AudioStream, monoAndStereoBlocksComeBackWithTheirOwnChannelCounts)
 {
-    qvf::AudioStream stream ("input");
+    ReadStream stream ("input");
 
     for (int id = 0; id < 10; ++id)
         ASSERT_TRUE (stream.pushBlock (makeBlock (id, id % 2 == 0 ? 1 : 2, 256)));
@@ -261,7 +311,7 @@ TEST (AudioStream, randomPushesAndReadsAgreeWithAByteCountingModel)
     };
 
     std::mt19937 random (20240611);
-    qvf::AudioStream stream ("output");
+    ReadStream stream ("output");
     std::deque<Expected> held;
     int heldBytes = 0, stored = 0, dropped = 0;
 

@@ -1,5 +1,6 @@
 // An audio-thread writer and a message-thread reader on one stream: every stored block arrives
-// whole, once, in order; dropped ones never arrive.
+// whole, once, in order; dropped ones never arrive; and the ring can come and go under a writer
+// that never stops.
 #include "qvf_plugin/interthread/AudioStream.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@ TEST (AudioStreamThreading, readerGetsEveryStoredBlockWholeAndInOrder)
 {
     constexpr int numBlocks = 20000;
     qvf::AudioStream stream ("output");
+    stream.addReader();
 
     // Prepared up front so the writer, like the audio thread, only pushes.
     std::vector<juce::AudioBuffer<float>> blocks;
@@ -101,5 +103,85 @@ TEST (AudioStreamThreading, readerGetsEveryStoredBlockWholeAndInOrder)
     EXPECT_EQ (corrupted, 0);
     EXPECT_EQ (receivedIds, storedIds);
     EXPECT_GE (storedIds.size(), (size_t) numBlocks / 2);
+    stream.removeReader();
+}
+
+// The reader comes and goes again and again while the writer pushes without pause, so the ring is
+// made and freed under blocks in progress: every record read is whole and of a block pushed after
+// its reader came, in order, and the writer never writes into a freed ring (the sanitizer build
+// runs this file).
+TEST (AudioStreamThreading, aRingMadeAndFreedUnderARunningWriterKeepsEveryRecordWhole)
+{
+    constexpr int numBlockShapes = 64;
+    std::vector<juce::AudioBuffer<float>> shapes;
+
+    for (int s = 0; s < numBlockShapes; ++s)
+        shapes.emplace_back (2, 16 + s * 13);
+
+    qvf::AudioStream stream ("input");
+    std::atomic<int> pushesFinished { 0 };
+    std::atomic<bool> stop { false };
+
+    // Each block carries its id in every sample: a record mixing two blocks, or read from memory
+    // freed and reused, shows up as a sample that differs from the first.
+    std::thread writer ([&]
+                        {
+                            // Ids stay exact as floats.
+                            for (int id = 0; ! stop.load() && id < (1 << 24); ++id)
+                            {
+                                auto& block = shapes[(size_t) (id % numBlockShapes)];
+
+                                for (int c = 0; c < 2; ++c)
+                                    juce::FloatVectorOperations::fill (block.getWritePointer (c), (float) id, block.getNumSamples());
+
+                                stream.pushBlock (block);
+                                pushesFinished.store (id + 1);
+                            } });
+
+    int sessions = 0, recordsRead = 0, torn = 0, stale = 0, outOfOrder = 0;
+    const auto endAt = juce::Time::getMillisecondCounterHiRes() + 1500.0;
+
+    while (juce::Time::getMillisecondCounterHiRes() < endAt)
+    {
+        // A block whose push had finished before the reader came was pushed into no ring.
+        const auto firstPossible = pushesFinished.load();
+        stream.addReader();
+        ++sessions;
+        auto lastId = firstPossible - 1;
+
+        for (int reads = 0; reads < 1 + sessions % 7; ++reads)
+        {
+            while (stream.isRecordWaiting())
+            {
+                const auto record = stream.readRecord();
+                const auto id = (int) record.getChannel (0)[0];
+
+                for (int c = 0; c < record.numChannels; ++c)
+                    for (int i = 0; i < record.numSamples; ++i)
+                        torn += record.getChannel (c)[i] != (float) id ? 1 : 0;
+
+                torn += record.numSamples != shapes[(size_t) (id % numBlockShapes)].getNumSamples() ? 1 : 0;
+                stale += id < firstPossible ? 1 : 0;
+                outOfOrder += id <= lastId && id >= firstPossible ? 1 : 0;
+                lastId = id;
+                stream.finishRecord();
+                ++recordsRead;
+            }
+
+            std::this_thread::yield();
+        }
+
+        stream.removeReader();
+    }
+
+    stop = true;
+    writer.join();
+
+    EXPECT_EQ (torn, 0);
+    EXPECT_EQ (stale, 0);
+    EXPECT_EQ (outOfOrder, 0);
+    EXPECT_GT (sessions, 10);
+    EXPECT_GT (recordsRead, 0);
+    EXPECT_FALSE (stream.isRecordWaiting());
 }
 } // namespace

@@ -100,3 +100,49 @@ TEST (FrameworkMeterStreamTest, hostBlocksLongerThanTheStreamRingStillLightTheMe
         processor.releaseResources();
     }
 }
+
+// Played for a while with no editor, the processor keeps nothing for displays; a display that
+// subscribes then gets the next block at the first tick, and that block alone.
+TEST (FrameworkMeterStreamTest, aDisplayOpenedWhilePlayingGetsTheNextBlockAtItsFirstTickAndNothingOlder)
+{
+    struct LevelListener : public qvf::AudioStreamListenerManager::StreamListener
+    {
+        void processStreamBlock (const juce::String&, const juce::AudioBuffer<float>& block, double) override
+        {
+            levels.push_back (block.getMagnitude (0, block.getNumSamples()));
+        }
+
+        std::vector<float> levels;
+    };
+
+    PanowranglerAudioProcessor processor;
+    processor.setPlayConfigDetails (2, 2, 48000.0, 64);
+    processor.prepareToPlay (48000.0, 64);
+    juce::AudioBuffer<float> buffer (2, 64);
+    juce::MidiBuffer midi;
+
+    const auto play = [&] (float level)
+    {
+        for (int i = 0; i < 64; ++i)
+            for (int channel = 0; channel < 2; ++channel)
+                buffer.setSample (channel, i, i % 2 == 0 ? level : -level);
+
+        processor.processBlock (buffer, midi);
+    };
+
+    for (int block = 0; block < 100; ++block)
+        play (0.9f);
+
+    for (const auto& [name, stream] : processor.audioStreams)
+        EXPECT_FALSE (stream->hasReader()) << name << " is read with no editor open";
+
+    qvf::AudioStreamListenerManager manager (&processor.audioStreams);
+    LevelListener display;
+    manager.addListener ("input", &display);
+
+    play (0.25f);
+    manager.timerCallback();
+
+    EXPECT_EQ (display.levels, std::vector<float> { 0.25f }) << "only the block after it opened";
+    processor.releaseResources();
+}

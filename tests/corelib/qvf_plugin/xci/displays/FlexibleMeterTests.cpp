@@ -424,7 +424,7 @@ TEST_F (MultiChannelMeterTest, aConfigureUnderAnotherStreamLeavesTheOldStream)
     widget->getDefinition().getGui().setProperty ("stream", "input", nullptr);
     widget->configure();
 
-    push (output, blockOf (2, { 0.5f, 0.5f }));
+    EXPECT_FALSE (output.pushBlock (blockOf (2, { 0.5f, 0.5f }))) << "nobody listens to it any more";
     push (input, blockOf (1, { 0.25f }));
     manager->timerCallback();
 
@@ -435,6 +435,7 @@ TEST_F (MultiChannelMeterTest, aConfigureUnderAnotherStreamLeavesTheOldStream)
 TEST_F (MultiChannelMeterTest, aWidgetDestroyedBeforeItsManagerIsNoLongerDelivered)
 {
     auto widget = make ("output");
+    auto other = make ("output");
     widget.reset();
     push (output, blockOf (2, { 0.5f, 0.5f }));
     manager->timerCallback();

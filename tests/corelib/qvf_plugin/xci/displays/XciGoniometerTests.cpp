@@ -263,7 +263,7 @@ TEST_F (XciGoniometerTest, aConfigureUnderAnotherSourceLeavesTheOldStreamAndNoSo
     widget->getDefinition().getGui().setProperty ("source", "input", nullptr);
     widget->configure();
 
-    ASSERT_TRUE (output.pushBlock (pairs (-0.5f, -0.5f, 100)));
+    EXPECT_FALSE (output.pushBlock (pairs (-0.5f, -0.5f, 100))) << "nobody listens to it any more";
     manager->timerCallback();
     EXPECT_EQ (widget->getSamplesSinceRepaint(), 0);
     ASSERT_TRUE (input.pushBlock (pairs (-0.5f, -0.5f, 100)));
@@ -271,7 +271,7 @@ TEST_F (XciGoniometerTest, aConfigureUnderAnotherSourceLeavesTheOldStreamAndNoSo
     EXPECT_EQ (widget->getSamplesSinceRepaint(), 100);
 
     auto silent = make (juce::var());
-    ASSERT_TRUE (output.pushBlock (pairs (-0.5f, -0.5f, 100)));
+    EXPECT_FALSE (output.pushBlock (pairs (-0.5f, -0.5f, 100))) << "no source, no listener";
     manager->timerCallback();
     EXPECT_EQ (silent->getSamplesSinceRepaint(), 0);
 }
@@ -279,6 +279,7 @@ TEST_F (XciGoniometerTest, aConfigureUnderAnotherSourceLeavesTheOldStreamAndNoSo
 TEST_F (XciGoniometerTest, aWidgetDestroyedBeforeItsManagerIsNoLongerDelivered)
 {
     auto widget = make();
+    auto other = make();
     widget.reset();
     ASSERT_TRUE (output.pushBlock (pairs (-0.5f, -0.5f, 100)));
     manager->timerCallback();

@@ -110,12 +110,12 @@ TEST_F (AudioStreamListenerManagerTest, aNameNoStreamHasSubscribesNothingAndLeav
 {
     RecordingListener display ("d", log);
     manager->addListener ("sidechain", &display);
-    push (output, 1);
 
     EXPECT_FALSE (manager->isTimerRunning());
     manager->timerCallback();
     EXPECT_TRUE (log.empty());
-    EXPECT_TRUE (output.isRecordWaiting()); // not drained: nobody subscribed to it
+    EXPECT_FALSE (output.hasReader()); // nobody subscribed to it: it keeps no blocks
+    EXPECT_FALSE (input.hasReader());
 
     Manager withoutRegistry (nullptr);
     withoutRegistry.addListener ("output", &display);
@@ -146,11 +146,10 @@ TEST_F (AudioStreamListenerManagerTest, aListenerDeletedBeforeTheManagerReceives
 
     doomed.reset();
     push (output, 1);
-    push (input, 2);
+    EXPECT_FALSE (input.pushBlock (juce::AudioBuffer<float> (2, 16))) << "its only listener went";
     manager->timerCallback();
 
     EXPECT_EQ (log, std::vector<juce::String> { "survivor:output:1:2x16@44100" });
-    EXPECT_FALSE (input.isRecordWaiting()); // the stream is still read
 }
 
 TEST_F (AudioStreamListenerManagerTest, aListenerDeletedDuringADeliveryGetsNoMoreOfIt)
@@ -186,7 +185,7 @@ TEST_F (AudioStreamListenerManagerTest, aRemovedListenerReceivesNothingAndCanSub
     manager->addListener ("output", &display);
     manager->removeListener (&display);
 
-    push (output, 1);
+    EXPECT_FALSE (output.pushBlock (juce::AudioBuffer<float> (2, 16))) << "no listener, no ring";
     manager->timerCallback();
     EXPECT_TRUE (log.empty());
 
@@ -194,6 +193,60 @@ TEST_F (AudioStreamListenerManagerTest, aRemovedListenerReceivesNothingAndCanSub
     push (output, 2);
     manager->timerCallback();
     EXPECT_EQ (log, std::vector<juce::String> { "d:output:2:2x16@44100" });
+}
+
+// A stream keeps blocks (and the ring that holds them) only while a display listens to it, however
+// the last one goes: removed, deleted, or with the whole manager.
+TEST_F (AudioStreamListenerManagerTest, aStreamIsReadOnlyWhileItHasAListener)
+{
+    RecordingListener first ("first", log);
+    auto second = std::make_unique<RecordingListener> ("second", log);
+    EXPECT_FALSE (output.hasReader());
+
+    manager->addListener ("output", &first);
+    manager->addListener ("output", second.get());
+    EXPECT_TRUE (output.hasReader());
+    EXPECT_FALSE (input.hasReader());
+
+    manager->removeListener (&first);
+    EXPECT_TRUE (output.hasReader()) << "one listener left";
+    second.reset();
+    EXPECT_FALSE (output.hasReader()) << "the last listener deleted";
+
+    manager->addListener ("output", &first);
+    manager->addListener ("input", &first);
+    EXPECT_TRUE (output.hasReader());
+    EXPECT_TRUE (input.hasReader());
+
+    // A listener that leaves in the middle of a delivery: the ring being read stays until the
+    // delivery is over.
+    first.onBlock = [this, &first]
+    { manager->removeListener (&first); };
+    push (output, 1);
+    push (output, 2);
+    manager->timerCallback();
+    EXPECT_EQ (log, std::vector<juce::String> { "first:output:1:2x16@44100" });
+    EXPECT_FALSE (output.hasReader());
+    EXPECT_FALSE (input.hasReader());
+
+    first.onBlock = nullptr;
+    manager->addListener ("output", &first);
+    manager.reset();
+    EXPECT_FALSE (output.hasReader()) << "the manager went";
+}
+
+// Nothing is kept while no display listens, so a display that comes sees the blocks pushed from
+// then on, at its first tick, and no older sound.
+TEST_F (AudioStreamListenerManagerTest, aNewListenerGetsTheBlocksThatFollowItAtTheFirstTick)
+{
+    EXPECT_FALSE (output.pushBlock (juce::AudioBuffer<float> (2, 16)));
+
+    RecordingListener display ("d", log);
+    manager->addListener ("output", &display);
+    push (output, 3);
+    manager->timerCallback();
+
+    EXPECT_EQ (log, std::vector<juce::String> { "d:output:3:2x16@44100" });
 }
 
 TEST_F (AudioStreamListenerManagerTest, samplesThatAreNotFiniteReachListenersAsSilenceAndTheRestUnchanged)
