@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+// The names of this file live in a namespace of its own, so that no other source compiled in the
+// same batch meets them.
 namespace KeyboardFocusGuardTests
+{
+namespace
 {
 using qvf::KeyboardFocusGuard;
 using qvf::SeenFocusTraverser;
@@ -221,4 +225,5 @@ TEST (KeyboardFocusGuardOnDesktop, aFocusedFieldCoveredSinceHearsNoKey)
     w.press (tabKey);
     EXPECT_TRUE (w.root.field.hasKeyboardFocus (false)) << "seen again, Tab reaches it";
 }
+} // namespace
 } // namespace KeyboardFocusGuardTests

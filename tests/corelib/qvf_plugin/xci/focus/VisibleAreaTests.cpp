@@ -8,7 +8,11 @@
 
 #include <functional>
 
+// The names of this file live in a namespace of its own, so that no other source compiled in the
+// same batch meets them.
 namespace VisibleAreaTests
+{
+namespace
 {
 using qvf::SeenFocusTraverser;
 using qvf::VisibleArea;
@@ -196,4 +200,5 @@ TEST (SeenFocusTraverser, tabMovesOnlyAmongTheComponentsThatMayTakeTheFocus)
     EXPECT_TRUE (traverser.getAllComponents (&w.window).empty());
     EXPECT_EQ (traverser.getDefaultComponent (&w.panel), nullptr);
 }
+} // namespace
 } // namespace VisibleAreaTests
