@@ -1432,6 +1432,81 @@ TEST_F (EditorUnderWindowManager, aNoticeHoldsTheKeysAndAClosedDialogLeavesNoBut
     EXPECT_EQ (home.userPresetsFolder().getNumberOfChildFiles (juce::File::findFiles), 1) << "nothing saved under spaces";
 }
 
+/** The host's parameters as it reads them. */
+std::vector<float> hostParameterValues (juce::AudioPluginInstance& instance)
+{
+    std::vector<float> values;
+
+    for (auto* parameter : instance.getParameters())
+        values.push_back (parameter->getValue());
+
+    return values;
+}
+
+/** The plug-in's live state in what the host saves, as text. */
+juce::String savedLiveState (juce::AudioPluginInstance& instance)
+{
+    return HostedPlugin::readPluginState (HostedPlugin::saveState (instance)).toXmlString();
+}
+
+// A person who clicks a part of the editor that takes no keys and then presses keys changes
+// nothing the editor does not show: whatever number of Tabs or Shift+Tabs follows the click,
+// neither Return nor Space then changes a stored setting or a parameter. The input-routing panel,
+// built and bound but given no width, once took the focus on such a click, and Return toggled its
+// switches (channels, phases, routing modes) unseen.
+TEST_F (EditorUnderWindowManager, keysAfterAClickChangeNothingThatTheEditorDoesNotShow)
+{
+    const struct
+    {
+        const char* name;
+        juce::Point<int> point;
+    } spots[] = {
+        { "the stereo-adjust panel's ground", { 142, 340 } },
+        { "the phase meter", { 142, 285 } },
+        { "the wordmark", { 142, 499 } },
+    };
+
+    // The resize corner takes no keys itself, so a click on it hands them to the editor, as a new
+    // editor holds them: each sequence starts there.
+    const juce::Point<int> resizeCorner { 282, 519 };
+
+    for (const auto& spot : spots)
+    {
+        const auto placed = openManaged();
+        auto* editor = placed.editor;
+        ASSERT_NE (editor, nullptr);
+        ASSERT_EQ (editor->getWidth(), 285);
+
+        ASSERT_TRUE (savedLiveState (*placed.instance).contains ("channel_l_on"));
+
+        for (const auto backwards : { false, true })
+            for (int tabs = backwards ? 1 : 0; tabs <= 8; ++tabs)
+            {
+                const auto sequence = juce::String (spot.name) + ", " + juce::String (tabs) + (backwards ? " Shift+Tab" : " Tab");
+                SCOPED_TRACE (sequence);
+                const auto state = savedLiveState (*placed.instance);
+                const auto parameters = hostParameterValues (*placed.instance);
+
+                ASSERT_TRUE (clickEditorAt (*editor, resizeCorner));
+                ASSERT_TRUE (clickEditorAt (*editor, spot.point));
+
+                for (int i = 0; i < tabs; ++i)
+                    ASSERT_TRUE (qvf::test::pressKey (XK_Tab, backwards));
+
+                ASSERT_TRUE (qvf::test::pressKey (XK_Return));
+                ASSERT_TRUE (qvf::test::pressKey (XK_space));
+
+                // The save dialog opening from the top bar shows that the keys were taken before
+                // its click, and that none of them opened a menu (the click would only close it).
+                EXPECT_TRUE (saveDialogOpensAndCancels (*editor)) << "a key opened something";
+                EXPECT_EQ (savedLiveState (*placed.instance), state);
+                EXPECT_EQ (hostParameterValues (*placed.instance), parameters);
+            }
+
+        destroy (placed.instance);
+    }
+}
+
 /** The layout designer's overlay outlines each widget in white: how much brighter the top edge of
     the three knobs' boxes (90 square at x 5, 97, 190, as in the layout above) shows than in the
     editor without overlays, the least of the three. */

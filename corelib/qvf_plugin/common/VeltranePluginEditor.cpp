@@ -3,6 +3,7 @@
 #include "qvf_core/CrashSubmitter.h"
 #include "qvf_core/LogMessage.h"
 #include "qvf_plugin/xci/designer/ComponentDesigner.h"
+#include "qvf_plugin/xci/focus/SeenFocusTraverser.h"
 #include "qvf_plugin/xci/looks/ColourScheme.h"
 
 #include <cmath>
@@ -66,8 +67,10 @@ VeltranePluginEditor::VeltranePluginEditor (VeltraneProcessor& processorToUse,
 
     // The editor and its widget tree hold the keys themselves: a click on a widget that takes no
     // focus, or a dialog closing with nothing to give the focus back to, leaves it here rather
-    // than on the first button JUCE would pick, which would answer the next Return.
+    // than on the first button JUCE would pick, which would answer the next Return. Tab moves
+    // only among the editor's own components, by the framework's rule.
     setWantsKeyboardFocus (true);
+    setFocusContainerType (FocusContainerType::keyboardFocusContainer);
     holdingComponent.setWantsKeyboardFocus (true);
     addAndMakeVisible (holdingComponent);
 
@@ -197,6 +200,11 @@ bool VeltranePluginEditor::keyPressed (const juce::KeyPress& key)
     }
 
     return false;
+}
+
+std::unique_ptr<juce::ComponentTraverser> VeltranePluginEditor::createKeyboardFocusTraverser()
+{
+    return std::make_unique<SeenFocusTraverser>();
 }
 
 void VeltranePluginEditor::resized()

@@ -8,6 +8,7 @@
 #include "qvf_plugin/xci/context/ObjConfig.h"
 #include "qvf_plugin/xci/dialogs/ErrorMessageManager.h"
 #include "qvf_plugin/xci/dialogs/GenericDialog.h"
+#include "qvf_plugin/xci/focus/KeyboardFocusGuard.h"
 #include "qvf_plugin/xci/looks/LookAndFeelQV.h"
 #include "qvf_plugin/xci/streams/AudioStreamListenerManager.h"
 
@@ -27,6 +28,11 @@ namespace qvf
     on its constrainer (passed here, may be null, and may be a member of the derived editor that
     is not constructed yet), calls restoreWindowSize with its design size, then initaliseStageTwo.
     Its resized calls this base's resized, then saveWindowSize with the store and its size.
+
+    Keys: the editor holds the keyboard focus itself unless a component that a person sees, and
+    sees holding the focus, takes it (a dialog's field, say); a component hidden, shrunk away,
+    clipped or covered never holds it nor answers a key, and a button that draws no focus takes
+    none (KeyboardFocusGuard, SeenFocusTraverser).
 
     Consent: the setting "send_crash_reports" is asked while it is missing or void, on every
     opening until the user answers; only a stored true allows crash logs to be scanned and shown
@@ -70,6 +76,9 @@ public:
     /** Shift+Escape (no other modifier) posts "system/toggle_edit_gui" and is consumed; every
         other key is not. */
     bool keyPressed (const juce::KeyPress& key) override;
+    /** Tab and Shift+Tab move only among the editor's components that a person sees and that
+        show that they hold the focus (SeenFocusTraverser), or nowhere. */
+    std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
     void resized() override;
     /** Opaque black. */
     void paint (juce::Graphics& g) override;
@@ -110,6 +119,7 @@ private:
     std::unique_ptr<juce::ResizableCornerComponent> resizeCorner;
     juce::ComponentBoundsConstrainer* constrainer;
     const int resizeCornerSize = 16;
+    KeyboardFocusGuard focusGuard { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VeltranePluginEditor)
 };

@@ -53,8 +53,9 @@ void SwitchBinding::showStoredValue (const juce::var& value)
 
 void SwitchBinding::clicked()
 {
+    // An int, kept as "1", "0" or the group value in states and presets, as switches are stored.
     const auto written = button.getToggleState() ? groupValue : 0;
-    definition.setBoundValue (valueAttribute, (double) (float) written);
+    definition.setBoundValue (valueAttribute, written);
 
     // The store ignores a write of the value it holds, and then calls nobody back: in group 0
     // the click that turns the button off writes the 0 that keeps it on.

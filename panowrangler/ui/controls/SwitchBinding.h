@@ -27,8 +27,9 @@ public:
     /** Reads the text and the group value from the element. */
     void configure();
 
-    /** After a click has flipped the toggle state: writes the group value when on, else 0, then
-        shows what the store holds (the button is on exactly while it holds the group value). */
+    /** After a click has flipped the toggle state: writes the group value when on, else 0, as an
+        int, then shows what the store holds (the button is on exactly while it holds the group
+        value). */
     void clicked();
 
     int getGroupValue() const noexcept { return groupValue; }

@@ -143,4 +143,74 @@ TEST_F (ProductEditor, theManageMessageShowsThePresetManagerOverTheWholeEditor)
     EXPECT_FALSE (managers[0]->getView()->getBounds().isEmpty());
 }
 
+/** Whether a person sees the component in the editor and can click it: some of it lies inside
+    every parent up to the editor, and a click in the middle of that part lands on it or on a
+    child of it. */
+bool isInPlainView (juce::Component& editor, juce::Component& component)
+{
+    if (! component.isShowing())
+        return false;
+
+    auto area = editor.getLocalArea (&component, component.getLocalBounds());
+
+    for (auto* parent = component.getParentComponent(); parent != nullptr && parent != editor.getParentComponent();
+         parent = parent->getParentComponent())
+        area = area.getIntersection (editor.getLocalArea (parent, parent->getLocalBounds()));
+
+    if (area.isEmpty())
+        return false;
+
+    auto* hit = editor.getComponentAt (area.getCentre());
+    return hit == &component || component.isParentOf (hit);
+}
+
+/** Every component the editor's keys can reach: those Tab moves among, and those a click on any
+    component that takes no focus hands it to. */
+juce::Array<juce::Component*> reachableByTheKeys (juce::Component& editor)
+{
+    juce::Array<juce::Component*> reachable;
+    const auto traverser = editor.createKeyboardFocusTraverser();
+
+    for (auto* c : traverser->getAllComponents (&editor))
+        reachable.addIfNotAlreadyThere (c);
+
+    for (auto* c : findAll<juce::Component> (editor))
+        if (! c->getWantsKeyboardFocus())
+            if (auto* handed = traverser->getDefaultComponent (c))
+                reachable.addIfNotAlreadyThere (handed);
+
+    return reachable;
+}
+
+// The keys reach only what a person sees: the input-routing panel is built with no width, and Tab
+// and a click on the panels once gave its switches the focus, where Return toggled them.
+TEST_F (ProductEditor, everyComponentTheKeysCanReachIsOneAPersonSeesAtEverySizeAndOverThePresetManager)
+{
+    auto& e = open();
+    e.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    e.setVisible (true);
+
+    const auto checkReachable = [&] (const char* when)
+    {
+        SCOPED_TRACE (when);
+        const auto reachable = reachableByTheKeys (e);
+        EXPECT_FALSE (reachable.isEmpty());
+
+        for (auto* c : reachable)
+        {
+            EXPECT_TRUE (isInPlainView (e, *c)) << typeid (*c).name() << " " << e.getLocalArea (c, c->getLocalBounds()).toString();
+            EXPECT_EQ (dynamic_cast<juce::Button*> (c), nullptr) << typeid (*c).name() << ": no button of the editor draws its focus";
+        }
+    };
+
+    checkReachable ("at the design size");
+    e.setSize (427, 782);
+    checkReachable ("at the widest size");
+
+    auto& proxy = e.getRouterProxy();
+    proxy.sendMessage ({ proxy.getRouter().getMessageId (qvf::MessageNames::openPresetManager), "plugin_presets" });
+    checkReachable ("over the preset manager");
+
+    e.removeFromDesktop();
+}
 } // namespace

@@ -11,9 +11,11 @@
 namespace qvf
 {
 /** Turns a toggle button class into a switch bound to one named attribute of its panel's
-    definition: on exactly when the bound store value, in single precision, is 1; a click writes
-    1.0 or 0.0. Store changes set the state without a notification, so they never write back. No
-    host gesture is reported.
+    definition: on exactly when the bound store value, in single precision, is 1 (so older states
+    that hold "1.0" read on); a click writes a bool, which the state and presets keep as "1" or
+    "0", as a new instance's defaults and the upgrade of older presets write a switch. Store
+    changes set the state without a notification, so they never write back. No host gesture is
+    reported.
 
     Owned by the panel that owns definition, which must outlive the button; the button withdraws
     its store callback when it goes. Message thread only. */
@@ -57,7 +59,7 @@ public:
         juce::Value bound;
 
         if (definition.getBoundValue (paramName, bound))
-            bound = this->getToggleState() ? 1.0 : 0.0;
+            bound = this->getToggleState();
     }
 
 private:

@@ -1,5 +1,7 @@
 #include "qvf_plugin/xci/dialogs/FocusKeepingComponent.h"
 
+#include "qvf_plugin/xci/focus/SeenFocusTraverser.h"
+
 namespace qvf
 {
 FocusKeepingComponent::FocusKeepingComponent()
@@ -86,6 +88,11 @@ void FocusKeepingComponent::focusGained (FocusChangeType)
 bool FocusKeepingComponent::keyPressed (const juce::KeyPress& key)
 {
     return key.getKeyCode() != juce::KeyPress::tabKey;
+}
+
+std::unique_ptr<juce::ComponentTraverser> FocusKeepingComponent::createKeyboardFocusTraverser()
+{
+    return std::make_unique<SeenFocusTraverser>();
 }
 
 void FocusKeepingComponent::globalFocusChanged (juce::Component* focused)

@@ -38,6 +38,8 @@ public:
     void setVisible (bool shouldBeVisible) override;
     /** Consumes every key but Tab. */
     bool keyPressed (const juce::KeyPress& key) override;
+    /** Tab moves among the children that may take the focus by the framework's rule. */
+    std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
 
 protected:
     /** Puts the keyboard focus on the field; false, touching nothing, when no field shows. */

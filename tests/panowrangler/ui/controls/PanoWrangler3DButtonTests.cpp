@@ -154,14 +154,17 @@ TEST_F (ButtonTemplate, clicksWriteOneAndZeroAndTheStoreSetsTheStateWithoutAWrit
     definition.runAttributeCallbacks();
     EXPECT_FALSE (button->getToggleState());
 
+    // A switch is stored as "1" or "0", as a new instance's defaults and the upgrade of an older
+    // preset store it; never as "1.0" or "0.0".
     click (*button);
     EXPECT_TRUE (button->getToggleState());
-    EXPECT_TRUE (stored()["on"].isDouble());
-    EXPECT_EQ ((double) stored()["on"], 1.0);
+    EXPECT_TRUE (stored()["on"].isBool());
+    EXPECT_EQ (stored()["on"].toString(), "1");
 
     click (*button);
     EXPECT_FALSE (button->getToggleState());
-    EXPECT_EQ ((double) stored()["on"], 0.0);
+    EXPECT_TRUE (stored()["on"].isBool());
+    EXPECT_EQ (stored()["on"].toString(), "0");
 
     // Values from elsewhere: only exactly 1 in single precision shows on, and no write comes back.
     // Numbers single precision cannot hold (huge, infinite, NaN) are off, never narrowed.
@@ -174,6 +177,10 @@ TEST_F (ButtonTemplate, clicksWriteOneAndZeroAndTheStoreSetsTheStateWithoutAWrit
         { 0.5, false },
         { "one", false },
         { "1", true },
+        { "1.0", true }, // as switches were once stored
+        { "0.0", false },
+        { true, true },
+        { false, false },
         { 1.0e300, false },
         { -1.0e300, false },
         { infinity, false },

@@ -90,7 +90,7 @@ void checkGroupTable()
 
         EXPECT_EQ (widget->getToggleState(), row.on);
         click (*widget);
-        EXPECT_TRUE (stored (widget)["v"].isDouble());
+        EXPECT_TRUE (stored (widget)["v"].isInt()) << "stored as \"1\", \"0\" or the group value, never as \"3.0\"";
         EXPECT_EQ ((double) stored (widget)["v"], row.afterClick);
         EXPECT_EQ (widget->getToggleState(), row.onAfterClick);
     }

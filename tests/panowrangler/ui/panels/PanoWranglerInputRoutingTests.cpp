@@ -172,8 +172,8 @@ TEST_F (InputRouting, switchesWriteAndFollowTheStore)
 
     click (on);
     EXPECT_FALSE (on.getToggleState());
-    EXPECT_TRUE (routing()["channel_l_on"].isDouble());
-    EXPECT_EQ ((double) routing()["channel_l_on"], 0.0);
+    EXPECT_TRUE (routing()["channel_l_on"].isBool());
+    EXPECT_TRUE (routing().toXmlString().contains ("channel_l_on=\"0\"")) << "saved as the defaults are, never as 0.0";
     EXPECT_EQ (pixelAt (renderComponent (*panel), 82, 53), juce::Colour (PanoWranglerChannel::offColour));
 
     routing().setProperty ("channel_r_phase", true, nullptr);

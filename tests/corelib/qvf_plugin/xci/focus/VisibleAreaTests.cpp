@@ -1,0 +1,204 @@
+// What of a component a person sees: zero size, hidden, transparent, clipped by a parent, outside
+// the window and covered by what lies in front all leave nothing; and which components may then
+// take the keyboard focus, and in what order Tab meets them.
+#include "qvf_plugin/xci/focus/SeenFocusTraverser.h"
+#include "qvf_plugin/xci/focus/VisibleArea.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+// The names of this file live in a namespace of its own, so that no other source compiled in the
+// same batch meets them.
+namespace VisibleAreaTests
+{
+namespace
+{
+using qvf::SeenFocusTraverser;
+using qvf::VisibleArea;
+
+/** A window of 200 x 200 on the desktop holding a panel at (20, 20, 160, 160) that holds the
+    target at (40, 40, 40, 20), which wants the keyboard focus. Message thread. */
+struct WindowWithTarget
+{
+    WindowWithTarget()
+    {
+        window.setBounds (100, 100, 200, 200);
+        window.addAndMakeVisible (panel);
+        panel.setBounds (20, 20, 160, 160);
+        panel.addAndMakeVisible (target);
+        target.setBounds (40, 40, 40, 20);
+        target.setWantsKeyboardFocus (true);
+        window.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+        window.setVisible (true);
+    }
+
+    ~WindowWithTarget() { window.removeFromDesktop(); }
+
+    /** A component made visible in front of the others in the parent, at the bounds. */
+    juce::Component& inFront (juce::Component& parent, juce::Rectangle<int> bounds)
+    {
+        auto* c = extras.add (std::make_unique<juce::Component>());
+        parent.addAndMakeVisible (c);
+        c->setBounds (bounds);
+        return *c;
+    }
+
+    juce::Component window, panel, target;
+    juce::OwnedArray<juce::Component> extras;
+};
+
+float totalArea (const juce::RectangleList<float>& area)
+{
+    float total = 0.0f;
+
+    for (const auto& piece : area)
+        total += piece.getWidth() * piece.getHeight();
+
+    return total;
+}
+
+TEST (VisibleArea, nothingOfAComponentHiddenShrunkClippedOrCoveredIsSeen)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void (WindowWithTarget&)> change;
+        float seenArea; // a person sees the target when a pixel of it shows
+    } rows[] = {
+        { "in plain view", [] (WindowWithTarget&) {}, 800.0f },
+        { "of zero width", [] (WindowWithTarget& w)
+          { w.target.setSize (0, 20); },
+          0.0f },
+        { "hidden", [] (WindowWithTarget& w)
+          { w.target.setVisible (false); },
+          0.0f },
+        { "in a hidden panel", [] (WindowWithTarget& w)
+          { w.panel.setVisible (false); },
+          0.0f },
+        { "transparent", [] (WindowWithTarget& w)
+          { w.panel.setAlpha (0.0f); },
+          0.0f },
+        { "in a panel of zero width, placed left of it", [] (WindowWithTarget& w)
+          { w.panel.setSize (0, 160), w.target.setTopLeftPosition (-62, 40); },
+          0.0f },
+        { "beyond its panel's edge", [] (WindowWithTarget& w)
+          { w.target.setTopLeftPosition (170, 40); },
+          0.0f },
+        { "half beyond its panel's edge", [] (WindowWithTarget& w)
+          { w.target.setTopLeftPosition (140, 40); },
+          400.0f },
+        { "outside the window", [] (WindowWithTarget& w)
+          { w.panel.setBounds (190, 20, 160, 160); },
+          0.0f },
+        { "shrunk below a pixel by its panel's scale", [] (WindowWithTarget& w)
+          { w.panel.setTransform (juce::AffineTransform::scale (0.02f)); },
+          0.8f * 0.4f },
+        { "scaled up with its panel", [] (WindowWithTarget& w)
+          { w.panel.setTransform (juce::AffineTransform::scale (1.5f)); },
+          1800.0f },
+        { "under an opaque sibling", [] (WindowWithTarget& w)
+          { w.inFront (w.panel, { 30, 30, 60, 40 }).setOpaque (true); },
+          0.0f },
+        { "under a sibling that takes clicks", [] (WindowWithTarget& w)
+          { w.inFront (w.panel, { 30, 30, 60, 40 }); },
+          0.0f },
+        { "half under a sibling that takes clicks", [] (WindowWithTarget& w)
+          { w.inFront (w.panel, { 60, 0, 100, 100 }); },
+          400.0f },
+        { "under a sibling that takes no clicks and holds nothing", [] (WindowWithTarget& w)
+          { w.inFront (w.panel, { 30, 30, 60, 40 }).setInterceptsMouseClicks (false, true); },
+          800.0f },
+        { "under a child of such a sibling", [] (WindowWithTarget& w)
+          {
+              auto& holder = w.inFront (w.panel, { 30, 30, 60, 40 });
+              holder.setInterceptsMouseClicks (false, true);
+              w.inFront (holder, { 0, 0, 60, 40 });
+          },
+          0.0f },
+        { "under a hidden sibling", [] (WindowWithTarget& w)
+          { w.inFront (w.panel, { 30, 30, 60, 40 }).setVisible (false); },
+          800.0f },
+        { "over a sibling behind it", [] (WindowWithTarget& w)
+          {
+              auto& behind = w.inFront (w.panel, { 30, 30, 60, 40 });
+              behind.toBack();
+          },
+          800.0f },
+        { "under a sibling of its panel", [] (WindowWithTarget& w)
+          { w.inFront (w.window, { 0, 0, 200, 200 }); },
+          0.0f },
+        { "in a window not on the desktop", [] (WindowWithTarget& w)
+          { w.window.removeFromDesktop(); },
+          0.0f },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+        WindowWithTarget w;
+        row.change (w);
+
+        const auto seen = row.seenArea >= 1.0f;
+        EXPECT_NEAR (totalArea (VisibleArea::of (w.target)), row.seenArea, 0.01f);
+        EXPECT_EQ (VisibleArea::isSeen (w.target), seen);
+        EXPECT_EQ (SeenFocusTraverser::mayTakeFocus (w.target), seen);
+    }
+}
+
+TEST (SeenFocusTraverser, aButtonTakesTheFocusOnlyWhenItShowsItAndNoComponentThatDoesNotWantIt)
+{
+    WindowWithTarget w;
+    juce::TextButton button ("ok");
+    w.panel.addAndMakeVisible (button);
+    button.setBounds (40, 100, 60, 20);
+    ASSERT_TRUE (button.getWantsKeyboardFocus());
+
+    EXPECT_FALSE (SeenFocusTraverser::mayTakeFocus (button)) << "a button that draws no focus";
+    button.setHasFocusOutline (true);
+    EXPECT_TRUE (SeenFocusTraverser::mayTakeFocus (button)) << "a button whose focus outline shows";
+
+    EXPECT_TRUE (SeenFocusTraverser::mayTakeFocus (w.target));
+    w.target.setEnabled (false);
+    EXPECT_FALSE (SeenFocusTraverser::mayTakeFocus (w.target)) << "disabled";
+    w.target.setEnabled (true);
+    w.target.setWantsKeyboardFocus (false);
+    EXPECT_FALSE (SeenFocusTraverser::mayTakeFocus (w.target)) << "wants no focus";
+}
+
+// The order is JUCE's (top to bottom, then left to right), with what may not take the focus left
+// out: a click on the panel that holds only such components finds none to hand the focus to.
+TEST (SeenFocusTraverser, tabMovesOnlyAmongTheComponentsThatMayTakeTheFocus)
+{
+    WindowWithTarget w;
+    juce::Component shrunk, covered, below;
+    juce::TextButton button ("ok");
+
+    for (auto* c : { &shrunk, &covered, &below })
+    {
+        c->setWantsKeyboardFocus (true);
+        w.panel.addAndMakeVisible (c);
+    }
+
+    w.panel.addAndMakeVisible (button);
+    shrunk.setBounds (10, 45, 0, 20);
+    button.setBounds (90, 40, 40, 20);
+    covered.setBounds (10, 70, 40, 20);
+    below.setBounds (10, 120, 40, 20);
+    w.inFront (w.panel, { 0, 65, 60, 30 });
+
+    SeenFocusTraverser traverser;
+    EXPECT_EQ (traverser.getAllComponents (&w.window), (std::vector<juce::Component*> { &w.target, &below }));
+    EXPECT_EQ (traverser.getNextComponent (&w.target), &below);
+    EXPECT_EQ (traverser.getPreviousComponent (&below), &w.target);
+    EXPECT_EQ (traverser.getNextComponent (&below), nullptr);
+    EXPECT_EQ (traverser.getPreviousComponent (&w.target), nullptr);
+    EXPECT_EQ (traverser.getDefaultComponent (&w.panel), &w.target);
+
+    w.target.setSize (0, 0);
+    below.setVisible (false);
+    EXPECT_TRUE (traverser.getAllComponents (&w.window).empty());
+    EXPECT_EQ (traverser.getDefaultComponent (&w.panel), nullptr);
+}
+} // namespace
+} // namespace VisibleAreaTests
