@@ -1809,6 +1809,130 @@ TEST_F (EditorUnderWindowManager, aNoticeAfterAContextMenuChoiceHoldsTheKeysAndT
         << "the typed name renamed the preset";
 }
 
+/** Whether the manager's list shows the row with the index selected: its accent ground, right of
+    any name. */
+bool showsListRowSelected (const juce::Image& shown, int row)
+{
+    const auto ground = pixelAt (shown, managerListLeft + 140, managerContentTop + row * managerRowHeight + 3);
+    return ground.getRed() > ground.getGreen() + 30;
+}
+
+/** Whether the manager's tree shows the row with the index selected (the tree's rows end at 98). */
+bool showsTreeRowSelected (const juce::Image& shown, int row)
+{
+    return isSelectionGround (pixelAt (shown, 96, managerContentTop + row * managerRowHeight + 2));
+}
+
+// The arrow keys move the selection in the manager's list and tree, and keep doing so after any
+// dialog or notice over the manager closes, however it closes: the keys go back to the view that
+// held them, and a click on a row gives that view the keys again.
+TEST_F (EditorUnderWindowManager, theManagersArrowKeysMoveItsSelectionAfterEveryDialogAndNotice)
+{
+    for (const auto* name : { "Alpha", "Beta", "Gamma" })
+        ASSERT_TRUE (qvf::test::writeEmptyState (home.userPresetsFolder().getChildFile (juce::String (name) + "." + PanowranglerAudioProcessor::presetExtension)));
+
+    auto* editor = openManaged().editor;
+    ASSERT_NE (editor, nullptr);
+    ASSERT_TRUE (openTheManager (*editor));
+
+    const auto listShows = [&] (int row)
+    {
+        return qvf::test::pumpUntil ([&]
+                                     {
+            const auto shown = readBack (*editor);
+            for (int other = 0; other < 3; ++other)
+                if (showsListRowSelected (shown, other) != (other == row))
+                    return false;
+            return true; },
+                                     slowMachineTimeoutMs);
+    };
+    const auto treeShows = [&] (int row)
+    {
+        return qvf::test::pumpUntil ([&]
+                                     {
+            const auto shown = readBack (*editor);
+            return showsTreeRowSelected (shown, row) && ! showsTreeRowSelected (shown, 1 - row); },
+                                     slowMachineTimeoutMs);
+    };
+
+    // A click on a row, then Down.
+    ASSERT_TRUE (clickEditorAt (*editor, managerRow (0)));
+    ASSERT_TRUE (listShows (0));
+    ASSERT_TRUE (qvf::test::pressKey (XK_Down));
+    ASSERT_TRUE (listShows (1)) << "Down moves the list's selection";
+
+    // Rename on the selected row, each way of closing its dialog, and a notice (a name of spaces).
+    const auto answerWithANotice = [&]
+    {
+        return qvf::test::typeText ("   ")
+               && qvf::test::pumpUntil ([&]
+                                        { return countInField (readBack (*editor), isSelectionGround) == 0; })
+               && qvf::test::pressKey (XK_Return)
+               && qvf::test::pumpUntil ([&]
+                                        {
+                   const auto shown = readBack (*editor);
+                   return ! showsNameField (shown) && findDialogButton (shown).has_value(); },
+                                        slowMachineTimeoutMs)
+               && qvf::test::pressKey (XK_Return);
+    };
+
+    const std::pair<const char*, std::function<bool()>> closings[] = {
+        { "Rename cancelled with Escape", []
+          { return qvf::test::pressKey (XK_Escape); } },
+        { "Rename cancelled with its button", [&]
+          { return clickEditorAt (*editor, secondDialogButton); } },
+        { "the notice after a rename to spaces, closed with Return", answerWithANotice },
+    };
+
+    for (const auto& [way, closeTheDialog] : closings)
+    {
+        SCOPED_TRACE (way);
+        ASSERT_TRUE (chooseFromContextMenu (*editor, managerRow (1), 0)) << "Rename";
+        ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                           {
+            const auto shown = readBack (*editor);
+            return showsNameField (shown) && countInField (shown, isSelectionGround) > 20; }));
+        ASSERT_TRUE (closeTheDialog());
+
+        ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                           {
+            const auto shown = readBack (*editor);
+            return ! showsNameField (shown) && ! findDialogButton (shown).has_value(); },
+                                           slowMachineTimeoutMs))
+            << "the dialog closes";
+        ASSERT_TRUE (listShows (1));
+
+        // The keys are back in the list without a click.
+        ASSERT_TRUE (qvf::test::pressKey (XK_Down));
+        EXPECT_TRUE (listShows (2)) << "Down after the dialog closed";
+
+        // A click on a row gives the list the keys.
+        ASSERT_TRUE (clickEditorAt (*editor, managerRow (0)));
+        ASSERT_TRUE (listShows (0));
+        ASSERT_TRUE (qvf::test::pressKey (XK_Down));
+        ASSERT_TRUE (listShows (1)) << "Down after a click on a row";
+    }
+
+    // The tree the same: "User Presets" holds the keys when the dialog of its context menu opens.
+    const juce::Point<int> userRoot { 40, managerContentTop + 8 };
+    ASSERT_TRUE (clickEditorAt (*editor, userRoot));
+    ASSERT_TRUE (treeShows (0));
+    ASSERT_TRUE (chooseFromContextMenu (*editor, userRoot, 1)) << "New Folder";
+    ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return showsNameField (readBack (*editor)); }));
+    ASSERT_TRUE (qvf::test::pressKey (XK_Escape));
+    ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return ! showsNameField (readBack (*editor)); }));
+    ASSERT_TRUE (qvf::test::pressKey (XK_Down));
+    EXPECT_TRUE (treeShows (1)) << "Down moves the tree's selection after the dialog closed";
+
+    ASSERT_TRUE (clickEditorAt (*editor, userRoot));
+    ASSERT_TRUE (treeShows (0));
+    ASSERT_TRUE (qvf::test::pressKey (XK_Down));
+    EXPECT_TRUE (treeShows (1)) << "Down after a click on the tree";
+    EXPECT_FALSE (home.userPresetsFolder().getChildFile ("New Folder").exists());
+}
+
 // Hosts ask for sizes past the top; their wrapper fits the window around the exact height at 427
 // wide, 782.08: the editor lands on 427 x 782, keeps it in the settings file and opens at it again,
 // also from a file that an earlier version left at 783.
