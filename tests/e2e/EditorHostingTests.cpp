@@ -671,6 +671,33 @@ bool saveThroughTheDialog (juce::Component& editor, const juce::String& name)
     return clickEditorAt (editor, saveItemCentre) && typeIntoTheNameDialog (editor, name);
 }
 
+// The release that ends a drag cut short by closing the editor reaches no window of the plug-in:
+// the editor opened next still answers its first press.
+TEST_F (EditorHostingAtDesignSize, anEditorReopenedAfterADragCutShortAnswersItsFirstPress)
+{
+    auto& width = *instance->getParameters()[0];
+    const auto before = width.getValue();
+    const juce::Point<int> widthKnob { 97 + 45, knobTop + 45 };
+    const bool changed = dragUpwardsUntil (editor->getScreenPosition() + widthKnob, 80, [&] (int)
+                                           { return width.getValue() != before; });
+    close (*instance);
+    qvf::test::setMouseButtonDown (false);
+    ASSERT_TRUE (changed) << "the drag reached the host";
+
+    editor = open (*instance);
+    ASSERT_NE (editor, nullptr);
+    editor->setTopLeftPosition (400, 60);
+    qvf::test::pumpMessages (50);
+
+    // The first press on the save item asks for a name; the second press, on the field, would
+    // not tell.
+    ASSERT_TRUE (clickEditorAt (*editor, saveItemCentre));
+    EXPECT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return showsNameField (readBack (*editor)); }))
+        << "the first press was lost";
+    close (*instance);
+}
+
 /** The preset name a state tree ("current") holds. */
 juce::String storedPresetName (const juce::ValueTree& state)
 {

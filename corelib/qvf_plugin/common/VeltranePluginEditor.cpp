@@ -25,6 +25,36 @@ void setDefault (juce::ValueTree settings, const char* name, const juce::var& va
         settings.setProperty (name, value, nullptr);
 }
 
+/** Where a pointer let go outside every window of the process is taken to be: off every screen,
+    so no drop target or component lies under it. */
+const juce::Point<float> offEveryScreen { -100000.0f, -100000.0f };
+
+/** Lets go of every pointer held down on the editor or its children, through the window it
+    shows in, as if it were let go outside every window. A window closed in the middle of a drag
+    never sees the release, which goes to no window of ours; without this JUCE would take the
+    pointer as held down still, and the next press, in any window of the process, would count as
+    part of that drag and be lost. */
+void letGoOfPointersOn (juce::Component& editor)
+{
+    auto* peer = editor.getPeer();
+
+    if (peer == nullptr)
+        return;
+
+    for (const auto& source : juce::Desktop::getInstance().getMouseSources())
+    {
+        auto* held = source.getComponentUnderMouse();
+
+        if (! source.isDragging() || held == nullptr || (held != &editor && ! editor.isParentOf (held)))
+            continue;
+
+        juce::ModifierKeys::currentModifiers = juce::ModifierKeys::currentModifiers.withoutMouseButtons();
+        peer->handleMouseEvent (source.getType(), peer->globalToLocal (offEveryScreen), juce::ModifierKeys::currentModifiers,
+                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                juce::Time::currentTimeMillis(), {}, source.getIndex());
+    }
+}
+
 /** Gives the shared look its editor roles before anything of the editor is built (the processor
     keeps the look alive, so the reference taken here is never the last). */
 VeltraneProcessor& withEditorLook (VeltraneProcessor& processor)
@@ -84,6 +114,9 @@ VeltranePluginEditor::VeltranePluginEditor (VeltraneProcessor& processorToUse,
 
 VeltranePluginEditor::~VeltranePluginEditor()
 {
+    // Every widget is still here to see its drag end.
+    letGoOfPointersOn (*this);
+
     // The look-and-feel outlives this editor (the processor holds it too), but no component of
     // ours may point at it once our reference is gone.
     holdingComponent.setLookAndFeel (nullptr);
