@@ -1630,6 +1630,55 @@ TEST_F (EditorUnderWindowManager, shiftEscapeLeavesTheDesignerFromThePropertiesW
     EXPECT_TRUE (showsNoOverlays (after, plain));
 }
 
+// The designer's "Properties" window comes to the front, with the keys, each time a click on a
+// widget shows that widget in it, though the click brought the editor's window to the front.
+TEST_F (EditorUnderWindowManager, thePropertiesWindowComesToTheFrontForEachWidgetItShows)
+{
+    auto* editor = openManaged().editor;
+    ASSERT_NE (editor, nullptr);
+    const juce::Point<int> widthKnob { 97 + 45, knobTop + 45 }, rotationKnob { 190 + 45, knobTop + 45 };
+    const auto pluginWindow = qvf::test::windowAt (editor->getScreenPosition() + widthKnob);
+    ASSERT_TRUE (clickEditorAt (*editor, { 140, knobTop + 95 }));
+    ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return qvf::test::focusedWindow() == pluginWindow; },
+                                       slowMachineTimeoutMs))
+        << "the click gives the plug-in the keys";
+    ASSERT_TRUE (qvf::test::pressKey (XK_Escape, true));
+
+    // The window's part over the editor shows the window, not the editor, and the window holds
+    // the keys.
+    unsigned long properties = 0;
+    const auto propertiesInFront = [&]
+    {
+        properties = qvf::test::findWindowTitled ("Properties");
+
+        if (properties == 0)
+            return false;
+
+        const auto overlap = qvf::test::windowGeometry (properties).getIntersection (editor->getScreenBounds());
+        return ! overlap.isEmpty()
+               && qvf::test::isWindowInside (qvf::test::windowAt (overlap.getCentre()), properties)
+               && qvf::test::isWindowInside (qvf::test::focusedWindow(), properties);
+    };
+
+    // The overlays come a moment after Shift+Escape: WIDTH is clicked until the window opens.
+    ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return clickEditorAt (*editor, widthKnob) && qvf::test::pumpUntil (propertiesInFront, 2000); },
+                                       slowMachineTimeoutMs))
+        << "a click on WIDTH opens the Properties window in front";
+
+    // ROTATION lies clear of the window.
+    ASSERT_FALSE (qvf::test::windowGeometry (properties).contains (editor->getScreenPosition() + rotationKnob));
+    ASSERT_TRUE (clickEditorAt (*editor, rotationKnob));
+    EXPECT_TRUE (qvf::test::pumpUntil (propertiesInFront, slowMachineTimeoutMs)) << "a click on ROTATION leaves the window behind";
+
+    // Shift+Escape there leaves the designer and closes the window.
+    ASSERT_TRUE (qvf::test::pressKey (XK_Escape, true));
+    EXPECT_TRUE (qvf::test::pumpUntil ([]
+                                       { return qvf::test::findWindowTitled ("Properties") == 0; },
+                                       slowMachineTimeoutMs));
+}
+
 // A notice holds the mouse as it holds the keys. At the widest size it is 400 square in the
 // middle, clear of the top bar and of the knobs below it: while it shows, the main-menu item, the
 // save item and the WIDTH knob answer nothing; its Ok closes it, and then each answers again.
