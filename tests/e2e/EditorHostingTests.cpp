@@ -1387,6 +1387,57 @@ TEST_F (EditorUnderWindowManager, sizesAskedThroughTheWindowManagerKeepTheLimits
     }
 }
 
+/** How many pixels of the top bar's save item show in the colour of an item under the pointer, at
+    the design size. */
+int litSavePixels (const juce::Image& shown)
+{
+    int lit = 0;
+
+    for (int y = 4; y < 42; ++y)
+        for (int x = saveItemCentre.x - 19; x < saveItemCentre.x + 19; ++x)
+            lit += coloursMatch (pixelAt (shown, x, y), TbItem::highlightedColour, 12) ? 1 : 0;
+
+    return lit;
+}
+
+// Only the item under the pointer shows lit: with the pointer on the save item, the editor shrinks
+// through the window manager until the pointer lies outside it; the pointer goes elsewhere and the
+// editor takes its size back: the save item, again where the pointer was, shows unlit.
+TEST_F (EditorUnderWindowManager, afterAResizeOnlyTheItemUnderThePointerShowsLit)
+{
+    auto* editor = openManaged().editor;
+    ASSERT_NE (editor, nullptr);
+    ASSERT_NE (editor->getPeer(), nullptr);
+    const auto window = (unsigned long) (juce::pointer_sized_uint) editor->getPeer()->getNativeHandle();
+
+    // The smallest size the editor takes is 213 wide, give or take a unit of rounding.
+    const auto takeSize = [&] (int width, int height)
+    {
+        return qvf::test::requestWindowSize (window, width, height)
+               && qvf::test::pumpUntil ([&]
+                                        {
+                   qvf::test::pumpMessages (10);
+                   return std::abs (editor->getWidth() - width) <= 1 && qvf::test::windowGeometry (window) == editor->getScreenBounds()
+                          && showsLayoutScaled (readBack (*editor), editor->getWidth()); },
+                                        slowMachineTimeoutMs);
+    };
+
+    ASSERT_TRUE (qvf::test::moveScreenPointerTo (editor->getScreenPosition() + saveItemCentre));
+    ASSERT_TRUE (pumpUntilShown (*editor, [] (const juce::Image& shown)
+                                 { return litSavePixels (shown) > 20; }))
+        << "the save item under the pointer shows lit";
+
+    ASSERT_TRUE (takeSize (213, 391)) << "the editor never took the smallest size";
+    ASSERT_FALSE (editor->getScreenBounds().contains (editor->getScreenPosition() + saveItemCentre));
+    ASSERT_TRUE (qvf::test::moveScreenPointerTo ({ 100, 900 }));
+    qvf::test::pumpMessages (50);
+
+    ASSERT_TRUE (takeSize (285, 522)) << "the editor never took its size back";
+    EXPECT_TRUE (pumpUntilShown (*editor, [] (const juce::Image& shown)
+                                 { return litSavePixels (shown) == 0; }))
+        << "the save item shows lit with the pointer away";
+}
+
 /** The save dialog, opened from the top bar, shows its field; Escape then cancels it. True when
     both happen: the click reached the editor, so no pop-up menu was open to take it. */
 bool saveDialogOpensAndCancels (juce::Component& editor)
