@@ -18,7 +18,8 @@ namespace qvf
 class WindowFocus
 {
 public:
-    /** Gives the component the keyboard focus (see give), as a click on it would. */
+    /** Gives the component the keyboard focus and settles the window's focus on it (settleOn),
+        as a click on it would. Does nothing while it does not show. */
     static void give (juce::Component& component);
 
     /** When the component (or one of its children) holds the keyboard focus, makes it the one its
