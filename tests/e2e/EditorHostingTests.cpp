@@ -671,6 +671,33 @@ bool saveThroughTheDialog (juce::Component& editor, const juce::String& name)
     return clickEditorAt (editor, saveItemCentre) && typeIntoTheNameDialog (editor, name);
 }
 
+// The release that ends a drag cut short by closing the editor reaches no window of the plug-in:
+// the editor opened next still answers its first press.
+TEST_F (EditorHostingAtDesignSize, anEditorReopenedAfterADragCutShortAnswersItsFirstPress)
+{
+    auto& width = *instance->getParameters()[0];
+    const auto before = width.getValue();
+    const juce::Point<int> widthKnob { 97 + 45, knobTop + 45 };
+    const bool changed = dragUpwardsUntil (editor->getScreenPosition() + widthKnob, 80, [&] (int)
+                                           { return width.getValue() != before; });
+    close (*instance);
+    qvf::test::setMouseButtonDown (false);
+    ASSERT_TRUE (changed) << "the drag reached the host";
+
+    editor = open (*instance);
+    ASSERT_NE (editor, nullptr);
+    editor->setTopLeftPosition (400, 60);
+    qvf::test::pumpMessages (50);
+
+    // The first press on the save item asks for a name; the second press, on the field, would
+    // not tell.
+    ASSERT_TRUE (clickEditorAt (*editor, saveItemCentre));
+    EXPECT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return showsNameField (readBack (*editor)); }))
+        << "the first press was lost";
+    close (*instance);
+}
+
 /** The preset name a state tree ("current") holds. */
 juce::String storedPresetName (const juce::ValueTree& state)
 {
@@ -1360,6 +1387,57 @@ TEST_F (EditorUnderWindowManager, sizesAskedThroughTheWindowManagerKeepTheLimits
     }
 }
 
+/** How many pixels of the top bar's save item show in the colour of an item under the pointer, at
+    the design size. */
+int litSavePixels (const juce::Image& shown)
+{
+    int lit = 0;
+
+    for (int y = 4; y < 42; ++y)
+        for (int x = saveItemCentre.x - 19; x < saveItemCentre.x + 19; ++x)
+            lit += coloursMatch (pixelAt (shown, x, y), TbItem::highlightedColour, 12) ? 1 : 0;
+
+    return lit;
+}
+
+// Only the item under the pointer shows lit: with the pointer on the save item, the editor shrinks
+// through the window manager until the pointer lies outside it; the pointer goes elsewhere and the
+// editor takes its size back: the save item, again where the pointer was, shows unlit.
+TEST_F (EditorUnderWindowManager, afterAResizeOnlyTheItemUnderThePointerShowsLit)
+{
+    auto* editor = openManaged().editor;
+    ASSERT_NE (editor, nullptr);
+    ASSERT_NE (editor->getPeer(), nullptr);
+    const auto window = (unsigned long) (juce::pointer_sized_uint) editor->getPeer()->getNativeHandle();
+
+    // The smallest size the editor takes is 213 wide, give or take a unit of rounding.
+    const auto takeSize = [&] (int width, int height)
+    {
+        return qvf::test::requestWindowSize (window, width, height)
+               && qvf::test::pumpUntil ([&]
+                                        {
+                   qvf::test::pumpMessages (10);
+                   return std::abs (editor->getWidth() - width) <= 1 && qvf::test::windowGeometry (window) == editor->getScreenBounds()
+                          && showsLayoutScaled (readBack (*editor), editor->getWidth()); },
+                                        slowMachineTimeoutMs);
+    };
+
+    ASSERT_TRUE (qvf::test::moveScreenPointerTo (editor->getScreenPosition() + saveItemCentre));
+    ASSERT_TRUE (pumpUntilShown (*editor, [] (const juce::Image& shown)
+                                 { return litSavePixels (shown) > 20; }))
+        << "the save item under the pointer shows lit";
+
+    ASSERT_TRUE (takeSize (213, 391)) << "the editor never took the smallest size";
+    ASSERT_FALSE (editor->getScreenBounds().contains (editor->getScreenPosition() + saveItemCentre));
+    ASSERT_TRUE (qvf::test::moveScreenPointerTo ({ 100, 900 }));
+    qvf::test::pumpMessages (50);
+
+    ASSERT_TRUE (takeSize (285, 522)) << "the editor never took its size back";
+    EXPECT_TRUE (pumpUntilShown (*editor, [] (const juce::Image& shown)
+                                 { return litSavePixels (shown) == 0; }))
+        << "the save item shows lit with the pointer away";
+}
+
 /** The save dialog, opened from the top bar, shows its field; Escape then cancels it. True when
     both happen: the click reached the editor, so no pop-up menu was open to take it. */
 bool saveDialogOpensAndCancels (juce::Component& editor)
@@ -1678,6 +1756,55 @@ TEST_F (EditorUnderWindowManager, shiftEscapeLeavesTheDesignerFromThePropertiesW
     EXPECT_TRUE (showsNoOverlays (after, plain));
 }
 
+// The designer's "Properties" window comes to the front, with the keys, each time a click on a
+// widget shows that widget in it, though the click brought the editor's window to the front.
+TEST_F (EditorUnderWindowManager, thePropertiesWindowComesToTheFrontForEachWidgetItShows)
+{
+    auto* editor = openManaged().editor;
+    ASSERT_NE (editor, nullptr);
+    const juce::Point<int> widthKnob { 97 + 45, knobTop + 45 }, rotationKnob { 190 + 45, knobTop + 45 };
+    const auto pluginWindow = qvf::test::windowAt (editor->getScreenPosition() + widthKnob);
+    ASSERT_TRUE (clickEditorAt (*editor, { 140, knobTop + 95 }));
+    ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return qvf::test::focusedWindow() == pluginWindow; },
+                                       slowMachineTimeoutMs))
+        << "the click gives the plug-in the keys";
+    ASSERT_TRUE (qvf::test::pressKey (XK_Escape, true));
+
+    // The window's part over the editor shows the window, not the editor, and the window holds
+    // the keys.
+    unsigned long properties = 0;
+    const auto propertiesInFront = [&]
+    {
+        properties = qvf::test::findWindowTitled ("Properties");
+
+        if (properties == 0)
+            return false;
+
+        const auto overlap = qvf::test::windowGeometry (properties).getIntersection (editor->getScreenBounds());
+        return ! overlap.isEmpty()
+               && qvf::test::isWindowInside (qvf::test::windowAt (overlap.getCentre()), properties)
+               && qvf::test::isWindowInside (qvf::test::focusedWindow(), properties);
+    };
+
+    // The overlays come a moment after Shift+Escape: WIDTH is clicked until the window opens.
+    ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return clickEditorAt (*editor, widthKnob) && qvf::test::pumpUntil (propertiesInFront, 2000); },
+                                       slowMachineTimeoutMs))
+        << "a click on WIDTH opens the Properties window in front";
+
+    // ROTATION lies clear of the window.
+    ASSERT_FALSE (qvf::test::windowGeometry (properties).contains (editor->getScreenPosition() + rotationKnob));
+    ASSERT_TRUE (clickEditorAt (*editor, rotationKnob));
+    EXPECT_TRUE (qvf::test::pumpUntil (propertiesInFront, slowMachineTimeoutMs)) << "a click on ROTATION leaves the window behind";
+
+    // Shift+Escape there leaves the designer and closes the window.
+    ASSERT_TRUE (qvf::test::pressKey (XK_Escape, true));
+    EXPECT_TRUE (qvf::test::pumpUntil ([]
+                                       { return qvf::test::findWindowTitled ("Properties") == 0; },
+                                       slowMachineTimeoutMs));
+}
+
 // A notice holds the mouse as it holds the keys. At the widest size it is 400 square in the
 // middle, clear of the top bar and of the knobs below it: while it shows, the main-menu item, the
 // save item and the WIDTH knob answer nothing; its Ok closes it, and then each answers again.
@@ -1882,6 +2009,130 @@ TEST_F (EditorUnderWindowManager, aNoticeAfterAContextMenuChoiceHoldsTheKeysAndT
     EXPECT_TRUE (qvf::test::pumpUntil ([&]
                                        { return renamed.existsAsFile() && ! preset.exists(); }))
         << "the typed name renamed the preset";
+}
+
+/** Whether the manager's list shows the row with the index selected: its accent ground, right of
+    any name. */
+bool showsListRowSelected (const juce::Image& shown, int row)
+{
+    const auto ground = pixelAt (shown, managerListLeft + 140, managerContentTop + row * managerRowHeight + 3);
+    return ground.getRed() > ground.getGreen() + 30;
+}
+
+/** Whether the manager's tree shows the row with the index selected (the tree's rows end at 98). */
+bool showsTreeRowSelected (const juce::Image& shown, int row)
+{
+    return isSelectionGround (pixelAt (shown, 96, managerContentTop + row * managerRowHeight + 2));
+}
+
+// The arrow keys move the selection in the manager's list and tree, and keep doing so after any
+// dialog or notice over the manager closes, however it closes: the keys go back to the view that
+// held them, and a click on a row gives that view the keys again.
+TEST_F (EditorUnderWindowManager, theManagersArrowKeysMoveItsSelectionAfterEveryDialogAndNotice)
+{
+    for (const auto* name : { "Alpha", "Beta", "Gamma" })
+        ASSERT_TRUE (qvf::test::writeEmptyState (home.userPresetsFolder().getChildFile (juce::String (name) + "." + PanowranglerAudioProcessor::presetExtension)));
+
+    auto* editor = openManaged().editor;
+    ASSERT_NE (editor, nullptr);
+    ASSERT_TRUE (openTheManager (*editor));
+
+    const auto listShows = [&] (int row)
+    {
+        return qvf::test::pumpUntil ([&]
+                                     {
+            const auto shown = readBack (*editor);
+            for (int other = 0; other < 3; ++other)
+                if (showsListRowSelected (shown, other) != (other == row))
+                    return false;
+            return true; },
+                                     slowMachineTimeoutMs);
+    };
+    const auto treeShows = [&] (int row)
+    {
+        return qvf::test::pumpUntil ([&]
+                                     {
+            const auto shown = readBack (*editor);
+            return showsTreeRowSelected (shown, row) && ! showsTreeRowSelected (shown, 1 - row); },
+                                     slowMachineTimeoutMs);
+    };
+
+    // A click on a row, then Down.
+    ASSERT_TRUE (clickEditorAt (*editor, managerRow (0)));
+    ASSERT_TRUE (listShows (0));
+    ASSERT_TRUE (qvf::test::pressKey (XK_Down));
+    ASSERT_TRUE (listShows (1)) << "Down moves the list's selection";
+
+    // Rename on the selected row, each way of closing its dialog, and a notice (a name of spaces).
+    const auto answerWithANotice = [&]
+    {
+        return qvf::test::typeText ("   ")
+               && qvf::test::pumpUntil ([&]
+                                        { return countInField (readBack (*editor), isSelectionGround) == 0; })
+               && qvf::test::pressKey (XK_Return)
+               && qvf::test::pumpUntil ([&]
+                                        {
+                   const auto shown = readBack (*editor);
+                   return ! showsNameField (shown) && findDialogButton (shown).has_value(); },
+                                        slowMachineTimeoutMs)
+               && qvf::test::pressKey (XK_Return);
+    };
+
+    const std::pair<const char*, std::function<bool()>> closings[] = {
+        { "Rename cancelled with Escape", []
+          { return qvf::test::pressKey (XK_Escape); } },
+        { "Rename cancelled with its button", [&]
+          { return clickEditorAt (*editor, secondDialogButton); } },
+        { "the notice after a rename to spaces, closed with Return", answerWithANotice },
+    };
+
+    for (const auto& [way, closeTheDialog] : closings)
+    {
+        SCOPED_TRACE (way);
+        ASSERT_TRUE (chooseFromContextMenu (*editor, managerRow (1), 0)) << "Rename";
+        ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                           {
+            const auto shown = readBack (*editor);
+            return showsNameField (shown) && countInField (shown, isSelectionGround) > 20; }));
+        ASSERT_TRUE (closeTheDialog());
+
+        ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                           {
+            const auto shown = readBack (*editor);
+            return ! showsNameField (shown) && ! findDialogButton (shown).has_value(); },
+                                           slowMachineTimeoutMs))
+            << "the dialog closes";
+        ASSERT_TRUE (listShows (1));
+
+        // The keys are back in the list without a click.
+        ASSERT_TRUE (qvf::test::pressKey (XK_Down));
+        EXPECT_TRUE (listShows (2)) << "Down after the dialog closed";
+
+        // A click on a row gives the list the keys.
+        ASSERT_TRUE (clickEditorAt (*editor, managerRow (0)));
+        ASSERT_TRUE (listShows (0));
+        ASSERT_TRUE (qvf::test::pressKey (XK_Down));
+        ASSERT_TRUE (listShows (1)) << "Down after a click on a row";
+    }
+
+    // The tree the same: "User Presets" holds the keys when the dialog of its context menu opens.
+    const juce::Point<int> userRoot { 40, managerContentTop + 8 };
+    ASSERT_TRUE (clickEditorAt (*editor, userRoot));
+    ASSERT_TRUE (treeShows (0));
+    ASSERT_TRUE (chooseFromContextMenu (*editor, userRoot, 1)) << "New Folder";
+    ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return showsNameField (readBack (*editor)); }));
+    ASSERT_TRUE (qvf::test::pressKey (XK_Escape));
+    ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return ! showsNameField (readBack (*editor)); }));
+    ASSERT_TRUE (qvf::test::pressKey (XK_Down));
+    EXPECT_TRUE (treeShows (1)) << "Down moves the tree's selection after the dialog closed";
+
+    ASSERT_TRUE (clickEditorAt (*editor, userRoot));
+    ASSERT_TRUE (treeShows (0));
+    ASSERT_TRUE (qvf::test::pressKey (XK_Down));
+    EXPECT_TRUE (treeShows (1)) << "Down after a click on the tree";
+    EXPECT_FALSE (home.userPresetsFolder().getChildFile ("New Folder").exists());
 }
 
 // Hosts ask for sizes past the top; their wrapper fits the window around the exact height at 427

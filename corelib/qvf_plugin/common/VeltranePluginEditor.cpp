@@ -26,6 +26,55 @@ void setDefault (juce::ValueTree settings, const char* name, const juce::var& va
         settings.setProperty (name, value, nullptr);
 }
 
+/** Where a pointer let go outside every window of the process is taken to be: off every screen,
+    so no drop target or component lies under it. */
+const juce::Point<float> offEveryScreen { -100000.0f, -100000.0f };
+
+/** Tells the window that the pointer is at the point of the screen with no button held, as the
+    system would with a move or a release there. */
+void tellWindowPointerIsAt (juce::ComponentPeer& peer, const juce::MouseInputSource& source, juce::Point<float> screenPosition)
+{
+    juce::ModifierKeys::currentModifiers = juce::ModifierKeys::currentModifiers.withoutMouseButtons();
+    peer.handleMouseEvent (source.getType(), peer.globalToLocal (screenPosition), juce::ModifierKeys::currentModifiers,
+                           juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                           juce::Time::currentTimeMillis(), {}, source.getIndex());
+}
+
+/** Lets go of every pointer held down on the editor or its children, through the window it
+    shows in, as if it were let go outside every window. A window closed in the middle of a drag
+    never sees the release, which goes to no window of ours; without this JUCE would take the
+    pointer as held down still, and the next press, in any window of the process, would count as
+    part of that drag and be lost. */
+void letGoOfPointersOn (juce::Component& editor)
+{
+    auto* peer = editor.getPeer();
+
+    if (peer == nullptr)
+        return;
+
+    for (const auto& source : juce::Desktop::getInstance().getMouseSources())
+    {
+        auto* held = source.getComponentUnderMouse();
+
+        if (source.isDragging() && held != nullptr && (held == &editor || editor.isParentOf (held)))
+            tellWindowPointerIsAt (*peer, source, offEveryScreen);
+    }
+}
+
+/** Tells the editor's window where the mouse pointer really is. A window that changed size under
+    a pointer that stayed put sees no move, and JUCE, which then looks again for the component
+    under the pointer, looks where the pointer was last seen: a component that has since come
+    there would show as under the pointer. Nothing is told during a drag, which follows the
+    pointer itself. */
+void notePointerWhereItIs (juce::Component& editor)
+{
+    auto* peer = editor.getPeer();
+    const auto mouse = juce::Desktop::getInstance().getMainMouseSource();
+
+    if (peer != nullptr && editor.isShowing() && mouse.isMouse() && ! mouse.isDragging())
+        tellWindowPointerIsAt (*peer, mouse, mouse.getScreenPosition());
+}
+
 /** Gives the shared look its editor roles before anything of the editor is built (the processor
     keeps the look alive, so the reference taken here is never the last). */
 VeltraneProcessor& withEditorLook (VeltraneProcessor& processor)
@@ -87,6 +136,9 @@ VeltranePluginEditor::VeltranePluginEditor (VeltraneProcessor& processorToUse,
 
 VeltranePluginEditor::~VeltranePluginEditor()
 {
+    // Every widget is still here to see its drag end.
+    letGoOfPointersOn (*this);
+
     // The look-and-feel outlives this editor (the processor holds it too), but no component of
     // ours may point at it once our reference is gone.
     holdingComponent.setLookAndFeel (nullptr);
@@ -221,6 +273,8 @@ void VeltranePluginEditor::resized()
 
     if (sendUsageDataDialog != nullptr)
         sendUsageDataDialog->setBounds (0, 0, w, h);
+
+    notePointerWhereItIs (*this);
 }
 
 void VeltranePluginEditor::paint (juce::Graphics& g)

@@ -28,6 +28,10 @@ void ComponentPropertiesWindow::showWidget (DesignableWidget& widget, ComponentD
     designer = opener;
     auto* editor = new ComponentPropertiesEditor (widget);
     setContentOwned (editor, true);
+
+    // The click that asked came through the editor's window, which the window manager may have
+    // brought over this one.
+    toFront (true);
     editor->focusField();
 }
 

@@ -31,9 +31,9 @@ public:
     ComponentPropertiesWindow();
     ~ComponentPropertiesWindow() override;
 
-    /** Makes a new editor for the widget the window's content, deleting the previous content, and
-        gives the editor the keyboard focus, whatever held it before. The designer that asked, if
-        any, is the one Shift+Escape here switches off. */
+    /** Makes a new editor for the widget the window's content, deleting the previous content,
+        brings the window to the front and gives the editor the keyboard focus, whatever held it
+        before. The designer that asked, if any, is the one Shift+Escape here switches off. */
     void showWidget (DesignableWidget& widget, ComponentDesigner* opener = nullptr);
 
     /** The current content, or null. */

@@ -1,5 +1,6 @@
 #include "qvf_plugin/xci/dialogs/FocusKeepingComponent.h"
 
+#include "qvf_plugin/xci/dialogs/WindowFocus.h"
 #include "qvf_plugin/xci/focus/SeenFocusTraverser.h"
 
 namespace qvf
@@ -29,6 +30,12 @@ void FocusKeepingComponent::setVisible (bool shouldBeVisible)
 void FocusKeepingComponent::rememberFocusBefore()
 {
     auto* focused = getCurrentlyFocusedComponent();
+
+    // While another window (a pop-up menu's) holds the system's focus, no component holds it: the
+    // one that held it is the one the window gives it back to, unless that is the window itself.
+    if (auto* peer = getPeer(); focused == nullptr && peer != nullptr)
+        if (auto* last = peer->getLastFocusedSubcomponent(); last != &peer->getComponent())
+            focused = last;
 
     if (focusBeforeNoted || focused == this || isParentOf (focused))
         return;
@@ -68,16 +75,12 @@ void FocusKeepingComponent::focusField()
 
     // Taking the focus while the window lacked it (a pop-up menu window takes it on a click) asked
     // the system to focus the window again, and JUCE set the field's focus at once. The system's
-    // answer arrives later, and on it the window gives its focus to the component that held it
-    // when the window last lost it, not to the field; keys that arrive with the answer reach that
-    // component before the field could take the focus back. A loss and gain now make the field
-    // the component the window gives its focus to. Nothing happens when the system refused the
-    // window the focus: another application holds it.
-    if (! windowHadFocus && peer != nullptr && hasKeyboardFocus (true))
-    {
-        peer->handleFocusLoss();
-        peer->handleFocusGain();
-    }
+    // answer arrives later, and on it the window would give its focus back to the component that
+    // held it when the window last lost it, not to the field; keys that arrive with the answer
+    // would reach that component before the field could take the focus back. Nothing happens
+    // when the system refused the window the focus: another application holds it.
+    if (! windowHadFocus)
+        WindowFocus::settleOn (*this);
 }
 
 void FocusKeepingComponent::focusGained (FocusChangeType)

@@ -16,8 +16,9 @@ namespace qvf
     it.
 
     When it is hidden or deleted while it holds the focus, the focus goes back to the component
-    that held it when it first took it, while that still shows in the same window; otherwise
-    JUCE's own rule applies (the parent takes it). Message thread only.
+    that held it when it first took it (when a pop-up menu's window held the system's focus then,
+    the one that held it before the menu opened), while that still shows in the same window;
+    otherwise JUCE's own rule applies (the parent takes it). Message thread only.
 */
 class FocusKeepingComponent : public juce::Component,
                               private juce::FocusChangeListener

@@ -2,6 +2,7 @@
 
 #include "qvf_plugin/presets/LibraryDiskFile.h"
 #include "qvf_plugin/presets/LibraryWalkLimit.h"
+#include "qvf_plugin/xci/dialogs/WindowFocus.h"
 #include "qvf_plugin/xci/looks/ColourScheme.h"
 #include "qvf_plugin/xci/windows/manager/FolderTree.h"
 #include "qvf_plugin/xci/windows/manager/ListView.h"
@@ -73,6 +74,11 @@ void XciConfigurationManagerView::LibraryFileTreeItem::paintItem (juce::Graphics
 
 void XciConfigurationManagerView::LibraryFileTreeItem::itemClicked (const juce::MouseEvent& e)
 {
+    // The keys move the selection from the folder clicked, also once a pop-up menu or a dialog
+    // closes.
+    if (auto* tree = getOwnerView())
+        WindowFocus::give (*tree);
+
     if (e.mods.isPopupMenu())
         showContextMenu();
 }

@@ -1,5 +1,6 @@
 #include "qvf_plugin/xci/windows/manager/ListView.h"
 
+#include "qvf_plugin/xci/dialogs/WindowFocus.h"
 #include "qvf_plugin/xci/looks/ColourScheme.h"
 #include "qvf_plugin/xci/windows/manager/LibraryFileListItem.h"
 #include "qvf_plugin/xci/windows/manager/LibraryFileTreeItem.h"
@@ -125,6 +126,9 @@ juce::Component* XciConfigurationManagerView::ListView::refreshComponentForRow (
 
 void XciConfigurationManagerView::ListView::listBoxItemClicked (int row, const juce::MouseEvent& e)
 {
+    // The keys move the selection from the row clicked, also once a pop-up menu or a dialog closes.
+    WindowFocus::give (fileList);
+
     if (! e.mods.isPopupMenu())
         return;
 

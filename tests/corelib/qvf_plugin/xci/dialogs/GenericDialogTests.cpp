@@ -326,6 +326,26 @@ TEST (GenericDialogFocus, aClosedDialogGivesTheFocusBackToWhereItWasBeforeItOpen
     }
 }
 
+// A dialog chosen from a pop-up menu opens while the menu's window holds the system's focus, so
+// nothing of the editor's window holds it: closed, the dialog gives the focus to the component that
+// held it before the menu opened.
+TEST (GenericDialogFocus, aDialogOpenedFromAPopupMenuGivesTheFocusBackToWhereItWasBeforeTheMenu)
+{
+    DialogInWindow w;
+    juce::TextEditor before;
+    ASSERT_TRUE (focusAFieldBehind (w, before));
+
+    // The menu's window takes the system's focus.
+    w.window.getPeer()->handleFocusLoss();
+    ASSERT_EQ (juce::Component::getCurrentlyFocusedComponent(), nullptr);
+
+    w.dialog.setText (someText());
+    ASSERT_TRUE (w.field()->hasKeyboardFocus (false));
+
+    w.dialog.buttonClicked (w.dialog.getButton (1));
+    EXPECT_TRUE (before.hasKeyboardFocus (false));
+}
+
 TEST (GenericDialogFocus, aDialogDeletedWhileItHoldsTheFocusGivesItBack)
 {
     DialogInWindow w;
