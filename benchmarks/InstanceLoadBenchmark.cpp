@@ -8,23 +8,31 @@
 // Every figure comes from a child process of this program, so that neither plug-in finds the
 // other's libraries, heap or caches warm: BM_FirstInstance runs "--first-instance <bundle>" (load
 // the module, make one instance, prepare it; then its editor), BM_Session runs
-// "--session <bundle>" (make a hundred instances one after another, preparing each and keeping
+// "--session <bundle> <count>" (make a hundred instances one after another, preparing each and keeping
 // every one alive, as a DAW opening a session does, and time each). The product's and the
 // reference's children alternate, in pairs whose order swaps each time, and the counters are the
 // medians over the pairs, so a machine busy for a moment spoils one pair, not the figure.
 //
 // Memory per instance is the growth of the process's resident memory ("rss_kb") and of the C
-// heap in use ("heap_kb") from the first instance to the hundredth, over the 99 instances made in
-// between; storage an instance only reserves (pages it never writes) is not resident and not
-// counted.
+// heap in use ("heap_kb") from the first instance to the last, over the instances made in between;
+// storage an instance only reserves (pages it never writes) is not resident and not counted: the
+// call rings between its threads (three of 32 KB) become resident as far as their traffic
+// reaches, so an instance that has played a while holds somewhat more. The
+// "cpu" counters are the processor time the host's thread spends per instance: on a busy machine
+// the time on the clock swings with the load, the processor time far less.
 //
-// What remains of a later instance's cost with a hundred alive (see docs/architecture.md for the
-// parts): the product builds its parameter tree and its state store (a value tree of some hundred
-// nodes, with the listeners that keep the host's parameters and the store in step), its preset
-// target and its definition tree, where the reference makes one parameter; and each instance
-// registers with the process-wide lists of deferred-action queues and fixation hubs, which grow
-// with the number alive (a small part at a hundred). BM_SessionGrowth times the instances 301 to
-// 400 of a session of 400 to show that growth.
+// What remains of a later instance's cost with a hundred alive, as a profile of this benchmark
+// shows it (shares of the time in making one): about a third is clearing the engine's display
+// rings (AudioStream), which exist without an editor; about a fifth is JUCE's side of making a
+// VST3 instance, which the reference pays as well; the product's own work is building its state
+// store (about a fifth: the definition tree, built for each instance since an instance's editor
+// layout is its own; reading the settings file; the audio thread's copy and the mirror of the
+// state), binding the engine to the store (fixations and read-only properties, about a tenth), the
+// preset target (its library roots and the look for "Default" on disk, which must see a preset
+// saved since the last instance was made) and the call rings. Each deferred-action list and each
+// fixation hub also joins a process-wide list whose add searches it whole, so the cost grows with
+// the number alive; BM_SessionGrowth, with 400 instances, shows how much ("last_ms": the 391st to
+// the 400th).
 //
 // The editors come last: "first_editor_ms" is the first editor opened in a fresh process (its
 // typefaces are decoded there) and BM_LaterEditors opens the editors of eight instances in one
@@ -40,6 +48,7 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -67,6 +76,15 @@ using Clock = std::chrono::steady_clock;
 double millisecondsSince (Clock::time_point start)
 {
     return std::chrono::duration<double, std::milli> (Clock::now() - start).count();
+}
+
+/** The processor time the calling thread has used, in milliseconds: unlike the time on the
+    clock, it hardly grows when other processes keep the machine busy. */
+double threadCpuMilliseconds()
+{
+    timespec now {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+    return (double) now.tv_sec * 1000.0 + (double) now.tv_nsec / 1.0e6;
 }
 
 /** Message thread: the bundle's only plug-in, scanned and instantiated as a DAW does the first
@@ -158,7 +176,8 @@ int timeFirstInstance (const juce::File& bundle)
 }
 
 /** Makes count instances, keeping each alive, and prints "<mean ms of the 2nd to the last>
-    <mean ms of the last ten> <resident bytes per later instance> <heap bytes per later instance>". */
+    <mean ms of the last ten> <resident bytes per later instance> <heap bytes per later instance>
+    <mean processor ms of the 2nd to the last> <mean processor ms of the last ten>". */
 int timeSession (const juce::File& bundle, int count)
 {
     std::vector<std::unique_ptr<juce::AudioPluginInstance>> instances;
@@ -170,13 +189,15 @@ int timeSession (const juce::File& bundle, int count)
     instances.front()->prepareToPlay (sampleRate, blockSize);
     const auto description = instances.front()->getPluginDescription();
     const auto before = MemoryInUse::now();
-    std::vector<double> times;
+    std::vector<double> times, processorTimes;
 
     for (int i = 1; i < count; ++i)
     {
         const auto start = Clock::now();
+        const auto processorStart = threadCpuMilliseconds();
         instances.push_back (makeInstance (description));
         times.push_back (millisecondsSince (start));
+        processorTimes.push_back (threadCpuMilliseconds() - processorStart);
 
         if (instances.back() == nullptr)
             return 1;
@@ -188,7 +209,9 @@ int timeSession (const juce::File& bundle, int count)
     const auto later = (double) (count - 1);
 
     std::cout << mean (times.begin(), times.end()) << " " << mean (times.end() - lastInstancesTimed, times.end()) << " "
-              << (after.resident - before.resident) / later << " " << (after.heap - before.heap) / later << std::endl;
+              << (after.resident - before.resident) / later << " " << (after.heap - before.heap) / later << " "
+              << mean (processorTimes.begin(), processorTimes.end()) << " "
+              << mean (processorTimes.end() - lastInstancesTimed, processorTimes.end()) << std::endl;
     return 0;
 }
 
@@ -315,6 +338,10 @@ void reportSession (benchmark::State& state, int count)
         state.counters["reference_rss_kb"] = reference[2] / 1024.0;
         state.counters["heap_kb"] = product[3] / 1024.0;
         state.counters["reference_heap_kb"] = reference[3] / 1024.0;
+        state.counters["later_cpu_ms"] = product[4];
+        state.counters["later_cpu_ratio"] = product[4] / reference[4];
+        state.counters["last_cpu_ms"] = product[5];
+        state.counters["last_cpu_ratio"] = product[5] / reference[5];
     }
 }
 
