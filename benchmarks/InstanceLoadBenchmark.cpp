@@ -1,15 +1,42 @@
-// What a host pays to make the product's instances, next to a plain stereo gain effect
-// (benchmarks/reference) hosted the same way through JUCE's VST3 hosting. The goal: the first
-// instance in a process and each later one at most twice the reference's; the "ratio" counters are
-// those quotients.
+// What a host pays to make the product's instances, next to a plain stereo gain effect built from
+// JUCE alone (benchmarks/reference) and hosted the same way through JUCE's VST3 hosting. The goals:
+// the first instance in a fresh process at most 1.3 times the reference's; with a session of a
+// hundred instances, each later instance at most twice the reference's; and the memory an instance
+// without an editor holds at most 280 KB. The "ratio" counters are the product's figure over the
+// reference's.
 //
-// The first instance in a process includes loading the bundle, so each run of
-// BM_FirstInstance starts this program afresh ("--first-instance <bundle>"), once for the product
-// and once for the reference, and takes the time the child reports. BM_LaterInstances makes eight
-// instances of each, with both bundles already loaded, as a host opening a project does. Their
-// editors come last: BM_FirstEditor is the first editor opened in a fresh process (its typefaces are
-// decoded there) and BM_LaterEditors opens the editors of eight instances in one process. A plain
-// gain plug-in has no editor of its own to compare them with, so those two report times alone.
+// Every figure comes from a child process of this program, so that neither plug-in finds the
+// other's libraries, heap or caches warm: BM_FirstInstance runs "--first-instance <bundle>" (load
+// the module, make one instance, prepare it; then its editor), BM_Session runs
+// "--session <bundle> <count>" (make a hundred instances one after another, preparing each and keeping
+// every one alive, as a DAW opening a session does, and time each). The product's and the
+// reference's children alternate, in pairs whose order swaps each time, and the counters are the
+// medians over the pairs, so a machine busy for a moment spoils one pair, not the figure.
+//
+// Memory per instance is the growth of the process's resident memory ("rss_kb") and of the C
+// heap in use ("heap_kb") from the first instance to the last, over the instances made in between;
+// storage an instance only reserves (pages it never writes) is not resident and not counted: the
+// call rings between its threads (three of 32 KB) become resident as far as their traffic
+// reaches, so an instance that has played a while holds somewhat more. The
+// "cpu" counters are the processor time the host's thread spends per instance: on a busy machine
+// the time on the clock swings with the load, the processor time far less.
+//
+// What remains of a later instance's cost with a hundred alive, as a profile of this benchmark
+// shows it (shares of the time in making one): about a third is clearing the engine's display
+// rings (AudioStream), which exist without an editor; about a fifth is JUCE's side of making a
+// VST3 instance, which the reference pays as well; the product's own work is building its state
+// store (about a fifth: the definition tree, built for each instance since an instance's editor
+// layout is its own; reading the settings file; the audio thread's copy and the mirror of the
+// state), binding the engine to the store (fixations and read-only properties, about a tenth), the
+// preset target (its library roots and the look for "Default" on disk, which must see a preset
+// saved since the last instance was made) and the call rings. Each deferred-action list and each
+// fixation hub also joins a process-wide list whose add searches it whole, so the cost grows with
+// the number alive; BM_SessionGrowth, with 400 instances, shows how much ("last_ms": the 391st to
+// the 400th).
+//
+// The editors come last: "first_editor_ms" is the first editor opened in a fresh process (its
+// typefaces are decoded there) and BM_LaterEditors opens the editors of eight instances in one
+// process. A plain gain plug-in has no editor to compare them with, so those report times alone.
 //
 // Everything runs on the message thread, as a host makes and opens plug-ins. Under Xvfb without a
 // window manager, X errors for atoms only a window manager makes are let pass, as the tests do.
@@ -20,9 +47,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <vector>
 
@@ -30,13 +63,28 @@ namespace
 {
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
-constexpr int instancesPerProject = 8;
+constexpr int sessionInstances = 100;
+constexpr int growthInstances = 400;
+/** The last instances of a session, whose mean cost the "last" counters give. */
+constexpr int lastInstancesTimed = 10;
+constexpr int editorsOpened = 8;
+constexpr int pairs = 7;
+constexpr int childTimeoutMs = 300000;
 
 using Clock = std::chrono::steady_clock;
 
 double millisecondsSince (Clock::time_point start)
 {
     return std::chrono::duration<double, std::milli> (Clock::now() - start).count();
+}
+
+/** The processor time the calling thread has used, in milliseconds: unlike the time on the
+    clock, it hardly grows when other processes keep the machine busy. */
+double threadCpuMilliseconds()
+{
+    timespec now {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+    return (double) now.tv_sec * 1000.0 + (double) now.tv_nsec / 1.0e6;
 }
 
 /** Message thread: the bundle's only plug-in, scanned and instantiated as a DAW does the first
@@ -46,12 +94,19 @@ std::unique_ptr<juce::AudioPluginInstance> load (const juce::File& bundle)
     return qvf::test::HostedBundle::load (bundle, sampleRate, blockSize, std::cerr);
 }
 
-/** Message thread: a later instance of a plug-in the host has scanned, as a host opening a
-    project makes it. */
+/** Message thread: a later instance of a plug-in the host has scanned, made and prepared as a host
+    opening a session makes it. */
 std::unique_ptr<juce::AudioPluginInstance> makeInstance (const juce::PluginDescription& description)
 {
     juce::String error;
-    return qvf::test::HostedBundle::instantiate (description, sampleRate, blockSize, error);
+    auto instance = qvf::test::HostedBundle::instantiate (description, sampleRate, blockSize, error);
+
+    if (instance != nullptr)
+        instance->prepareToPlay (sampleRate, blockSize);
+    else
+        std::cerr << "cannot instantiate " << description.name << ": " << error << "\n";
+
+    return instance;
 }
 
 /** Opens the instance's editor as a host does, in a window of its own; false when it has none. */
@@ -72,25 +127,37 @@ void closeEditor (juce::AudioPluginInstance& instance)
     delete instance.getActiveEditor();
 }
 
+/** The process's resident memory and the C heap in use, in bytes. */
+struct MemoryInUse
+{
+    double resident = 0.0, heap = 0.0;
+
+    static MemoryInUse now()
+    {
+        const auto statm = juce::File ("/proc/self/statm").loadFileAsString();
+        const auto residentPages = juce::StringArray::fromTokens (statm, " ", {})[1].getLargeIntValue();
+        const auto heap = mallinfo2();
+        return { (double) residentPages * (double) sysconf (_SC_PAGESIZE), (double) (heap.uordblks + heap.hblkhd) };
+    }
+};
+
 const juce::File productBundle { QVF_BENCH_PRODUCT_BUNDLE };
 const juce::File referenceBundle { QVF_BENCH_REFERENCE_BUNDLE };
 
 //==============================================================================
-// The child's side of the fresh-process figures: prints "<instance ms> <editor ms>" (the editor
-// figure is 0 without an editor).
+// The children's side: each prints its figures on one line.
 
+/** Prints "<instance ms> <editor ms>" (the editor figure is 0 without an editor). */
 int timeFirstInstance (const juce::File& bundle)
 {
-    juce::ScopedJuceInitialiser_GUI juce;
-    qvf::test::installTolerantX11ErrorHandler();
-
     auto start = Clock::now();
     auto instance = load (bundle);
-    const auto instanceMs = millisecondsSince (start);
 
     if (instance == nullptr)
         return 1;
 
+    instance->prepareToPlay (sampleRate, blockSize);
+    const auto instanceMs = millisecondsSince (start);
     double editorMs = 0.0;
 
     if (instance->hasEditor())
@@ -105,127 +172,198 @@ int timeFirstInstance (const juce::File& bundle)
     }
 
     std::cout << instanceMs << " " << editorMs << std::endl;
-    instance.reset();
-    juce::DeletedAtShutdown::deleteAll();
     return 0;
 }
 
-struct FirstFigures
+/** Makes count instances, keeping each alive, and prints "<mean ms of the 2nd to the last>
+    <mean ms of the last ten> <resident bytes per later instance> <heap bytes per later instance>
+    <mean processor ms of the 2nd to the last> <mean processor ms of the last ten>". */
+int timeSession (const juce::File& bundle, int count)
 {
-    double instanceMs = 0.0, editorMs = 0.0;
-};
+    std::vector<std::unique_ptr<juce::AudioPluginInstance>> instances;
+    instances.push_back (load (bundle));
 
-/** Runs this program afresh to time the bundle's first instance and editor; nothing, with the
-    reason on stderr, when the child fails. */
-std::optional<FirstFigures> timeInFreshProcess (const juce::File& bundle)
+    if (instances.front() == nullptr)
+        return 1;
+
+    instances.front()->prepareToPlay (sampleRate, blockSize);
+    const auto description = instances.front()->getPluginDescription();
+    const auto before = MemoryInUse::now();
+    std::vector<double> times, processorTimes;
+
+    for (int i = 1; i < count; ++i)
+    {
+        const auto start = Clock::now();
+        const auto processorStart = threadCpuMilliseconds();
+        instances.push_back (makeInstance (description));
+        times.push_back (millisecondsSince (start));
+        processorTimes.push_back (threadCpuMilliseconds() - processorStart);
+
+        if (instances.back() == nullptr)
+            return 1;
+    }
+
+    const auto after = MemoryInUse::now();
+    const auto mean = [] (auto begin, auto end)
+    { return std::accumulate (begin, end, 0.0) / (double) std::distance (begin, end); };
+    const auto later = (double) (count - 1);
+
+    std::cout << mean (times.begin(), times.end()) << " " << mean (times.end() - lastInstancesTimed, times.end()) << " "
+              << (after.resident - before.resident) / later << " " << (after.heap - before.heap) / later << " "
+              << mean (processorTimes.begin(), processorTimes.end()) << " "
+              << mean (processorTimes.end() - lastInstancesTimed, processorTimes.end()) << std::endl;
+    return 0;
+}
+
+/** Runs this program afresh with the arguments and returns the numbers it printed; nothing, with
+    the reason on stderr, when the child fails. */
+std::optional<std::vector<double>> runChild (const juce::StringArray& arguments)
 {
     juce::ChildProcess child;
     const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
+    juce::StringArray command { self.getFullPathName() };
+    command.addArray (arguments);
 
-    if (! child.start (juce::StringArray { self.getFullPathName(), "--first-instance", bundle.getFullPathName() },
-                       juce::ChildProcess::wantStdOut))
+    if (! child.start (command, juce::ChildProcess::wantStdOut))
         return std::nullopt;
 
     const auto output = child.readAllProcessOutput();
 
-    if (! child.waitForProcessToFinish (60000) || child.getExitCode() != 0)
+    if (! child.waitForProcessToFinish (childTimeoutMs) || child.getExitCode() != 0)
     {
-        std::cerr << "timing a first instance of " << bundle.getFullPathName() << " failed: " << output << "\n";
+        std::cerr << command.joinIntoString (" ") << " failed: " << output << "\n";
         return std::nullopt;
     }
 
-    const auto figures = juce::StringArray::fromTokens (output.trim(), " ", {});
-    return FirstFigures { figures[0].getDoubleValue(), figures[1].getDoubleValue() };
+    std::vector<double> figures;
+
+    for (const auto& token : juce::StringArray::fromTokens (output.trim(), " ", {}))
+        figures.push_back (token.getDoubleValue());
+
+    return figures;
+}
+
+double median (std::vector<double> values)
+{
+    std::sort (values.begin(), values.end());
+    const auto middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
+}
+
+/** The figures of both plug-ins' children, run in alternating pairs: the medians of each figure,
+    product's then reference's. */
+struct PairedFigures
+{
+    std::vector<double> product, reference;
+};
+
+std::optional<PairedFigures> runPairs (benchmark::State& state, const juce::StringArray& modeArguments)
+{
+    std::vector<std::vector<double>> productRuns, referenceRuns;
+
+    for (auto _ : state)
+    {
+        const auto runOne = [&] (const juce::File& bundle, std::vector<std::vector<double>>& runs)
+        {
+            juce::StringArray arguments (modeArguments);
+            arguments.insert (1, bundle.getFullPathName());
+
+            if (auto figures = runChild (arguments))
+            {
+                runs.push_back (std::move (*figures));
+                return true;
+            }
+
+            return false;
+        };
+
+        const bool productFirst = productRuns.size() % 2 == 0;
+        const bool ran = productFirst ? runOne (productBundle, productRuns) && runOne (referenceBundle, referenceRuns)
+                                      : runOne (referenceBundle, referenceRuns) && runOne (productBundle, productRuns);
+
+        if (! ran)
+        {
+            state.SkipWithError ("a child process failed");
+            return std::nullopt;
+        }
+
+        state.SetIterationTime (productRuns.back()[0] / 1000.0);
+    }
+
+    const auto medians = [] (const std::vector<std::vector<double>>& runs)
+    {
+        std::vector<double> result;
+
+        for (size_t figure = 0; figure < runs.front().size(); ++figure)
+        {
+            std::vector<double> values;
+
+            for (const auto& run : runs)
+                values.push_back (run[figure]);
+
+            result.push_back (median (values));
+        }
+
+        return result;
+    };
+
+    return PairedFigures { medians (productRuns), medians (referenceRuns) };
 }
 
 //==============================================================================
 void BM_FirstInstance (benchmark::State& state)
 {
-    double productMs = 0.0, referenceMs = 0.0, editorMs = 0.0;
-
-    for (auto _ : state)
+    if (const auto figures = runPairs (state, { "--first-instance" }))
     {
-        const auto product = timeInFreshProcess (productBundle);
-        const auto reference = timeInFreshProcess (referenceBundle);
-
-        if (! product || ! reference)
-        {
-            state.SkipWithError ("a child process failed");
-            return;
-        }
-
-        productMs += product->instanceMs;
-        referenceMs += reference->instanceMs;
-        editorMs += product->editorMs;
-        state.SetIterationTime (product->instanceMs / 1000.0);
+        state.counters["ms"] = figures->product[0];
+        state.counters["reference_ms"] = figures->reference[0];
+        state.counters["ratio"] = figures->product[0] / figures->reference[0];
+        state.counters["first_editor_ms"] = figures->product[1];
     }
-
-    const auto runs = (double) state.iterations();
-    state.counters["reference_ms"] = referenceMs / runs;
-    state.counters["ratio"] = productMs / referenceMs;
-    state.counters["first_editor_ms"] = editorMs / runs;
 }
 
-/** Seconds to make instancesPerProject instances of the plug-in (the instances are then
-    released, outside the time). */
-double secondsToMakeInstances (const juce::PluginDescription& description, bool& failed)
+void reportSession (benchmark::State& state, int count)
 {
-    std::vector<std::unique_ptr<juce::AudioPluginInstance>> instances;
-    const auto start = Clock::now();
-
-    for (int i = 0; i < instancesPerProject; ++i)
-        instances.push_back (makeInstance (description));
-
-    const auto seconds = millisecondsSince (start) / 1000.0;
-
-    for (const auto& instance : instances)
-        failed = failed || instance == nullptr;
-
-    return seconds;
+    if (const auto figures = runPairs (state, { "--session", juce::String (count) }))
+    {
+        const auto& product = figures->product;
+        const auto& reference = figures->reference;
+        state.counters["later_ms"] = product[0];
+        state.counters["reference_later_ms"] = reference[0];
+        state.counters["later_ratio"] = product[0] / reference[0];
+        state.counters["last_ms"] = product[1];
+        state.counters["reference_last_ms"] = reference[1];
+        state.counters["last_ratio"] = product[1] / reference[1];
+        state.counters["rss_kb"] = product[2] / 1024.0;
+        state.counters["reference_rss_kb"] = reference[2] / 1024.0;
+        state.counters["heap_kb"] = product[3] / 1024.0;
+        state.counters["reference_heap_kb"] = reference[3] / 1024.0;
+        state.counters["later_cpu_ms"] = product[4];
+        state.counters["later_cpu_ratio"] = product[4] / reference[4];
+        state.counters["last_cpu_ms"] = product[5];
+        state.counters["last_cpu_ratio"] = product[5] / reference[5];
+    }
 }
 
-void BM_LaterInstances (benchmark::State& state)
+void BM_Session (benchmark::State& state)
 {
-    // Both bundles loaded and scanned, as in a host that has made an instance of each before.
-    const auto product = load (productBundle);
-    const auto reference = load (referenceBundle);
+    reportSession (state, sessionInstances);
+}
 
-    if (product == nullptr || reference == nullptr)
-    {
-        state.SkipWithError ("a bundle could not be loaded");
-        return;
-    }
-
-    const auto productDescription = product->getPluginDescription();
-    const auto referenceDescription = reference->getPluginDescription();
-    double productSeconds = 0.0, referenceSeconds = 0.0;
-    bool failed = false;
-
-    for (auto _ : state)
-    {
-        const auto seconds = secondsToMakeInstances (productDescription, failed);
-        referenceSeconds += secondsToMakeInstances (referenceDescription, failed);
-        productSeconds += seconds;
-        state.SetIterationTime (seconds);
-    }
-
-    if (failed)
-        state.SkipWithError ("an instance could not be made");
-
-    state.counters["per_instance_ms"] = productSeconds * 1000.0 / (double) (state.iterations() * instancesPerProject);
-    state.counters["reference_per_instance_ms"] = referenceSeconds * 1000.0 / (double) (state.iterations() * instancesPerProject);
-    state.counters["ratio"] = productSeconds / referenceSeconds;
+void BM_SessionGrowth (benchmark::State& state)
+{
+    reportSession (state, growthInstances);
 }
 
 void BM_LaterEditors (benchmark::State& state)
 {
     std::vector<std::unique_ptr<juce::AudioPluginInstance>> instances;
 
-    for (int i = 0; i < instancesPerProject; ++i)
+    for (int i = 0; i < editorsOpened; ++i)
         if (auto instance = load (productBundle))
             instances.push_back (std::move (instance));
 
-    if (instances.size() != (size_t) instancesPerProject)
+    if (instances.size() != (size_t) editorsOpened)
     {
         state.SkipWithError ("an instance could not be made");
         return;
@@ -249,14 +387,26 @@ void BM_LaterEditors (benchmark::State& state)
             closeEditor (*instance);
     }
 
-    state.counters["per_editor_ms"] = totalSeconds * 1000.0 / (double) (state.iterations() * instancesPerProject);
+    state.counters["per_editor_ms"] = totalSeconds * 1000.0 / (double) (state.iterations() * editorsOpened);
+}
+
+/** A child's work, in a process with JUCE's message manager as a host has it. */
+int runAsChild (char** argv)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    qvf::test::installTolerantX11ErrorHandler();
+    const juce::File bundle (argv[2]);
+    const auto result = juce::String (argv[1]) == "--first-instance" ? timeFirstInstance (bundle)
+                                                                     : timeSession (bundle, juce::String (argv[3]).getIntValue());
+    juce::DeletedAtShutdown::deleteAll();
+    return result;
 }
 } // namespace
 
 int main (int argc, char** argv)
 {
-    if (argc == 3 && juce::String (argv[1]) == "--first-instance")
-        return timeFirstInstance (juce::File (argv[2]));
+    if ((argc == 3 && juce::String (argv[1]) == "--first-instance") || (argc == 4 && juce::String (argv[1]) == "--session"))
+        return runAsChild (argv);
 
     benchmark::Initialize (&argc, argv);
 
@@ -266,8 +416,9 @@ int main (int argc, char** argv)
     juce::ScopedJuceInitialiser_GUI juce;
     qvf::test::installTolerantX11ErrorHandler();
 
-    benchmark::RegisterBenchmark ("BM_FirstInstance", BM_FirstInstance)->Iterations (7)->UseManualTime()->Unit (benchmark::kMillisecond);
-    benchmark::RegisterBenchmark ("BM_LaterInstances", BM_LaterInstances)->UseManualTime()->Unit (benchmark::kMillisecond);
+    benchmark::RegisterBenchmark ("BM_FirstInstance", BM_FirstInstance)->Iterations (pairs)->UseManualTime()->Unit (benchmark::kMillisecond);
+    benchmark::RegisterBenchmark ("BM_Session", BM_Session)->Iterations (pairs)->UseManualTime()->Unit (benchmark::kMillisecond);
+    benchmark::RegisterBenchmark ("BM_SessionGrowth", BM_SessionGrowth)->Iterations (5)->UseManualTime()->Unit (benchmark::kMillisecond);
     benchmark::RegisterBenchmark ("BM_LaterEditors", BM_LaterEditors)->UseManualTime()->Unit (benchmark::kMillisecond);
 
     benchmark::RunSpecifiedBenchmarks();

@@ -5,7 +5,11 @@ add_library(qvf_juce STATIC)
 find_package(PNG REQUIRED)
 find_package(JPEG REQUIRED)
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(QVF_CURL REQUIRED IMPORTED_TARGET libcurl)
+# Only curl's headers: JUCE opens libcurl itself the first time a URL is fetched (the crash
+# reports are the only user of the network), so a host loading the plug-in never pays for libcurl
+# and the libraries it pulls in. JUCE tries "libcurl.so" and then "libcurl.so.4", the name
+# Debian's run-time package installs.
+pkg_check_modules(QVF_CURL REQUIRED libcurl)
 
 target_link_libraries(qvf_juce
     PRIVATE
@@ -23,8 +27,8 @@ target_link_libraries(qvf_juce
         juce::juce_recommended_config_flags
         # Debian's JUCE leaves out its bundled image codecs and uses the system's.
         PNG::PNG
-        JPEG::JPEG
-        PkgConfig::QVF_CURL)
+        JPEG::JPEG)
+target_include_directories(qvf_juce SYSTEM PRIVATE ${QVF_CURL_INCLUDE_DIRS})
 
 target_compile_definitions(qvf_juce
     PUBLIC
@@ -32,7 +36,7 @@ target_compile_definitions(qvf_juce
         JUCE_USE_CURL=1
         JUCE_USE_FLAC=0
         JUCE_USE_OGGVORBIS=0
-        JUCE_LOAD_CURL_SYMBOLS_LAZILY=0
+        JUCE_LOAD_CURL_SYMBOLS_LAZILY=1
         JUCE_PLUGINHOST_VST3=1
         JUCE_MODAL_LOOPS_PERMITTED=0
         JUCE_STRICT_REFCOUNTEDPOINTER=1

@@ -88,19 +88,10 @@ int watchFontFilesWhileHosting (const juce::StringArray& arguments)
     if (! watch.isWatching())
         return cannotHost;
 
-    std::vector<std::unique_ptr<juce::AudioPluginInstance>> instances;
+    auto instances = HostedPlugin::instantiatePlaying (instancesMade);
 
-    for (int i = 0; i < instancesMade; ++i)
-    {
-        auto instance = HostedPlugin::instantiate();
-
-        if (instance == nullptr)
-            return cannotHost;
-
-        instance->prepareToPlay (48000.0, 512);
-        HostedPlugin::processSilence (*instance);
-        instances.push_back (std::move (instance));
-    }
+    if (instances.empty())
+        return cannotHost;
 
     qvf::test::pumpMessages (200); // the instances' timers run a few times
 

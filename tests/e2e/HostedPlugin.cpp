@@ -74,6 +74,27 @@ std::unique_ptr<juce::AudioPluginInstance> HostedPlugin::instantiate (double sam
     return instance;
 }
 
+std::vector<std::unique_ptr<juce::AudioPluginInstance>> HostedPlugin::instantiatePlaying (int count)
+{
+    constexpr double sampleRate = 48000.0;
+    constexpr int blockSize = 512;
+    std::vector<std::unique_ptr<juce::AudioPluginInstance>> instances;
+
+    for (int i = 0; i < count; ++i)
+    {
+        auto instance = instantiate (sampleRate, blockSize);
+
+        if (instance == nullptr)
+            return {};
+
+        instance->prepareToPlay (sampleRate, blockSize);
+        processSilence (*instance, blockSize);
+        instances.push_back (std::move (instance));
+    }
+
+    return instances;
+}
+
 void HostedPlugin::processSilence (juce::AudioPluginInstance& instance, int blockSize)
 {
     juce::AudioBuffer<float> buffer (juce::jmax (2, instance.getTotalNumInputChannels()), blockSize);

@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <memory>
+#include <vector>
 
 namespace qvf::test
 {
@@ -22,6 +23,11 @@ public:
     /** Scans and instantiates the bundle's (only) plug-in; fails the current test when it can't. */
     static std::unique_ptr<juce::AudioPluginInstance> instantiate (double sampleRate = 48000.0,
                                                                    int blockSize = 512);
+
+    /** Instances made as a host loading a project makes them, each prepared at 48 kHz and 512
+        samples and having played a block of silence; empty, the current test failed, when one
+        cannot be made. */
+    static std::vector<std::unique_ptr<juce::AudioPluginInstance>> instantiatePlaying (int count);
 
     /** Runs one block of silence through the instance, as a host does between other calls; the
         plug-in takes parameter changes from the host only inside a block. */

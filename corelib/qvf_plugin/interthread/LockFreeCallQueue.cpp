@@ -4,7 +4,9 @@ namespace qvf
 {
 LockFreeCallQueue::LockFreeCallQueue (int capacityInBytes)
     : fifo (roundUp ((size_t) juce::jmax (1, capacityInBytes))),
-      buffer (std::make_unique<Block[]> ((size_t) (2 * fifo.getTotalSize() / recordAlignment)))
+      // Left uncleared: a record is read only after it was written, and a ring's pages are
+      // touched only as far as its traffic reaches.
+      buffer (new Block[(size_t) (2 * fifo.getTotalSize() / recordAlignment)])
 {
 }
 

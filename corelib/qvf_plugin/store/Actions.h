@@ -2,8 +2,8 @@
 
 #include "qvf_plugin/store/ActionsQueue.h"
 
-#include <deque>
 #include <functional>
+#include <list>
 #include <optional>
 #include <tuple>
 
@@ -47,7 +47,7 @@ public:
         for (auto* frame = running; frame != nullptr; frame = frame->outer)
             frame->listDestroyed = true;
 
-        // Moving a deque keeps its elements where they are: the running functions stay valid.
+        // Moving a list keeps its elements where they are: the running functions stay valid.
         auto* outermost = running;
 
         while (outermost->outer != nullptr)
@@ -74,15 +74,16 @@ public:
             return;
         }
 
-        // By index over a deque: a callback may append to this list without invalidating the
-        // function that is running. The frame notices a callback destroying the list.
+        // Over a list: a callback may append to it without invalidating the function that is
+        // running, and the callbacks appended are reached. The frame notices a callback
+        // destroying the list.
         RunningCall frame;
         frame.outer = running;
         running = &frame;
 
-        for (size_t i = 0; i < functions.size(); ++i)
+        for (auto function = functions.begin(); function != functions.end(); ++function)
         {
-            functions[i](args...);
+            (*function) (args...);
 
             if (frame.listDestroyed)
                 return;
@@ -98,12 +99,13 @@ private:
     {
         RunningCall* outer = nullptr;
         bool listDestroyed = false;
-        std::optional<std::deque<Function>> orphans; // the outermost call keeps the functions of a destroyed list
+        std::optional<std::list<Function>> orphans; // the outermost call keeps the functions of a destroyed list
     };
 
     RunningCall* running = nullptr;
     ActionsQueue::SharedFlag& flag = sharedFlag;
-    std::deque<Function> functions;
+    // Lists, which take no memory while empty: of the five lists of a fixation, most stay empty.
+    std::list<Function> functions;
     ActionsQueue queue;
 
     JUCE_DECLARE_NON_COPYABLE (Actions)

@@ -3,7 +3,7 @@
 #include <juce_events/juce_events.h>
 
 #include <atomic>
-#include <deque>
+#include <list>
 #include <memory>
 #include <type_traits>
 
@@ -88,8 +88,8 @@ public:
 
 private:
     SharedFlag* const flag;
-    std::deque<std::unique_ptr<QueueItemType>> items;
-    bool* draining = nullptr; // set by the destructor while a replay runs
+    std::list<std::unique_ptr<QueueItemType>> items; // no memory while empty, as a queue mostly is
+    bool* draining = nullptr;                        // set by the destructor while a replay runs
 
     JUCE_DECLARE_NON_COPYABLE (ActionsQueue)
 };

@@ -12,7 +12,7 @@ void ChangeActionProvider::addChangeAction (void* owner, std::function<void()> a
 
 void ChangeActionProvider::runChangeActions()
 {
-    for (size_t i = 0; i < changeActions.size(); ++i)
-        changeActions[i].action();
+    for (auto& changeAction : changeActions)
+        changeAction.action();
 }
 } // namespace qvf

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <deque>
 #include <functional>
+#include <list>
 
 namespace qvf
 {
@@ -27,7 +27,8 @@ protected:
     void runChangeActions();
 
 private:
-    // A deque, so an action that adds another does not move the one that is running.
-    std::deque<ChangeAction> changeActions;
+    // A list, so an action that adds another does not move the one that is running; it takes no
+    // memory while empty, as it is for the many short-lived providers built with a definition.
+    std::list<ChangeAction> changeActions;
 };
 } // namespace qvf

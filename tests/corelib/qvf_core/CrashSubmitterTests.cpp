@@ -5,6 +5,7 @@
 #include "qvf_core/ReportAnonymiser.h"
 
 #include "corelib/qvf_core/CrashSubmitterTestSupport.h"
+#include "support/NetworkLibrary.h"
 #include "support/ScopedFileSizeLimit.h"
 #include "support/SelfChildProcess.h"
 
@@ -285,6 +286,52 @@ TEST_F (CrashSubmitterTest, anUnreachableEndpointDoesNotStopTheNextPost)
     ASSERT_TRUE (waitUntilIdle());
     ASSERT_EQ (server.getNumRequests(), 1);
     EXPECT_EQ (server.getRequests()[0].getFields()["report"], "delivered");
+}
+
+//==============================================================================
+namespace
+{
+constexpr const char* firstReportEntryName = "crashSubmitterFirstReport";
+
+// The child's exit codes.
+constexpr int libraryLoadedBeforeAReport = 1;
+constexpr int reportNotReceived = 2;
+constexpr int reportSentWithoutTheLibrary = 3;
+
+/** The child: a process that has sent nothing has no network library; its first report, to a
+    loopback server, arrives through the library JUCE opens for it then. */
+int sendTheFirstReport (const juce::StringArray&)
+{
+    if (qvf::test::isNetworkLibraryLoaded())
+        return libraryLoadedBeforeAReport;
+
+    const qvf::test::ScopedTemporaryHome home;
+    juce::ValueTree root { "store" };
+    qvf::GlobalConfig config { qvf::ValueTreeLocation ("/config", root) };
+    const qvf::GlobalConfigList::ScopedEntry entry { config };
+    LoopbackHttpServer server;
+    config.getConfigTree().setProperty (CrashSubmitter::endpointSettingName, server.getAddress(), nullptr);
+
+    const juce::SharedResourcePointer<CrashSubmitter> submitter;
+    submitter->submitReport ("first");
+
+    if (! qvf::test::pumpUntil ([&server]
+                                { return server.getNumRequests() == 1; },
+                                10000))
+        return reportNotReceived;
+
+    return qvf::test::isNetworkLibraryLoaded() ? 0 : reportSentWithoutTheLibrary;
+}
+
+const qvf::test::SelfChildProcess::Entry firstReportEntry (firstReportEntryName, sendTheFirstReport);
+} // namespace
+
+TEST (CrashSubmitterNetwork, theNetworkLibraryIsOpenedByTheFirstReportAndNotBefore)
+{
+    const auto outcome = qvf::test::SelfChildProcess::run (firstReportEntryName, {}, 60000);
+    EXPECT_NE (outcome.exitCode, libraryLoadedBeforeAReport) << outcome.describe();
+    EXPECT_NE (outcome.exitCode, reportNotReceived) << "no report arrived: " << outcome.describe();
+    EXPECT_TRUE (outcome.isCleanExit()) << outcome.describe();
 }
 
 //==============================================================================
