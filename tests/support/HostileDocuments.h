@@ -80,8 +80,8 @@ public:
                                                       + root + " x=\"&e;\"/>" },
             { "a million references in one attribute", header + "<" + root + " x=\""
                                                            + juce::String::repeatedString ("&amp;", referenceCount) + "\"/>" },
-            { "references after a megabyte in one attribute", header + "<" + root + " x=\"" + juce::String::repeatedString ("a", 1 << 20)
-                                                                  + juce::String::repeatedString ("&lt;", 16384) + "\"/>" },
+            { "references after a million characters in one attribute", header + "<" + root + " x=\"" + juce::String::repeatedString ("a", 1000000)
+                                                                            + juce::String::repeatedString ("&lt;", 16384) + "\"/>" },
             { "a million sibling elements", header + "<" + root + ">" + juce::String::repeatedString ("<d/>", 1 << 20) + "</" + root + ">" },
             { "2,000 elements of 1,024 attributes", header + "<" + root + ">" + juce::String::repeatedString ("<e" + attributes (1024) + "/>", 2000)
                                                         + "</" + root + ">" },
