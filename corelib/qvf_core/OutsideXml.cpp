@@ -2,6 +2,8 @@
 
 #include "qvf_core/LogMessage.h"
 
+#include <cstring>
+
 namespace qvf
 {
 namespace
@@ -24,6 +26,30 @@ Pointer findEndOfToken (Pointer p) noexcept
 bool startsWith (Pointer p, const char* prefix) noexcept
 {
     return juce::CharacterFunctions::compareUpTo (p, juce::CharPointer_ASCII (prefix), (int) std::strlen (prefix)) == 0;
+}
+
+/** Whether the ASCII letters at p, which may run to end, spell the word in any case. */
+bool spellsIgnoringCase (const char* p, const char* end, const char* word) noexcept
+{
+    for (; *word != 0; ++p, ++word)
+        if (p == end || (*p >= 'a' && *p <= 'z' ? *p - 'a' + 'A' : *p) != *word)
+            return false;
+
+    return true;
+}
+
+/** Whether "<!DOCTYPE" or "<!ENTITY", in any case, stands anywhere in the text: a search of its
+    bytes, at the speed of memchr. */
+bool declaresDocumentType (const juce::String& text) noexcept
+{
+    const auto* p = text.toRawUTF8();
+    const auto* end = p + std::strlen (p);
+
+    for (; (p = static_cast<const char*> (std::memchr (p, '<', (size_t) (end - p)))) != nullptr; ++p)
+        if (end - p > 1 && p[1] == '!' && (spellsIgnoringCase (p + 2, end, "DOCTYPE") || spellsIgnoringCase (p + 2, end, "ENTITY")))
+            return true;
+
+    return false;
 }
 
 /** Walks a document as JUCE's XmlDocument reads it, step for step (the same whitespace, comment,
@@ -461,7 +487,7 @@ private:
 juce::String OutsideXml::findRefusal (const juce::String& text)
 {
     // JUCE reads a document type (and the files and entities it names) before the document.
-    if (text.containsIgnoreCase ("<!DOCTYPE") || text.containsIgnoreCase ("<!ENTITY"))
+    if (declaresDocumentType (text))
         return "it declares a document type or entities";
 
     return DocumentWalk (text).run();
