@@ -306,10 +306,17 @@ TEST_F (StateHosting, aHostileStateIsAnsweredAtOnceInLittleMemoryAndChangesNothi
         const auto hostState = HostedPlugin::withPluginText (initial, document.text);
         ASSERT_FALSE (hostState.isEmpty()) << document.name;
 
+        // JUCE's hosting reads its own project data before the plug-in sees the state: what that
+        // takes is measured with a state of the same size that the plug-in refuses at its first
+        // bytes, and only the rest is the plug-in's.
+        const auto refusedAtOnce = HostedPlugin::withPluginText (initial, "<!DOCTYPE r>" + document.text);
+        const auto hostsOwnMs = millisecondsFor ([&]
+                                                 { restore (*plugin, refusedAtOnce); });
+
         const qvf::test::AllocationCounter memory;
         EXPECT_LT (millisecondsFor ([&]
                                     { restore (*plugin, hostState); }),
-                   qvf::test::HostileDocuments::answerBoundMs)
+                   hostsOwnMs + qvf::test::HostileDocuments::answerBoundMs)
             << document.name;
         EXPECT_LE (memory.getPeakBytes(), qvf::test::HostileDocuments::peakBytesBound (hostState.getSize())) << document.name;
         EXPECT_TRUE (holdsTheEditedState()) << document.name;
