@@ -347,7 +347,7 @@ TEST (Vst3ComponentStateTest, aDamagedPrivateDataSizeTakesOffOnlyTheTrailer)
         const auto text = processorChunk.getSize() - 1;
         ASSERT_GE (chunk.getSize(), text) << c.what;
         EXPECT_EQ (juce::MemoryBlock (chunk.getData(), text), juce::MemoryBlock (processorChunk.getData(), text)) << c.what;
-        EXPECT_NE (std::memcmp (static_cast<const char*> (chunk.getData()) + chunk.getSize() - 15, "JUCEPrivateData", 15), 0) << c.what;
+        EXPECT_TRUE (chunk.getSize() < 15 || std::memcmp (static_cast<const char*> (chunk.getData()) + chunk.getSize() - 15, "JUCEPrivateData", 15) != 0) << c.what;
 
         const auto errors = qvf::test::takePendingErrors();
         ASSERT_EQ (errors.size(), 1u) << c.what;
