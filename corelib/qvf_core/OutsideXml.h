@@ -24,8 +24,8 @@ namespace qvf
     attributes than maximumAttributesInAll (maximumAttributes in one element), attribute values
     whose references would have the parser copy more than maximumValueCopying bytes, an end tag
     that never closes, and text after a processing instruction that JUCE would read again and
-    again. What passes is read within a second and in a few times its size in memory. Documents
-    this program writes have none of these shapes and stay far within every bound.
+    again. Documents this program writes have none of these shapes and stay far within every
+    bound.
 
     The parser was chosen over one made for untrusted input because the documents this program
     writes are JUCE's own dialect of XML: value trees name elements by any identifier, the
