@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+
 using qvf::OutsideXml;
 
 namespace
@@ -224,4 +226,24 @@ TEST (OutsideXmlTest, noMangledDocumentTheWalkPassesIsDeeperThanTheLimit)
             ASSERT_LE (depthOf (*xml), OutsideXml::maximumDepth) << text;
         }
     }
+}
+
+// Bounded as every tree is, a process short of memory may still fail to build one: the reader
+// answers as for a refused document, logged, and nothing is thrown out of it to the host.
+TEST (OutsideXmlTest, aReaderThatRunsOutOfMemoryAnswersWithARefusal)
+{
+    qvf::test::takePendingErrors();
+
+    const auto answer = OutsideXml::readGuarded ("a test document", juce::String ("refused"), []() -> juce::String
+                                                 { throw std::bad_alloc(); });
+    EXPECT_EQ (answer, "refused");
+
+    const auto errors = qvf::test::takePendingErrors();
+    ASSERT_EQ (errors.size(), 1u);
+    EXPECT_TRUE (errors[0].message.contains ("Could not read a test document")) << errors[0].message;
+
+    EXPECT_EQ (OutsideXml::readGuarded ("a test document", 0, []
+                                        { return 7; }),
+               7);
+    EXPECT_TRUE (qvf::test::takePendingErrors().empty());
 }
