@@ -49,6 +49,9 @@ BoundedFileReader::Outcome BoundedFileReader::read (const juce::File& file, juce
             return Outcome::tooLarge;
 
         // The size may change while we read: never take in more than the cap.
+        // Room for the whole file at once: grown as it is read, a large block would be copied
+        // again at every megabyte.
+        data.setSize ((size_t) status.st_size + 1);
         juce::MemoryOutputStream content (data, false);
         char buffer[16384];
 

@@ -2,6 +2,8 @@
 
 #include "qvf_core/LogMessage.h"
 
+#include <cstring>
+
 namespace qvf
 {
 namespace
@@ -24,6 +26,30 @@ Pointer findEndOfToken (Pointer p) noexcept
 bool startsWith (Pointer p, const char* prefix) noexcept
 {
     return juce::CharacterFunctions::compareUpTo (p, juce::CharPointer_ASCII (prefix), (int) std::strlen (prefix)) == 0;
+}
+
+/** Whether the ASCII letters at p, which may run to end, spell the word in any case. */
+bool spellsIgnoringCase (const char* p, const char* end, const char* word) noexcept
+{
+    for (; *word != 0; ++p, ++word)
+        if (p == end || (*p >= 'a' && *p <= 'z' ? *p - 'a' + 'A' : *p) != *word)
+            return false;
+
+    return true;
+}
+
+/** Whether "<!DOCTYPE" or "<!ENTITY", in any case, stands anywhere in the text: a search of its
+    bytes, at the speed of memchr. */
+bool declaresDocumentType (const juce::String& text) noexcept
+{
+    const auto* p = text.toRawUTF8();
+    const auto* end = p + std::strlen (p);
+
+    for (; (p = static_cast<const char*> (std::memchr (p, '<', (size_t) (end - p)))) != nullptr; ++p)
+        if (end - p > 1 && p[1] == '!' && (spellsIgnoringCase (p + 2, end, "DOCTYPE") || spellsIgnoringCase (p + 2, end, "ENTITY")))
+            return true;
+
+    return false;
 }
 
 /** Walks a document as JUCE's XmlDocument reads it, step for step (the same whitespace, comment,
@@ -71,7 +97,10 @@ private:
     Pointer p;
     bool outOfData = false;
     int depth = 0;
-    juce::int64 referenceCopying = 0;
+    int elements = 0;
+    int attributesInAll = 0;
+    juce::int64 valueCopying = 0;
+    juce::juce_wchar referencedCharacter = 0; // the last reference's, for its size in UTF-8
     juce::String refusal;
 
     bool refuse (const juce::String& reason)
@@ -80,6 +109,16 @@ private:
             refusal = reason;
 
         return false;
+    }
+
+    /** JUCE builds an element for each tag, each CDATA section and each block of text that is
+        not only white space. */
+    bool countElement()
+    {
+        if (++elements > OutsideXml::maximumElements)
+            return refuse ("it holds more than " + juce::String (OutsideXml::maximumElements) + " elements");
+
+        return true;
     }
 
     bool enter()
@@ -171,6 +210,7 @@ private:
             if (p.compareIgnoreCaseUpTo (juce::CharPointer_ASCII (name), length) == 0)
             {
                 p += length;
+                referencedCharacter = '&';
                 return true;
             }
         }
@@ -203,6 +243,7 @@ private:
             if (digits == 0 || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff) || code == 0)
                 return refuse ("it holds a reference to no character");
 
+            referencedCharacter = (juce::juce_wchar) code;
             return true;
         }
 
@@ -228,21 +269,25 @@ private:
         return true;
     }
 
-    /** At each reference in an attribute's value JUCE copies the value it has built so far (at
-        most the bytes read before the reference); the copying is summed over the document. */
+    /** JUCE grows an attribute's value by what it adds, copying all it has built so far, at
+        each reference in the value and again at the text that follows it: twice the bytes built
+        before the reference, summed over the document. */
     void skipQuotedString()
     {
         const auto quote = *p;
         ++p;
-        const auto* valueStart = p.getAddress();
+        juce::int64 built = 0;
 
         while (*p != quote)
         {
-            if (*p == '&')
-            {
-                referenceCopying += (juce::int64) (p.getAddress() - valueStart);
+            const auto* before = p.getAddress();
+            const bool reference = *p == '&';
 
-                if (referenceCopying > OutsideXml::maximumReferenceCopying)
+            if (reference)
+            {
+                valueCopying += 2 * built;
+
+                if (valueCopying > OutsideXml::maximumValueCopying)
                 {
                     refuse ("its attribute values hold too many references to read in time");
                     return;
@@ -251,6 +296,9 @@ private:
 
             if (! skipCharacter())
                 return;
+
+            built += reference ? (juce::int64) juce::CharPointer_UTF8::getBytesRequiredFor (referencedCharacter)
+                               : (juce::int64) (p.getAddress() - before);
         }
 
         ++p;
@@ -275,6 +323,9 @@ private:
             if (endOfToken == p)
                 return Element::none;
         }
+
+        if (! countElement())
+            return Element::closed;
 
         p = endOfToken;
         int attributes = 0;
@@ -313,6 +364,12 @@ private:
             if (++attributes > OutsideXml::maximumAttributes)
             {
                 refuse ("an element has more than " + juce::String (OutsideXml::maximumAttributes) + " attributes");
+                return Element::closed;
+            }
+
+            if (++attributesInAll > OutsideXml::maximumAttributesInAll)
+            {
+                refuse ("it holds more than " + juce::String (OutsideXml::maximumAttributesInAll) + " attributes");
                 return Element::closed;
             }
 
@@ -357,7 +414,10 @@ private:
             if (p[1] == '!' && juce::CharacterFunctions::compareUpTo (p + 2, juce::CharPointer_ASCII ("[CDATA["), 7) == 0)
             {
                 p += 9;
-                skipPast ("]]>");
+
+                if (skipPast ("]]>"))
+                    countElement();
+
                 return;
             }
 
@@ -378,6 +438,7 @@ private:
 
         // A block of text, read from before the white space JUCE skipped.
         p = beforeWhiteSpace;
+        bool holdsText = false;
 
         for (;;)
         {
@@ -401,6 +462,8 @@ private:
                 break;
             }
 
+            holdsText = holdsText || ! juce::CharacterFunctions::isWhitespace (c);
+
             if (! skipCharacter())
             {
                 if (outOfData)
@@ -409,6 +472,9 @@ private:
                 return;
             }
         }
+
+        if (holdsText && ! countElement())
+            return;
 
         // Only a processing instruction before the text gets here: JUCE's white-space skip passes
         // over it, its text reader stops at it, and neither ever moves on.
@@ -421,7 +487,7 @@ private:
 juce::String OutsideXml::findRefusal (const juce::String& text)
 {
     // JUCE reads a document type (and the files and entities it names) before the document.
-    if (text.containsIgnoreCase ("<!DOCTYPE") || text.containsIgnoreCase ("<!ENTITY"))
+    if (declaresDocumentType (text))
         return "it declares a document type or entities";
 
     return DocumentWalk (text).run();
@@ -442,7 +508,22 @@ std::unique_ptr<juce::XmlElement> OutsideXml::parse (const juce::String& text, c
     }
 
     juce::XmlDocument document (text);
-    auto xml = document.getDocumentElement();
+    std::unique_ptr<juce::XmlElement> xml;
+
+    try
+    {
+        xml = document.getDocumentElement();
+    }
+    catch (const std::bad_alloc& e)
+    {
+        // Bounded as it is, the tree may still not fit a process short of memory.
+        logFailedRead (source, e);
+
+        if (reason != nullptr)
+            *reason = failedReadReason;
+
+        return nullptr;
+    }
 
     if (xml == nullptr && reason != nullptr)
     {
@@ -454,5 +535,10 @@ std::unique_ptr<juce::XmlElement> OutsideXml::parse (const juce::String& text, c
     }
 
     return xml;
+}
+
+void OutsideXml::logFailedRead (const juce::String& source, const std::exception& e)
+{
+    QVF_LOG_MESSAGE (LogLevel::error, "Could not read %s.", source + ": " + juce::String (e.what()));
 }
 } // namespace qvf

@@ -2,7 +2,9 @@
 
 #include <juce_core/juce_core.h>
 
+#include <exception>
 #include <memory>
+#include <utility>
 
 namespace qvf
 {
@@ -11,15 +13,23 @@ namespace qvf
 
     JUCE's parser recurses once per nested element (a few tens of thousands of levels overflow the
     stack, and the time grows with the square of the depth), follows a document type declaration
-    to any file it names (a FIFO hangs it, /dev/zero never ends), expands entities without bounds
-    and, in a few malformed shapes, loops forever or reads past the end of its text. Before JUCE
-    sees a document, one linear pass that walks it exactly as JUCE's parser would refuses every
-    such shape: a document type or entity declaration, nesting deeper than maximumDepth, an
-    entity reference that is not one of the five predefined ones or a character reference to a
-    real character, attribute values holding more references than JUCE builds in time
-    (maximumReferenceCopying), an element with more than maximumAttributes attributes, an end tag that never
-    closes, and text after a processing instruction that JUCE would read again and again.
-    Documents this program writes never have any of them.
+    to any file it names (a FIFO hangs it, /dev/zero never ends), expands entities without bounds,
+    in a few malformed shapes loops forever or reads past the end of its text, and spends on what
+    it builds far more than the text's size: hundreds of bytes and microseconds per element and
+    per attribute, and a copy of an attribute's whole value at each reference in it. Before JUCE
+    sees a document, one linear pass that walks it exactly as JUCE's parser would counts what the
+    parser would build and refuses every such shape: a document type or entity declaration,
+    nesting deeper than maximumDepth, an entity reference that is not one of the five predefined
+    ones or a character reference to a real character, more elements than maximumElements or
+    attributes than maximumAttributesInAll (maximumAttributes in one element), attribute values
+    whose references would have the parser copy more than maximumValueCopying bytes, an end tag
+    that never closes, and text after a processing instruction that JUCE would read again and
+    again. Documents this program writes have none of these shapes and stay far within every
+    bound.
+
+    The parser was chosen over one made for untrusted input because the documents this program
+    writes are JUCE's own dialect of XML: value trees name elements by any identifier, the
+    parameters' by their index ("<0>"), which a conforming parser refuses.
 
     Documents are always parsed from their text here, never from a juce::File, so nothing but
     the file the caller read is ever opened.
@@ -38,12 +48,22 @@ public:
         it searches for each one it adds. */
     static constexpr int maximumAttributes = 1024;
 
-    /** JUCE builds an attribute's value piece by piece, copying all it holds so far at each
-        character or entity reference in it: a million references in one value cost it seconds,
-        growing with the square of their number. The bytes it would copy so, summed over the
-        document, stay below this (well under a second's copying); one value of 65,000
-        references of eight bytes (a long text in another script) fits. */
-    static constexpr juce::int64 maximumReferenceCopying = (juce::int64) 1 << 34;
+    /** Elements in one document, counting each CDATA section and each block of text, which JUCE
+        builds as elements too: the program's largest document holds a few hundred. Each costs
+        the parser, and the value tree made of it, a few hundred bytes and microseconds. */
+    static constexpr int maximumElements = 16384;
+
+    /** Attributes in one document, at a similar cost each (and a name JUCE keeps in its
+        process-wide pool of identifiers). */
+    static constexpr int maximumAttributesInAll = 32768;
+
+    /** JUCE grows an attribute's value a few bytes at a time, copying all it holds so far at each
+        character or entity reference in it and at the text after it, into memory newly taken
+        from the system once the value is large: a megabyte's value with 16,000 references took it
+        half a minute. The bytes it would copy so, summed over the document, stay below this
+        (a tenth of a second's copying at the slowest measured); a value of 4,000 characters of
+        another script, each written as a reference, fits. */
+    static constexpr juce::int64 maximumValueCopying = (juce::int64) 1 << 26;
 
     /** Empty when the text may be given to JUCE's parser; else the reason it may not, as part of
         a sentence ("it is nested deeper than 64 elements"). Linear in the text's length. */
@@ -55,5 +75,29 @@ public:
     static std::unique_ptr<juce::XmlElement> parse (const juce::String& text,
                                                     const juce::String& source,
                                                     juce::String* reason = nullptr);
+
+    /** Why a read that threw was refused, as part of a sentence. */
+    static constexpr const char* failedReadReason = "there is not enough memory to read it";
+
+    /** Runs a reader of outside input from source, so that no exception leaves it: one thrown on
+        the way (memory running out, above all, in a process short of it) is logged at error
+        level and the reader answers refused instead. */
+    template <typename Read>
+    static auto readGuarded (const juce::String& source, decltype (std::declval<Read&>()()) refused, Read&& read)
+        -> decltype (read())
+    {
+        try
+        {
+            return read();
+        }
+        catch (const std::exception& e)
+        {
+            logFailedRead (source, e);
+            return refused;
+        }
+    }
+
+private:
+    static void logFailedRead (const juce::String& source, const std::exception& e);
 };
 } // namespace qvf

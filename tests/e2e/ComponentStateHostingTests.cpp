@@ -3,6 +3,7 @@
 // thread that holds a lock of its own while the editor is open, the call returns.
 #include "HostedPlugin.h"
 
+#include "support/AllocationCounter.h"
 #include "support/HostileDocuments.h"
 #include "support/MessageLoop.h"
 
@@ -114,13 +115,6 @@ protected:
         return ::testing::AssertionFailure() << "width " << (double) now.getChildWithName ("params").getChildWithName ("0").getChildWithName ("value")["value"];
     }
 
-    /** Whether the instance holds the width of the initial or of the edited state. */
-    bool holdsASavedWidth()
-    {
-        const auto width = storedWidth (HostedPlugin::saveState (*plugin));
-        return width == storedWidth (initial) || width == storedWidth (edited);
-    }
-
     std::unique_ptr<juce::AudioPluginInstance> plugin;
     juce::MemoryBlock initial, edited;
 };
@@ -169,13 +163,6 @@ TEST_F (StateHosting, damagedHeaderSizesChangeNothing)
         restore (*plugin, HostedPlugin::withComponentState (initial, damaged));
         EXPECT_TRUE (holdsTheEditedState()) << c.what;
     }
-
-    // The client's private data at the chunk's end, its size larger than the chunk.
-    auto damaged = component;
-    const auto privateSize = juce::ByteOrder::swapIfBigEndian ((juce::uint64) size * 2);
-    damaged.copyFrom (&privateSize, (int) size - 15 - 8, sizeof (privateSize));
-    restore (*plugin, HostedPlugin::withComponentState (initial, damaged));
-    EXPECT_TRUE (holdsTheEditedState()) << "private data size";
 }
 
 // JUCE's hosting holds its message-manager lock while it calls the plug-in from a host thread;
@@ -231,8 +218,9 @@ constexpr double restoreBoundMs = 100.0;
 #endif
 
 // The client reads its private data with a reader that loops and allocates by the counts it
-// finds: whatever those bytes hold, a restore takes no longer than reading them, and the
-// instance plays on.
+// finds: whatever those bytes hold (its size and marker among them), a restore takes no longer
+// than reading them, the instance plays on, and the plug-in's own state, which carries its own
+// length, restores.
 TEST_F (StateHosting, everyByteOfThePrivateDataDamagedRestoresAtOnceAndTheInstancePlaysOn)
 {
     const auto component = HostedPlugin::componentState (initial);
@@ -248,14 +236,29 @@ TEST_F (StateHosting, everyByteOfThePrivateDataDamagedRestoresAtOnceAndTheInstan
             auto damaged = component;
             damaged[offset] = (char) value;
             const auto hostState = HostedPlugin::withComponentState (initial, damaged);
+            restore (*plugin, edited);
 
             EXPECT_LT (millisecondsFor ([&]
                                         { restore (*plugin, hostState); }),
                        restoreBoundMs)
                 << "byte " << offset << " set to " << value;
             ASSERT_TRUE (playsFiniteAudio (*plugin)) << "byte " << offset << " set to " << value;
-            ASSERT_TRUE (holdsASavedWidth()) << "byte " << offset << " set to " << value;
+            ASSERT_EQ (storedWidth (HostedPlugin::saveState (*plugin)), storedWidth (initial)) << "byte " << offset << " set to " << value;
         }
+    }
+
+    // The private data's size, whole, set to what would have the client read outside the chunk or
+    // take the plug-in's own state for its data.
+    const auto sizeOffset = component.getSize() - privateMarkerSize - 8;
+
+    for (const auto size : { (juce::uint64) 0xff, (juce::uint64) component.getSize(), (juce::uint64) privateOffset, ~(juce::uint64) 0 })
+    {
+        auto damaged = component;
+        const auto bytes = juce::ByteOrder::swapIfBigEndian (size);
+        damaged.copyFrom (&bytes, (int) sizeOffset, sizeof (bytes));
+        restore (*plugin, edited);
+        restore (*plugin, HostedPlugin::withComponentState (initial, damaged));
+        EXPECT_EQ (storedWidth (HostedPlugin::saveState (*plugin)), storedWidth (initial)) << "size " << (juce::int64) size;
     }
 
     // Counts that would have the client loop or allocate for minutes, written over the data.
@@ -290,18 +293,34 @@ TEST_F (StateHosting, everyByteOfThePrivateDataDamagedRestoresAtOnceAndTheInstan
     }
 }
 
-// JUCE's XML parser builds an attribute's value by copying it whole at each reference in it: a
-// million of them took it seconds. Such a state is answered at once, and changes nothing.
-TEST_F (StateHosting, aStateWithAMillionReferencesInOneAttributeIsAnsweredAtOnce)
+// JUCE's XML parser spends on some documents far more time and memory than their size: an
+// attribute's value copied whole at each reference in it, hundreds of bytes per element. Every
+// such state, and every other hostile one, is answered at once in little memory, and changes
+// nothing.
+TEST_F (StateHosting, aHostileStateIsAnsweredAtOnceInLittleMemoryAndChangesNothing)
 {
-    auto tree = HostedPlugin::readPluginState (initial).createCopy();
-    tree.setProperty ("name", juce::String::repeatedString ("&", 1000000), nullptr);
-    const auto hostState = HostedPlugin::withPluginState (initial, tree);
-    ASSERT_FALSE (hostState.isEmpty());
+    const qvf::test::HostileDocuments hostile;
 
-    EXPECT_LT (millisecondsFor ([&]
-                                { restore (*plugin, hostState); }),
-               qvf::test::HostileDocuments::answerBoundMs);
-    EXPECT_TRUE (holdsTheEditedState());
+    for (const auto& document : hostile.documents ("current"))
+    {
+        const auto hostState = HostedPlugin::withPluginText (initial, document.text);
+        ASSERT_FALSE (hostState.isEmpty()) << document.name;
+
+        // JUCE's hosting reads its own project data before the plug-in sees the state: what that
+        // takes is measured with a state of the same size that the plug-in refuses at its first
+        // bytes, and only the rest is the plug-in's.
+        const auto refusedAtOnce = HostedPlugin::withPluginText (initial, "<!DOCTYPE r>" + document.text);
+        const auto hostsOwnMs = millisecondsFor ([&]
+                                                 { restore (*plugin, refusedAtOnce); });
+
+        const qvf::test::AllocationCounter memory;
+        EXPECT_LT (millisecondsFor ([&]
+                                    { restore (*plugin, hostState); }),
+                   hostsOwnMs + qvf::test::HostileDocuments::answerBoundMs)
+            << document.name;
+        EXPECT_LE (memory.getPeakBytes(), qvf::test::HostileDocuments::peakBytesBound (hostState.getSize())) << document.name;
+        EXPECT_TRUE (holdsTheEditedState()) << document.name;
+    }
+
     EXPECT_TRUE (playsFiniteAudio (*plugin));
 }

@@ -153,15 +153,34 @@ juce::ValueTree HostedPlugin::readPluginState (const juce::MemoryBlock& hostStat
 
 juce::MemoryBlock HostedPlugin::withPluginState (const juce::MemoryBlock& hostState, const juce::ValueTree& pluginState)
 {
-    const auto component = componentState (hostState);
-    const auto place = findPluginChunk (component);
     const auto pluginXml = pluginState.createXml();
 
-    if (! place.has_value() || pluginXml == nullptr)
+    if (pluginXml == nullptr)
         return {};
 
     juce::MemoryBlock chunk;
     juce::AudioProcessor::copyXmlToBinary (*pluginXml, chunk);
+    return withPluginChunk (hostState, chunk);
+}
+
+juce::MemoryBlock HostedPlugin::withPluginText (const juce::MemoryBlock& hostState, const juce::String& text)
+{
+    // JUCE's XML-to-binary layout: magic, text length, text and a zero.
+    juce::MemoryOutputStream chunk;
+    chunk.write ("VC2!", 4);
+    chunk.writeInt ((int) text.getNumBytesAsUTF8());
+    chunk << text;
+    chunk.writeByte (0);
+    return withPluginChunk (hostState, chunk.getMemoryBlock());
+}
+
+juce::MemoryBlock HostedPlugin::withPluginChunk (const juce::MemoryBlock& hostState, const juce::MemoryBlock& chunk)
+{
+    const auto component = componentState (hostState);
+    const auto place = findPluginChunk (component);
+
+    if (! place.has_value())
+        return {};
 
     juce::MemoryBlock edited (component.getData(), place->offset);
     edited.append (chunk.getData(), chunk.getSize());

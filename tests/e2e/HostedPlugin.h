@@ -53,5 +53,11 @@ public:
         client's header sizes adjusted, as a host would store an edited project. Empty when the
         host state holds no plug-in chunk. */
     static juce::MemoryBlock withPluginState (const juce::MemoryBlock& hostState, const juce::ValueTree& pluginState);
+
+    /** The same with a chunk holding the given text, whatever it is, as the plug-in's XML. */
+    static juce::MemoryBlock withPluginText (const juce::MemoryBlock& hostState, const juce::String& text);
+
+private:
+    static juce::MemoryBlock withPluginChunk (const juce::MemoryBlock& hostState, const juce::MemoryBlock& chunk);
 };
 } // namespace qvf::test

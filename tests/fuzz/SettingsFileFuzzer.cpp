@@ -1,11 +1,18 @@
 // The settings file, read as a new instance reads it when its store is built.
 #include "FuzzSupport.h"
 
+#include "panowrangler/plugin/PanoWranglerIdentity.h"
+
+#include "qvf_core/ProductIdentity.h"
 #include "qvf_plugin/store/GlobalConfig.h"
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
     qvf::fuzz::initialise();
+
+    // The settings file lies in the product's data folder, which the processor names at its
+    // construction; here no processor is built.
+    qvf::installProductIdentity (PanoWranglerIdentity::get());
     return 0;
 }
 

@@ -27,17 +27,42 @@ namespace
 __attribute__ ((tls_model ("initial-exec"))) thread_local int armedCounters = 0;
 __attribute__ ((tls_model ("initial-exec"))) thread_local long allocations = 0;
 __attribute__ ((tls_model ("initial-exec"))) thread_local long frees = 0;
+__attribute__ ((tls_model ("initial-exec"))) thread_local long long liveBytes = 0;
+__attribute__ ((tls_model ("initial-exec"))) thread_local long long peakBytes = 0;
 
-void noteAllocation() noexcept
+std::size_t allocatedSize (const volatile void* pointer) noexcept;
+
+void noteBytes (long long change) noexcept
+{
+    liveBytes += change;
+    peakBytes = liveBytes > peakBytes ? liveBytes : peakBytes;
+}
+
+void noteAllocation (const volatile void* pointer) noexcept
 {
     if (armedCounters > 0)
+    {
         ++allocations;
+
+        if (pointer != nullptr)
+            noteBytes ((long long) allocatedSize (pointer));
+    }
+}
+
+/** Before the block goes back: its size is still known. */
+void noteRelease (const volatile void* pointer) noexcept
+{
+    if (armedCounters > 0 && pointer != nullptr)
+        noteBytes (-(long long) allocatedSize (pointer));
 }
 
 void noteFree (const volatile void* pointer) noexcept
 {
     if (armedCounters > 0 && pointer != nullptr)
+    {
         ++frees;
+        noteRelease (pointer);
+    }
 }
 } // namespace
 
@@ -45,10 +70,12 @@ void noteFree (const volatile void* pointer) noexcept
 
 extern "C" int __sanitizer_install_malloc_and_free_hooks (void (*mallocHook) (const volatile void*, std::size_t),
                                                           void (*freeHook) (const volatile void*));
+extern "C" std::size_t __sanitizer_get_allocated_size (const volatile void* pointer);
 
 namespace
 {
-void onSanitizerMalloc (const volatile void*, std::size_t) { noteAllocation(); }
+std::size_t allocatedSize (const volatile void* pointer) noexcept { return __sanitizer_get_allocated_size (pointer); }
+void onSanitizerMalloc (const volatile void* pointer, std::size_t) { noteAllocation (pointer); }
 void onSanitizerFree (const volatile void* pointer) { noteFree (pointer); }
 
 const bool hooksInstalled = __sanitizer_install_malloc_and_free_hooks (onSanitizerMalloc, onSanitizerFree) != 0;
@@ -61,6 +88,11 @@ const bool hooksInstalled = __sanitizer_install_malloc_and_free_hooks (onSanitiz
 #endif
 
 #include <malloc.h>
+
+namespace
+{
+std::size_t allocatedSize (const volatile void* pointer) noexcept { return malloc_usable_size (const_cast<void*> (pointer)); }
+} // namespace
 
 extern "C"
 {
@@ -75,20 +107,24 @@ extern "C"
 
     QVF_EXPORTED void* malloc (std::size_t size) noexcept
     {
-        noteAllocation();
-        return __libc_malloc (size);
+        void* result = __libc_malloc (size);
+        noteAllocation (result);
+        return result;
     }
 
     QVF_EXPORTED void* calloc (std::size_t count, std::size_t size) noexcept
     {
-        noteAllocation();
-        return __libc_calloc (count, size);
+        void* result = __libc_calloc (count, size);
+        noteAllocation (result);
+        return result;
     }
 
     QVF_EXPORTED void* realloc (void* pointer, std::size_t size) noexcept
     {
-        noteAllocation();
-        return __libc_realloc (pointer, size);
+        noteRelease (pointer);
+        void* result = __libc_realloc (pointer, size);
+        noteAllocation (result);
+        return result;
     }
 
     QVF_EXPORTED void free (void* pointer) noexcept
@@ -99,14 +135,16 @@ extern "C"
 
     QVF_EXPORTED void* memalign (std::size_t alignment, std::size_t size) noexcept
     {
-        noteAllocation();
-        return __libc_memalign (alignment, size);
+        void* result = __libc_memalign (alignment, size);
+        noteAllocation (result);
+        return result;
     }
 
     QVF_EXPORTED void* aligned_alloc (std::size_t alignment, std::size_t size) noexcept
     {
-        noteAllocation();
-        return __libc_memalign (alignment, size);
+        void* result = __libc_memalign (alignment, size);
+        noteAllocation (result);
+        return result;
     }
 
     QVF_EXPORTED int posix_memalign (void** result, std::size_t alignment, std::size_t size) noexcept
@@ -114,8 +152,8 @@ extern "C"
         if (alignment % sizeof (void*) != 0 || (alignment & (alignment - 1)) != 0)
             return EINVAL;
 
-        noteAllocation();
         void* pointer = __libc_memalign (alignment, size);
+        noteAllocation (pointer);
 
         if (pointer == nullptr)
             return ENOMEM;
@@ -131,14 +169,25 @@ namespace qvf::test
 {
 AllocationCounter::AllocationCounter()
     : allocationsAtStart (allocations),
-      freesAtStart (frees)
+      freesAtStart (frees),
+      bytesAtStart (liveBytes),
+      peakBeforeStart (peakBytes)
 {
+    peakBytes = liveBytes;
     ++armedCounters;
 }
 
 AllocationCounter::~AllocationCounter()
 {
     --armedCounters;
+
+    // An enclosing counter's peak includes this one's.
+    peakBytes = peakBytes > peakBeforeStart ? peakBytes : peakBeforeStart;
+}
+
+long long AllocationCounter::getPeakBytes() const noexcept
+{
+    return peakBytes - bytesAtStart;
 }
 
 long AllocationCounter::getAllocations() const noexcept

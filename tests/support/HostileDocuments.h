@@ -30,14 +30,18 @@ public:
         of them seconds. */
     static constexpr int referenceCount = 1000000;
 
-    /** Longer than any reader may take to answer one of these documents; a parser that copies an
-        attribute's value at each reference takes several times as long for the longest. A
-        sanitizer build slows both alike, so it gets ten times the time. */
+    /** Longer than any reader may take to answer one of these documents: a second, the goal,
+        with room for a busy machine; a parser that spends on any of them what JUCE's does takes
+        many times as long. A sanitizer build slows everything alike, so it gets ten times the
+        time. */
 #if defined(QVF_SANITIZED_BUILD)
     static constexpr double answerBoundMs = 20000.0;
 #else
     static constexpr double answerBoundMs = 2000.0;
 #endif
+
+    /** The most memory a reader may take at once for a document of this many bytes. */
+    static constexpr long long peakBytesBound (size_t documentSize) { return 10 * (long long) documentSize + (32 << 20); }
 
     HostileDocuments()
     {
@@ -76,10 +80,27 @@ public:
                                                       + root + " x=\"&e;\"/>" },
             { "a million references in one attribute", header + "<" + root + " x=\""
                                                            + juce::String::repeatedString ("&amp;", referenceCount) + "\"/>" },
+            { "references after a million characters in one attribute", header + "<" + root + " x=\"" + juce::String::repeatedString ("a", 1000000)
+                                                                            + juce::String::repeatedString ("&lt;", 16384) + "\"/>" },
+            { "a million sibling elements", header + "<" + root + ">" + juce::String::repeatedString ("<d/>", 1 << 20) + "</" + root + ">" },
+            { "2,000 elements of 1,024 attributes", header + "<" + root + ">" + juce::String::repeatedString ("<e" + attributes (1024) + "/>", 2000)
+                                                        + "</" + root + ">" },
+            { "a million CDATA sections", header + "<" + root + ">" + juce::String::repeatedString ("<![CDATA[c]]>", 1 << 20)
+                                              + "</" + root + ">" },
         };
     }
 
 private:
+    static juce::String attributes (int count)
+    {
+        juce::String text;
+
+        for (int i = 0; i < count; ++i)
+            text << " a" << i << "=\"\"";
+
+        return text;
+    }
+
     juce::File folder { juce::File::createTempFile ("hostile") };
     juce::File secretFile { folder.getChildFile ("secret.txt") };
     juce::File fifo { folder.getChildFile ("fifo") };

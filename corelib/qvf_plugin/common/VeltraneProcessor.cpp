@@ -228,6 +228,15 @@ void VeltraneProcessor::setStateInformation (const void* data, int sizeInBytes)
     DebugLog::get().write ("** Host called setStateInformation()",
                            "virtual void qvf::VeltraneProcessor::setStateInformation");
 
+    // An exception would end the host.
+    OutsideXml::readGuarded ("the state the host restored", false, [&]
+                             {
+        restoreState (data, sizeInBytes);
+        return true; });
+}
+
+void VeltraneProcessor::restoreState (const void* data, int sizeInBytes)
+{
     // The chunk comes from the host's project file: every size is checked before it is used.
     if (data == nullptr || sizeInBytes <= stateChunkHeaderSize)
         return;

@@ -189,6 +189,8 @@ private:
     void drainIncomingMessages() noexcept;
     void spreadMonoInput (juce::AudioBuffer<float>& buffer) const noexcept;
     void applyRestore (ConfigurationTarget& target, const juce::ValueTree& state);
+    /** setStateInformation, which may throw when memory runs out. */
+    void restoreState (const void* data, int sizeInBytes);
     void restoreFromXml (const juce::XmlElement& xml);
 
     void handleAsyncUpdate() override;

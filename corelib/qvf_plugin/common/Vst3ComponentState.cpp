@@ -2,6 +2,7 @@
 
 #include "qvf_core/LogMessage.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -320,14 +321,17 @@ private:
     }
 };
 
-/** JUCE's client takes its private data off the chunk's end: eight bytes, the data, its size and
-    the marker. Checks that what it would take off fits, and that the data is sound: damaged
-    data is taken off here (logged), so the client restores the chunk without it. Data whose
-    chunk ends with more private data is taken off the same way, as the client would never take
-    more than the last. */
+/** JUCE's client takes its private data off the chunk's end: eight zero bytes, the data, its
+    size and the marker. Checks that what it would take off fits, and that the data is sound;
+    damage there is taken off here (logged), so the client restores the chunk without it. Where
+    the eight zero bytes stand before the data the size is taken as right, and the data goes with
+    them; elsewhere the size itself is damaged, and only it and the marker go: the processor's
+    own chunk, which carries its own length, is never cut. Data whose chunk ends with more private
+    data is taken off the same way, as the client would never take more than the last. */
 ChunkSearch checkPrivateData (HostStateBytes chunk)
 {
     const auto trailerSize = privateDataMarkerSize + sizeof (juce::uint64);
+    const auto separatorSize = sizeof (juce::uint64);
 
     for (;;)
     {
@@ -336,22 +340,25 @@ ChunkSearch checkPrivateData (HostStateBytes chunk)
             return { chunk, {} };
 
         const auto privateSize = chunk.littleEndian64 (chunk.size - trailerSize);
+        const auto sizeFits = chunk.has (separatorSize, trailerSize)
+                              && privateSize <= chunk.size - trailerSize - separatorSize;
+        const auto privateOffset = sizeFits ? chunk.size - trailerSize - (size_t) privateSize : chunk.size;
 
-        if (! chunk.has (sizeof (juce::uint64), trailerSize) || privateSize > chunk.size - trailerSize - sizeof (juce::uint64))
-            return refused ("its private data's size (" + juce::String (privateSize) + ") exceeds the chunk");
-
-        const auto privateOffset = chunk.size - trailerSize - (size_t) privateSize;
-
-        if (privateSize == 0)
+        if (sizeFits && privateSize == 0)
             return { chunk, {} };
 
-        const auto damage = PrivateDataCheck (chunk.part (privateOffset, (size_t) privateSize)).run();
+        const auto damage = sizeFits ? PrivateDataCheck (chunk.part (privateOffset, (size_t) privateSize)).run()
+                                     : "its size (" + juce::String (privateSize) + ") exceeds the chunk";
 
         if (damage.isEmpty())
             return { chunk, {} };
 
         QVF_LOG_MESSAGE (LogLevel::error, "Ignored the private data of the state the host restored: %s.", damage);
-        chunk = chunk.part (0, privateOffset - sizeof (juce::uint64));
+
+        const auto separatorOffset = privateOffset - separatorSize;
+        const auto separated = sizeFits && std::all_of (chunk.data + separatorOffset, chunk.data + privateOffset, [] (char c)
+                                                        { return c == 0; });
+        chunk = chunk.part (0, separated ? separatorOffset : chunk.size - trailerSize);
     }
 }
 

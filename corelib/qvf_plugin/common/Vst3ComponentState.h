@@ -21,8 +21,8 @@ namespace qvf
     "Comp" entry holds the VST2-compatible layout) and the chunk bare. A chunk may end with the
     client's private data ("JUCEPrivateData", its size before that); that size is checked too,
     and so is the data, which the client reads with a reader that loops and allocates by any
-    count it holds: damaged private data is taken off the chunk (logged), which the client then
-    restores without it.
+    count it holds: damaged private data, or a damaged size, is taken off the chunk (logged),
+    which the client then restores without it.
 
     Any thread; keeps no state. Refusals are logged (not for the audio thread).
 */

@@ -131,6 +131,13 @@ LibraryFile::Ptr ConfigurationTarget::findDefaultPreset()
 
 juce::Result ConfigurationTarget::loadFile (const LibraryFile::Ptr& file)
 {
+    return OutsideXml::readGuarded ("a preset file", juce::Result::fail (notXml + juce::String (OutsideXml::failedReadReason)),
+                                    [&]
+                                    { return readPresetFile (file); });
+}
+
+juce::Result ConfigurationTarget::readPresetFile (const LibraryFile::Ptr& file)
+{
     JUCE_ASSERT_MESSAGE_THREAD
 
     if (file == nullptr)

@@ -177,6 +177,8 @@ protected:
 
 private:
     void loadQuietly (const LibraryFile::Ptr& file);
+    /** loadFile, which may throw when memory runs out. */
+    juce::Result readPresetFile (const LibraryFile::Ptr& file);
 
     juce::ReferenceCountedObjectPtr<LibrarySuperRoot> library;
     Store& store;

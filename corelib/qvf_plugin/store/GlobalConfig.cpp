@@ -132,7 +132,9 @@ void GlobalConfig::loadFromFile()
     const auto inodeBeforeRead = getFileInode (settingsFile);
 
     const auto node = configFixation.getNode();
-    auto newTree = node.isValid() ? readFileTree (node.getType()) : juce::ValueTree();
+    auto newTree = node.isValid() ? OutsideXml::readGuarded ("the settings file", juce::ValueTree(), [&]
+                                                             { return readFileTree (node.getType()); })
+                                  : juce::ValueTree();
 
     // A broken file is not read (and reported) again at every tick; a new write is.
     lastModified = modifiedBeforeRead;

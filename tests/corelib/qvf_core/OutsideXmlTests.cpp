@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+
 using qvf::OutsideXml;
 
 namespace
@@ -14,6 +16,17 @@ namespace
 juce::String nested (int depth, const juce::String& inner = {})
 {
     return juce::String::repeatedString ("<a>", depth) + inner + juce::String::repeatedString ("</a>", depth);
+}
+
+/** As many attributes, as an element's tag writes them. */
+juce::String attributesText (int count)
+{
+    juce::String text;
+
+    for (int i = 0; i < count; ++i)
+        text << " a" << i << "=\"\"";
+
+    return text;
 }
 
 int depthOf (const juce::XmlElement& element)
@@ -63,12 +76,7 @@ TEST (OutsideXmlTest, documentsThisProgramWritesAreTakenAsTheyAre)
 TEST (OutsideXmlTest, everyShapeTheParserCannotBearIsRefusedAndLogged)
 {
     const auto attributes = [] (int count)
-    {
-        juce::String text ("<a");
-        for (int i = 0; i < count; ++i)
-            text << " x" << i << "=\"1\"";
-        return text + "/>";
-    };
+    { return "<a" + attributesText (count) + "/>"; };
 
     struct Case
     {
@@ -98,7 +106,15 @@ TEST (OutsideXmlTest, everyShapeTheParserCannotBearIsRefusedAndLogged)
         { "references after a long text in one attribute",
           "<r x=\"" + juce::String::repeatedString ("a", 16 << 20) + juce::String::repeatedString ("&#65;", 2000) + "\"/>" },
         { "references spread over many attributes",
-          "<r>" + juce::String::repeatedString ("<s x=\"" + juce::String::repeatedString ("&lt;", 60000) + "\"/>", 20) + "</r>" },
+          "<r>" + juce::String::repeatedString ("<s x=\"" + juce::String::repeatedString ("&lt;", 2000) + "\"/>", 20) + "</r>" },
+        { "references after a megabyte in one attribute",
+          "<r x=\"" + juce::String::repeatedString ("a", 1 << 20) + juce::String::repeatedString ("&lt;", 40) + "\"/>" },
+        { "one element too many", "<r>" + juce::String::repeatedString ("<d/>", OutsideXml::maximumElements) + "</r>" },
+        { "one CDATA section too many", "<r>" + juce::String::repeatedString ("<![CDATA[c]]>", OutsideXml::maximumElements) + "</r>" },
+        { "one block of text too many", "<r>" + juce::String::repeatedString ("t<d/>", OutsideXml::maximumElements / 2) + "</r>" },
+        { "one attribute too many in all",
+          "<r>" + juce::String::repeatedString ("<e" + attributesText (OutsideXml::maximumAttributes) + "/>", OutsideXml::maximumAttributesInAll / OutsideXml::maximumAttributes)
+              + "<e a=\"\"/></r>" },
     };
 
     for (const auto& c : cases)
@@ -116,18 +132,29 @@ TEST (OutsideXmlTest, everyShapeTheParserCannotBearIsRefusedAndLogged)
     }
 
     EXPECT_EQ (OutsideXml::findRefusal (attributes (OutsideXml::maximumAttributes)), juce::String());
+
+    // Every bound reached and none passed: the root, then as many elements, blocks of white space
+    // (which JUCE drops), CDATA sections and blocks of text as make up the rest, and as many
+    // attributes in all.
+    const int attributeElements = OutsideXml::maximumAttributesInAll / OutsideXml::maximumAttributes;
+    const int sections = 4096, textsAndElements = 4096;
+    const int plain = OutsideXml::maximumElements - 2 - attributeElements - sections - 2 * textsAndElements;
+    const auto full = "<r>\n" + juce::String::repeatedString ("<e" + attributesText (OutsideXml::maximumAttributes) + "/>\n", attributeElements)
+                      + juce::String::repeatedString ("<d/>\n", plain) + juce::String::repeatedString ("<![CDATA[c]]>", sections)
+                      + juce::String::repeatedString ("t<d/>", textsAndElements) + "t<!-- c --></r>";
+    EXPECT_EQ (OutsideXml::findRefusal (full), juce::String());
 }
 
 // JUCE copies an attribute's value at each reference in it; texts as long as a person writes, in
 // any script, and references in element text (which it reads in one pass) are read as they are.
 TEST (OutsideXmlTest, textsFullOfReferencesThatTheParserReadsInTimeAreTaken)
 {
-    const auto accented = juce::String::repeatedString (juce::String::fromUTF8 ("\xc3\xa9"), 50000);
+    const auto accented = juce::String::repeatedString (juce::String::fromUTF8 ("\xc3\xa9\xe6\x97\xa5"), 2000);
     juce::ValueTree tree ("current");
     tree.setProperty ("name", accented, nullptr);
-    tree.appendChild (juce::ValueTree ("notes").setProperty ("text", juce::String::repeatedString ("<&>\n", 2000), nullptr), nullptr);
+    tree.appendChild (juce::ValueTree ("notes").setProperty ("text", juce::String::repeatedString ("<&>\n", 1000), nullptr), nullptr);
     const auto written = tree.toXmlString();
-    ASSERT_GE (written.length(), 50000 * 6);
+    ASSERT_GE (written.length(), 4000 * 6);
 
     const auto read = OutsideXml::parse (written, "a test document");
     ASSERT_NE (read, nullptr);
@@ -199,4 +226,24 @@ TEST (OutsideXmlTest, noMangledDocumentTheWalkPassesIsDeeperThanTheLimit)
             ASSERT_LE (depthOf (*xml), OutsideXml::maximumDepth) << text;
         }
     }
+}
+
+// Bounded as every tree is, a process short of memory may still fail to build one: the reader
+// answers as for a refused document, logged, and nothing is thrown out of it to the host.
+TEST (OutsideXmlTest, aReaderThatRunsOutOfMemoryAnswersWithARefusal)
+{
+    qvf::test::takePendingErrors();
+
+    const auto answer = OutsideXml::readGuarded ("a test document", juce::String ("refused"), []() -> juce::String
+                                                 { throw std::bad_alloc(); });
+    EXPECT_EQ (answer, "refused");
+
+    const auto errors = qvf::test::takePendingErrors();
+    ASSERT_EQ (errors.size(), 1u);
+    EXPECT_TRUE (errors[0].message.contains ("Could not read a test document")) << errors[0].message;
+
+    EXPECT_EQ (OutsideXml::readGuarded ("a test document", 0, []
+                                        { return 7; }),
+               7);
+    EXPECT_TRUE (qvf::test::takePendingErrors().empty());
 }

@@ -4,8 +4,10 @@
 #include "panowrangler/plugin/PanowranglerAudioProcessor.h"
 
 #include "qvf_core/OutsideXml.h"
+#include "qvf_plugin/presets/LibraryLocation.h"
 #include "qvf_plugin/xci/looks/ColourScheme.h"
 
+#include "support/AllocationCounter.h"
 #include "support/HostileDocuments.h"
 #include "support/MessageLoop.h"
 #include "support/PendingErrors.h"
@@ -14,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <optional>
 
 JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
 
@@ -34,7 +38,57 @@ protected:
         return qvf::PluginParameterDatabase::getParameterValue (p.store, index).getValue();
     }
 
+    /** Builds an instance, which reads the settings file and the "Default" preset, and tells
+        whether it took no longer and no more memory than a reader of outside input of this size
+        may take on top of what an instance takes itself. */
+    ::testing::AssertionResult builtInGoodTime (std::optional<PanowranglerAudioProcessor>& built, size_t documentSize)
+    {
+        if (instanceBytes < 0)
+        {
+            const qvf::test::AllocationCounter memory;
+            PanowranglerAudioProcessor plain;
+            instanceBytes = memory.getPeakBytes();
+        }
+
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        const qvf::test::AllocationCounter memory;
+        built.emplace();
+        const auto took = juce::Time::getMillisecondCounterHiRes() - start;
+        const auto extraBytes = memory.getPeakBytes() - instanceBytes;
+
+        if (took > qvf::test::HostileDocuments::answerBoundMs || extraBytes > qvf::test::HostileDocuments::peakBytesBound (documentSize))
+            return ::testing::AssertionFailure() << took << " ms, " << extraBytes << " bytes beyond an instance's own";
+
+        return ::testing::AssertionSuccess();
+    }
+
+    /** Writes each hostile document with the root element into the file an instance reads at
+        construction: the instance is built in good time, starts from its built-in state with
+        nothing of the document, logs the refusal, and leaves the file as it was. */
+    void expectEveryHostileDocumentRefusedAtConstruction (const juce::File& file, const juce::String& root)
+    {
+        const qvf::test::HostileDocuments hostile;
+
+        for (const auto& document : hostile.documents (root))
+        {
+            SCOPED_TRACE (document.name);
+            ASSERT_TRUE (file.replaceWithText (document.text));
+            const auto bytes = file.loadFileAsString();
+            qvf::test::takePendingErrors();
+
+            std::optional<PanowranglerAudioProcessor> built;
+            EXPECT_TRUE (builtInGoodTime (built, (size_t) file.getSize()));
+
+            EXPECT_EQ (storedValue (*built, 0), 1.0);
+            EXPECT_FALSE (built->store.getRoot().toXmlString().contains (qvf::test::HostileDocuments::secret));
+            EXPECT_FALSE (qvf::test::takePendingErrors().empty());
+            built.reset();
+            EXPECT_EQ (file.loadFileAsString(), bytes);
+        }
+    }
+
     qvf::test::ScopedTemporaryHome home;
+    long long instanceBytes = -1;
 };
 } // namespace
 
@@ -89,24 +143,10 @@ TEST_F (PanowranglerAudioProcessorTest, aNewInstanceStartsFromTheDefaultPresetWh
 // state, and the file is left as it was.
 TEST_F (PanowranglerAudioProcessorTest, aHostileDefaultPresetIsRefusedAtConstructionAndLeftAlone)
 {
-    const qvf::test::HostileDocuments hostile;
     const auto defaultPreset = getUserPresetFolder().getChildFile ("Default.preset");
     getUserPresetFolder().createDirectory();
 
-    for (const auto& document : hostile.documents ("current"))
-    {
-        SCOPED_TRACE (document.name);
-        ASSERT_TRUE (defaultPreset.replaceWithText (document.text));
-        const auto bytes = defaultPreset.loadFileAsString();
-        qvf::test::takePendingErrors();
-
-        PanowranglerAudioProcessor processor;
-
-        EXPECT_EQ (storedValue (processor, 0), 1.0);
-        EXPECT_FALSE (current (processor).toXmlString().contains (qvf::test::HostileDocuments::secret));
-        EXPECT_FALSE (qvf::test::takePendingErrors().empty());
-        EXPECT_EQ (defaultPreset.loadFileAsString(), bytes);
-    }
+    expectEveryHostileDocumentRefusedAtConstruction (defaultPreset, "current");
 
     // Names that stand for no preset file: a FIFO would block its reader, /dev/zero never ends.
     const std::function<bool()> makers[] = {
@@ -126,6 +166,95 @@ TEST_F (PanowranglerAudioProcessorTest, aHostileDefaultPresetIsRefusedAtConstruc
     }
 
     defaultPreset.deleteFile();
+}
+
+// The settings file is read at every construction too: a hostile one is refused in good time,
+// the instance starts with the settings it has built in, and the file is left as it was.
+TEST_F (PanowranglerAudioProcessorTest, aHostileSettingsFileIsRefusedAtConstructionAndLeftAlone)
+{
+    const auto settings = home.getDataHome().getChildFile ("Veltrane/PanoWrangler Keystone/settings.dat");
+    ASSERT_TRUE (settings.getParentDirectory().createDirectory().wasOk());
+    expectEveryHostileDocumentRefusedAtConstruction (settings, "config");
+    settings.deleteFile();
+}
+
+// The bounds on outside documents must never refuse what the product writes: its largest files, a
+// preset with a name of 64 characters of other scripts, the settings file with every setting (an
+// address of 2,000 such characters among them) and the host's state carrying that preset's name,
+// read back through the readers as they were written, far within every bound.
+TEST_F (PanowranglerAudioProcessorTest, theLargestFilesTheProductWritesReadBackAsTheyWere)
+{
+    const auto name = juce::String::fromUTF8 ("\xc3\x9c"
+                                              "ber & \xce\xa9mega 'Pad' \xe6\x97\xa5\xe6\x9c\xac ")
+                      + juce::String::repeatedString (juce::String::fromUTF8 ("\xc3\xa9\xe6\x97\xa5"), 21);
+    ASSERT_EQ (name.length(), 64);
+    const auto longPath = "/" + juce::String::repeatedString (juce::String::fromUTF8 ("\xc3\xa9"), 2000);
+    getUserPresetFolder().createDirectory();
+
+    juce::ValueTree settings;
+    juce::MemoryBlock state;
+    {
+        PanowranglerAudioProcessor writer;
+        writer.setParameter (0, 0.5f);
+        ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                           { return storedValue (writer, 0) == 1.5; }));
+        ASSERT_TRUE (writer.getPresetTarget().saveToFile (writer.getPresetTarget().getLibrary()->getChild ("main")->getChild (name)).wasOk());
+
+        auto& config = writer.store.getGlobalConfig();
+        auto node = config.getConfigTree();
+        node.setProperty ("RunTourOnOpen", juce::String::repeatedString ("tour ", 20), nullptr);
+        node.setProperty ("SPLASH_SCREEN_DATE", juce::Time::getCurrentTime().toMilliseconds(), nullptr);
+        // Where the library is already: the preset is read back from it.
+        node.setProperty ("library_directory", qvf::LibraryLocation::getDefaultUserLibraryDirectory(), nullptr);
+        node.setProperty ("send_crash_reports", true, nullptr);
+        node.setProperty ("crash_report_url", "https://example.invalid/" + longPath, nullptr);
+        config.saveToFile();
+        settings = node.createCopy();
+        writer.getStateInformation (state);
+    }
+
+    const auto presetFile = getUserPresetFolder().getChildFile (name + ".preset");
+    const juce::String texts[] = {
+        presetFile.loadFileAsString(),
+        home.getDataHome().getChildFile ("Veltrane/PanoWrangler Keystone/settings.dat").loadFileAsString(),
+        juce::String::fromUTF8 (static_cast<const char*> (state.getData()) + 8, (int) state.getSize() - 9),
+    };
+
+    for (const auto& text : texts)
+    {
+        ASSERT_TRUE (text.contains ("&#233;")) << text; // JUCE writes other scripts as references
+        const auto xml = qvf::OutsideXml::parse (text, "a file the product wrote");
+        ASSERT_NE (xml, nullptr) << text;
+
+        int elements = 0, attributes = 0;
+        const std::function<void (const juce::XmlElement&)> count = [&] (const juce::XmlElement& element)
+        {
+            ++elements;
+            attributes += element.getNumAttributes();
+
+            for (const auto* child : element.getChildIterator())
+                count (*child);
+        };
+        count (*xml);
+        EXPECT_LE (elements * 8, qvf::OutsideXml::maximumElements);
+        EXPECT_LE (attributes * 8, qvf::OutsideXml::maximumAttributesInAll);
+    }
+
+    qvf::test::takePendingErrors();
+    PanowranglerAudioProcessor reader;
+    EXPECT_TRUE (reader.store.getGlobalConfig().getConfigTree().isEquivalentTo (settings));
+
+    reader.setParameter (0, 0.0f);
+    ASSERT_TRUE (reader.getPresetTarget().loadFile (reader.getPresetTarget().getLibrary()->getChild ("main")->getChild (name + ".preset")).wasOk());
+    EXPECT_EQ (storedValue (reader, 0), 1.5);
+
+    reader.setParameter (0, 0.0f);
+    ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return storedValue (reader, 0) == 0.0; }));
+    reader.setStateInformation (state.getData(), (int) state.getSize());
+    EXPECT_EQ (storedValue (reader, 0), 1.5);
+    EXPECT_EQ (current (reader).getChildWithName ("__metadata")["name"].toString(), name);
+    EXPECT_TRUE (qvf::test::takePendingErrors().empty());
 }
 
 // The nesting limit on outside documents must never refuse what the product writes: its deepest

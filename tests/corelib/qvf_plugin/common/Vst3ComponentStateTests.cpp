@@ -177,7 +177,6 @@ TEST (Vst3ComponentStateTest, sizesAndMarkersThatDoNotFitTheBytesAreRefusedAndLo
 {
     using Damage = std::function<void (juce::MemoryBlock&)>;
     const auto chunkSize = chunkWithPrivateData().getSize();
-    const auto privateSizeOffset = savedState().getSize() - 15 - 8;
 
     const struct
     {
@@ -200,12 +199,6 @@ TEST (Vst3ComponentStateTest, sizesAndMarkersThatDoNotFitTheBytesAreRefusedAndLo
           { b.copyFrom ("CcnX", (int) bankOffset, 4); } },
         { "a bank without a chunk", [] (auto& b)
           { b.copyFrom ("FxBk", (int) bankOffset + 8, 4); } },
-        { "private data larger than the chunk", [=] (auto& b)
-          { putLittleEndian (b, privateSizeOffset, chunkSize); } },
-        { "private data size negative", [=] (auto& b)
-          { putLittleEndian (b, privateSizeOffset, ~(juce::uint64) 0); } },
-        { "private data size huge", [=] (auto& b)
-          { putLittleEndian (b, privateSizeOffset, (juce::uint64) 1 << 62); } },
     };
 
     for (const auto& c : cases)
@@ -318,4 +311,52 @@ TEST (Vst3ComponentStateTest, damagedPrivateDataIsTakenOffTheChunkAndLogged)
     twice.append ("JUCEPrivateData", 15);
     EXPECT_EQ (found (twice), processorChunk);
     EXPECT_EQ (qvf::test::takePendingErrors().size(), 2u);
+}
+
+// The private data's size is the client's alone: damaged, it is taken off with the marker (logged)
+// and the processor's chunk, which carries its own length, is restored whole, whatever the size
+// now points at.
+TEST (Vst3ComponentStateTest, aDamagedPrivateDataSizeTakesOffOnlyTheTrailer)
+{
+    const auto whole = chunkWithPrivateData();
+    const auto sizeOffset = whole.getSize() - 15 - 8;
+    const auto privateSize = soundPrivateData().getSize();
+
+    const struct
+    {
+        const char* what;
+        juce::uint64 size;
+    } cases[] = {
+        { "larger than the chunk", whole.getSize() },
+        { "negative", ~(juce::uint64) 0 },
+        { "huge", (juce::uint64) 1 << 62 },
+        { "reaching into the processor's chunk", privateSize + 12 },
+        { "reaching to the chunk's start", whole.getSize() - 15 - 8 - 8 },
+        { "one long", privateSize + 1 },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto bytes = whole;
+        putLittleEndian (bytes, sizeOffset, c.size);
+        qvf::test::takePendingErrors();
+
+        // The header and the text whole (a size one too long takes the text's closing zero with
+        // the eight before the data), and no marker left for the client.
+        const auto chunk = found (bytes);
+        const auto text = processorChunk.getSize() - 1;
+        ASSERT_GE (chunk.getSize(), text) << c.what;
+        EXPECT_EQ (juce::MemoryBlock (chunk.getData(), text), juce::MemoryBlock (processorChunk.getData(), text)) << c.what;
+        EXPECT_TRUE (chunk.getSize() < 15 || std::memcmp (static_cast<const char*> (chunk.getData()) + chunk.getSize() - 15, "JUCEPrivateData", 15) != 0) << c.what;
+
+        const auto errors = qvf::test::takePendingErrors();
+        ASSERT_EQ (errors.size(), 1u) << c.what;
+        EXPECT_TRUE (errors[0].message.contains ("Ignored the private data of the state the host restored")) << errors[0].message;
+    }
+
+    // Inside a bank, as the client writes it.
+    auto saved = savedState();
+    putLittleEndian (saved, saved.getSize() - 15 - 8, ~(juce::uint64) 0);
+    EXPECT_EQ (found (saved), juce::MemoryBlock (whole.getData(), whole.getSize() - 15 - 8));
+    qvf::test::takePendingErrors();
 }

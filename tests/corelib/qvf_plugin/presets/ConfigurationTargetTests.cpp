@@ -9,6 +9,7 @@
 
 #include "corelib/qvf_plugin/presets/PresetTargetFixture.h"
 #include "corelib/qvf_plugin/presets/PresetTestSupport.h"
+#include "support/AllocationCounter.h"
 #include "support/HostileDocuments.h"
 
 #include <gtest/gtest.h>
@@ -337,9 +338,9 @@ TEST_F (ConfigurationTargetTest, aFailedLoadLeavesStateCurrentFileAndNameAsTheyW
     target->removeListener (&listener);
 }
 
-// Preset packs come from anywhere: a document that would crash, hang, stall or read another file
-// through JUCE's parser is refused at once, before it, logged, and neither the state nor the file
-// changes. So are
+// Preset packs come from anywhere: a document that would crash, hang, stall, take far more memory
+// than its size or read another file through JUCE's parser is refused at once, before it, logged,
+// and neither the state nor the file changes. So are
 // names that stand for no preset file at all.
 TEST_F (ConfigurationTargetTest, aHostilePresetIsRefusedLoggedAndChangesNothing)
 {
@@ -355,8 +356,10 @@ TEST_F (ConfigurationTargetTest, aHostilePresetIsRefusedLoggedAndChangesNothing)
         takePendingErrors();
 
         const auto start = juce::Time::getMillisecondCounterHiRes();
+        const test::AllocationCounter memory;
         EXPECT_TRUE (load ("Hostile.preset").failed());
         EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, test::HostileDocuments::answerBoundMs);
+        EXPECT_LE (memory.getPeakBytes(), test::HostileDocuments::peakBytesBound (bytes.size()));
         EXPECT_EQ (takePendingErrors().size(), 1u);
         EXPECT_TRUE (live().isEquivalentTo (before));
         EXPECT_EQ (shownName(), "Kept");

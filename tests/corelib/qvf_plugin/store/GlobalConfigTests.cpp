@@ -3,6 +3,7 @@
 #include "qvf_core/AudioSampleFile.h"
 #include "qvf_core/PlatformFolders.h"
 
+#include "support/AllocationCounter.h"
 #include "support/HostileDocuments.h"
 #include "support/MessageLoop.h"
 #include "support/PendingErrors.h"
@@ -398,13 +399,15 @@ TEST_F (GlobalConfigTest, twoInstancesConvergeOnTheirOwnTimers)
 TEST_F (GlobalConfigTest, aHostileSettingsFileIsRefusedLoggedAndLeftAlone)
 {
     // An instance reads the settings file in good time, takes nothing of it and logs the refusal.
-    const auto expectRefused = []
+    const auto expectRefused = [] (size_t documentSize)
     {
         qvf::test::takePendingErrors();
         const auto start = juce::Time::getMillisecondCounterHiRes();
+        const qvf::test::AllocationCounter memory;
         Instance a;
         a.config->timerCallback();
         EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, qvf::test::HostileDocuments::answerBoundMs);
+        EXPECT_LE (memory.getPeakBytes(), qvf::test::HostileDocuments::peakBytesBound (documentSize));
 
         EXPECT_EQ (a.node().getNumProperties(), 0);
         EXPECT_EQ (a.node().getNumChildren(), 0);
@@ -419,7 +422,7 @@ TEST_F (GlobalConfigTest, aHostileSettingsFileIsRefusedLoggedAndLeftAlone)
         SCOPED_TRACE (document.name);
         writeSettings (document.text);
         const auto bytes = readSettingsBytes();
-        expectRefused();
+        expectRefused ((size_t) document.text.getNumBytesAsUTF8());
         EXPECT_EQ (readSettingsBytes(), bytes);
     }
 
@@ -434,7 +437,7 @@ TEST_F (GlobalConfigTest, aHostileSettingsFileIsRefusedLoggedAndLeftAlone)
     {
         settingsFile().deleteFile();
         ASSERT_TRUE (make());
-        expectRefused();
+        expectRefused (0);
     }
 
     settingsFile().deleteFile();
