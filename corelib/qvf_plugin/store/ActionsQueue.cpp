@@ -15,7 +15,51 @@ void ActionsQueue::SharedFlag::release()
 {
     JUCE_ASSERT_MESSAGE_THREAD
     holdingThread.store (nullptr);
-    sendSynchronousChangeMessage();
+
+    // Newest queue first. A queue made by a replayed call is not drained by this replay; one
+    // destroyed by it is skipped (remove moves the replay on).
+    Replay replay { newest, replays };
+    replays = &replay;
+
+    struct Restore
+    {
+        Replay*& innermost;
+        Replay* outer;
+        ~Restore() { innermost = outer; }
+    } restore { replays, replay.outer };
+
+    while (auto* queue = replay.next)
+    {
+        replay.next = queue->older;
+        queue->drain();
+    }
+}
+
+void ActionsQueue::SharedFlag::add (ActionsQueue& queue) noexcept
+{
+    queue.older = newest;
+
+    if (newest != nullptr)
+        newest->newer = &queue;
+
+    newest = &queue;
+}
+
+void ActionsQueue::SharedFlag::remove (ActionsQueue& queue) noexcept
+{
+    for (auto* replay = replays; replay != nullptr; replay = replay->outer)
+        if (replay->next == &queue)
+            replay->next = queue.older;
+
+    if (queue.older != nullptr)
+        queue.older->newer = queue.newer;
+
+    if (queue.newer != nullptr)
+        queue.newer->older = queue.older;
+    else
+        newest = queue.older;
+
+    queue.older = queue.newer = nullptr;
 }
 
 bool ActionsQueue::SharedFlag::isHeldByCurrentThread() const noexcept
@@ -27,18 +71,18 @@ bool ActionsQueue::SharedFlag::isHeldByCurrentThread() const noexcept
 ActionsQueue::ActionsQueue()
     : flag (&sharedFlag)
 {
-    flag->addChangeListener (this);
+    flag->add (*this);
 }
 
 ActionsQueue::~ActionsQueue()
 {
-    flag->removeChangeListener (this);
+    flag->remove (*this);
 
     if (draining != nullptr)
         *draining = true;
 }
 
-void ActionsQueue::changeListenerCallback (juce::ChangeBroadcaster*)
+void ActionsQueue::drain()
 {
     // A replayed call may destroy this queue (its list's owner ending its subscription).
     bool destroyed = false;

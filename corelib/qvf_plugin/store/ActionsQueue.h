@@ -23,11 +23,13 @@ namespace qvf
 
     Created, drained and destroyed on the message thread.
 */
-class ActionsQueue : public juce::ChangeListener
+class ActionsQueue
 {
 public:
-    /** The process-wide switch between running calls at once and recording them. */
-    class SharedFlag : public juce::ChangeBroadcaster
+    /** The process-wide switch between running calls at once and recording them, and the list of
+        every queue of the process. A session of many instances has thousands of queues, so
+        joining and leaving the list take constant time: it is linked through the queues. */
+    class SharedFlag
     {
     public:
         /** Starts recording the calls made on this thread. No nesting: release before holding
@@ -43,7 +45,25 @@ public:
         bool isHeldByCurrentThread() const noexcept;
 
     private:
+        friend class ActionsQueue;
+
+        /** A replay in progress, on the message thread's stack; replays nest when a replayed call
+            releases the flag again. */
+        struct Replay
+        {
+            ActionsQueue* next = nullptr; // the queue to drain after the one draining now
+            Replay* outer = nullptr;
+        };
+
+        /** Joins as the newest queue. A replay in progress does not reach it. */
+        void add (ActionsQueue& queue) noexcept;
+
+        /** Leaves the list; a replay in progress goes on with the queue made before it. */
+        void remove (ActionsQueue& queue) noexcept;
+
         std::atomic<juce::Thread::ThreadID> holdingThread { nullptr };
+        ActionsQueue* newest = nullptr;
+        Replay* replays = nullptr; // the innermost replay in progress
     };
 
     /** A recorded call. */
@@ -71,7 +91,7 @@ public:
 
     /** Unregisters and drops every recorded call unrun. May run inside one of its own replayed
         calls; the replay then stops. Message thread. */
-    ~ActionsQueue() override;
+    ~ActionsQueue();
 
     /** Appends a call to replay at the release. Only on the thread holding sharedFlag. */
     template <typename Call>
@@ -83,11 +103,13 @@ public:
 
     bool isEmpty() const noexcept { return items.empty(); }
 
-    /** Replays and deletes the recorded calls, oldest first. */
-    void changeListenerCallback (juce::ChangeBroadcaster*) override;
-
 private:
+    /** Replays and deletes the recorded calls, oldest first. */
+    void drain();
+
     SharedFlag* const flag;
+    ActionsQueue* older = nullptr; // the neighbours in the flag's list
+    ActionsQueue* newer = nullptr;
     std::list<std::unique_ptr<QueueItemType>> items; // no memory while empty, as a queue mostly is
     bool* draining = nullptr;                        // set by the destructor while a replay runs
 

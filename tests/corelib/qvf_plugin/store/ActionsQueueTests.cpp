@@ -110,6 +110,28 @@ TEST (ActionsQueue, aListDestroyedDuringTheHoldDropsItsCalls)
     EXPECT_EQ (log, (Log { "kept-a2", "kept-b2" }));
 }
 
+TEST (ActionsQueue, aListDestroyedByAReplayedCallDropsItsCallsAndTheReplayGoesOn)
+{
+    // The replay reaches the next older list after the one it is draining: destroying that one
+    // from a replayed call must neither run its calls nor stop the lists older than it.
+    Log log;
+    RecordingList oldest (log, "oldest-");
+    auto middle = std::make_unique<RecordingList> (log, "middle-");
+    Actions<void (int)> newest;
+    newest.add ([&log, &middle] (int n)
+                {
+                    log.push_back ("newest-" + juce::String (n));
+                    middle.reset(); });
+
+    ScopedHold hold;
+    oldest.list.call (1);
+    middle->list.call (2);
+    newest.call (3);
+    hold.release();
+
+    EXPECT_EQ (log, (Log { "newest-3", "oldest-a1", "oldest-b1" }));
+}
+
 TEST (ActionsQueue, aHeldTreeArgumentStillNamesTheSameNode)
 {
     juce::ValueTree node ("node");
