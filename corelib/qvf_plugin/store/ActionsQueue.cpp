@@ -16,9 +16,9 @@ void ActionsQueue::SharedFlag::release()
     JUCE_ASSERT_MESSAGE_THREAD
     holdingThread.store (nullptr);
 
-    // Newest queue first. A queue made by a replayed call is not drained by this replay; one
-    // destroyed by it is skipped (remove moves the replay on).
-    Replay replay { newest, replays };
+    // Newest queue first. A queue that records during the replay (inside a nested hold) joins
+    // it when it is older than the queue draining now; one destroyed by it is skipped.
+    Replay replay { newest, std::numeric_limits<std::uint64_t>::max(), replays };
     replays = &replay;
 
     struct Restore
@@ -31,18 +31,39 @@ void ActionsQueue::SharedFlag::release()
     while (auto* queue = replay.next)
     {
         replay.next = queue->older;
+        replay.draining = queue->age;
         queue->drain();
     }
 }
 
 void ActionsQueue::SharedFlag::add (ActionsQueue& queue) noexcept
 {
-    queue.older = newest;
+    // Few queues hold calls at a time: the walk to the queue's place is short.
+    ActionsQueue* newer = nullptr;
+    auto* older = newest;
 
-    if (newest != nullptr)
-        newest->newer = &queue;
+    while (older != nullptr && older->age > queue.age)
+    {
+        newer = older;
+        older = older->older;
+    }
 
-    newest = &queue;
+    queue.older = older;
+    queue.newer = newer;
+
+    if (older != nullptr)
+        older->newer = &queue;
+
+    if (newer != nullptr)
+        newer->older = &queue;
+    else
+        newest = &queue;
+
+    queue.listed = true;
+
+    for (auto* replay = replays; replay != nullptr; replay = replay->outer)
+        if (queue.age < replay->draining && (replay->next == nullptr || queue.age > replay->next->age))
+            replay->next = &queue;
 }
 
 void ActionsQueue::SharedFlag::remove (ActionsQueue& queue) noexcept
@@ -60,6 +81,7 @@ void ActionsQueue::SharedFlag::remove (ActionsQueue& queue) noexcept
         newest = queue.older;
 
     queue.older = queue.newer = nullptr;
+    queue.listed = false;
 }
 
 bool ActionsQueue::SharedFlag::isHeldByCurrentThread() const noexcept
@@ -69,14 +91,15 @@ bool ActionsQueue::SharedFlag::isHeldByCurrentThread() const noexcept
 }
 
 ActionsQueue::ActionsQueue()
-    : flag (&sharedFlag)
+    : flag (&sharedFlag),
+      age (sharedFlag.queuesMade++)
 {
-    flag->add (*this);
 }
 
 ActionsQueue::~ActionsQueue()
 {
-    flag->remove (*this);
+    if (listed)
+        flag->remove (*this);
 
     if (draining != nullptr)
         *draining = true;
@@ -107,5 +130,8 @@ void ActionsQueue::drain()
     }
 
     draining = outerDrain;
+
+    if (listed)
+        flag->remove (*this);
 }
 } // namespace qvf

@@ -3,6 +3,8 @@
 #include <juce_events/juce_events.h>
 
 #include <atomic>
+#include <cstdint>
+#include <limits>
 #include <list>
 #include <memory>
 #include <type_traits>
@@ -27,8 +29,9 @@ class ActionsQueue
 {
 public:
     /** The process-wide switch between running calls at once and recording them, and the list of
-        every queue of the process. A session of many instances has thousands of queues, so
-        joining and leaving the list take constant time: it is linked through the queues. */
+        the queues holding recorded calls. A session of many instances has thousands of queues,
+        nearly all of them empty: a queue joins the list only with its first recorded call, so a
+        release visits only those, and joining and leaving cost no search of all the queues. */
     class SharedFlag
     {
     public:
@@ -51,19 +54,22 @@ public:
             releases the flag again. */
         struct Replay
         {
-            ActionsQueue* next = nullptr; // the queue to drain after the one draining now
+            ActionsQueue* next = nullptr;                                       // the queue to drain next
+            std::uint64_t draining = std::numeric_limits<std::uint64_t>::max(); // the age of the one draining now
             Replay* outer = nullptr;
         };
 
-        /** Joins as the newest queue. A replay in progress does not reach it. */
+        /** Puts the queue into the list, among the others by its age, and into the replays in
+            progress that have yet to reach that age. */
         void add (ActionsQueue& queue) noexcept;
 
-        /** Leaves the list; a replay in progress goes on with the queue made before it. */
+        /** Takes the queue out of the list; a replay in progress goes on with the next older one. */
         void remove (ActionsQueue& queue) noexcept;
 
         std::atomic<juce::Thread::ThreadID> holdingThread { nullptr };
-        ActionsQueue* newest = nullptr;
-        Replay* replays = nullptr; // the innermost replay in progress
+        std::uint64_t queuesMade = 0;
+        ActionsQueue* newest = nullptr; // of the queues holding recorded calls
+        Replay* replays = nullptr;      // the innermost replay in progress
     };
 
     /** A recorded call. */
@@ -86,7 +92,7 @@ public:
         Call call;
     };
 
-    /** Registers with sharedFlag. Message thread. */
+    /** Takes its age from sharedFlag. Message thread. */
     ActionsQueue();
 
     /** Unregisters and drops every recorded call unrun. May run inside one of its own replayed
@@ -98,6 +104,10 @@ public:
     void record (Call&& call)
     {
         jassert (flag->isHeldByCurrentThread()); // recording from another thread would race with the drain
+
+        if (! listed)
+            flag->add (*this);
+
         items.push_back (std::make_unique<QueueItem<std::decay_t<Call>>> (std::forward<Call> (call)));
     }
 
@@ -108,6 +118,8 @@ private:
     void drain();
 
     SharedFlag* const flag;
+    const std::uint64_t age;       // the order of making: greater is newer
+    bool listed = false;           // in the flag's list, from the first recorded call to the end of the drain
     ActionsQueue* older = nullptr; // the neighbours in the flag's list
     ActionsQueue* newer = nullptr;
     std::list<std::unique_ptr<QueueItemType>> items; // no memory while empty, as a queue mostly is

@@ -173,6 +173,28 @@ TEST (ActionsQueue, aReleaseInsideAReplayedCallRunsEveryCallExactlyOnce)
     EXPECT_EQ (log, (Log { "1", "2", "3" }));
 }
 
+TEST (ActionsQueue, callsHeldByANestedHoldDuringAReplayRunOnceAtItsRelease)
+{
+    // A replayed call swaps another subtree: what an older list records under that hold runs at
+    // the nested release, once, before the outer replay goes on.
+    Log log;
+    RecordingList older (log, "old-");
+    Actions<void (int)> newer;
+    newer.add ([&log, &older] (int n)
+               {
+                   log.push_back ("new-" + juce::String (n));
+                   sharedFlag.hold();
+                   older.list.call (n * 10);
+                   sharedFlag.release();
+                   log.push_back ("new-done"); });
+
+    ScopedHold hold;
+    newer.call (1);
+    hold.release();
+
+    EXPECT_EQ (log, (Log { "new-1", "old-a10", "old-b10", "new-done" }));
+}
+
 TEST (ActionsQueue, callsMadeWhileReplayingRunAtOnce)
 {
     Log log;
