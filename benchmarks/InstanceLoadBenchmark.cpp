@@ -21,18 +21,24 @@
 // "cpu" counters are the processor time the host's thread spends per instance: on a busy machine
 // the time on the clock swings with the load, the processor time far less.
 //
-// What remains of a later instance's cost with a hundred alive, as a profile of this benchmark
-// shows it (shares of the time in making one): about a third is clearing the engine's display
-// rings (AudioStream), which exist without an editor; about a fifth is JUCE's side of making a
-// VST3 instance, which the reference pays as well; the product's own work is building its state
-// store (about a fifth: the definition tree, built for each instance since an instance's editor
-// layout is its own; reading the settings file; the audio thread's copy and the mirror of the
-// state), binding the engine to the store (fixations and read-only properties, about a tenth), the
-// preset target (its library roots and the look for "Default" on disk, which must see a preset
-// saved since the last instance was made) and the call rings. Each deferred-action list and each
-// fixation hub also joins a process-wide list whose add searches it whole, so the cost grows with
-// the number alive; BM_SessionGrowth, with 400 instances, shows how much ("last_ms": the 391st to
-// the 400th).
+// What remains of a later instance's cost with a hundred alive, counted in instructions (callgrind,
+// making and preparing one): about 1.7 million, against the reference's 0.28 million. About 0.4
+// million of it is JUCE's side of making a VST3 instance, which the reference pays as well. The
+// product's own work is building its state store (about 0.7 million: the definition tree, written
+// for each instance since an instance's editor layout is its own, and the walk that gives its
+// attributes their starting values; the settings file; the audio thread's copy and the mirror of
+// the state), binding the engine to the store (about 0.3 million: fixations and read-only
+// properties, each turning its path into identifiers) and the preset target (about 0.2 million:
+// its library roots and the look for "Default", a listing of each root, which must see a preset
+// saved since the last instance was made). Instructions are not the whole cost: an instance also
+// pays the first touch of its memory (about 37 page faults, the reference 14) and its handshakes
+// with JUCE's message thread (about 36 context switches, the reference 24), costs closer to the
+// reference's, so the "cpu" ratio (about 4.5) stays below the instruction ratio (about 6) and the
+// clock's (below 3) below both. A deferred-action list joins the process-wide list that a state
+// swap replays only while it holds calls, so that cost no longer grows with the number alive;
+// each fixation hub still joins a process-wide list that its join searches whole (a few percent
+// with a hundred alive). BM_SessionGrowth, with 400 instances, shows how much the cost still grows
+// ("last_ms": the 391st to the 400th).
 //
 // The editors come last: "first_editor_ms" is the first editor opened in a fresh process (its
 // typefaces are decoded there) and BM_LaterEditors opens the editors of eight instances in one

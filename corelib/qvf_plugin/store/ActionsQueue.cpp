@@ -15,7 +15,73 @@ void ActionsQueue::SharedFlag::release()
 {
     JUCE_ASSERT_MESSAGE_THREAD
     holdingThread.store (nullptr);
-    sendSynchronousChangeMessage();
+
+    // Newest queue first. A queue that records during the replay (inside a nested hold) joins
+    // it when it is older than the queue draining now; one destroyed by it is skipped.
+    Replay replay { newest, std::numeric_limits<std::uint64_t>::max(), replays };
+    replays = &replay;
+
+    struct Restore
+    {
+        Replay*& innermost;
+        Replay* outer;
+        ~Restore() { innermost = outer; }
+    } restore { replays, replay.outer };
+
+    while (auto* queue = replay.next)
+    {
+        replay.next = queue->older;
+        replay.draining = queue->age;
+        queue->drain();
+    }
+}
+
+void ActionsQueue::SharedFlag::add (ActionsQueue& queue) noexcept
+{
+    // Few queues hold calls at a time: the walk to the queue's place is short.
+    ActionsQueue* newer = nullptr;
+    auto* older = newest;
+
+    while (older != nullptr && older->age > queue.age)
+    {
+        newer = older;
+        older = older->older;
+    }
+
+    queue.older = older;
+    queue.newer = newer;
+
+    if (older != nullptr)
+        older->newer = &queue;
+
+    if (newer != nullptr)
+        newer->older = &queue;
+    else
+        newest = &queue;
+
+    queue.listed = true;
+
+    for (auto* replay = replays; replay != nullptr; replay = replay->outer)
+        if (queue.age < replay->draining && (replay->next == nullptr || queue.age > replay->next->age))
+            replay->next = &queue;
+}
+
+void ActionsQueue::SharedFlag::remove (ActionsQueue& queue) noexcept
+{
+    for (auto* replay = replays; replay != nullptr; replay = replay->outer)
+        if (replay->next == &queue)
+            replay->next = queue.older;
+
+    if (queue.older != nullptr)
+        queue.older->newer = queue.newer;
+
+    if (queue.newer != nullptr)
+        queue.newer->older = queue.older;
+    else
+        newest = queue.older;
+
+    queue.older = queue.newer = nullptr;
+    queue.listed = false;
 }
 
 bool ActionsQueue::SharedFlag::isHeldByCurrentThread() const noexcept
@@ -25,20 +91,21 @@ bool ActionsQueue::SharedFlag::isHeldByCurrentThread() const noexcept
 }
 
 ActionsQueue::ActionsQueue()
-    : flag (&sharedFlag)
+    : flag (&sharedFlag),
+      age (sharedFlag.queuesMade++)
 {
-    flag->addChangeListener (this);
 }
 
 ActionsQueue::~ActionsQueue()
 {
-    flag->removeChangeListener (this);
+    if (listed)
+        flag->remove (*this);
 
     if (draining != nullptr)
         *draining = true;
 }
 
-void ActionsQueue::changeListenerCallback (juce::ChangeBroadcaster*)
+void ActionsQueue::drain()
 {
     // A replayed call may destroy this queue (its list's owner ending its subscription).
     bool destroyed = false;
@@ -63,5 +130,8 @@ void ActionsQueue::changeListenerCallback (juce::ChangeBroadcaster*)
     }
 
     draining = outerDrain;
+
+    if (listed)
+        flag->remove (*this);
 }
 } // namespace qvf

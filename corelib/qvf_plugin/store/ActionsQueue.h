@@ -3,6 +3,8 @@
 #include <juce_events/juce_events.h>
 
 #include <atomic>
+#include <cstdint>
+#include <limits>
 #include <list>
 #include <memory>
 #include <type_traits>
@@ -23,11 +25,14 @@ namespace qvf
 
     Created, drained and destroyed on the message thread.
 */
-class ActionsQueue : public juce::ChangeListener
+class ActionsQueue
 {
 public:
-    /** The process-wide switch between running calls at once and recording them. */
-    class SharedFlag : public juce::ChangeBroadcaster
+    /** The process-wide switch between running calls at once and recording them, and the list of
+        the queues holding recorded calls. A session of many instances has thousands of queues,
+        nearly all of them empty: a queue joins the list only with its first recorded call, so a
+        release visits only those, and joining and leaving cost no search of all the queues. */
+    class SharedFlag
     {
     public:
         /** Starts recording the calls made on this thread. No nesting: release before holding
@@ -43,7 +48,28 @@ public:
         bool isHeldByCurrentThread() const noexcept;
 
     private:
+        friend class ActionsQueue;
+
+        /** A replay in progress, on the message thread's stack; replays nest when a replayed call
+            releases the flag again. */
+        struct Replay
+        {
+            ActionsQueue* next = nullptr;                                       // the queue to drain next
+            std::uint64_t draining = std::numeric_limits<std::uint64_t>::max(); // the age of the one draining now
+            Replay* outer = nullptr;
+        };
+
+        /** Puts the queue into the list, among the others by its age, and into the replays in
+            progress that have yet to reach that age. */
+        void add (ActionsQueue& queue) noexcept;
+
+        /** Takes the queue out of the list; a replay in progress goes on with the next older one. */
+        void remove (ActionsQueue& queue) noexcept;
+
         std::atomic<juce::Thread::ThreadID> holdingThread { nullptr };
+        std::uint64_t queuesMade = 0;
+        ActionsQueue* newest = nullptr; // of the queues holding recorded calls
+        Replay* replays = nullptr;      // the innermost replay in progress
     };
 
     /** A recorded call. */
@@ -66,28 +92,36 @@ public:
         Call call;
     };
 
-    /** Registers with sharedFlag. Message thread. */
+    /** Takes its age from sharedFlag. Message thread. */
     ActionsQueue();
 
     /** Unregisters and drops every recorded call unrun. May run inside one of its own replayed
         calls; the replay then stops. Message thread. */
-    ~ActionsQueue() override;
+    ~ActionsQueue();
 
     /** Appends a call to replay at the release. Only on the thread holding sharedFlag. */
     template <typename Call>
     void record (Call&& call)
     {
         jassert (flag->isHeldByCurrentThread()); // recording from another thread would race with the drain
+
+        if (! listed)
+            flag->add (*this);
+
         items.push_back (std::make_unique<QueueItem<std::decay_t<Call>>> (std::forward<Call> (call)));
     }
 
     bool isEmpty() const noexcept { return items.empty(); }
 
-    /** Replays and deletes the recorded calls, oldest first. */
-    void changeListenerCallback (juce::ChangeBroadcaster*) override;
-
 private:
+    /** Replays and deletes the recorded calls, oldest first. */
+    void drain();
+
     SharedFlag* const flag;
+    const std::uint64_t age;       // the order of making: greater is newer
+    bool listed = false;           // in the flag's list, from the first recorded call to the end of the drain
+    ActionsQueue* older = nullptr; // the neighbours in the flag's list
+    ActionsQueue* newer = nullptr;
     std::list<std::unique_ptr<QueueItemType>> items; // no memory while empty, as a queue mostly is
     bool* draining = nullptr;                        // set by the destructor while a replay runs
 

@@ -19,9 +19,10 @@ namespace qvf
     Fixations bound to the same node listen through one shared handle (ValueTreeFixationHub), so
     a change on the audio thread's copy allocates nothing however many fixations watch the node.
 
-    Built and destroyed on the message thread (its lists register with sharedFlag, it joins its
-    hub). Events are heard, and re-binding happens, on the thread that changes the tree: the
-    message thread for the store, the audio thread for the audio thread's copy of the state.
+    Built and destroyed on the message thread (its lists take their ages from sharedFlag, it
+    joins its hub). Events are heard, and re-binding happens, on the thread that changes the
+    tree: the message thread for the store, the audio thread for the audio thread's copy of the
+    state.
 */
 class ValueTreeFixation
 {

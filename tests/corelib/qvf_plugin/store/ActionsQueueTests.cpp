@@ -110,6 +110,28 @@ TEST (ActionsQueue, aListDestroyedDuringTheHoldDropsItsCalls)
     EXPECT_EQ (log, (Log { "kept-a2", "kept-b2" }));
 }
 
+TEST (ActionsQueue, aListDestroyedByAReplayedCallDropsItsCallsAndTheReplayGoesOn)
+{
+    // The replay reaches the next older list after the one it is draining: destroying that one
+    // from a replayed call must neither run its calls nor stop the lists older than it.
+    Log log;
+    RecordingList oldest (log, "oldest-");
+    auto middle = std::make_unique<RecordingList> (log, "middle-");
+    Actions<void (int)> newest;
+    newest.add ([&log, &middle] (int n)
+                {
+                    log.push_back ("newest-" + juce::String (n));
+                    middle.reset(); });
+
+    ScopedHold hold;
+    oldest.list.call (1);
+    middle->list.call (2);
+    newest.call (3);
+    hold.release();
+
+    EXPECT_EQ (log, (Log { "newest-3", "oldest-a1", "oldest-b1" }));
+}
+
 TEST (ActionsQueue, aHeldTreeArgumentStillNamesTheSameNode)
 {
     juce::ValueTree node ("node");
@@ -149,6 +171,28 @@ TEST (ActionsQueue, aReleaseInsideAReplayedCallRunsEveryCallExactlyOnce)
     hold.release();
 
     EXPECT_EQ (log, (Log { "1", "2", "3" }));
+}
+
+TEST (ActionsQueue, callsHeldByANestedHoldDuringAReplayRunOnceAtItsRelease)
+{
+    // A replayed call swaps another subtree: what an older list records under that hold runs at
+    // the nested release, once, before the outer replay goes on.
+    Log log;
+    RecordingList older (log, "old-");
+    Actions<void (int)> newer;
+    newer.add ([&log, &older] (int n)
+               {
+                   log.push_back ("new-" + juce::String (n));
+                   sharedFlag.hold();
+                   older.list.call (n * 10);
+                   sharedFlag.release();
+                   log.push_back ("new-done"); });
+
+    ScopedHold hold;
+    newer.call (1);
+    hold.release();
+
+    EXPECT_EQ (log, (Log { "new-1", "old-a10", "old-b10", "new-done" }));
 }
 
 TEST (ActionsQueue, callsMadeWhileReplayingRunAtOnce)
