@@ -39,23 +39,23 @@ void ActionsQueue::SharedFlag::release()
 void ActionsQueue::SharedFlag::add (ActionsQueue& queue) noexcept
 {
     // Few queues hold calls at a time: the walk to the queue's place is short.
-    ActionsQueue* newer = nullptr;
-    auto* older = newest;
+    ActionsQueue* after = nullptr; // the next newer queue
+    auto* before = newest;         // the next older one
 
-    while (older != nullptr && older->age > queue.age)
+    while (before != nullptr && before->age > queue.age)
     {
-        newer = older;
-        older = older->older;
+        after = before;
+        before = before->older;
     }
 
-    queue.older = older;
-    queue.newer = newer;
+    queue.older = before;
+    queue.newer = after;
 
-    if (older != nullptr)
-        older->newer = &queue;
+    if (before != nullptr)
+        before->newer = &queue;
 
-    if (newer != nullptr)
-        newer->older = &queue;
+    if (after != nullptr)
+        after->older = &queue;
     else
         newest = &queue;
 
