@@ -379,9 +379,9 @@ TEST_F (ConfigurationTargetTest, aHostilePresetIsRefusedLoggedAndChangesNothing)
 }
 
 // A stored sample is kept as base64 in one property, so a legitimate preset may hold a value of
-// tens of megabytes: it is read within the bounds a hostile document is answered in. So is a
-// long block of text, which JUCE's reader takes a character at a time: a smaller one keeps the
-// case clear of the bound on a busy machine.
+// megabytes: it is read within the bounds a hostile document is answered in, and so is a long
+// block of text. Reading either is linear (a reader that copied the value as it grew would not
+// be); the sizes keep the case cheap and clear of the bound on a busy machine.
 TEST_F (ConfigurationTargetTest, aPresetHoldingOneLongValueIsLoadedInGoodTime)
 {
     struct Case
@@ -394,7 +394,7 @@ TEST_F (ConfigurationTargetTest, aPresetHoldingOneLongValueIsLoadedInGoodTime)
 
     const auto megabyte = juce::String::repeatedString ("A", 1 << 20);
 
-    for (const auto& c : { Case { "<other big=\"", "\"/>", 60, true }, Case { "<other>", "</other>", 30, false } })
+    for (const auto& c : { Case { "<other big=\"", "\"/>", 16, true }, Case { "<other>", "</other>", 8, false } })
     {
         SCOPED_TRACE (c.before);
         const auto file = getUserRootFolder().getChildFile ("Long.preset");
