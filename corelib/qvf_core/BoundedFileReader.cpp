@@ -1,12 +1,38 @@
 #include "qvf_core/BoundedFileReader.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace qvf
 {
+namespace
+{
+/** JUCE's check of UTF-8 (which, as JUCE's, ends at a zero byte), over the plain ASCII that
+    makes up nearly all of a document a word at a time: a value of tens of megabytes is otherwise
+    tested a byte at a time. */
+bool isValidUtf8 (const char* text, size_t size) noexcept
+{
+    constexpr juce::uint64 ones = 0x0101010101010101ull;
+    constexpr juce::uint64 highBits = 0x8080808080808080ull;
+    size_t start = 0;
+
+    for (; start + sizeof (juce::uint64) <= size; start += sizeof (juce::uint64))
+    {
+        juce::uint64 word;
+        std::memcpy (&word, text + start, sizeof (word));
+
+        // Stop at the first word holding a byte above ASCII or a zero byte.
+        if ((word & highBits) != 0 || ((word - ones) & ~word & highBits) != 0)
+            break;
+    }
+
+    return juce::CharPointer_UTF8::isValidString (text + start, (int) (size - start));
+}
+} // namespace
+
 BoundedFileReader::Outcome BoundedFileReader::read (const juce::File& file, juce::MemoryBlock& data, const Options& options)
 {
     data.reset();
@@ -97,7 +123,7 @@ bool BoundedFileReader::decodeText (const juce::MemoryBlock& data, juce::String&
 
     const bool utf16 = size >= 2 && ((bytes[0] == 0xff && bytes[1] == 0xfe) || (bytes[0] == 0xfe && bytes[1] == 0xff));
 
-    if (! utf16 && size > 0 && ! juce::CharPointer_UTF8::isValidString (static_cast<const char*> (data.getData()), (int) size))
+    if (! utf16 && size > 0 && ! isValidUtf8 (static_cast<const char*> (data.getData()), size))
         return false;
 
     text = juce::String::createStringFromData (data.getData(), (int) size);

@@ -378,6 +378,49 @@ TEST_F (ConfigurationTargetTest, aHostilePresetIsRefusedLoggedAndChangesNothing)
     }
 }
 
+// A stored sample is kept as base64 in one property, so a legitimate preset may hold a value of
+// megabytes: it is read within the bounds a hostile document is answered in, and so is a long
+// block of text. Reading either is linear (a reader that copied the value as it grew would not
+// be); the sizes keep the case cheap and clear of the bound on a busy machine.
+TEST_F (ConfigurationTargetTest, aPresetHoldingOneLongValueIsLoadedInGoodTime)
+{
+    struct Case
+    {
+        const char* before;
+        const char* after;
+        int megabytes;
+        bool kept; // whether the state keeps the value: text between elements is not state
+    };
+
+    const auto megabyte = juce::String::repeatedString ("A", 1 << 20);
+
+    for (const auto& c : { Case { "<other big=\"", "\"/>", 16, true }, Case { "<other>", "</other>", 8, false } })
+    {
+        SCOPED_TRACE (c.before);
+        const auto file = getUserRootFolder().getChildFile ("Long.preset");
+
+        {
+            file.deleteFile();
+            juce::FileOutputStream out (file);
+            out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<current><params><0><value value=\"2.0\"/></0></params>" << c.before;
+
+            for (int i = 0; i < c.megabytes; ++i)
+                out << megabyte;
+
+            out << c.after << "</current>";
+            ASSERT_TRUE (out.getStatus().wasOk());
+        }
+
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        const test::AllocationCounter memory;
+        EXPECT_TRUE (load ("Long.preset").wasOk());
+        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, test::HostileDocuments::answerBoundMs);
+        EXPECT_LE (memory.getPeakBytes(), test::HostileDocuments::peakBytesBound ((size_t) file.getSize()));
+        EXPECT_EQ (width(), 2.0);
+        EXPECT_EQ (live().getChildWithName ("other")["big"].toString().length(), c.kept ? c.megabytes << 20 : 0);
+    }
+}
+
 TEST_F (ConfigurationTargetTest, aPresetOfAnotherKindIsReportedAndLoadedAnyway)
 {
     struct Case
