@@ -209,12 +209,13 @@ TEST_F (StateHosting, restoresFromAHostThreadWithTheEditorOpenReturnAndTheHostRe
     delete editor;
 }
 
-// A restore reads a few hundred bytes: 100 ms is ample in a plain build. A sanitizer build on a busy
-// machine gets ten times that, which still tells a damaged count from the minutes it used to cost.
+// A restore reads a few hundred bytes, and waits up to 100 ms for the plug-in's message thread
+// when that is busy (then it is deferred): 400 ms is ample in a plain build. A sanitizer build on
+// a busy machine gets 1 s, which still tells a damaged count from the minutes it used to cost.
 #if defined(QVF_SANITIZED_BUILD)
 constexpr double restoreBoundMs = 1000.0;
 #else
-constexpr double restoreBoundMs = 100.0;
+constexpr double restoreBoundMs = 400.0;
 #endif
 
 // The client reads its private data with a reader that loops and allocates by the counts it

@@ -202,7 +202,7 @@ void VeltraneProcessor::getStateInformation (juce::MemoryBlock& destData)
     {
         const juce::ScopedLock guard (stateLock);
 
-        if (deferredRestore.has_value())
+        if (deferredRestore != nullptr)
         {
             destData = deferredRestore->chunk;
             return;
@@ -271,7 +271,7 @@ void VeltraneProcessor::restoreState (const void* data, int sizeInBytes)
                          "as soon as it is free");
         {
             const juce::ScopedLock guard (stateLock);
-            deferredRestore = DeferredRestore { std::move (xml), juce::MemoryBlock (data, (size_t) sizeInBytes) };
+            deferredRestore = std::make_shared<const DeferredRestore> (DeferredRestore { std::move (xml), juce::MemoryBlock (data, (size_t) sizeInBytes) });
         }
 
         triggerAsyncUpdate();
@@ -289,15 +289,30 @@ void VeltraneProcessor::restoreState (const void* data, int sizeInBytes)
 
 void VeltraneProcessor::handleAsyncUpdate()
 {
-    std::optional<DeferredRestore> restore;
-
+    // A host thread may replace the waiting restore while this one is applied: then the newer one
+    // follows.
+    for (;;)
     {
-        const juce::ScopedLock guard (stateLock);
-        restore = std::exchange (deferredRestore, std::nullopt);
-    }
+        std::shared_ptr<const DeferredRestore> restore;
 
-    if (restore.has_value())
+        {
+            const juce::ScopedLock guard (stateLock);
+            restore = deferredRestore;
+        }
+
+        if (restore == nullptr)
+            return;
+
         restoreFromXml (*restore->xml);
+
+        const juce::ScopedLock guard (stateLock);
+
+        if (deferredRestore == restore)
+        {
+            deferredRestore.reset();
+            return;
+        }
+    }
 }
 
 void VeltraneProcessor::restoreFromXml (const juce::XmlElement& xml)

@@ -210,7 +210,8 @@ private:
     std::optional<PendingRestore> restoreAfterRunning;
 
     /** A restore a host thread gave while the message thread was held up; any thread, under
-        stateLock. */
+        stateLock. It stays in place until it has been applied, so that a save meanwhile, which
+        cannot see a restore half applied, answers with it. */
     struct DeferredRestore
     {
         std::unique_ptr<juce::XmlElement> xml;
@@ -218,7 +219,7 @@ private:
     };
 
     juce::CriticalSection stateLock;
-    std::optional<DeferredRestore> deferredRestore;
+    std::shared_ptr<const DeferredRestore> deferredRestore;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VeltraneProcessor)
 };

@@ -126,6 +126,10 @@ public:
     juce::String applyPreset (const juce::ValueTree& preset) override
     {
         appliedMarks.push_back (preset["mark"].toString());
+
+        if (onApplying)
+            onApplying (preset["mark"].toString());
+
         auto result = PluginPresetConfigurationTarget::applyPreset (preset);
 
         if (onApplied)
@@ -133,6 +137,9 @@ public:
 
         return result;
     }
+
+    /** Called with the mark of each tree before it is applied. */
+    std::function<void (const juce::String& mark)> onApplying;
 
     /** Called with the mark of each tree once it is applied. */
     std::function<void (const juce::String& mark)> onApplied;

@@ -84,6 +84,14 @@ bool returnWhileTheMessageThreadWaitsForTheHost (const std::function<void()>& ho
     return hostReturned;
 }
 
+/** A state chunk holding the processor's current tree with the given "mark". */
+juce::MemoryBlock chunkMarked (TestProcessor& processor, const char* mark)
+{
+    auto state = processor.store.getCurrent().getNode().createCopy();
+    state.setProperty ("mark", mark, nullptr);
+    return qvf::test::makeChunk (state.toXmlString (juce::XmlElement::TextFormat().singleLine()));
+}
+
 /** The "current" tree inside a state chunk; invalid when there is none. */
 juce::ValueTree stateIn (const juce::MemoryBlock& chunk)
 {
@@ -152,15 +160,8 @@ TEST (VeltraneProcessorHostThread, aRestoreWhileTheMessageThreadWaitsForTheHostI
     std::vector<juce::String> appliedMarks;
     TestProcessor processor (log, appliedMarks);
 
-    const auto chunkMarked = [&] (const char* mark)
-    {
-        auto state = processor.store.getCurrent().getNode().createCopy();
-        state.setProperty ("mark", mark, nullptr);
-        return qvf::test::makeChunk (state.toXmlString (juce::XmlElement::TextFormat().singleLine()));
-    };
-
-    const auto first = chunkMarked ("first");
-    const auto last = chunkMarked ("last");
+    const auto first = chunkMarked (processor, "first");
+    const auto last = chunkMarked (processor, "last");
 
     juce::MemoryBlock answered;
 
@@ -183,6 +184,41 @@ TEST (VeltraneProcessorHostThread, aRestoreWhileTheMessageThreadWaitsForTheHostI
     EXPECT_EQ (appliedMarks, std::vector<juce::String> { "last" });
     EXPECT_EQ (processor.store.getCurrent().getNode()["mark"], "last");
     EXPECT_TRUE (logFile.loadFileAsString().contains ("the state the host restored is applied as soon as it is free"));
+}
+
+// The message thread applies a deferred restore when it is free; a save the host makes from its
+// thread meanwhile already answers with that restore, never with the state it replaces.
+TEST (VeltraneProcessorHostThread, aSaveWhileADeferredRestoreIsBeingAppliedAnswersWithThatRestore)
+{
+    qvf::test::ScopedTemporaryHome home;
+    EventLog log;
+    std::vector<juce::String> appliedMarks;
+    TestProcessor processor (log, appliedMarks);
+    juce::ValueTree (processor.store.getCurrent().getNode()).setProperty ("mark", "replaced", nullptr);
+    const auto deferred = chunkMarked (processor, "deferred");
+
+    ASSERT_TRUE (returnWhileTheMessageThreadWaitsForTheHost ([&]
+                                                             { processor.setStateInformation (deferred.getData(), (int) deferred.getSize()); }));
+    ASSERT_TRUE (appliedMarks.empty());
+
+    juce::MemoryBlock answeredMeanwhile;
+    processor.presetTarget->onApplying = [&] (const juce::String&)
+    {
+        std::thread host ([&]
+                          { processor.getStateInformation (answeredMeanwhile); });
+        host.join();
+    };
+
+    ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return ! appliedMarks.empty(); }));
+    processor.presetTarget->onApplying = nullptr;
+
+    EXPECT_EQ (stateIn (answeredMeanwhile)["mark"].toString(), "deferred");
+
+    juce::MemoryBlock answeredAfter;
+    processor.getStateInformation (answeredAfter);
+    EXPECT_EQ (stateIn (answeredAfter)["mark"].toString(), "deferred");
+    EXPECT_EQ (appliedMarks, std::vector<juce::String> { "deferred" });
 }
 
 TEST (VeltraneProcessorHostThread, aSaveWhileTheMessageThreadWaitsForTheHostAnswersAtOnceWithEveryEarlierChange)
