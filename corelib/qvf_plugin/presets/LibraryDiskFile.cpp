@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 namespace qvf
 {
@@ -102,20 +103,27 @@ bool entryLiesInside (const juce::File& entry, const juce::File& root)
            && (realFolder == realRoot || realFolder.isAChildOf (realRoot));
 }
 
-/** Whether what the path leads to, all links followed, lies inside the root. */
-bool targetLiesInside (const juce::File& place, const juce::File& root)
+/** What a name inside a folder leads to, all links followed, from the folder's real place when
+    it has one: a name there that is no link leads to itself. */
+juce::File realPlaceIn (const juce::File& realFolder, const juce::File& place)
 {
-    const auto target = realPlaceOf (place);
-    return target != juce::File() && target.isAChildOf (resolveLinks (root));
+    if (realFolder == juce::File())
+        return realPlaceOf (place);
+
+    const auto inRealFolder = realFolder.getChildFile (place.getFileName());
+
+    if (! inRealFolder.isSymbolicLink() && inRealFolder.exists())
+        return inRealFolder;
+
+    return realPlaceOf (inRealFolder);
 }
 
-/** Whether a folder, all links followed, is one of the folders on the way to it or holds one of
-    them: listing it would lead a walk back where it has been, in circles without end (a link to
-    "." or to a folder above, or two links that lead to each other's folders). */
-bool leadsBack (const juce::File& folder, const juce::Array<juce::File>& foldersOnTheWay)
+/** Whether a folder that leads to target, all links followed, is one of the folders on the way to
+    it or holds one of them: listing it would lead a walk back where it has been, in circles
+    without end (a link to "." or to a folder above, or two links that lead to each other's
+    folders). */
+bool leadsBack (const juce::File& target, const juce::Array<juce::File>& foldersOnTheWay)
 {
-    const auto target = realPlaceOf (folder);
-
     for (const auto& visited : foldersOnTheWay)
         if (target == visited || visited.isAChildOf (target))
             return true;
@@ -280,14 +288,15 @@ void LibraryDiskFile::getSubFolders (List& out)
     if (! isFolder())
         return;
 
-    const auto root = findRootFolder();
-    const auto foldersOnTheWay = getRealFoldersOnTheWay();
+    const auto hasRoot = findRootFolder() != juce::File();
+    const auto places = findRealPlaces();
 
     auto folders = file.findChildFiles (juce::File::findDirectories, false, "*");
     sortByPath (folders);
 
     for (const auto& folder : folders)
-        if (isListable (folder, root) && ! leadsBack (folder, foldersOnTheWay))
+        if (const auto target = realPlaceOfEntry (folder, places);
+            isListable (target, places, hasRoot) && ! leadsBack (target, places.foldersOnTheWay))
             out.add (new LibraryDiskFile (folder, Ptr (this)));
 }
 
@@ -299,14 +308,27 @@ void LibraryDiskFile::getFiles (List& out, const juce::String& extension)
     // JUCE's wildcards follow the file system's case rules; the library matches the extension
     // without regard to case on every system, so it filters itself.
     const auto suffix = "." + extension;
-    const auto root = findRootFolder();
+    const auto hasRoot = findRootFolder() != juce::File();
+    std::optional<RealPlaces> places;
     juce::Array<juce::File> matches;
 
     for (const auto& candidate : file.findChildFiles (juce::File::findFiles, false, "*"))
     {
         const auto name = candidate.getFileName();
 
-        if (name.endsWithIgnoreCase (suffix) && ! isTemporaryFileName (name) && isListable (candidate, root))
+        if (! name.endsWithIgnoreCase (suffix) || isTemporaryFileName (name))
+            continue;
+
+        if (! hasRoot)
+        {
+            matches.add (candidate);
+            continue;
+        }
+
+        if (! places.has_value())
+            places = findRealPlaces();
+
+        if (isListable (realPlaceOfEntry (candidate, *places), *places, hasRoot))
             matches.add (candidate);
     }
 
@@ -585,23 +607,43 @@ juce::File LibraryDiskFile::findRootFolder() const
     return {};
 }
 
-juce::Array<juce::File> LibraryDiskFile::getRealFoldersOnTheWay() const
+LibraryDiskFile::RealPlaces LibraryDiskFile::findRealPlaces() const
 {
-    juce::Array<juce::File> folders;
+    juce::Array<const LibraryDiskFile*> way; // from the top down to this folder
 
     for (const LibraryFile* node = this; node != nullptr; node = node->getParent().get())
         if (const auto* disk = dynamic_cast<const LibraryDiskFile*> (node))
-            if (const auto real = realPlaceOf (disk->file); real != juce::File())
-                folders.addIfNotAlreadyThere (real);
+            way.insert (0, disk);
 
-    return folders;
+    RealPlaces places;
+    juce::File above;
+
+    for (const auto* disk : way)
+    {
+        const auto liesInAbove = places.here != juce::File() && disk->file.getParentDirectory() == above;
+        places.here = liesInAbove ? realPlaceIn (places.here, disk->file) : realPlaceOf (disk->file);
+        above = disk->file;
+
+        if (places.here != juce::File())
+            places.foldersOnTheWay.addIfNotAlreadyThere (places.here);
+
+        if (disk->topLevel)
+            places.root = resolveLinks (disk->file);
+    }
+
+    return places;
 }
 
-bool LibraryDiskFile::isListable (const juce::File& entry, const juce::File& root)
+juce::File LibraryDiskFile::realPlaceOfEntry (const juce::File& entry, const RealPlaces& places)
+{
+    return realPlaceIn (places.here, entry);
+}
+
+bool LibraryDiskFile::isListable (const juce::File& target, const RealPlaces& places, bool hasRoot)
 {
     // Without a root there is nothing to leave. A link is listed only when what it leads to lies
     // inside the library; a dangling one leads nowhere.
-    return root == juce::File() || targetLiesInside (entry, root);
+    return ! hasRoot || (target != juce::File() && target.isAChildOf (places.root));
 }
 
 bool LibraryDiskFile::canWrite (const juce::File& place)

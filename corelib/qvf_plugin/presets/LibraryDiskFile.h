@@ -114,13 +114,25 @@ private:
         when no root holds it. */
     juce::File findRootFolder() const;
 
-    /** This folder and every disk folder above it, all links followed: no listing leads back to
-        one of them. */
-    juce::Array<juce::File> getRealFoldersOnTheWay() const;
+    /** What a listing of this folder checks its entries against, all links followed. */
+    struct RealPlaces
+    {
+        juce::File here;                         ///< this folder; none when it leads nowhere
+        juce::File root;                         ///< the library root; none without one
+        juce::Array<juce::File> foldersOnTheWay; ///< this folder and every disk folder above it
+    };
 
-    /** Whether a listing shows the entry: what it leads to, all links followed, lies inside the
-        root. */
-    static bool isListable (const juce::File& entry, const juce::File& root);
+    /** Each folder on the way is resolved from the real place of the one above it: the system
+        then follows one name, not every link of the whole way again, which in a deep library of
+        links is most of a listing's cost. No listing leads back to one of foldersOnTheWay. */
+    RealPlaces findRealPlaces() const;
+
+    /** What an entry of this folder leads to, all links followed; none when it leads nowhere. */
+    static juce::File realPlaceOfEntry (const juce::File& entry, const RealPlaces& places);
+
+    /** Whether a listing shows an entry that leads to target: without a root, always; else when
+        the target lies inside the root. */
+    static bool isListable (const juce::File& target, const RealPlaces& places, bool hasRoot);
 
     juce::File file;
     juce::String displayName;

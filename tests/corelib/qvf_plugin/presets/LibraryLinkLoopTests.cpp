@@ -14,14 +14,15 @@
 #include "support/ScopedErrorLog.h"
 
 #include <algorithm>
+#include <ctime>
 #include <optional>
 
 namespace qvf
 {
 namespace
 {
-/** Far beyond what a bounded walk of these libraries takes, even on a loaded machine; a walk
-    that goes round in circles never finishes at all. */
+/** Far beyond the processor time a bounded walk of these libraries takes, in a sanitizer build
+    too; a walk that goes round in circles never finishes at all. */
 constexpr double walkBoundMs = 10000.0;
 
 class LibraryLinkLoopTest : public test::PresetTargetFixture<PluginPresetConfigurationTarget>
@@ -62,13 +63,22 @@ protected:
     std::optional<test::ScopedErrorLog> errorLog;
 };
 
-/** Runs the function and answers how long it took, in milliseconds. */
+/** The processor time the calling thread has spent, in milliseconds. */
+double threadMilliseconds()
+{
+    timespec now {};
+    ::clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+    return (double) now.tv_sec * 1000.0 + (double) now.tv_nsec / 1.0e6;
+}
+
+/** Runs the function and answers the processor time it took, in milliseconds: the work a walk
+    does, which a loaded machine stretches far less than the clock. */
 template <typename Function>
 double timed (Function&& function)
 {
-    const auto started = juce::Time::getMillisecondCounterHiRes();
+    const auto started = threadMilliseconds();
     function();
-    return juce::Time::getMillisecondCounterHiRes() - started;
+    return threadMilliseconds() - started;
 }
 
 TEST_F (LibraryLinkLoopTest, aListingLeavesOutLinksBackOnTheWayAndKeepsAPackLinkedInFromElsewhere)
