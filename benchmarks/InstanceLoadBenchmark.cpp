@@ -101,16 +101,13 @@ std::unique_ptr<juce::AudioPluginInstance> load (const juce::File& bundle)
 }
 
 /** Message thread: a later instance of a plug-in the host has scanned, made and prepared as a host
-    opening a session makes it. */
+    opening a session makes it; nullptr, with the reason on stderr, when that fails. */
 std::unique_ptr<juce::AudioPluginInstance> makeInstance (const juce::PluginDescription& description)
 {
-    juce::String error;
-    auto instance = qvf::test::HostedBundle::instantiate (description, sampleRate, blockSize, error);
+    auto instance = qvf::test::HostedBundle::instantiate (description, sampleRate, blockSize, std::cerr);
 
     if (instance != nullptr)
         instance->prepareToPlay (sampleRate, blockSize);
-    else
-        std::cerr << "cannot instantiate " << description.name << ": " << error << "\n";
 
     return instance;
 }

@@ -6,9 +6,9 @@ constexpr float defaultGain = 1.0f;
 } // namespace
 
 GainReferenceProcessor::GainReferenceProcessor()
-    : juce::AudioProcessor (BusesProperties()
-                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+    : PlainAudioProcessor (BusesProperties()
+                               .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                               .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
 {
     auto parameter = std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "gain", 1 }, "Gain",
                                                                   juce::NormalisableRange<float> (0.0f, 2.0f),
@@ -26,8 +26,6 @@ void GainReferenceProcessor::prepareToPlay (double, int)
 {
     appliedGain = gain->get();
 }
-
-void GainReferenceProcessor::releaseResources() {}
 
 bool GainReferenceProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {

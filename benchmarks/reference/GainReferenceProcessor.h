@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "support/PlainAudioProcessor.h"
 
 /** The least a stereo effect with one automatable parameter does: a gain, at one by default. Held
     still, it multiplies both channels by it with the same vector code an effect's own gain stage
@@ -10,33 +10,16 @@
     (benchmarks/Vst3BlockBenchmark.cpp). A benchmark artefact only: it is never installed.
 
     processBlock runs on the audio thread, everything else on the message thread. */
-class GainReferenceProcessor : public juce::AudioProcessor
+class GainReferenceProcessor : public qvf::test::PlainAudioProcessor
 {
 public:
     GainReferenceProcessor();
 
     const juce::String getName() const override;
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
-    void releaseResources() override;
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     using juce::AudioProcessor::processBlock;
-
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-
-    bool hasEditor() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 
 private:
     juce::AudioParameterFloat* gain = nullptr;

@@ -64,22 +64,20 @@ void appendToErrorLog (const juce::String& errorLogFile, const juce::String& log
     const juce::ScopedLock sl (getErrorLogLock());
     appendLineToExistingFile (juce::File (errorLogFile), timeStamp + " - " + logText);
 }
-} // namespace
 
-void logMessage (int level,
-                 const juce::String& line,
-                 const juce::String& sourcePath,
-                 const juce::String& message,
-                 const juce::String& detail)
+ErrorEntry makeEntry (int level,
+                      const juce::String& line,
+                      const juce::String& sourcePath,
+                      const juce::String& message,
+                      const juce::String& detail,
+                      ErrorQueueBase* owner)
 {
-    auto* buffer = SystemErrorBuffer::getInstance();
-
     ErrorEntry entry;
     entry.message = message.replace ("%s", detail);
     entry.line = line;
     entry.sourcePath = sourcePath;
     entry.level = level;
-    entry.owner = buffer;
+    entry.owner = owner;
     entry.levelName = getLevelName (level);
 
     if (level == LogLevel::serious)
@@ -90,12 +88,45 @@ void logMessage (int level,
                          " doing when it appeared.  This shouldn't happen and we need to get it fixed.";
     }
 
+    return entry;
+}
+} // namespace
+
+void logMessage (int level,
+                 const juce::String& line,
+                 const juce::String& sourcePath,
+                 const juce::String& message,
+                 const juce::String& detail)
+{
+    auto* buffer = SystemErrorBuffer::getInstance();
+    const auto entry = makeEntry (level, line, sourcePath, message, detail, buffer);
+
     if (level > LogLevel::info && buffer != nullptr)
         buffer->addEntry (entry);
 
     if (buffer != nullptr)
         appendToErrorLog (buffer->getErrorLogFile(),
                           getLevelName (level) + " - " + sourcePath + " (" + line + ") " + entry.message);
+}
+
+bool isUsableOptInLog (const juce::File& file, ErrorQueueBase* bufferBeingMade)
+{
+    const auto state = getOptInFileState (file);
+
+    if (state == OptInFileState::unusable)
+    {
+        const auto line = juce::String (__LINE__);
+        const juce::String sourcePath (__FILE__);
+        constexpr const char* message = "%s is not a regular file: it is not used.";
+
+        if (bufferBeingMade != nullptr)
+            bufferBeingMade->addEntry (
+                makeEntry (LogLevel::error, line, sourcePath, message, file.getFullPathName(), bufferBeingMade));
+        else
+            logMessage (LogLevel::error, line, sourcePath, message, file.getFullPathName());
+    }
+
+    return state == OptInFileState::usable;
 }
 
 void resetLogFloodGuard()

@@ -4,6 +4,8 @@
 
 namespace qvf
 {
+class ErrorQueueBase;
+
 /** Levels callers pass to logMessage. Only these three are used; any other value is logged
     under the name "INVALID". */
 namespace LogLevel
@@ -30,6 +32,18 @@ void logMessage (int level,
                  const juce::String& sourcePath,
                  const juce::String& message,
                  const juce::String& detail);
+
+/** Whether the opt-in log the user created at the file is on: a regular file, links followed
+    (getOptInFileState). When something else stands there, an error names the file, so the user
+    learns why the log stays empty; nothing or a folder is no fault and says nothing.
+
+    The report goes through logMessage. The error buffer, which must decide on the error log while
+    it is being made (when logMessage cannot reach it yet), passes itself as bufferBeingMade: the
+    report is then filed straight into it, and nothing is logged, so deciding on the error log can
+    never call back into the log.
+
+    Any thread. Not for the audio thread. */
+bool isUsableOptInLog (const juce::File& file, ErrorQueueBase* bufferBeingMade = nullptr);
 
 /** Starts a new window of the error log's flood guard, so that the next lines are written
     whatever was logged just before. Meant for tests that check the log file's content. */

@@ -3,7 +3,6 @@
 #include "qvf_core/ProductIdentity.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -101,20 +100,16 @@ bool setFileModificationTimeMs (const juce::File& file, juce::int64 milliseconds
     return ::utimensat (AT_FDCWD, path.toRawUTF8(), times, 0) == 0;
 }
 
-bool isUsableOptInFile (const juce::File& file)
+OptInFileState getOptInFileState (const juce::File& file)
 {
     struct stat info
     {
     };
 
     if (! statFile (file, info) || S_ISDIR (info.st_mode))
-        return false;
+        return OptInFileState::off;
 
-    if (S_ISREG (info.st_mode))
-        return true;
-
-    std::fprintf (stderr, "%s is not a regular file: it is not used.\n", file.getFullPathName().toRawUTF8());
-    return false;
+    return S_ISREG (info.st_mode) ? OptInFileState::usable : OptInFileState::unusable;
 }
 
 bool appendLineToExistingFile (const juce::File& file, const juce::String& line)

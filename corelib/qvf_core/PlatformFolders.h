@@ -37,11 +37,16 @@ bool setFileModificationTimeMs (const juce::File& file, juce::int64 milliseconds
     tells two writes apart even when the file system gave both the same modification time. */
 juce::uint64 getFileInode (const juce::File& file);
 
-/** Whether a file the user creates to switch something on (an opt-in log) is there as a regular
-    file, links followed. Anything else in its place (a FIFO, a device, a socket) would block or
-    swallow what is written to it: false, and one line on stderr says so. False for a folder or
-    nothing, without a word. */
-bool isUsableOptInFile (const juce::File& file);
+/** What stands where the user creates a file to switch something on (an opt-in log), links
+    followed. The query says nothing itself: whoever owns the log reports an unusable one. */
+enum class OptInFileState
+{
+    off,     ///< nothing, or a folder: the log is simply off
+    usable,  ///< a regular file
+    unusable ///< anything else (a FIFO, a device, a socket): it would block or swallow the lines
+};
+
+OptInFileState getOptInFileState (const juce::File& file);
 
 /** Appends the line and CR LF (any line break inside it also becomes CR LF) to a file that
     already exists, as UTF-8 without byte-order mark, in one write. Never creates the file: opt-in

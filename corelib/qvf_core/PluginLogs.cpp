@@ -29,7 +29,7 @@ JUCE_IMPLEMENT_SINGLETON (PluginLogs)
 
 PluginLogs::PluginLogs()
     : logFile (getUserDataFolder().getChildFile (logFileName)),
-      enabled (isUsableOptInFile (logFile))
+      enabled (isUsableOptInLog (logFile))
 {
     if (! canWriteOrCreate (logFile))
         QVF_LOG_MESSAGE (LogLevel::error,

@@ -1,24 +1,24 @@
 #include "qvf_core/SystemErrorBuffer.h"
 
-#include "qvf_core/PlatformFolders.h"
+#include "qvf_core/LogMessage.h"
 
 namespace qvf
 {
 namespace
 {
-juce::String findErrorLogFile()
+juce::String findErrorLogFile (ErrorQueueBase& bufferBeingMade)
 {
     const auto file = juce::File::getSpecialLocation (juce::File::userHomeDirectory)
                           .getChildFile (SystemErrorBuffer::errorLogFileName);
 
-    return isUsableOptInFile (file) ? file.getFullPathName() : juce::String();
+    return isUsableOptInLog (file, &bufferBeingMade) ? file.getFullPathName() : juce::String();
 }
 } // namespace
 
 JUCE_IMPLEMENT_SINGLETON (SystemErrorBuffer)
 
 SystemErrorBuffer::SystemErrorBuffer()
-    : errorLogFile (findErrorLogFile())
+    : errorLogFile (findErrorLogFile (*this))
 {
 }
 

@@ -24,7 +24,8 @@ public:
     ~SystemErrorBuffer() override;
 
     /** Full path of the error log, or empty when the log is off. Decided once, when the instance
-        is created: the log is on only when the user created the file beforehand. */
+        is created: the log is on only when the user created the file beforehand, as a regular
+        file; anything else there is named in a pending error (isUsableOptInLog). */
     const juce::String& getErrorLogFile() const noexcept { return errorLogFile; }
 
     JUCE_DECLARE_SINGLETON (SystemErrorBuffer, false)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "qvf_dsp/ZeroedPageBuffer.h"
+#include "qvf_core/ZeroedPageBuffer.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

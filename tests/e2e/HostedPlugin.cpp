@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <optional>
+#include <sstream>
 
 namespace qvf::test
 {
@@ -65,11 +66,11 @@ juce::OwnedArray<juce::PluginDescription> HostedPlugin::scan()
 
 std::unique_ptr<juce::AudioPluginInstance> HostedPlugin::instantiate (double sampleRate, int blockSize)
 {
-    juce::String error;
-    auto instance = HostedBundle::load (bundle(), sampleRate, blockSize, error);
+    std::ostringstream failures;
+    auto instance = HostedBundle::load (bundle(), sampleRate, blockSize, failures);
 
     if (instance == nullptr)
-        ADD_FAILURE() << error;
+        ADD_FAILURE() << failures.str();
 
     return instance;
 }

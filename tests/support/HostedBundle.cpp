@@ -14,29 +14,16 @@ juce::OwnedArray<juce::PluginDescription> HostedBundle::scan (const juce::File& 
 
 std::unique_ptr<juce::AudioPluginInstance> HostedBundle::instantiate (const juce::PluginDescription& description,
                                                                       double sampleRate, int blockSize,
-                                                                      juce::String& error)
+                                                                      std::ostream& failures)
 {
     juce::AudioPluginFormatManager formats;
     formats.addFormat (new juce::VST3PluginFormat());
-    return formats.createPluginInstance (description, sampleRate, blockSize, error);
-}
-
-std::unique_ptr<juce::AudioPluginInstance> HostedBundle::load (const juce::File& bundle, double sampleRate,
-                                                               int blockSize, juce::String& error)
-{
-    const auto found = scan (bundle);
-
-    if (found.size() != 1)
-    {
-        error = "expected one plug-in in " + bundle.getFullPathName() + ", found " + juce::String (found.size());
-        return {};
-    }
 
     juce::String reason;
-    auto instance = instantiate (*found[0], sampleRate, blockSize, reason);
+    auto instance = formats.createPluginInstance (description, sampleRate, blockSize, reason);
 
     if (instance == nullptr)
-        error = "cannot instantiate " + bundle.getFullPathName() + ": " + reason;
+        failures << "cannot instantiate " << description.fileOrIdentifier << ": " << reason << "\n";
 
     return instance;
 }
@@ -44,12 +31,14 @@ std::unique_ptr<juce::AudioPluginInstance> HostedBundle::load (const juce::File&
 std::unique_ptr<juce::AudioPluginInstance> HostedBundle::load (const juce::File& bundle, double sampleRate,
                                                                int blockSize, std::ostream& failures)
 {
-    juce::String error;
-    auto instance = load (bundle, sampleRate, blockSize, error);
+    const auto found = scan (bundle);
 
-    if (instance == nullptr)
-        failures << error << "\n";
+    if (found.size() != 1)
+    {
+        failures << "expected one plug-in in " << bundle.getFullPathName() << ", found " << found.size() << "\n";
+        return {};
+    }
 
-    return instance;
+    return instantiate (*found[0], sampleRate, blockSize, failures);
 }
 } // namespace qvf::test

@@ -28,7 +28,7 @@ struct DebugLog
         {
             const auto logFile = juce::File::getSpecialLocation (juce::File::userHomeDirectory)
                                      .getChildFile (VeltraneProcessor::debugLogFileName);
-            return DebugLog { logFile, isUsableOptInFile (logFile) };
+            return DebugLog { logFile, isUsableOptInLog (logFile) };
         }();
 
         return log;

@@ -8,7 +8,7 @@ CurrentMirror::CurrentMirror (const juce::ValueTree& storeRoot, const juce::Iden
     : root (storeRoot),
       type (currentType)
 {
-    JUCE_ASSERT_MESSAGE_THREAD
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
 
     rebuild();
     root.addListener (this);
@@ -16,7 +16,7 @@ CurrentMirror::CurrentMirror (const juce::ValueTree& storeRoot, const juce::Iden
 
 CurrentMirror::~CurrentMirror()
 {
-    JUCE_ASSERT_MESSAGE_THREAD
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
     root.removeListener (this);
 }
 
@@ -28,6 +28,8 @@ juce::ValueTree CurrentMirror::copyState() const
 
 void CurrentMirror::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property)
 {
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
+
     const auto entry = std::find_if (nodeIndex.begin(), nodeIndex.end(), [&] (const auto& e)
                                      { return e.first == tree; });
 
@@ -63,6 +65,8 @@ void CurrentMirror::valueTreeChildOrderChanged (juce::ValueTree& parent, int, in
 
 void CurrentMirror::structureChanged (const juce::ValueTree& parent, const juce::Identifier& childType)
 {
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
+
     // Under the root, the live node may have been exchanged; below it, the copy's nodes no
     // longer stand where the index says.
     if ((parent == root && childType == type) || isInsideLive (parent))

@@ -17,14 +17,15 @@ namespace qvf
     Properties are copied as values: objects and arrays in them are shared with the live tree,
     which treats them as unchanging.
 
-    Owned by the store. Construction, destruction and the listener run on the message thread;
+    Owned by the store. Construction, destruction and the listener run on the message thread, or
+    on a host's thread that holds its lock (as the processor builds and tears down its store);
     copyState runs on any thread but the audio thread. The copy is changed and read only under
     the mirror's own lock, which nothing else takes.
 */
 class CurrentMirror : private juce::ValueTree::Listener
 {
 public:
-    /** Message thread: follows the child of the given type under the store's root. */
+    /** Message thread (or its lock held): follows the child of the given type under the store's root. */
     CurrentMirror (const juce::ValueTree& storeRoot, const juce::Identifier& currentType);
     ~CurrentMirror() override;
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <sys/stat.h>
 
 namespace
 {
@@ -225,6 +226,39 @@ TEST_F (LogMessageTest, aLogFolderInPlaceOfTheFileSwitchesNothingOn)
     startBuffer (false);
 
     EXPECT_TRUE (qvf::SystemErrorBuffer::getInstance()->getErrorLogFile().isEmpty());
+}
+
+// Something other than a regular file where the user switches a log on (a FIFO would block the
+// writer) leaves that log off, and an error names it. For the error log itself the buffer being
+// made files the error into itself: logging from there would call back into the buffer's making.
+TEST_F (LogMessageTest, anOptInLogThatIsNoRegularFileStaysOffAndAnErrorNamesIt)
+{
+    const auto otherLog = home.getHome().getChildFile ("other.log");
+
+    for (const auto& fifo : { logFile(), otherLog })
+    {
+        ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
+    }
+
+    startBuffer (false);
+    auto* buffer = qvf::SystemErrorBuffer::getInstance();
+    EXPECT_TRUE (buffer->getErrorLogFile().isEmpty());
+
+    EXPECT_FALSE (qvf::isUsableOptInLog (otherLog));
+    EXPECT_FALSE (qvf::isUsableOptInLog (home.getHome())) << "a folder";
+    EXPECT_FALSE (qvf::isUsableOptInLog (home.getHome().getChildFile ("missing.log")));
+
+    const auto pending = qvf::test::takePendingErrors();
+    ASSERT_EQ (pending.size(), 2u) << "one error for each FIFO, none for a folder or nothing";
+
+    for (size_t i = 0; i < pending.size(); ++i)
+    {
+        const auto& named = i == 0 ? logFile() : otherLog;
+        EXPECT_EQ (pending[i].message, named.getFullPathName() + " is not a regular file: it is not used.");
+        EXPECT_EQ (pending[i].level, qvf::LogLevel::error);
+        EXPECT_EQ (pending[i].levelName, "ERROR");
+        EXPECT_EQ (pending[i].owner, buffer);
+    }
 }
 
 TEST_F (LogMessageTest, aLogFileDeletedWhileRunningIsNotCreatedAgain)

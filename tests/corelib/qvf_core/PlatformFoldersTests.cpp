@@ -102,7 +102,8 @@ TEST (PlatformFolders, appendingNeverCreatesTheFile)
     EXPECT_EQ (bytes.toString(), juce::String::fromUTF8 ("old\r\none\r\ntwo\r\ncaf\xc3\xa9\r\n"));
 }
 // Only what the user made as a plain file switches an opt-in log on: a FIFO would block the
-// writer (the host's thread) until someone reads it, a device would swallow the lines.
+// writer (the host's thread) until someone reads it, a device would swallow the lines. Those are
+// told apart from nothing or a folder, which simply leave the log off.
 TEST (PlatformFolders, onlyARegularFileIsAUsableOptInFile)
 {
     const ScopedTemporaryHome home;
@@ -112,28 +113,28 @@ TEST (PlatformFolders, onlyARegularFileIsAUsableOptInFile)
     {
         const char* name;
         std::function<bool()> make;
-        bool usable;
+        qvf::OptInFileState state;
     };
 
     const Case cases[] = {
         { "a regular file", [&]
           { return place.create().wasOk(); },
-          true },
+          qvf::OptInFileState::usable },
         { "a link to a regular file", [&]
           { return home.getRoot().getChildFile ("target.txt").create().wasOk() && home.getRoot().getChildFile ("target.txt").createSymbolicLink (place, true); },
-          true },
+          qvf::OptInFileState::usable },
         { "nothing", []
           { return true; },
-          false },
+          qvf::OptInFileState::off },
         { "a folder", [&]
           { return place.createDirectory().wasOk(); },
-          false },
+          qvf::OptInFileState::off },
         { "a FIFO", [&]
           { return ::mkfifo (place.getFullPathName().toRawUTF8(), 0600) == 0; },
-          false },
+          qvf::OptInFileState::unusable },
         { "a link to a device", [&]
           { return juce::File ("/dev/null").createSymbolicLink (place, true); },
-          false },
+          qvf::OptInFileState::unusable },
     };
 
     for (const auto& c : cases)
@@ -142,13 +143,13 @@ TEST (PlatformFolders, onlyARegularFileIsAUsableOptInFile)
         place.deleteRecursively();
         ASSERT_TRUE (c.make());
 
-        EXPECT_EQ (qvf::isUsableOptInFile (place), c.usable);
+        EXPECT_EQ (qvf::getOptInFileState (place), c.state);
 
         // Writing to the FIFO is tried in a child process, where a regression cannot hang the tests
         // (the product's log files).
         if (std::string (c.name) != "a FIFO")
         {
-            EXPECT_EQ (qvf::appendLineToExistingFile (place, "line"), c.usable);
+            EXPECT_EQ (qvf::appendLineToExistingFile (place, "line"), c.state == qvf::OptInFileState::usable);
         }
     }
 

@@ -1,5 +1,6 @@
 // The opt-in log files a user creates in the home and data folders: something other than a
-// regular file in their place (a FIFO) switches nothing on and never blocks the host's thread.
+// regular file in their place (a FIFO) switches nothing on, never blocks the host's thread, and
+// is named in an error the editor shows.
 // The instance runs in a child process, so that a regression fails instead of hanging the tests.
 #include "panowrangler/plugin/PanowranglerAudioProcessor.h"
 
@@ -7,6 +8,7 @@
 #include "qvf_core/PluginLogs.h"
 #include "qvf_core/SystemErrorBuffer.h"
 
+#include "support/PendingErrors.h"
 #include "support/ScopedTemporaryHome.h"
 #include "support/SelfChildProcess.h"
 
@@ -22,7 +24,7 @@ using qvf::test::SelfChildProcess;
 constexpr const char* useLogsEntryName = "panowranglerUseLogs";
 
 /** The child: what a host does (create an instance, save and restore its state) and a line for
-    each log. */
+    each log; then it prints the errors waiting for an editor, one a line. */
 int useLogs (const juce::StringArray&)
 {
     {
@@ -36,6 +38,9 @@ int useLogs (const juce::StringArray&)
         if (auto* logs = qvf::PluginLogs::getInstance())
             logs->write ("useLogs", " DEBUG: a line for the activity log");
     }
+
+    for (const auto& error : qvf::test::takePendingErrors())
+        std::printf ("%s: %s\n", error.levelName.toRawUTF8(), error.message.toRawUTF8());
 
     std::printf ("done\n");
     return 0;
@@ -66,7 +71,8 @@ TEST (PanowranglerAudioProcessorLogFiles, logFilesThatAreFifosAreNotUsedAndBlock
 
     for (const auto& log : logs)
     {
-        EXPECT_TRUE (outcome.output.contains (log.getFullPathName() + " is not a regular file")) << outcome.output;
+        EXPECT_TRUE (outcome.output.contains ("ERROR: " + log.getFullPathName() + " is not a regular file: it is not used."))
+            << outcome.output;
         EXPECT_TRUE (log.exists()) << "left in place";
     }
 }

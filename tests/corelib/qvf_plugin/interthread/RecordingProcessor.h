@@ -1,9 +1,8 @@
 #pragma once
 
 #include "qvf_plugin/store/PluginParameterDatabase.h"
+#include "support/PlainAudioProcessor.h"
 #include "support/TestProductIdentity.h"
-
-#include <juce_audio_processors/juce_audio_processors.h>
 
 #include <mutex>
 #include <vector>
@@ -16,7 +15,7 @@ JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
     setParameter hands the value to the parameter database. Everything the host would hear
     (gesture begin and end, parameter changes) is recorded, in order, as text:
     "begin 1", "change 1 0.5", "end 1". */
-class RecordingProcessor : public juce::AudioProcessor,
+class RecordingProcessor : public PlainAudioProcessor,
                            private juce::AudioProcessorListener
 {
 public:
@@ -49,20 +48,7 @@ public:
 
     const juce::String getName() const override { return "recording"; }
     void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 
 private:
     void record (const juce::String& event)

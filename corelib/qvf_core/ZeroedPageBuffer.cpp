@@ -1,4 +1,6 @@
-#include "qvf_dsp/ZeroedPageBuffer.h"
+#include "qvf_core/ZeroedPageBuffer.h"
+
+#include <juce_events/juce_events.h>
 
 #include <new>
 
@@ -8,6 +10,8 @@ namespace qvf
 {
 ZeroedPageBuffer::ZeroedPageBuffer (int length)
 {
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
+
     if (length <= 0)
         return;
 
@@ -24,6 +28,8 @@ ZeroedPageBuffer::ZeroedPageBuffer (int length)
 
 ZeroedPageBuffer::~ZeroedPageBuffer()
 {
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
+
     if (samples != nullptr)
         munmap (samples, mappedBytes);
 }

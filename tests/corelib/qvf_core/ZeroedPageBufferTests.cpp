@@ -1,6 +1,6 @@
 // Cleared float storage taken as fresh pages: zero, writable, and no page in memory until written,
 // even where the heap holds dirty memory of the same size.
-#include "qvf_dsp/ZeroedPageBuffer.h"
+#include "qvf_core/ZeroedPageBuffer.h"
 
 #include "support/HeapAndPages.h"
 

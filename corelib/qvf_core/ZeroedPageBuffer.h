@@ -12,7 +12,8 @@ namespace qvf
     page is paid on the writing thread instead: storage the audio thread will write is better
     written once before the first block.
 
-    Built and destroyed on the message thread (it maps and unmaps memory); reading and writing the
+    Built and destroyed on the message thread, or on a host's thread that holds its lock (as the
+    processor builds and tears down its engine): it maps and unmaps memory. Reading and writing the
     samples take no lock and allocate nothing. */
 class ZeroedPageBuffer
 {
