@@ -95,7 +95,8 @@ void BM_PlainCopy (benchmark::State& state)
     reportPerSample (state);
 }
 
-/** Default settings: routing off, stereo output, parameters at rest. */
+/** A new instance's settings (input routing that leaves the input as it is, stereo output),
+    parameters at rest. */
 void BM_ChainAtRest (benchmark::State& state)
 {
     juce::ScopedNoDenormals noDenormals;

@@ -31,7 +31,7 @@ PanoWrangler::PanoWrangler (qvf::VeltraneProcessorInit& initToUse)
     bind (fxSelection, otherPath (ids::fxSelection));
     bind (modDestinationA, otherPath (ids::modDestinationA));
     bind (lfoShape, otherPath (ids::lfoShape));
-#define PANOWRANGLER_BIND_PROPERTY(id, storedName, field, type, initial, upgraded) \
+#define PANOWRANGLER_BIND_PROPERTY(id, storedName, field, type, initial, upgraded, upgradePosition) \
     bind (inputRouting.field, ids::inputRoutingPath (ids::id));
     PANOWRANGLER_INPUT_ROUTING_SETTINGS (PANOWRANGLER_BIND_PROPERTY)
 #undef PANOWRANGLER_BIND_PROPERTY
@@ -92,7 +92,7 @@ void PanoWrangler::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuf
 PanoWranglerStereoChain::InputRouting PanoWrangler::readInputRouting() const noexcept
 {
     PanoWranglerStereoChain::InputRouting routing;
-#define PANOWRANGLER_READ_PROPERTY(id, storedName, field, type, initial, upgraded) routing.field = inputRouting.field.get();
+#define PANOWRANGLER_READ_PROPERTY(id, storedName, field, type, initial, upgraded, upgradePosition) routing.field = inputRouting.field.get();
     PANOWRANGLER_INPUT_ROUTING_SETTINGS (PANOWRANGLER_READ_PROPERTY)
 #undef PANOWRANGLER_READ_PROPERTY
     return routing;

@@ -104,7 +104,7 @@ private:
     /** One cached property per input-routing setting, named after its InputRouting field. */
     struct InputRoutingProperties
     {
-#define PANOWRANGLER_DECLARE_PROPERTY(id, storedName, field, type, initial, upgraded) qvf::ReadOnlyTreeProperty<type> field;
+#define PANOWRANGLER_DECLARE_PROPERTY(id, storedName, field, type, initial, upgraded, upgradePosition) qvf::ReadOnlyTreeProperty<type> field;
         PANOWRANGLER_INPUT_ROUTING_SETTINGS (PANOWRANGLER_DECLARE_PROPERTY)
 #undef PANOWRANGLER_DECLARE_PROPERTY
     };

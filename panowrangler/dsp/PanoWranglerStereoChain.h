@@ -27,15 +27,15 @@ class PanoWranglerStereoChain
 {
 public:
     /** The input-routing settings for one block, as the engine reads them from its cached store
-        properties (the "/other/input_routing" node). */
+        properties (the "/other/input_routing" node): one field per row of
+        PANOWRANGLER_INPUT_ROUTING_SETTINGS (PanoWranglerStoreIds.h), named and typed there, and
+        starting at the value a new instance starts with (so a default InputRouting is switched on
+        and leaves the input as it is). */
     struct InputRouting
     {
-        bool enabled = false;
-        bool channelLeftOn = true;
-        bool channelRightOn = true;
-        bool channelLeftPhase = false;
-        bool channelRightPhase = false;
-        int mode = PanoWranglerStoreIds::straightRouting;
+#define PANOWRANGLER_DECLARE_FIELD(id, storedName, field, type, initial, upgraded, upgradePosition) type field = initial;
+        PANOWRANGLER_INPUT_ROUTING_SETTINGS (PANOWRANGLER_DECLARE_FIELD)
+#undef PANOWRANGLER_DECLARE_FIELD
     };
 
     PanoWranglerStereoChain();

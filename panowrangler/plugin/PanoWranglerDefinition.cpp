@@ -136,7 +136,7 @@ void addInputRouting (UiDefinition& plugin)
 void PanoWranglerDefinition::bindInputRouting (qvf::UiDefinition& routing)
 {
     const std::pair<const char*, juce::var> bindings[] = {
-#define PANOWRANGLER_BINDING(id, storedName, field, type, initial, upgraded) { ids::id, juce::var (initial) },
+#define PANOWRANGLER_BINDING(id, storedName, field, type, initial, upgraded, upgradePosition) { ids::id, juce::var (initial) },
         PANOWRANGLER_INPUT_ROUTING_SETTINGS (PANOWRANGLER_BINDING)
 #undef PANOWRANGLER_BINDING
     };

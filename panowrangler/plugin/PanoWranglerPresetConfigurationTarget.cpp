@@ -2,26 +2,61 @@
 
 #include "panowrangler/state/PanoWranglerStoreIds.h"
 
+#include <array>
 #include <iterator>
+#include <utility>
 
 namespace ids = PanoWranglerStoreIds;
 
 namespace
 {
-#define PANOWRANGLER_COUNT(id, storedName, field, type, initial, upgraded) +1
-constexpr size_t numInputRoutingSettings = 0 PANOWRANGLER_INPUT_ROUTING_SETTINGS (PANOWRANGLER_COUNT);
-#undef PANOWRANGLER_COUNT
+// Each input-routing setting's place among the properties the upgrade writes, in the table's order.
+#define PANOWRANGLER_UPGRADE_POSITION(id, storedName, field, type, initial, upgraded, upgradePosition) upgradePosition,
+constexpr int upgradePositions[] = { PANOWRANGLER_INPUT_ROUTING_SETTINGS (PANOWRANGLER_UPGRADE_POSITION) };
+#undef PANOWRANGLER_UPGRADE_POSITION
 
-/** The value the upgrade of an old preset gives an input-routing setting. */
-juce::var upgradedValue (juce::StringRef id)
+constexpr size_t numInputRoutingSettings = std::size (upgradePositions);
+
+constexpr bool isEachUpgradePositionTakenOnce()
 {
-#define PANOWRANGLER_UPGRADED(id_, storedName, field, type, initial, upgraded) \
-    if (id == juce::StringRef (ids::id_))                                      \
-        return juce::var (upgraded);
-    PANOWRANGLER_INPUT_ROUTING_SETTINGS (PANOWRANGLER_UPGRADED)
-#undef PANOWRANGLER_UPGRADED
-    jassertfalse; // not an input-routing setting
-    return {};
+    for (int position = 0; position < (int) numInputRoutingSettings; ++position)
+    {
+        int rows = 0;
+
+        for (const auto taken : upgradePositions)
+            rows += taken == position ? 1 : 0;
+
+        if (rows != 1)
+            return false;
+    }
+
+    return true;
+}
+
+static_assert (isEachUpgradePositionTakenOnce(), "the input-routing settings' upgrade positions are 0, 1, 2... each taken once");
+
+/** The table's rows in the order the upgrade writes them. */
+constexpr std::array<size_t, numInputRoutingSettings> rowsInUpgradeOrder()
+{
+    std::array<size_t, numInputRoutingSettings> rows {};
+
+    for (size_t row = 0; row < numInputRoutingSettings; ++row)
+        rows[(size_t) upgradePositions[row]] = row;
+
+    return rows;
+}
+
+/** Gives every input-routing setting the value the upgrade of an old preset writes, in upgrade order. */
+void writeUpgradedValues (juce::ValueTree& routing)
+{
+    const std::pair<const char*, juce::var> upgradedValues[] = {
+#define PANOWRANGLER_UPGRADED_VALUE(id, storedName, field, type, initial, upgraded, upgradePosition) { ids::id, juce::var (upgraded) },
+        PANOWRANGLER_INPUT_ROUTING_SETTINGS (PANOWRANGLER_UPGRADED_VALUE)
+#undef PANOWRANGLER_UPGRADED_VALUE
+    };
+
+    for (const auto row : rowsInUpgradeOrder())
+        routing.setProperty (upgradedValues[row].first, upgradedValues[row].second, nullptr);
 }
 } // namespace
 
@@ -51,20 +86,14 @@ void PanoWranglerPresetConfigurationTarget::upgradeOldState (juce::ValueTree sta
     {
         // A state from a newer edition may leave out a setting; read as false, a missing
         // on-switch would silence its channel.
-#define PANOWRANGLER_COMPLETE(id, storedName, field, type, initial, upgraded) \
-    if (! routing.hasProperty (ids::id))                                      \
+#define PANOWRANGLER_COMPLETE(id, storedName, field, type, initial, upgraded, upgradePosition) \
+    if (! routing.hasProperty (ids::id))                                                       \
         routing.setProperty (ids::id, juce::var (initial), nullptr);
         PANOWRANGLER_INPUT_ROUTING_SETTINGS (PANOWRANGLER_COMPLETE)
 #undef PANOWRANGLER_COMPLETE
         return;
     }
 
-    // An empty text reads as false and 0 wherever these values are used. An upgraded preset lists
-    // the switch first, then each channel's on and phase switches together, then the mode.
-    const char* const upgradeOrder[] = { ids::enabled, ids::channelLeftOn, ids::channelLeftPhase,
-                                         ids::channelRightOn, ids::channelRightPhase, ids::channelInputRouting };
-    static_assert (std::size (upgradeOrder) == numInputRoutingSettings, "every input-routing setting is upgraded");
-
-    for (const auto* id : upgradeOrder)
-        routing.setProperty (id, upgradedValue (id), nullptr);
+    // An empty text reads as false and 0 wherever these values are used.
+    writeUpgradedValues (routing);
 }

@@ -10,22 +10,29 @@ namespace PanoWranglerStoreIds
 inline constexpr const char* other = "other";
 inline constexpr const char* inputRouting = "input_routing";
 
-/** The input-routing settings, the properties of "other/input_routing": one line each, and every
-    place that handles them (the engine's struct field and cached property, the definition's
-    binding, the upgrade of old presets, the id below) follows this table. The columns: the id's
-    name here, the stored name, the field of PanoWranglerStereoChain::InputRouting, its type, the
-    value a new instance starts with, the value the upgrade of a preset saved without input
-    routing writes. In the order the definition binds them, which is the order a new instance's
-    state lists them in. */
-#define PANOWRANGLER_INPUT_ROUTING_SETTINGS(X)                                                                         \
-    X (channelLeftOn, "channel_l_on", channelLeftOn, bool, true, 1)                                                    \
-    X (channelRightOn, "channel_r_on", channelRightOn, bool, true, 1)                                                  \
-    X (channelLeftPhase, "channel_l_phase", channelLeftPhase, bool, false, juce::String())                             \
-    X (channelRightPhase, "channel_r_phase", channelRightPhase, bool, false, juce::String())                           \
-    X (channelInputRouting, "channel_input_routing", mode, int, PanoWranglerStoreIds::straightRouting, juce::String()) \
-    X (enabled, "enabled", enabled, bool, true, 1)
+/** The input-routing settings, the properties of "other/input_routing": one row each, and the
+    only list of them. Every place that handles them is made from this table: the ids below, the
+    fields of PanoWranglerStereoChain::InputRouting (what the engine reads each block), the engine's
+    cached properties, the definition's bindings and the upgrade of old presets. The columns:
+    - the id's name here;
+    - the stored name, which host projects and presets hold (so it never changes);
+    - the field of InputRouting;
+    - its type;
+    - the value a new instance starts with, which is also the field's default;
+    - the value the upgrade of a preset saved without input routing writes;
+    - the place the upgrade writes it at, from 0: an upgraded preset lists the switch first, then
+      each channel's on and phase switches together, then the mode.
+    The rows are in the order the definition binds them, which is the order a new instance's state
+    lists them in; a new setting goes last, upgraded last. */
+#define PANOWRANGLER_INPUT_ROUTING_SETTINGS(X)                                                                            \
+    X (channelLeftOn, "channel_l_on", channelLeftOn, bool, true, 1, 1)                                                    \
+    X (channelRightOn, "channel_r_on", channelRightOn, bool, true, 1, 3)                                                  \
+    X (channelLeftPhase, "channel_l_phase", channelLeftPhase, bool, false, juce::String(), 2)                             \
+    X (channelRightPhase, "channel_r_phase", channelRightPhase, bool, false, juce::String(), 4)                           \
+    X (channelInputRouting, "channel_input_routing", mode, int, PanoWranglerStoreIds::straightRouting, juce::String(), 5) \
+    X (enabled, "enabled", enabled, bool, true, 1, 0)
 
-#define PANOWRANGLER_DECLARE_STORE_ID(id, storedName, field, type, initial, upgraded) \
+#define PANOWRANGLER_DECLARE_STORE_ID(id, storedName, field, type, initial, upgraded, upgradePosition) \
     inline constexpr const char* id = storedName;
 PANOWRANGLER_INPUT_ROUTING_SETTINGS (PANOWRANGLER_DECLARE_STORE_ID)
 #undef PANOWRANGLER_DECLARE_STORE_ID

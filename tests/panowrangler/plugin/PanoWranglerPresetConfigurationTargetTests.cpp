@@ -1,6 +1,7 @@
 #include "panowrangler/plugin/PanoWranglerPresetConfigurationTarget.h"
 
 #include "corelib/qvf_plugin/presets/PresetTargetFixture.h"
+#include "panowrangler/state/PanoWranglerStoreIds.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +74,35 @@ TEST_F (PanoWranglerPresetTargetTest, oldPresetsAreUpgradedWhenLoaded)
         {
             EXPECT_EQ (propertiesOf (routing), c.routing);
         }
+    }
+}
+
+TEST (PanoWranglerPresetUpgrade, writesEveryListedSettingAtItsUpgradePositionWithItsUpgradedValue)
+{
+    // No property to start with, so the order the upgrade writes in is the order it leaves.
+    juce::ValueTree state ("current");
+    auto routing = state.getOrCreateChildWithName ("other", nullptr).getOrCreateChildWithName ("input_routing", nullptr);
+
+    PanoWranglerPresetConfigurationTarget::upgradeOldState (state);
+
+    const struct
+    {
+        const char* name;
+        juce::var value;
+        int position;
+    } rows[] = {
+#define PANOWRANGLER_ROW(id, storedName, field, type, initial, upgraded, upgradePosition) { storedName, juce::var (upgraded), upgradePosition },
+        PANOWRANGLER_INPUT_ROUTING_SETTINGS (PANOWRANGLER_ROW)
+#undef PANOWRANGLER_ROW
+    };
+
+    ASSERT_EQ (routing.getNumProperties(), (int) std::size (rows));
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        EXPECT_EQ (routing.getPropertyName (row.position).toString(), row.name);
+        EXPECT_EQ (routing[row.name], row.value);
     }
 }
 

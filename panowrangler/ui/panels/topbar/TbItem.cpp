@@ -3,24 +3,20 @@
 const juce::Colour TbItem::highlightedColour (0xfff0f0f0);
 const juce::Colour TbItem::normalColour (0xff909090);
 
-TbItem::TbItem (XmlTopBar* bar, const juce::String& buttonText, ClickAction clickAction)
+TbItem::TbItem (const juce::String& buttonText, ClickAction clickAction)
     : juce::Button (buttonText),
-      topBar (bar),
       action (std::move (clickAction))
 {
-    jassert (topBar != nullptr);
     setButtonText (buttonText);
     // A click leaves the keyboard focus where it was: Return must not repeat it.
     setMouseClickGrabsKeyboardFocus (false);
 }
 
-TbItem::TbItem (XmlTopBar* bar, int glyphCodePoint, ClickAction clickAction)
+TbItem::TbItem (int glyphCodePoint, ClickAction clickAction)
     : juce::Button ({}),
-      topBar (bar),
       glyph (glyphCodePoint),
       action (std::move (clickAction))
 {
-    jassert (topBar != nullptr);
     setMouseClickGrabsKeyboardFocus (false);
 }
 

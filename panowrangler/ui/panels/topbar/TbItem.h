@@ -8,8 +8,6 @@
 
 #include <functional>
 
-class XmlTopBar;
-
 /** One item of the product's top bar: a text or an icon of the icon font, light grey under the
     pointer and grey otherwise, on the bar's own fill (the item paints no background). A click runs
     the click action with the click's modifier keys and takes no keyboard focus.
@@ -27,10 +25,10 @@ public:
     static constexpr int textMargin = 2;
 
     /** A text item (no icon). */
-    TbItem (XmlTopBar* bar, const juce::String& text, ClickAction clickAction);
+    TbItem (const juce::String& text, ClickAction clickAction);
 
     /** An icon item showing the icon font's glyph at the code point. */
-    TbItem (XmlTopBar* bar, int glyphCodePoint, ClickAction clickAction);
+    TbItem (int glyphCodePoint, ClickAction clickAction);
 
     ~TbItem() override;
 
@@ -47,8 +45,6 @@ public:
 protected:
     /** Sets the drawing colour and the product's regular font. */
     void applyItemStyle (juce::Graphics& g, bool highlighted) const;
-
-    XmlTopBar* const topBar;
 
 private:
     const int glyph = -1;

@@ -1,11 +1,10 @@
 #include "panowrangler/ui/panels/topbar/TbName.h"
 
-#include "panowrangler/ui/panels/topbar/XmlTopBar.h"
-
-TbName::TbName (XmlTopBar* bar)
-    : TbItem (bar, "Name", [bar] (const juce::ModifierKeys&)
-              { bar->showPresetMenu(); })
+TbName::TbName (TbNameArea area, ClickAction clickAction)
+    : TbItem ("Name", std::move (clickAction)),
+      nameArea (std::move (area))
 {
+    jassert (nameArea.isPointerOver != nullptr);
 }
 
 TbName::~TbName() = default;
@@ -25,7 +24,7 @@ void TbName::setTextAreas (juce::Rectangle<int> whole, juce::Rectangle<int> clea
 
 juce::Rectangle<int> TbName::getTextArea() const
 {
-    return topBar->isPointerOverNameArea() ? textAreaClearOfArrows : wholeTextArea;
+    return nameArea.isPointerOver() ? textAreaClearOfArrows : wholeTextArea;
 }
 
 void TbName::paintButton (juce::Graphics& g, bool highlighted, bool)

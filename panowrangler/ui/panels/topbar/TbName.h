@@ -1,18 +1,19 @@
 #pragma once
 
 #include "panowrangler/ui/panels/topbar/TbItem.h"
+#include "panowrangler/ui/panels/topbar/TbNameArea.h"
 
 /** The preset-name item of the product's top bar: the current preset's name in capitals, ending
     in an ellipsis when it does not fit its text area. The bar gives two areas: the whole item
     while the arrows over its ends are hidden, and one clear of the arrows' glyphs while they show.
-    Clicking it opens the preset menu. setName sets the shown name; the component keeps its own
-    name "Name".
+    A click runs the click action (the bar opens the preset menu). setName sets the shown name;
+    the component keeps its own name "Name".
 
     Owned by its bar. Message thread only. */
 class TbName : public TbItem
 {
 public:
-    explicit TbName (XmlTopBar* bar);
+    TbName (TbNameArea area, ClickAction clickAction);
     ~TbName() override;
 
     /** Shows the preset name (repaints in any case). */
@@ -30,6 +31,7 @@ public:
     void paintButton (juce::Graphics& g, bool highlighted, bool down) override;
 
 private:
+    const TbNameArea nameArea;
     juce::String displayText;
     juce::Rectangle<int> wholeTextArea;
     juce::Rectangle<int> textAreaClearOfArrows;

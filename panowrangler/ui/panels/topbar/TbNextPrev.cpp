@@ -1,11 +1,11 @@
 #include "panowrangler/ui/panels/topbar/TbNextPrev.h"
 
-#include "panowrangler/ui/panels/topbar/XmlTopBar.h"
-
-TbNextPrev::TbNextPrev (XmlTopBar* bar, bool isPrevious, ClickAction clickAction)
-    : TbItem (bar, "Name", std::move (clickAction)),
+TbNextPrev::TbNextPrev (TbNameArea area, bool isPrevious, ClickAction clickAction)
+    : TbItem ("Name", std::move (clickAction)),
+      nameArea (std::move (area)),
       previous (isPrevious)
 {
+    jassert (nameArea.isPointerOver != nullptr && nameArea.repaintAll != nullptr);
     setRepaintsOnMouseActivity (true);
 }
 
@@ -19,12 +19,12 @@ juce::Rectangle<int> TbNextPrev::getGlyphBox() const
 void TbNextPrev::mouseEnter (const juce::MouseEvent& e)
 {
     TbItem::mouseEnter (e);
-    topBar->repaintNameArea(); // this arrow among them
+    nameArea.repaintAll(); // this arrow among them
 }
 
 void TbNextPrev::paintButton (juce::Graphics& g, bool highlighted, bool)
 {
-    if (! isEnabled() || ! topBar->isPointerOverNameArea())
+    if (! isEnabled() || ! nameArea.isPointerOver())
         return;
 
     g.setColour (highlighted ? highlightedColour : normalColour);
@@ -34,9 +34,9 @@ void TbNextPrev::paintButton (juce::Graphics& g, bool highlighted, bool)
 
 void TbNextPrev::timerCallback()
 {
-    if (topBar->isPointerOverNameArea())
+    if (nameArea.isPointerOver())
         return;
 
     stopTimer();
-    topBar->repaintNameArea(); // the name takes its whole item again
+    nameArea.repaintAll(); // the name takes its whole item again
 }

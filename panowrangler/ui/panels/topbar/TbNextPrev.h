@@ -1,6 +1,7 @@
 #pragma once
 
 #include "panowrangler/ui/panels/topbar/TbItem.h"
+#include "panowrangler/ui/panels/topbar/TbNameArea.h"
 
 /** The previous or next arrow of the product's top bar, lying over one end of the name item. It
     is drawn only while the pointer is over the name item or either arrow; once drawn it checks
@@ -16,7 +17,7 @@ public:
     static constexpr int arrowSize = 16;
     static constexpr int hideCheckIntervalMs = 100;
 
-    TbNextPrev (XmlTopBar* bar, bool isPrevious, ClickAction clickAction);
+    TbNextPrev (TbNameArea area, bool isPrevious, ClickAction clickAction);
     ~TbNextPrev() override;
 
     bool isPrevious() const noexcept { return previous; }
@@ -34,6 +35,7 @@ public:
     void timerCallback() override;
 
 private:
+    const TbNameArea nameArea;
     const bool previous;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TbNextPrev)

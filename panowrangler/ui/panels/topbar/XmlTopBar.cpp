@@ -1,6 +1,7 @@
 #include "panowrangler/ui/panels/topbar/XmlTopBar.h"
 
 #include "panowrangler/ui/panels/topbar/TbName.h"
+#include "panowrangler/ui/panels/topbar/TbNameArea.h"
 #include "panowrangler/ui/panels/topbar/TbNextPrev.h"
 
 const juce::Colour XmlTopBar::fillColour (0xff3a3a3a);
@@ -12,16 +13,23 @@ XmlTopBar::XmlTopBar (qvf::ObjConfig& context)
 {
     JUCE_ASSERT_MESSAGE_THREAD
 
+    // The name item and the arrows over its ends show and hide as one.
+    const TbNameArea nameArea { [this]
+                                { return isPointerOverNameArea(); },
+                                [this]
+                                { repaintNameArea(); } };
+
     logo = std::make_unique<ProductLogo>();
-    previousItem = std::make_unique<TbNextPrev> (this, true, [this] (const juce::ModifierKeys&)
+    previousItem = std::make_unique<TbNextPrev> (nameArea, true, [this] (const juce::ModifierKeys&)
                                                  { presets.loadPrevious(); });
-    nameItem = std::make_unique<TbName> (this);
+    nameItem = std::make_unique<TbName> (nameArea, [this] (const juce::ModifierKeys&)
+                                         { showPresetMenu(); });
     nameItem->setComponentID (nameComponentId);
-    nextItem = std::make_unique<TbNextPrev> (this, false, [this] (const juce::ModifierKeys&)
+    nextItem = std::make_unique<TbNextPrev> (nameArea, false, [this] (const juce::ModifierKeys&)
                                              { presets.loadNext(); });
-    saveItem = std::make_unique<TbItem> (this, saveGlyph, [this] (const juce::ModifierKeys&)
+    saveItem = std::make_unique<TbItem> (saveGlyph, [this] (const juce::ModifierKeys&)
                                          { presets.requestSave(); });
-    menuItem = std::make_unique<TbItem> (this, menuGlyph, [this] (const juce::ModifierKeys& modifiers)
+    menuItem = std::make_unique<TbItem> (menuGlyph, [this] (const juce::ModifierKeys& modifiers)
                                          { presets.showMainMenu (*menuItem, modifiers); });
     menuItem->setComponentID (menuComponentId);
     menuItem->setTriggeredOnMouseDown (true);
