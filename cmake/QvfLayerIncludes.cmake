@@ -1,3 +1,5 @@
+# What a layer's sources may include, beyond what its include roots already decide.
+#
 # Includes that climb out of their folder. A layer compiles against its own include root, but a
 # quoted include searches the including file's folder first and ".." resolves through the real
 # folder, so "../xci/looks/ColourScheme.h" from a file in store/ would reach a higher layer's
@@ -5,41 +7,136 @@
 # root, and no include path has a ".." in it; qvf_add_layer (cmake/QvfLayers.cmake) refuses a
 # layer whose sources do.
 #
-# Also a script, for the check's own test:
+# Floors inside a layer. The folders of one layer's folder may stand in floors (qvf_add_layer's
+# FLOORS), each folder including only headers of its own and of the floors below it; one include
+# root serves the whole layer, so this is checked on the sources' text: qvf_add_layer refuses a
+# layer where a folder includes a header of its own floor's other folders or of a higher floor, or
+# where a folder stands on no floor.
+#
+# Also a script, for the checks' own tests and for a check of the tree as it is now:
 #   cmake -DQVF_CHECK_FILES=<file>[;<file>...] -P cmake/QvfLayerIncludes.cmake
-# fails, listing each climbing include, when any of the files holds one.
+# fails, listing each climbing include, when any of the files holds one;
+#   cmake -DQVF_CHECK_FLOORED=<folder> -DQVF_CHECK_INCLUDED_AS=<path> "-DQVF_CHECK_FLOORS=<floor> <floor>..."
+#         -P cmake/QvfLayerIncludes.cmake
+# fails, listing each breach, when the sources under the folder (whose headers are included as
+# "<path>/...") break the floors given, bottom first, separated by spaces.
 
-# qvf_find_climbing_includes(<out> <file>...): "<file>: <include line>" for each include whose path
-# has a ".." step, quoted or angled.
-function(qvf_find_climbing_includes out)
+set(QVF_INCLUDE_LINE_REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]*)[\">]")
+
+# qvf_read_include_lines(<out> <file>): the file's include lines as written, quoted or angled;
+# none for a file that is no source.
+function(qvf_read_include_lines out file)
+    set(lines)
+    if(file MATCHES "\\.(h|hpp|cpp|c|inl)$")
+        file(STRINGS ${file} lines REGEX "${QVF_INCLUDE_LINE_REGEX}")
+    endif()
+    set(${out} "${lines}" PARENT_SCOPE)
+endfunction()
+
+# qvf_refuse(<what> <found>): stops the configure with the message, listing what was found, when
+# anything was.
+function(qvf_refuse what found)
+    if(found)
+        list(JOIN found "\n  " listed)
+        message(FATAL_ERROR "${what}:\n  ${listed}")
+    endif()
+endfunction()
+
+# qvf_refuse_climbing_includes(<layer> <file>...): stops the configure when a file climbs, listing
+# "<file>: <include line>" for each include whose path has a ".." step, quoted or angled.
+function(qvf_refuse_climbing_includes layer)
     set(found)
     foreach(file ${ARGN})
-        if(NOT file MATCHES "\\.(h|hpp|cpp|c|inl)$")
-            continue()
-        endif()
-        file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
+        qvf_read_include_lines(lines ${file})
         foreach(line ${lines})
-            if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]*)[\">]")
-                set(path "${CMAKE_MATCH_1}")
-                if(path MATCHES "(^|/)\\.\\.(/|$)")
-                    list(APPEND found "${file}: ${line}")
-                endif()
+            if(line MATCHES "${QVF_INCLUDE_LINE_REGEX}" AND CMAKE_MATCH_1 MATCHES "(^|/)\\.\\.(/|$)")
+                list(APPEND found "${file}: ${line}")
             endif()
         endforeach()
     endforeach()
-    set(${out} "${found}" PARENT_SCOPE)
+    qvf_refuse("Sources of ${layer} include a header through \"..\"; name it by its path from an include root instead (see docs/architecture.md)" "${found}")
 endfunction()
 
-# qvf_refuse_climbing_includes(<layer> <file>...): stops the configure when a file climbs.
-function(qvf_refuse_climbing_includes layer)
-    qvf_find_climbing_includes(climbing ${ARGN})
-    if(climbing)
-        list(JOIN climbing "\n  " listed)
-        message(FATAL_ERROR "Sources of ${layer} include a header through \"..\"; name it by its path "
-                            "from an include root instead (see docs/architecture.md):\n  ${listed}")
-    endif()
+# qvf_refuse_floor_breaches(<layer> FOLDER <folder> INCLUDED_AS <path> FLOORS <floor>... FILES <file>...)
+# Stops the configure when the files break the floors. The folders of <folder>, whose headers are
+# named "<path>/<folder>/...", stand in the floors given, bottom first, each floor one folder or
+# several joined by commas ("context,streams"). A file under a folder includes headers of that
+# folder and of folders of lower floors only. One line for each breach: a folder on no floor or on
+# two, a floor naming no folder, a file outside every folder, and "<file>: <include line>" for an
+# include of any other folder under <path>. Files outside <folder> are not looked at.
+function(qvf_refuse_floor_breaches layer)
+    cmake_parse_arguments(PARSE_ARGV 1 CHECK "" "FOLDER;INCLUDED_AS" "FLOORS;FILES")
+    set(found)
+
+    set(level 0)
+    foreach(floor ${CHECK_FLOORS})
+        string(REPLACE "," ";" members "${floor}")
+        foreach(member ${members})
+            if(DEFINED level_of_${member})
+                list(APPEND found "${member}/ stands on two floors")
+            elseif(NOT IS_DIRECTORY ${CHECK_FOLDER}/${member})
+                list(APPEND found "the floors name ${member}/, which is no folder of ${CHECK_FOLDER}")
+            endif()
+            set(level_of_${member} ${level})
+        endforeach()
+        math(EXPR level "${level} + 1")
+    endforeach()
+
+    file(GLOB children RELATIVE ${CHECK_FOLDER} ${CHECK_FOLDER}/*)
+    list(SORT children)
+    foreach(child ${children})
+        if(IS_DIRECTORY ${CHECK_FOLDER}/${child} AND NOT DEFINED level_of_${child})
+            list(APPEND found "${CHECK_FOLDER}/${child}/ stands on no floor")
+        endif()
+    endforeach()
+
+    foreach(file ${CHECK_FILES})
+        file(RELATIVE_PATH relative ${CHECK_FOLDER} ${file})
+        if(relative MATCHES "^\\.\\./")
+            continue()
+        endif()
+        if(NOT relative MATCHES "^([^/]+)/")
+            list(APPEND found "${file} stands on no floor: it is in no folder of ${CHECK_FOLDER}")
+            continue()
+        endif()
+        set(own ${CMAKE_MATCH_1})
+        if(NOT DEFINED level_of_${own})
+            continue()
+        endif()
+
+        qvf_read_include_lines(lines ${file})
+        foreach(line ${lines})
+            string(REGEX REPLACE "${QVF_INCLUDE_LINE_REGEX}.*" "\\1" path "${line}")
+            string(FIND "${path}" "${CHECK_INCLUDED_AS}/" start)
+            if(NOT start EQUAL 0)
+                continue()
+            endif()
+            string(LENGTH "${CHECK_INCLUDED_AS}/" skipped)
+            string(SUBSTRING "${path}" ${skipped} -1 below)
+            if(NOT below MATCHES "^([^/]+)/")
+                continue()
+            endif()
+            set(included ${CMAKE_MATCH_1})
+            if(included STREQUAL own)
+                continue()
+            endif()
+            if(DEFINED level_of_${included} AND level_of_${included} LESS level_of_${own})
+                continue()
+            endif()
+            list(APPEND found "${file}: ${line}")
+        endforeach()
+    endforeach()
+    qvf_refuse("Sources of ${layer} break its floors: a folder includes only its own headers and those of the floors below it, and every folder stands on a floor (FLOORS of qvf_add_layer; see docs/architecture.md)" "${found}")
 endfunction()
 
 if(CMAKE_SCRIPT_MODE_FILE AND QVF_CHECK_FILES)
     qvf_refuse_climbing_includes("the files given" ${QVF_CHECK_FILES})
+endif()
+
+if(CMAKE_SCRIPT_MODE_FILE AND QVF_CHECK_FLOORED)
+    separate_arguments(floors UNIX_COMMAND "${QVF_CHECK_FLOORS}")
+    file(GLOB_RECURSE files ${QVF_CHECK_FLOORED}/*)
+    list(SORT files)
+    qvf_refuse_floor_breaches("${QVF_CHECK_FLOORED}" FOLDER ${QVF_CHECK_FLOORED} INCLUDED_AS ${QVF_CHECK_INCLUDED_AS}
+        FLOORS ${floors} FILES ${files})
 endif()

@@ -5,14 +5,19 @@
 # include check comes with them.
 include(${CMAKE_CURRENT_LIST_DIR}/QvfLayerIncludes.cmake)
 
-# qvf_add_layer(<name> [PREFIX <dir>] FOLDERS <folder>... [USES <target>...] [SOURCES <extra source>...])
+# qvf_add_layer(<name> [PREFIX <dir>] FOLDERS <folder>... [USES <target>...] [SOURCES <extra source>...]
+#               [FLOORS <floor>...])
 # Sources are gathered per folder (relative to the calling CMakeLists.txt), so a file added to a
 # folder joins that folder's layer. A layer's headers are included by their path from its include
 # root: "<folder>/...", or "<dir>/<folder>/..." with a PREFIX, so that a product's header never
 # reads as the framework's header of the same name. A layer of headers alone is an interface
 # library. The product builds its layers with this function too.
+# FLOORS, for a layer of one folder: the folders inside it in floors, bottom first, a floor of
+# several folders joined by commas. Each folder includes only headers of its own and of the floors
+# before it, and every folder stands on a floor; the configure stops otherwise
+# (qvf_refuse_floor_breaches, cmake/QvfLayerIncludes.cmake).
 function(qvf_add_layer name)
-    cmake_parse_arguments(PARSE_ARGV 1 LAYER "" "PREFIX" "FOLDERS;USES;SOURCES")
+    cmake_parse_arguments(PARSE_ARGV 1 LAYER "" "PREFIX" "FOLDERS;USES;SOURCES;FLOORS")
     set(root ${CMAKE_CURRENT_BINARY_DIR}/layers/${name})
     set(links ${root})
     if(LAYER_PREFIX)
@@ -33,6 +38,19 @@ function(qvf_add_layer name)
 
     qvf_refuse_climbing_includes(${name} ${sources})
 
+    if(LAYER_FLOORS)
+        list(LENGTH LAYER_FOLDERS folder_count)
+        if(NOT folder_count EQUAL 1)
+            message(FATAL_ERROR "${name}: floors stand inside a layer of one folder, not ${LAYER_FOLDERS}")
+        endif()
+        set(included_as ${LAYER_FOLDERS})
+        if(LAYER_PREFIX)
+            set(included_as ${LAYER_PREFIX}/${LAYER_FOLDERS})
+        endif()
+        qvf_refuse_floor_breaches(${name} FOLDER ${CMAKE_CURRENT_SOURCE_DIR}/${LAYER_FOLDERS} INCLUDED_AS ${included_as}
+            FLOORS ${LAYER_FLOORS} FILES ${sources})
+    endif()
+
     set(compiled ${sources})
     list(FILTER compiled INCLUDE REGEX "\\.cpp$")
     if(compiled)
@@ -52,7 +70,8 @@ function(qvf_add_layer name)
         QVF_LAYER_FOLDERS "${LAYER_FOLDERS}"
         QVF_LAYER_USES "${LAYER_USES}"
         QVF_LAYER_SOURCE_DIR "${CMAKE_CURRENT_SOURCE_DIR}"
-        QVF_LAYER_PREFIX "${LAYER_PREFIX}")
+        QVF_LAYER_PREFIX "${LAYER_PREFIX}"
+        QVF_LAYER_FLOORS "${LAYER_FLOORS}")
 endfunction()
 
 # qvf_require_layered_sources([EXCEPT <folder>...]): stops the configure when a source under the

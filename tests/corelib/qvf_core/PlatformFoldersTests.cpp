@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fcntl.h>
 #include <functional>
+#include <future>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace
 {
@@ -101,6 +106,45 @@ TEST (PlatformFolders, appendingNeverCreatesTheFile)
     file.loadFileAsData (bytes);
     EXPECT_EQ (bytes.toString(), juce::String::fromUTF8 ("old\r\none\r\ntwo\r\ncaf\xc3\xa9\r\n"));
 }
+// The check before an instance uses a log cannot hold for its life: the file may be replaced by a
+// FIFO after the check, or between two lines. The append then gives up at once instead of waiting
+// for a reader (the writer is the host's thread). It runs on a thread of its own here; should it
+// wait, the test sets it free by opening the FIFO for reading, and fails.
+TEST (PlatformFolders, appendingToALogReplacedByAFifoNeverWaitsForAReader)
+{
+    const ScopedTemporaryHome home;
+    const auto log = home.getRoot().getChildFile ("opt-in.log");
+    ASSERT_TRUE (log.replaceWithText ("old\r\n"));
+    ASSERT_TRUE (qvf::isUsableOptInFile (log));
+    ASSERT_TRUE (qvf::appendLineToExistingFile (log, "before"));
+
+    ASSERT_TRUE (log.deleteFile());
+    ASSERT_EQ (::mkfifo (log.getFullPathName().toRawUTF8(), 0600), 0);
+
+    std::promise<bool> appended;
+    auto outcome = appended.get_future();
+    std::thread writer ([&]
+                        { appended.set_value (qvf::appendLineToExistingFile (log, "after")); });
+
+    // Generous: an append that does not wait returns at once, however busy the machine.
+    const bool returned = outcome.wait_for (std::chrono::seconds (10)) == std::future_status::ready;
+
+    if (! returned)
+    {
+        const int reader = ::open (log.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK);
+        writer.join();
+        ::close (reader);
+        FAIL() << "the append waited for a reader of the FIFO";
+    }
+
+    writer.join();
+    EXPECT_FALSE (outcome.get()) << "nothing is written to a FIFO";
+    struct stat info
+    {
+    };
+    EXPECT_TRUE (::stat (log.getFullPathName().toRawUTF8(), &info) == 0 && S_ISFIFO (info.st_mode)) << "the FIFO is left in place";
+}
+
 // Only what the user made as a plain file switches an opt-in log on: a FIFO would block the
 // writer (the host's thread) until someone reads it, a device would swallow the lines. Those are
 // told apart from nothing or a folder, which simply leave the log off.

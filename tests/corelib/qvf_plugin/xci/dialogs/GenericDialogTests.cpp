@@ -3,6 +3,7 @@
 #include "support/ComponentSnapshot.h"
 #include "support/MessageLoop.h"
 #include "support/PinnedColourScheme.h"
+#include "support/SyntheticMouse.h"
 
 #include <gtest/gtest.h>
 
@@ -467,5 +468,61 @@ TEST (GenericDialogPointer, nothingAroundAShowingDialogAnswersThePointerAndEvery
             pointer.turnWheel (knobEdge);
             EXPECT_NE (knob.getValue(), 0.5);
         }
+}
+namespace
+{
+/** What lies beneath a dialog and answers the wheel and the magnify gesture, as a panel that zooms
+    or a control that turns: it counts each of them that reaches it. */
+struct TurningParent : juce::Component
+{
+    void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override { ++wheelTurns; }
+    void mouseMagnify (const juce::MouseEvent&, float) override { ++magnifyGestures; }
+
+    int wheelTurns = 0;
+    int magnifyGestures = 0;
+};
+} // namespace
+
+// The mouse hands the wheel and the magnify gesture to the component under it, and a component
+// hands both on to its parent unless it keeps them: the backdrop beside a dialog keeps them, so
+// nothing beneath the dialog turns or zooms while it shows.
+TEST (GenericDialogPointer, wheelAndMagnifyBesideAShowingDialogNeverReachWhatLiesBeneath)
+{
+    TurningParent beneath;
+    beneath.setSize (285, 522);
+    beneath.setVisible (true);
+    GenericDialog dialog;
+    dialog.addButton ("Ok");
+    beneath.addChildComponent (dialog);
+    dialog.centreWithSize (200, 200);
+    dialog.setText (someText());
+    ASSERT_TRUE (dialog.isVisible());
+
+    const juce::MouseWheelDetails wheel { 0.0f, 0.5f, false, false, false };
+
+    for (const auto point : { juce::Point<int> (4, 4), juce::Point<int> (280, 517), juce::Point<int> (142, 30) })
+    {
+        SCOPED_TRACE (point.toString());
+        auto* under = beneath.getComponentAt (point);
+        ASSERT_NE (under, nullptr);
+        ASSERT_NE (under, &beneath) << "something lies over the parent beside the dialog";
+        ASSERT_FALSE (dialog.isParentOf (under));
+
+        const auto position = under->getLocalPoint (&beneath, point).toFloat();
+        under->mouseWheelMove (makeMouseEvent (*under, position, position, 0, {}), wheel);
+        under->mouseMagnify (makeMouseEvent (*under, position, position, 0, {}), 2.0f);
+        EXPECT_EQ (beneath.wheelTurns, 0);
+        EXPECT_EQ (beneath.magnifyGestures, 0);
+        beneath.wheelTurns = beneath.magnifyGestures = 0;
+    }
+
+    // A plain component in the backdrop's place hands them on: what a leaking backdrop would do.
+    juce::Component handsOn;
+    beneath.addAndMakeVisible (handsOn);
+    handsOn.setBounds (beneath.getLocalBounds());
+    handsOn.mouseWheelMove (makeMouseEvent (handsOn, {}, {}, 0, {}), wheel);
+    handsOn.mouseMagnify (makeMouseEvent (handsOn, {}, {}, 0, {}), 2.0f);
+    EXPECT_EQ (beneath.wheelTurns, 1);
+    EXPECT_EQ (beneath.magnifyGestures, 1);
 }
 } // namespace GenericDialogTests

@@ -140,7 +140,7 @@ TEST_F (PresetWalkTest, nextAndPreviousStepInMenuOrderWrapForwardAndStopAtTheFir
 
 TEST_F (PresetWalkTest, subFoldersComeInNameOrderInTheMenuAndInNextAndPrevious)
 {
-    // Made in an order of their own, and so many that no file system lists them by name by chance.
+    // Made in an order of their own, and so many that a file system seldom lists them by name.
     juce::StringArray made { "Vocals", "keys", "Drums", "Sub", "Folder A", "bass" };
 
     for (int i = 24; --i >= 0;)
@@ -162,7 +162,10 @@ TEST_F (PresetWalkTest, subFoldersComeInNameOrderInTheMenuAndInNextAndPrevious)
     for (const auto& folder : getUserRootFolder().findChildFiles (juce::File::findDirectories, false, "*"))
         onDisk.add (folder.getFileName());
 
-    ASSERT_NE (onDisk, byName) << "the disk lists them by name already: nothing to show here";
+    // The menu's own order shows only where the disk's differs; a file system that happens to list
+    // these by name leaves nothing to show (and is no fault of the code).
+    if (onDisk == byName)
+        GTEST_SKIP() << "the disk lists the folders by name already: nothing to show here";
 
     // The presets of the user root, folders first: the walk order of the menu and of next.
     juce::StringArray expected;
