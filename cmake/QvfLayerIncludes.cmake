@@ -137,6 +137,6 @@ if(CMAKE_SCRIPT_MODE_FILE AND QVF_CHECK_FLOORED)
     separate_arguments(floors UNIX_COMMAND "${QVF_CHECK_FLOORS}")
     file(GLOB_RECURSE files ${QVF_CHECK_FLOORED}/*)
     list(SORT files)
-    qvf_refuse_floor_breaches("${QVF_CHECK_FLOORED}" FOLDER ${QVF_CHECK_FLOORED} INCLUDED_AS ${QVF_CHECK_INCLUDED_AS}
+    qvf_refuse_floor_breaches("the folder given" FOLDER ${QVF_CHECK_FLOORED} INCLUDED_AS ${QVF_CHECK_INCLUDED_AS}
         FLOORS ${floors} FILES ${files})
 endif()
