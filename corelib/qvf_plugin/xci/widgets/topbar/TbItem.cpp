@@ -1,20 +1,18 @@
 #include "qvf_plugin/xci/widgets/topbar/TbItem.h"
 
 #include "qvf_plugin/xci/looks/LookAndFeelQV.h"
-#include "qvf_plugin/xci/widgets/topbar/XmlTopBar.h"
 
 namespace qvf::qvf
 {
 const juce::Colour TbItem::fillColour { 0xff2b2b2b };
 
-TbItem::TbItem (XmlTopBar* bar, int slotIndex, const juce::String& buttonText, ClickAction clickAction)
+TbItem::TbItem (TbColours barColours, int slotIndex, const juce::String& buttonText, ClickAction clickAction)
     : juce::Button (buttonText),
-      topBar (bar),
+      colours (barColours),
       font (LookAndFeelQV::getDefaultFont (0.0f)),
       action (std::move (clickAction)),
       slot (slotIndex)
 {
-    jassert (topBar != nullptr);
     setButtonText (buttonText);
     // A click leaves the keyboard focus where it was: Return must not repeat it.
     setMouseClickGrabsKeyboardFocus (false);
@@ -37,7 +35,7 @@ juce::Rectangle<int> TbItem::paintBackground (juce::Graphics& g)
 
 juce::Colour TbItem::getDrawingColour (bool highlighted) const
 {
-    const auto colour = highlighted ? topBar->getHighlightColour() : topBar->getTextColour();
+    const auto colour = highlighted ? colours.highlight : colours.text;
     return emphasised ? colour.withMultipliedBrightness (1.5f) : colour;
 }
 

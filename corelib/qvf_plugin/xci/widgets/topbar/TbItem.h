@@ -1,17 +1,18 @@
 #pragma once
 
+#include "qvf_plugin/xci/widgets/topbar/TbColours.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
 
 namespace qvf::qvf
 {
-class XmlTopBar;
-
 /** One item of the framework's top bar: a flat button that fills itself dark grey and draws its
     text centred in the bar's text colour (its highlight colour under the mouse), 1.5 times brighter
-    when emphasised. Its width is the bar's width-table entry at its slot. A click runs the click
-    action with the click's modifier keys; the click takes no keyboard focus.
+    when emphasised; the bar hands it both colours when it makes it. Its width is the bar's
+    width-table entry at its slot. A click runs the click action with the click's modifier keys;
+    the click takes no keyboard focus.
 
     Owned by its bar. Message thread only. */
 class TbItem : public juce::Button
@@ -22,7 +23,7 @@ public:
     static const juce::Colour fillColour;
     static constexpr int inset = 2;
 
-    TbItem (XmlTopBar* bar, int slot, const juce::String& text, ClickAction clickAction);
+    TbItem (TbColours colours, int slot, const juce::String& text, ClickAction clickAction);
     ~TbItem() override;
 
     int getSlot() const noexcept { return slot; }
@@ -39,7 +40,7 @@ protected:
     /** The bar's highlight or text colour, brighter when emphasised. */
     juce::Colour getDrawingColour (bool highlighted) const;
 
-    XmlTopBar* const topBar;
+    const TbColours colours;
 
 private:
     juce::Font font;

@@ -1,12 +1,11 @@
 #include "qvf_plugin/xci/widgets/topbar/TbLogo.h"
 
 #include "qvf_core/ProductIdentity.h"
-#include "qvf_plugin/xci/widgets/topbar/XmlTopBar.h"
 
 namespace qvf::qvf
 {
-TbLogo::TbLogo (XmlTopBar* bar)
-    : TbItem (bar, slotIndex, "Logo", nullptr)
+TbLogo::TbLogo (TbColours barColours)
+    : TbItem (barColours, slotIndex, "Logo", nullptr)
 {
 }
 
@@ -21,7 +20,7 @@ juce::String TbLogo::getLogoText()
 void TbLogo::paintButton (juce::Graphics& g, bool, bool)
 {
     const auto area = paintBackground (g);
-    g.setColour (topBar->getTextColour());
+    g.setColour (colours.text);
     g.drawText (getLogoText(), area, juce::Justification::centred, false);
 }
 } // namespace qvf::qvf

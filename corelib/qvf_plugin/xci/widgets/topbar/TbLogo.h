@@ -13,7 +13,7 @@ class TbLogo : public TbItem
 public:
     static constexpr int slotIndex = 0;
 
-    explicit TbLogo (XmlTopBar* bar);
+    explicit TbLogo (TbColours colours);
     ~TbLogo() override;
 
     /** The publisher's name, " | " and the maker's name as one word, from the product's identity. */

@@ -1,11 +1,9 @@
 #include "qvf_plugin/xci/widgets/topbar/TbName.h"
 
-#include "qvf_plugin/xci/widgets/topbar/XmlTopBar.h"
-
 namespace qvf::qvf
 {
-TbName::TbName (XmlTopBar* bar)
-    : TbItem (bar, slotIndex, "Name", nullptr)
+TbName::TbName (TbColours barColours)
+    : TbItem (barColours, slotIndex, "Name", nullptr)
 {
 }
 
@@ -39,7 +37,7 @@ void TbName::timerCallback()
 void TbName::paintButton (juce::Graphics& g, bool, bool)
 {
     const auto area = paintBackground (g);
-    g.setColour (topBar->getTextColour().withMultipliedBrightness (flash));
+    g.setColour (colours.text.withMultipliedBrightness (flash));
     g.drawText (presetName, area, juce::Justification::centred, true);
 }
 } // namespace qvf::qvf

@@ -18,7 +18,7 @@ public:
     static constexpr float flashStart = 1.4f;
     static constexpr float flashDecay = 0.96f;
 
-    explicit TbName (XmlTopBar* bar);
+    explicit TbName (TbColours colours);
     ~TbName() override;
 
     /** Shows the preset name; a different text starts a flash, the same one only repaints. */

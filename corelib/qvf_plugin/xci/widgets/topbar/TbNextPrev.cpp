@@ -7,8 +7,8 @@ namespace
 constexpr float arrowMargin = 4.0f;
 } // namespace
 
-TbNextPrev::TbNextPrev (XmlTopBar* bar, bool isPrevious, int slotIndex, ClickAction clickAction)
-    : TbItem (bar, slotIndex, "Name", std::move (clickAction)),
+TbNextPrev::TbNextPrev (TbColours barColours, bool isPrevious, int slotIndex, ClickAction clickAction)
+    : TbItem (barColours, slotIndex, "Name", std::move (clickAction)),
       previous (isPrevious)
 {
 }

@@ -11,7 +11,7 @@ namespace qvf::qvf
 class TbNextPrev : public TbItem
 {
 public:
-    TbNextPrev (XmlTopBar* bar, bool isPrevious, int slot, ClickAction clickAction);
+    TbNextPrev (TbColours colours, bool isPrevious, int slot, ClickAction clickAction);
     ~TbNextPrev() override;
 
     bool isPrevious() const noexcept { return previous; }

@@ -13,23 +13,22 @@ constexpr int previousSlot = 2, nextSlot = 3, menuSlot = 4, loadSlot = 5, saveSl
 
 XmlTopBar::XmlTopBar (ObjConfig& context)
     : XmlComponentInterface (context),
-      textColour (juce::Colours::grey.withBrightness (0.6f)),
-      highlightColour (juce::Colours::grey.withBrightness (0.8f)),
+      itemColours { juce::Colours::grey.withBrightness (0.6f), juce::Colours::grey.withBrightness (0.8f) },
       presets (config)
 {
     JUCE_ASSERT_MESSAGE_THREAD
 
-    items.add (new TbLogo (this));
-    nameItem = static_cast<TbName*> (items.add (new TbName (this)));
-    items.add (new TbNextPrev (this, true, previousSlot, [this] (const juce::ModifierKeys&)
+    items.add (new TbLogo (itemColours));
+    nameItem = static_cast<TbName*> (items.add (new TbName (itemColours)));
+    items.add (new TbNextPrev (itemColours, true, previousSlot, [this] (const juce::ModifierKeys&)
                                { presets.loadPrevious(); }));
-    items.add (new TbNextPrev (this, false, nextSlot, [this] (const juce::ModifierKeys&)
+    items.add (new TbNextPrev (itemColours, false, nextSlot, [this] (const juce::ModifierKeys&)
                                { presets.loadNext(); }));
-    loadItem = items.add (new TbItem (this, loadSlot, "LOAD", [this] (const juce::ModifierKeys&)
+    loadItem = items.add (new TbItem (itemColours, loadSlot, "LOAD", [this] (const juce::ModifierKeys&)
                                       { presets.showPresetMenu (*loadItem); }));
-    items.add (new TbItem (this, saveSlot, "SAVE", [this] (const juce::ModifierKeys&)
+    items.add (new TbItem (itemColours, saveSlot, "SAVE", [this] (const juce::ModifierKeys&)
                            { presets.requestSave(); }));
-    menuItem = items.add (new TbItem (this, menuSlot, "MENU", [this] (const juce::ModifierKeys& modifiers)
+    menuItem = items.add (new TbItem (itemColours, menuSlot, "MENU", [this] (const juce::ModifierKeys& modifiers)
                                       { presets.showMainMenu (*menuItem, modifiers); }));
 
     nameItem->setComponentID (nameComponentId);

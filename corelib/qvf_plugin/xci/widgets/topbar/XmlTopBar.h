@@ -54,9 +54,6 @@ public:
     void resized() override;
     void parentSizeChanged() override;
 
-    juce::Colour getTextColour() const noexcept { return textColour; }
-    juce::Colour getHighlightColour() const noexcept { return highlightColour; }
-
     /** The width of a slot, as the last layout left it. */
     double getSlotWidth (int slot) const { return widths[(size_t) slot]; }
 
@@ -69,8 +66,7 @@ public:
 
 private:
     std::vector<double> widths { 155.0, 0.0, 25.0, 25.0, 40.0, 50.0, 50.0 };
-    const juce::Colour textColour;
-    const juce::Colour highlightColour;
+    const TbColours itemColours;
     TopBarPresets presets;
     TbItem* loadItem = nullptr;
     TbName* nameItem = nullptr;
