@@ -40,6 +40,23 @@
 // with a hundred alive). BM_SessionGrowth, with 400 instances, shows how much the cost still grows
 // ("last_ms": the 391st to the 400th).
 //
+// The first instance. JUCE's hosting scans the bundle before it instantiates it: it makes and
+// drops one instance, after which the module's copy of JUCE shuts down (its message thread and,
+// for the product, its timer thread stop) and starts again for the instance it keeps. So
+// BM_FirstInstance holds two instance constructions of each plug-in, and its cost is mostly
+// counts of things rather than instructions. In one child, on the host's thread up to the
+// prepared instance (callgrind): about 8.8 million instructions against the reference's 5.8
+// million, 2.5 million of them the product's two constructions (store, engine, preset target);
+// loading the module (relocation, static initialisers) is within 0.3 million of the reference's,
+// since the module's link drops what nothing reaches. Page faults, which cost tens of
+// microseconds each on a virtual machine: about 320 against 250, the rest of the difference being
+// the constructions' memory and code, the static initialisers, and the message thread's second
+// start, whose memory is all new again (the C library hands it the heap of the last thread to
+// end, the timer thread, not its own). And waits that no instruction count shows: JUCE stops the
+// timer thread the product's instance started by polling every 2 ms, and each construction waits
+// once more than the reference's for the plug-in's message thread (the message-manager lock),
+// which looks at its queue every millisecond.
+//
 // The editors come last: "first_editor_ms" is the first editor opened in a fresh process (its
 // typefaces are decoded there) and BM_LaterEditors opens the editors of eight instances in one
 // process. A plain gain plug-in has no editor to compare them with, so those report times alone.
