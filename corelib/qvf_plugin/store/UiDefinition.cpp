@@ -131,7 +131,7 @@ int UiDefinition::getParamId (const juce::String& name)
     return node.hasProperty (ids::paramId) ? (int) node.getProperty (ids::paramId) : -1;
 }
 
-bool UiDefinition::getBoundValue (const juce::String& name, juce::Value& value)
+bool UiDefinition::findBoundProperty (const juce::String& name, juce::ValueTree& node, juce::Identifier& property)
 {
     const auto binding = getAttributeBinding (name);
 
@@ -148,8 +148,8 @@ bool UiDefinition::getBoundValue (const juce::String& name, juce::Value& value)
 
     // Resolved before the property is checked: a binding that names no property still leaves
     // its nodes behind, as a watcher on it would.
-    const auto node = location.resolve();
-    const auto property = location.getPropertyName();
+    node = location.resolve();
+    property = location.getPropertyName();
 
     if (! node.isValid() || property.isNull())
     {
@@ -157,18 +157,31 @@ bool UiDefinition::getBoundValue (const juce::String& name, juce::Value& value)
         return false;
     }
 
-    value.referTo (juce::ValueTree (node).getPropertyAsValue (property, nullptr, false));
+    return true;
+}
+
+bool UiDefinition::getBoundValue (const juce::String& name, juce::Value& value)
+{
+    juce::ValueTree node;
+    juce::Identifier property;
+
+    if (! findBoundProperty (name, node, property))
+        return false;
+
+    value.referTo (node.getPropertyAsValue (property, nullptr, false));
     return true;
 }
 
 bool UiDefinition::setBoundValue (const juce::String& name, const juce::var& newValue)
 {
-    juce::Value bound;
+    juce::ValueTree node;
+    juce::Identifier property;
 
-    if (! getBoundValue (name, bound))
+    if (! findBoundProperty (name, node, property))
         return false;
 
-    bound.setValue (newValue);
+    // What a juce::Value bound to the property would do, without making one.
+    node.setProperty (property, newValue, nullptr);
     return true;
 }
 
