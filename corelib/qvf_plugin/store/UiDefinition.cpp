@@ -2,6 +2,7 @@
 
 #include "qvf_core/LogMessage.h"
 #include "qvf_plugin/store/DefinitionIds.h"
+#include "qvf_plugin/store/TextKeyedCache.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -17,6 +18,16 @@ namespace
 void logIgnoredBinding (const juce::String& attribute, const juce::String& binding)
 {
     QVF_LOG_MESSAGE (LogLevel::info, "Attribute binding ignored: %s", attribute + " -> \"" + binding + "\"");
+}
+
+// The text JUCE makes of a relative rectangle given as text: the few bounds the definitions write
+// come back with every instance, and each parse and print of them costs tens of thousands of
+// instructions.
+juce::String normaliseBounds (const juce::String& boundsText)
+{
+    static TextKeyedCache<juce::String> normalised (256, 256);
+    return normalised.get (boundsText, [] (const juce::String& text)
+                           { return juce::RelativeRectangle (text).toString(); });
 }
 
 // The element in the order a reader of the tree expects it: the named "object" in its parent,
@@ -71,12 +82,10 @@ UiDefinition::UiDefinition (const juce::ValueTree& parentTree, const juce::Strin
                             const juce::String& boundsText)
     : UiDefinition (parentTree, name, typeName)
 {
-    const juce::RelativeRectangle rectangle (boundsText);
-
     for (const auto& id : { ids::x, ids::y, ids::w, ids::h })
         gui.removeProperty (id, nullptr);
 
-    gui.setProperty (ids::bounds, rectangle.toString(), nullptr);
+    gui.setProperty (ids::bounds, normaliseBounds (boundsText), nullptr);
 }
 
 UiDefinition::UiDefinition (const juce::ValueTree& parentTree, const juce::String& name, const juce::String& typeName,

@@ -1,8 +1,8 @@
 #include "qvf_plugin/store/ValueTreeLocation.h"
 
+#include "qvf_plugin/store/TextKeyedCache.h"
+
 #include <limits>
-#include <mutex>
-#include <unordered_map>
 
 namespace qvf
 {
@@ -212,51 +212,11 @@ ValueTreeLocation::Elements foldTypelessSteps (const ValueTreeLocation::Elements
 
 // The same few dozen paths are parsed for every instance a host makes (the definition's bindings,
 // the engine's settings), and parsing one costs thousands of instructions and a pool lookup for
-// each identifier. The steps of each path are kept for the process, up to a bound, so paths from
-// outside (presets, hostile ones included) cannot make the cache grow without limit; beyond it, or
-// for a long path, the text is simply parsed again. Steps are immutable values (pooled identifiers
-// and a string), so a copy of the kept steps is the same as a fresh parse.
-class ParsedPathCache
+// each identifier: their steps are kept (steps are immutable values, so a copy of kept steps is
+// the same as a fresh parse).
+TextKeyedCache<ValueTreeLocation::Elements>& getParsedPaths()
 {
-public:
-    static constexpr size_t maximumPaths = 1024;
-    static constexpr int maximumPathLength = 256;
-
-    template <typename Parse>
-    ValueTreeLocation::Elements get (const juce::String& path, Parse&& parse)
-    {
-        if (path.length() > maximumPathLength)
-            return parse (path);
-
-        {
-            const std::lock_guard<std::mutex> lock (mutex);
-
-            if (const auto found = paths.find (path); found != paths.end())
-                return found->second;
-        }
-
-        auto elements = parse (path);
-        const std::lock_guard<std::mutex> lock (mutex);
-
-        if (paths.size() < maximumPaths)
-            paths.emplace (path, elements);
-
-        return elements;
-    }
-
-private:
-    struct Hash
-    {
-        size_t operator() (const juce::String& text) const noexcept { return (size_t) text.hashCode64(); }
-    };
-
-    std::mutex mutex;
-    std::unordered_map<juce::String, ValueTreeLocation::Elements, Hash> paths;
-};
-
-ParsedPathCache& getParsedPathCache()
-{
-    static ParsedPathCache cache;
+    static TextKeyedCache<ValueTreeLocation::Elements> cache (1024, 256);
     return cache;
 }
 
@@ -299,7 +259,7 @@ ValueTreeLocation::ValueTreeLocation (const ValueTreeLocation& base, const juce:
 
 ValueTreeLocation::Elements ValueTreeLocation::parsePath (const juce::String& path)
 {
-    return getParsedPathCache().get (path, parseSteps);
+    return getParsedPaths().get (path, parseSteps);
 }
 
 juce::ValueTree ValueTreeLocation::resolve() const
