@@ -22,23 +22,28 @@
 // the time on the clock swings with the load, the processor time far less.
 //
 // What remains of a later instance's cost with a hundred alive, counted in instructions (callgrind,
-// making and preparing one): about 1.7 million, against the reference's 0.28 million. About 0.4
-// million of it is JUCE's side of making a VST3 instance, which the reference pays as well. The
-// product's own work is building its state store (about 0.7 million: the definition tree, written
-// for each instance since an instance's editor layout is its own, and the walk that gives its
-// attributes their starting values; the settings file; the audio thread's copy and the mirror of
-// the state), binding the engine to the store (about 0.3 million: fixations and read-only
-// properties, each turning its path into identifiers) and the preset target (about 0.2 million:
-// its library roots and the look for "Default", a listing of each root, which must see a preset
-// saved since the last instance was made). Instructions are not the whole cost: an instance also
-// pays the first touch of its memory (about 37 page faults, the reference 14) and its handshakes
-// with JUCE's message thread (about 36 context switches, the reference 24), costs closer to the
-// reference's, so the "cpu" ratio (about 4.5) stays below the instruction ratio (about 6) and the
-// clock's (below 3) below both. A deferred-action list joins the process-wide list that a state
-// swap replays only while it holds calls, so that cost no longer grows with the number alive;
-// each fixation hub still joins a process-wide list that its join searches whole (a few percent
-// with a hundred alive). BM_SessionGrowth, with 400 instances, shows how much the cost still grows
-// ("last_ms": the 391st to the 400th).
+// making and preparing one): about 1.15 million, against the reference's 0.27 million. About 0.3
+// million of it is JUCE's side of making a VST3 instance, of the kind that makes up the whole of
+// the reference's cost, and 0.14 million the state chunk JUCE's hosting asks for while it makes the
+// instance (to hand the component's state to its controller: the product writes its "current" tree
+// as XML, doubles and all, where the reference writes a few bytes). The product's own work is
+// building its state store (about 0.42 million: the definition tree, 0.25 million, written node by
+// node for each instance since an instance's editor layout is its own and the parameters it
+// defines are the instance's; the walk that gives bound attributes their starting values, 0.07
+// million; the settings file, the audio thread's copy and the mirror of the state), binding the
+// engine to the store (about 0.13 million: fixations and read-only properties) and the preset
+// target (about 0.1 million: its library roots and the look for "Default", a listing of each root,
+// which must see a preset saved since the last instance was made). Paths and bounds written as
+// text are worked out once per process (TextKeyedCache), and a library root works out only the
+// folders its template names. Instructions are not the whole cost: an instance also pays the first
+// touch of its memory (about 37 page faults over its life, the reference 14) and its handshakes
+// with JUCE's message thread (about 40 context switches, the reference 23), costs closer to the
+// reference's, so the "cpu" ratio stays below the instruction ratio (about 4.2) and the clock's
+// below both. Nothing an instance joins is searched whole any more: a deferred-action list joins
+// the list a state swap replays only while it holds calls, and a fixation hub is found by its root
+// and steps (the root's own hubs alone are readied when the audio thread's copy is rebuilt).
+// BM_SessionGrowth, with 400 instances, shows whether the cost still grows ("last_ms": the 391st
+// to the 400th).
 //
 // The editors come last: "first_editor_ms" is the first editor opened in a fresh process (its
 // typefaces are decoded there) and BM_LaterEditors opens the editors of eight instances in one
