@@ -22,24 +22,23 @@
 // the time on the clock swings with the load, the processor time far less.
 //
 // What remains of a later instance's cost with a hundred alive, counted in instructions (callgrind,
-// making and preparing one): about 1.15 million, against the reference's 0.27 million. About 0.3
+// making and preparing one): about 1.0 million, against the reference's 0.27 million. About 0.3
 // million of it is JUCE's side of making a VST3 instance, of the kind that makes up the whole of
 // the reference's cost, and 0.14 million the state chunk JUCE's hosting asks for while it makes the
 // instance (to hand the component's state to its controller: the product writes its "current" tree
 // as XML, doubles and all, where the reference writes a few bytes). The product's own work is
-// building its state store (about 0.42 million: the definition tree, 0.25 million, written node by
-// node for each instance since an instance's editor layout is its own and the parameters it
-// defines are the instance's; the walk that gives bound attributes their starting values, 0.07
-// million; the settings file, the audio thread's copy and the mirror of the state), binding the
-// engine to the store (about 0.13 million: fixations and read-only properties) and the preset
-// target (about 0.1 million: its library roots and the look for "Default", a listing of each root,
-// which must see a preset saved since the last instance was made). Paths and bounds written as
-// text are worked out once per process (TextKeyedCache), and a library root works out only the
-// folders its template names. Instructions are not the whole cost: an instance also pays the first
-// touch of its memory (about 37 page faults over its life, the reference 14) and its handshakes
-// with JUCE's message thread (about 40 context switches, the reference 23), costs closer to the
-// reference's, so the "cpu" ratio stays below the instruction ratio (about 4.2) and the clock's
-// below both. Nothing an instance joins is searched whole any more: a deferred-action list joins
+// building its state store (about 0.26 million: its copy of the definition's elements, written
+// once per process, and its host parameters, 0.1 million; the walk that gives bound attributes
+// their starting values, 0.07 million; the settings file, the audio thread's copy and the mirror
+// of the state), binding the engine to the store (about 0.13 million: fixations and read-only
+// properties) and the preset target (about 0.1 million: its library roots and the look for
+// "Default", a listing of each root, which must see a preset saved since the last instance was
+// made). Paths and bounds written as text are worked out once per process (TextKeyedCache), and a
+// library root works out only the folders its template names. Instructions are not the whole
+// cost: an instance also pays the first touch of its memory (about 37 page faults over its life,
+// the reference 14) and its handshakes with JUCE's message thread (about 40 context switches, the
+// reference 23), costs closer to the reference's, so the "cpu" ratio stays below the instruction
+// ratio (about 3.7) and the clock's below both. Nothing an instance joins is searched whole any more: a deferred-action list joins
 // the list a state swap replays only while it holds calls, and a fixation hub is found by its root
 // and steps (the root's own hubs alone are readied when the audio thread's copy is rebuilt).
 // BM_SessionGrowth, with 400 instances, shows whether the cost still grows ("last_ms": the 391st
