@@ -34,13 +34,19 @@
 // properties) and the preset target (about 0.1 million: its library roots and the look for
 // "Default", a listing of each root, which must see a preset saved since the last instance was
 // made). Paths and bounds written as text are worked out once per process (TextKeyedCache), and a
-// library root works out only the folders its template names. Instructions are not the whole
-// cost: an instance also pays the first touch of its memory (about 37 page faults over its life,
-// the reference 14) and its handshakes with JUCE's message thread (about 40 context switches, the
-// reference 23), costs closer to the reference's, so the "cpu" ratio stays below the instruction
-// ratio (about 3.7) and the clock's below both. Nothing an instance joins is searched whole any more: a deferred-action list joins
-// the list a state swap replays only while it holds calls, and a fixation hub is found by its root
-// and steps (the root's own hubs alone are readied when the audio thread's copy is rebuilt).
+// library root works out only the folders its template names. Instructions are no longer most of
+// the cost, and cutting more of them gains little time: over an instance's life (made, prepared
+// and deleted, every thread of the process counted) about half its processor time is the
+// kernel's (1.2 of 2.1 ms; the reference's 0.24 of 0.43 ms). It goes to handshakes with JUCE's
+// message and timer threads (about 70 futex calls, the reference 38: among them the three timers
+// an instance starts and the messages it posts), the engine's work buffers, each mapped zeroed from the system
+// and touched page by page (8 mappings and about 37 page faults, the reference none and 14), and
+// the settings file and the preset roots looked at on disk (about 25 file-system calls, the
+// reference 2). So the "cpu" ratio (3.3 to 4.8 on a busy machine) hardly follows the instruction
+// ratio (about 3.7), and the clock's, which adds the waits, stays between 2 and 3. Nothing an
+// instance joins is searched whole any more: a deferred-action list joins the list a state swap
+// replays only while it holds calls, and a fixation hub is found by its root and steps (the
+// root's own hubs alone are readied when the audio thread's copy is rebuilt).
 // BM_SessionGrowth, with 400 instances, shows whether the cost still grows ("last_ms": the 391st
 // to the 400th).
 //
