@@ -39,8 +39,9 @@
 // and deleted, every thread of the process counted) about half its processor time is the
 // kernel's (1.2 of 2.1 ms; the reference's 0.24 of 0.43 ms). It goes to handshakes with JUCE's
 // message and timer threads (about 70 futex calls, the reference 38: among them the three timers
-// an instance starts and the messages it posts), the engine's work buffers, each mapped zeroed from the system
-// and touched page by page (8 mappings and about 37 page faults, the reference none and 14), and
+// an instance starts and the messages it posts), the engine's work buffers, each mapped zeroed
+// from the system and touched page by page (8 mappings and about 37 page faults, the reference
+// none and 14), and
 // the settings file and the preset roots looked at on disk (about 25 file-system calls, the
 // reference 2). So the "cpu" ratio (3.3 to 4.8 on a busy machine) hardly follows the instruction
 // ratio (about 3.7), and the clock's, which adds the waits, stays between 2 and 3. Nothing an
