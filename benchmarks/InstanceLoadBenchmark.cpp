@@ -22,23 +22,34 @@
 // the time on the clock swings with the load, the processor time far less.
 //
 // What remains of a later instance's cost with a hundred alive, counted in instructions (callgrind,
-// making and preparing one): about 1.7 million, against the reference's 0.28 million. About 0.4
-// million of it is JUCE's side of making a VST3 instance, which the reference pays as well. The
-// product's own work is building its state store (about 0.7 million: the definition tree, written
-// for each instance since an instance's editor layout is its own, and the walk that gives its
-// attributes their starting values; the settings file; the audio thread's copy and the mirror of
-// the state), binding the engine to the store (about 0.3 million: fixations and read-only
-// properties, each turning its path into identifiers) and the preset target (about 0.2 million:
-// its library roots and the look for "Default", a listing of each root, which must see a preset
-// saved since the last instance was made). Instructions are not the whole cost: an instance also
-// pays the first touch of its memory (about 37 page faults, the reference 14) and its handshakes
-// with JUCE's message thread (about 36 context switches, the reference 24), costs closer to the
-// reference's, so the "cpu" ratio (about 4.5) stays below the instruction ratio (about 6) and the
-// clock's (below 3) below both. A deferred-action list joins the process-wide list that a state
-// swap replays only while it holds calls, so that cost no longer grows with the number alive;
-// each fixation hub still joins a process-wide list that its join searches whole (a few percent
-// with a hundred alive). BM_SessionGrowth, with 400 instances, shows how much the cost still grows
-// ("last_ms": the 391st to the 400th).
+// making and preparing one): about 1.0 million, against the reference's 0.27 million. About 0.3
+// million of it is JUCE's side of making a VST3 instance, of the kind that makes up the whole of
+// the reference's cost, and 0.14 million the state chunk JUCE's hosting asks for while it makes the
+// instance (to hand the component's state to its controller: the product writes its "current" tree
+// as XML, doubles and all, where the reference writes a few bytes). The product's own work is
+// building its state store (about 0.26 million: its copy of the definition's elements, written
+// once per process, and its host parameters, 0.1 million; the walk that gives bound attributes
+// their starting values, 0.07 million; the settings file, the audio thread's copy and the mirror
+// of the state), binding the engine to the store (about 0.13 million: fixations and read-only
+// properties) and the preset target (about 0.1 million: its library roots and the look for
+// "Default", a listing of each root, which must see a preset saved since the last instance was
+// made). Paths and bounds written as text are worked out once per process (TextKeyedCache), and a
+// library root works out only the folders its template names. Instructions are no longer most of
+// the cost, and cutting more of them gains little time: over an instance's life (made, prepared
+// and deleted, every thread of the process counted) about half its processor time is the
+// kernel's (1.2 of 2.1 ms; the reference's 0.24 of 0.43 ms). It goes to handshakes with JUCE's
+// message and timer threads (about 70 futex calls, the reference 38: among them the three timers
+// an instance starts and the messages it posts), the engine's work buffers, each mapped zeroed
+// from the system and touched page by page (8 mappings and about 37 page faults, the reference
+// none and 14), and
+// the settings file and the preset roots looked at on disk (about 25 file-system calls, the
+// reference 2). So the "cpu" ratio (3.3 to 4.8 on a busy machine) hardly follows the instruction
+// ratio (about 3.7), and the clock's, which adds the waits, stays between 2 and 3. Nothing an
+// instance joins is searched whole any more: a deferred-action list joins the list a state swap
+// replays only while it holds calls, and a fixation hub is found by its root and steps (the
+// root's own hubs alone are readied when the audio thread's copy is rebuilt).
+// BM_SessionGrowth, with 400 instances, shows whether the cost still grows ("last_ms": the 391st
+// to the 400th).
 //
 // The first instance. JUCE's hosting scans the bundle before it instantiates it: it makes and
 // drops one instance, after which the module's copy of JUCE shuts down (its message thread and,

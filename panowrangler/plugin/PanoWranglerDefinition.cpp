@@ -14,6 +14,7 @@
 #include "panowrangler/ui/panels/XmlBottomBar.h"
 #include "panowrangler/ui/panels/topbar/XmlTopBar.h"
 
+#include "qvf_plugin/store/DefinitionIds.h"
 #include "qvf_plugin/store/PluginParameterDatabase.h"
 #include "qvf_plugin/store/Store.h"
 #include "qvf_plugin/store/UiDefinition.h"
@@ -49,6 +50,28 @@ struct HostParameter
     float minimum, maximum, defaultValue;
 };
 
+/** The knobs of the stereo-adjust panel that carry the host parameters, in the order the
+    parameters are defined. */
+struct KnobParameter
+{
+    const char* knob;
+    HostParameter parameter;
+};
+
+const KnobParameter widthKnob { "WIDTH", { PanoWranglerParameters::widthParameter, "Stereo Width", 0.0f, 3.0f, 1.0f } };
+const KnobParameter panKnob { "PAN", { PanoWranglerParameters::panParameter, "Stereo Pan", -1.0f, 1.0f, 0.0f } };
+const KnobParameter rotationKnob { "ROTATION", { PanoWranglerParameters::rotationParameter, "Stereo Rotation", -1.0f, 1.0f, 0.0f } };
+const KnobParameter* const knobParameters[] = { &widthKnob, &panKnob, &rotationKnob };
+
+const char* const pluginElementName = "plugin";
+const char* const stereoAdjustElementName = "STEREO ADJUST";
+
+void defineKnobParameter (UiDefinition& knob, const HostParameter& parameter)
+{
+    qvf::PluginParameterDatabase::defineParameter (knob, parameter.index, knobAttribute, parameter.name,
+                                                   parameter.minimum, parameter.maximum, parameter.defaultValue);
+}
+
 using GuiSettings = std::initializer_list<std::pair<juce::Identifier, juce::var>>;
 
 // Written in the order given, as a reader of the tree sees them.
@@ -60,19 +83,19 @@ void setGui (UiDefinition& element, GuiSettings settings)
 
 // One of the three knobs of the stereo-adjust panel: each 90 square, 40 below the panel's top,
 // with its host parameter defined before its settings are written.
-void addKnob (UiDefinition& panel, const char* name, float x, const HostParameter& parameter, GuiSettings settings)
+void addKnob (UiDefinition& panel, float x, const KnobParameter& knobParameter, GuiSettings settings)
 {
-    UiDefinition knob (panel.getChildren(), name, XciKnobPanoWrangler::typeName, x, 40.0f, 90.0f, 90.0f);
-    qvf::PluginParameterDatabase::defineParameter (knob, parameter.index, knobAttribute, parameter.name,
-                                                   parameter.minimum, parameter.maximum, parameter.defaultValue);
+    UiDefinition knob (panel.getChildren(), knobParameter.knob, XciKnobPanoWrangler::typeName, x, 40.0f, 90.0f, 90.0f);
+    defineKnobParameter (knob, knobParameter.parameter);
     setGui (knob, settings);
 }
 
 // The pan and rotation knobs: centred at the top of the arc, steel blue, captioned with their
 // name. "popup_textbox" is the framework slider's setting, which the product knob does not read.
-void addCentredKnob (UiDefinition& panel, const char* name, float x, const HostParameter& parameter)
+void addCentredKnob (UiDefinition& panel, float x, const KnobParameter& knobParameter)
 {
-    addKnob (panel, name, x, parameter,
+    const auto* name = knobParameter.knob;
+    addKnob (panel, x, knobParameter,
              { { XciKnobPanoWrangler::midpointAttribute, true },
                { qvf::qvf::XmlSliderQV::popupTextBoxAttribute, true },
                { XciKnobPanoWrangler::colourAttribute, toVar (juce::Colours::steelblue) },
@@ -84,12 +107,12 @@ void addCentredKnob (UiDefinition& panel, const char* name, float x, const HostP
 
 void addStereoAdjustPanel (UiDefinition& plugin)
 {
-    UiDefinition panel (plugin.getChildren(), "STEREO ADJUST", qvf::qvf::XmlPanel::typeName, 0.0f, 285.0f, 285.0f, 145.0f);
+    UiDefinition panel (plugin.getChildren(), stereoAdjustElementName, qvf::qvf::XmlPanel::typeName, 0.0f, 285.0f, 285.0f, 145.0f);
     setGui (panel, { { qvf::qvf::XmlPanel::topLineOnlyAttribute, true }, { qvf::qvf::XmlPanel::containerOnlyAttribute, true } });
 
     const auto widthColour = toVar (juce::Colours::steelblue.withRotatedHue (-0.05f));
 
-    addKnob (panel, "WIDTH", 97.0f, { PanoWranglerParameters::widthParameter, "Stereo Width", 0.0f, 3.0f, 1.0f },
+    addKnob (panel, 97.0f, widthKnob,
              { { XciKnobPanoWrangler::colourAttribute, widthColour },
                { XciKnobPanoWrangler::labelAttribute, "WIDTH" },
                { XciKnobPanoWrangler::leftLabelAttribute, "Mono" },
@@ -97,8 +120,8 @@ void addStereoAdjustPanel (UiDefinition& plugin)
                { XciKnobPanoWrangler::midPointLabelAttribute, "Norm" },
                { XciKnobPanoWrangler::midpointHackForWidthAttribute, true } });
 
-    addCentredKnob (panel, "PAN", 5.0f, { PanoWranglerParameters::panParameter, "Stereo Pan", -1.0f, 1.0f, 0.0f });
-    addCentredKnob (panel, "ROTATION", 190.0f, { PanoWranglerParameters::rotationParameter, "Stereo Rotation", -1.0f, 1.0f, 0.0f });
+    addCentredKnob (panel, 5.0f, panKnob);
+    addCentredKnob (panel, 190.0f, rotationKnob);
 }
 
 void addDisplay (UiDefinition& plugin)
@@ -131,6 +154,34 @@ void addInputRouting (UiDefinition& plugin)
                           "0, 0, parent.width, parent.height");
     PanoWranglerDefinition::bindInputRouting (routing);
 }
+
+// The element named name among the elements under container; invalid when there is none.
+juce::ValueTree findChildElement (const juce::ValueTree& container, const char* name)
+{
+    return container.getChildWithProperty (qvf::DefinitionIds::name, juce::String (name));
+}
+
+// Writes the editor's elements under definition, defining the host parameters on the knobs.
+void writeElements (const juce::ValueTree& definition)
+{
+    UiDefinition topBar (definition, "TOPLINE", XmlTopBar::typeName, 0.0f, 0.0f, 285.0f, 46.0f);
+    UiDefinition bottomBar (definition, "BOTTOMLINE", XmlBottomBar::typeName, 0.0f, 476.0f, 285.0f, 46.0f);
+
+    UiDefinition plugin (definition, pluginElementName, PanoWranglerBackground::typeName, 0.0f, 46.0f, 285.0f, 430.0f);
+    addStereoAdjustPanel (plugin);
+    addDisplay (plugin);
+    addInputRouting (plugin);
+
+    UiDefinition presetSaver (definition, "Preset Save Dialog", qvf::qvf::XciPresetSaver::typeName, "0, 0, 0, 0");
+
+    UiDefinition presetManager (definition, "Main Preset Manager", qvf::XciConfigurationManagerView::typeName,
+                                "0, 0, parent.width, parent.height");
+    presetManager.hide();
+
+    UiDefinition about (definition, "About Window", qvf::qvf::XciAboutWindow::typeName, "0, 0, parent.width, parent.height");
+    setGui (about, { { qvf::qvf::XciAboutWindow::textAttribute, PanoWranglerDefinition::aboutText } });
+    about.hide();
+}
 } // namespace
 
 void PanoWranglerDefinition::bindInputRouting (qvf::UiDefinition& routing)
@@ -159,23 +210,31 @@ const juce::String PanoWranglerDefinition::aboutText {
 
 void PanoWranglerDefinition::initialise (qvf::Store& store)
 {
-    const auto definition = store.getDefinitionTree();
+    // Every instance starts from the same elements. Writing them node by node is most of the cost
+    // of a new instance, so they are written once per process, into a store of their own, and
+    // each instance takes a deep copy: its layout stays its own to change. The host parameters
+    // are the instance's, so they are defined again on its copies of the knobs.
+    static const auto elements = []
+    {
+        juce::ValueTree root (qvf::StoreIds::store);
+        auto definition = root.getOrCreateChildWithName (qvf::StoreIds::definition, nullptr);
+        writeElements (definition);
+        root.removeChild (definition, nullptr);
+        return definition;
+    }();
 
-    UiDefinition topBar (definition, "TOPLINE", XmlTopBar::typeName, 0.0f, 0.0f, 285.0f, 46.0f);
-    UiDefinition bottomBar (definition, "BOTTOMLINE", XmlBottomBar::typeName, 0.0f, 476.0f, 285.0f, 46.0f);
+    auto definition = store.getDefinitionTree();
 
-    UiDefinition plugin (definition, "plugin", PanoWranglerBackground::typeName, 0.0f, 46.0f, 285.0f, 430.0f);
-    addStereoAdjustPanel (plugin);
-    addDisplay (plugin);
-    addInputRouting (plugin);
+    for (const auto& element : elements)
+        definition.appendChild (element.createCopy(), nullptr);
 
-    UiDefinition presetSaver (definition, "Preset Save Dialog", qvf::qvf::XciPresetSaver::typeName, "0, 0, 0, 0");
+    const auto knobs = findChildElement (findChildElement (definition, pluginElementName).getChildWithName (qvf::DefinitionIds::children),
+                                         stereoAdjustElementName)
+                           .getChildWithName (qvf::DefinitionIds::children);
 
-    UiDefinition presetManager (definition, "Main Preset Manager", qvf::XciConfigurationManagerView::typeName,
-                                "0, 0, parent.width, parent.height");
-    presetManager.hide();
-
-    UiDefinition about (definition, "About Window", qvf::qvf::XciAboutWindow::typeName, "0, 0, parent.width, parent.height");
-    setGui (about, { { qvf::qvf::XciAboutWindow::textAttribute, aboutText } });
-    about.hide();
+    for (const auto* knobParameter : knobParameters)
+    {
+        UiDefinition knob (findChildElement (knobs, knobParameter->knob));
+        defineKnobParameter (knob, knobParameter->parameter);
+    }
 }

@@ -29,7 +29,8 @@ public:
 
     /** Writes the definition tree under the store's "definition" node, defining the host
         parameters (width, then pan, then rotation) on the knobs' "value" attributes and binding
-        the input-routing panel's attributes. */
+        the input-routing panel's attributes. The elements are copies of ones written once per
+        process; each store's copy is its own. */
     void initialise (qvf::Store& store) override;
 
     /** Binds the six attributes of an input-routing panel's element to the settings under

@@ -294,7 +294,7 @@ void ConfigurationTarget::addLibraryRoot (const juce::String& locationTemplate, 
     {
         juce::StringArray templateNames;
         templateNames.addTokens (locationTemplate, "/", {});
-        templateNames.add (juce::File (LibraryLocation::getDefaultUserLibraryDirectory()).getFileName());
+        templateNames.add (LibraryLocation::libraryFolderName);
 
         for (const auto& templateName : templateNames)
             if (! templateName.containsChar ('$'))

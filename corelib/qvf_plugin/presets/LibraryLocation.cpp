@@ -6,7 +6,13 @@ namespace qvf
 {
 namespace
 {
-constexpr const char* libraryFolderName = "Library";
+// Replaces every occurrence of the placeholder in text by what folder() gives. A folder is worked
+// out only for a placeholder the text holds: each costs path building and a look at the disk.
+template <typename Folder>
+juce::String replacePlaceholder (const juce::String& text, const char* placeholder, Folder&& folder)
+{
+    return text.contains (placeholder) ? text.replace (placeholder, folder()) : text;
+}
 } // namespace
 
 LibraryLocation::LibraryLocation (const juce::String& text)
@@ -22,12 +28,15 @@ LibraryLocation& LibraryLocation::operator= (const LibraryLocation& other)
 
 juce::String LibraryLocation::expand() const
 {
-    const auto sharedFolder = getSharedDataFolder();
-
-    return locationTemplate.replace ("$USER_LIBRARY_DIR", getUserLibraryDirectory())
-        .replace ("$CONFIG_DIR", getUserDataFolder().getFullPathName())
-        .replace ("$FACTORY_DIR", sharedFolder.getFullPathName())
-        .replace ("$FACTORY_LIBRARY_DIR", sharedFolder.getChildFile (libraryFolderName).getFullPathName());
+    auto text = replacePlaceholder (locationTemplate, "$USER_LIBRARY_DIR", [this]
+                                    { return getUserLibraryDirectory(); });
+    text = replacePlaceholder (text, "$CONFIG_DIR", []
+                               { return getUserDataFolder().getFullPathName(); });
+    text = replacePlaceholder (text, "$FACTORY_DIR", []
+                               { return getSharedDataFolder().getFullPathName(); });
+    return replacePlaceholder (text, "$FACTORY_LIBRARY_DIR",
+                               []
+                               { return getSharedDataFolder().getChildFile (libraryFolderName).getFullPathName(); });
 }
 
 juce::String LibraryLocation::getUserLibraryDirectory() const

@@ -37,6 +37,9 @@ public:
     /** The child "Library" of the per-user data folder. */
     static juce::String getDefaultUserLibraryDirectory();
 
+    /** The name of the library folder in the per-user and in the machine-wide data folder. */
+    static constexpr const char* libraryFolderName = "Library";
+
     /** The setting that moves the user library. Persisted in the settings file. */
     static constexpr const char* libraryDirectorySetting = "library_directory";
 

@@ -52,11 +52,11 @@ void Store::setDefaultAttributeValues (const juce::ValueTree& definition)
             {
                 const auto attribute = attributes.getChild (i);
                 const auto name = attribute.getType().toString();
-                juce::Value bound;
 
-                if (ui.getBoundValue (name, bound))
-                    bound = attribute.getProperty (DefinitionIds::defaultValue);
-                else if (const auto binding = ui.getAttributeBinding (name); binding.isNotEmpty())
+                if (ui.setBoundValue (name, attribute.getProperty (DefinitionIds::defaultValue)))
+                    continue;
+
+                if (const auto binding = ui.getAttributeBinding (name); binding.isNotEmpty())
                     // The definition is the program's own, read once here: a binding in it that
                     // cannot bind is a mistake worth showing (a widget asking later only notes it).
                     QVF_LOG_MESSAGE (LogLevel::error, "Attribute binding ignored: %s", name + " -> \"" + binding + "\"");

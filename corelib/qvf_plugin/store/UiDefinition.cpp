@@ -2,6 +2,7 @@
 
 #include "qvf_core/LogMessage.h"
 #include "qvf_plugin/store/DefinitionIds.h"
+#include "qvf_plugin/store/TextKeyedCache.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -17,6 +18,16 @@ namespace
 void logIgnoredBinding (const juce::String& attribute, const juce::String& binding)
 {
     QVF_LOG_MESSAGE (LogLevel::info, "Attribute binding ignored: %s", attribute + " -> \"" + binding + "\"");
+}
+
+// The text JUCE makes of a relative rectangle given as text: the few bounds the definitions write
+// come back with every instance, and each parse and print of them costs tens of thousands of
+// instructions.
+juce::String normaliseBounds (const juce::String& boundsText)
+{
+    static TextKeyedCache<juce::String> normalised (256, 256);
+    return normalised.get (boundsText, [] (const juce::String& text)
+                           { return juce::RelativeRectangle (text).toString(); });
 }
 
 // The element in the order a reader of the tree expects it: the named "object" in its parent,
@@ -71,12 +82,10 @@ UiDefinition::UiDefinition (const juce::ValueTree& parentTree, const juce::Strin
                             const juce::String& boundsText)
     : UiDefinition (parentTree, name, typeName)
 {
-    const juce::RelativeRectangle rectangle (boundsText);
-
     for (const auto& id : { ids::x, ids::y, ids::w, ids::h })
         gui.removeProperty (id, nullptr);
 
-    gui.setProperty (ids::bounds, rectangle.toString(), nullptr);
+    gui.setProperty (ids::bounds, normaliseBounds (boundsText), nullptr);
 }
 
 UiDefinition::UiDefinition (const juce::ValueTree& parentTree, const juce::String& name, const juce::String& typeName,
@@ -131,7 +140,7 @@ int UiDefinition::getParamId (const juce::String& name)
     return node.hasProperty (ids::paramId) ? (int) node.getProperty (ids::paramId) : -1;
 }
 
-bool UiDefinition::getBoundValue (const juce::String& name, juce::Value& value)
+bool UiDefinition::findBoundProperty (const juce::String& name, juce::ValueTree& node, juce::Identifier& property)
 {
     const auto binding = getAttributeBinding (name);
 
@@ -148,8 +157,8 @@ bool UiDefinition::getBoundValue (const juce::String& name, juce::Value& value)
 
     // Resolved before the property is checked: a binding that names no property still leaves
     // its nodes behind, as a watcher on it would.
-    const auto node = location.resolve();
-    const auto property = location.getPropertyName();
+    node = location.resolve();
+    property = location.getPropertyName();
 
     if (! node.isValid() || property.isNull())
     {
@@ -157,18 +166,31 @@ bool UiDefinition::getBoundValue (const juce::String& name, juce::Value& value)
         return false;
     }
 
-    value.referTo (juce::ValueTree (node).getPropertyAsValue (property, nullptr, false));
+    return true;
+}
+
+bool UiDefinition::getBoundValue (const juce::String& name, juce::Value& value)
+{
+    juce::ValueTree node;
+    juce::Identifier property;
+
+    if (! findBoundProperty (name, node, property))
+        return false;
+
+    value.referTo (node.getPropertyAsValue (property, nullptr, false));
     return true;
 }
 
 bool UiDefinition::setBoundValue (const juce::String& name, const juce::var& newValue)
 {
-    juce::Value bound;
+    juce::ValueTree node;
+    juce::Identifier property;
 
-    if (! getBoundValue (name, bound))
+    if (! findBoundProperty (name, node, property))
         return false;
 
-    bound.setValue (newValue);
+    // What a juce::Value bound to the property would do, without making one.
+    node.setProperty (property, newValue, nullptr);
     return true;
 }
 

@@ -126,6 +126,10 @@ private:
 
     UiDefinition (juce::ValueTree newElement, const juce::ValueTree& parentTree);
 
+    /** The node and property the attribute is bound to, creating missing nodes on the way (see
+        getBoundValue); false, with node and property left unspecified, when it has none. */
+    bool findBoundProperty (const juce::String& name, juce::ValueTree& node, juce::Identifier& property);
+
     void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override;
 
     juce::ValueTree gui, children, attributes, parent, element, root;

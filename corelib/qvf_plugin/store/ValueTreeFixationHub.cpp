@@ -3,14 +3,88 @@
 #include "qvf_plugin/store/ValueTreeFixation.h"
 
 #include <algorithm>
+#include <functional>
+#include <memory>
+#include <unordered_map>
 
 namespace qvf
 {
+/** The hubs whose fixations are located from one root. */
+struct ValueTreeFixationHub::RootHubs
+{
+    juce::ValueTree root;
+    ValueTreeFixationHub* first = nullptr;                         // every hub of the root
+    std::unordered_map<size_t, ValueTreeFixationHub*> firstOnPath; // by the key of their steps
+};
+
 namespace
 {
-// Every hub, linked through the hubs themselves. Message thread only; constant-initialised, so it
-// is usable by fixations that static objects own.
-ValueTreeFixationHub* firstHub = nullptr;
+// The index of every hub, by root. Message thread only. Never destroyed: fixations that static
+// objects own may leave it while the process is shutting down.
+struct HubIndex
+{
+    std::vector<std::unique_ptr<ValueTreeFixationHub::RootHubs>> groups;
+    ValueTreeFixationHub::RootHubs* lastUsed = nullptr; // an instance makes its fixations together
+};
+
+HubIndex& getHubIndex()
+{
+    static auto* index = new HubIndex();
+    return *index;
+}
+
+ValueTreeFixationHub::RootHubs* findGroup (const juce::ValueTree& root)
+{
+    auto& index = getHubIndex();
+
+    if (index.lastUsed != nullptr && index.lastUsed->root == root)
+        return index.lastUsed;
+
+    for (auto& group : index.groups)
+        if (group->root == root)
+            return index.lastUsed = group.get();
+
+    return nullptr;
+}
+
+ValueTreeFixationHub::RootHubs& findOrAddGroup (const juce::ValueTree& root)
+{
+    if (auto* group = findGroup (root))
+        return *group;
+
+    auto& index = getHubIndex();
+    index.groups.push_back (std::make_unique<ValueTreeFixationHub::RootHubs>());
+    index.groups.back()->root = root;
+    return *(index.lastUsed = index.groups.back().get());
+}
+
+void removeGroup (const ValueTreeFixationHub::RootHubs& group)
+{
+    auto& index = getHubIndex();
+
+    if (index.lastUsed == &group)
+        index.lastUsed = nullptr;
+
+    index.groups.erase (std::find_if (index.groups.begin(), index.groups.end(),
+                                      [&] (const auto& g)
+                                      { return g.get() == &group; }));
+}
+
+// The same for locations that take the same steps, whatever property the last step addresses;
+// different steps may share a key (the selector value is left out).
+size_t pathKeyOf (const ValueTreeLocation& location)
+{
+    size_t key = location.getElements().size();
+
+    for (const auto& step : location.getElements())
+    {
+        const auto typeKey = std::hash<const void*>() (step.type.getCharPointer().getAddress());
+        const auto selectorKey = std::hash<const void*>() (step.selectProperty.getCharPointer().getAddress());
+        key = key * 1000003u ^ typeKey ^ (selectorKey << 1) ^ (size_t) (step.index + 2) ^ (step.indexStep ? 7u : 0u);
+    }
+
+    return key;
+}
 
 bool sameStep (const ValueTreeLocation::Element& a, const ValueTreeLocation::Element& b, bool compareProperty)
 {
@@ -41,31 +115,44 @@ bool sameNodePath (const ValueTreeLocation& a, const ValueTreeLocation& b)
 
 ValueTreeFixationHub::Ptr ValueTreeFixationHub::join (ValueTreeFixation& fixation, const juce::ValueTree& nodeToBind)
 {
+    const auto& location = fixation.getLocation();
+    auto& group = findOrAddGroup (location.getRoot());
+    const auto key = pathKeyOf (location);
     Ptr hub;
 
     if (nodeToBind.isValid())
-        for (auto* h = firstHub; h != nullptr && hub == nullptr; h = h->next)
-            if (h->serves (fixation.getLocation(), nodeToBind))
-                hub = h;
+        if (const auto found = group.firstOnPath.find (key); found != group.firstOnPath.end())
+            for (auto* h = found->second; h != nullptr && hub == nullptr; h = h->nextOnPath)
+                if (h->serves (location, nodeToBind))
+                    hub = h;
 
     if (hub == nullptr)
-    {
-        hub = new ValueTreeFixationHub (nodeToBind);
-        hub->next = firstHub;
-
-        if (firstHub != nullptr)
-            firstHub->previous = hub.get();
-
-        firstHub = hub.get();
-    }
+        hub = new ValueTreeFixationHub (nodeToBind, group, key);
 
     hub->fixations.push_back (&fixation);
     return hub;
 }
 
-ValueTreeFixationHub::ValueTreeFixationHub (const juce::ValueTree& nodeToBind)
-    : node (nodeToBind)
+ValueTreeFixationHub::ValueTreeFixationHub (const juce::ValueTree& nodeToBind, RootHubs& groupToJoin, size_t key)
+    : node (nodeToBind),
+      group (groupToJoin),
+      pathKey (key)
 {
+    nextOfRoot = group.first;
+
+    if (nextOfRoot != nullptr)
+        nextOfRoot->previousOfRoot = this;
+
+    group.first = this;
+
+    auto& firstOnPath = group.firstOnPath[pathKey];
+    nextOnPath = firstOnPath;
+
+    if (nextOnPath != nullptr)
+        nextOnPath->previousOnPath = this;
+
+    firstOnPath = this;
+
     if (node.isValid())
     {
         node.addListener (this);
@@ -83,13 +170,26 @@ ValueTreeFixationHub::~ValueTreeFixationHub()
 {
     node.removeListener (this);
 
-    if (previous != nullptr)
-        previous->next = next;
+    if (previousOnPath != nullptr)
+        previousOnPath->nextOnPath = nextOnPath;
+    else if (nextOnPath != nullptr)
+        group.firstOnPath[pathKey] = nextOnPath;
     else
-        firstHub = next;
+        group.firstOnPath.erase (pathKey);
 
-    if (next != nullptr)
-        next->previous = previous;
+    if (nextOnPath != nullptr)
+        nextOnPath->previousOnPath = previousOnPath;
+
+    if (previousOfRoot != nullptr)
+        previousOfRoot->nextOfRoot = nextOfRoot;
+    else
+        group.first = nextOfRoot;
+
+    if (nextOfRoot != nullptr)
+        nextOfRoot->previousOfRoot = previousOfRoot;
+
+    if (group.first == nullptr)
+        removeGroup (group);
 }
 
 void ValueTreeFixationHub::prepareRebinding (const juce::ValueTree& root, const juce::ValueTree& incoming)
@@ -103,13 +203,12 @@ void ValueTreeFixationHub::prepareRebinding (const juce::ValueTree& root, const 
     standInRoot.appendChild (incoming, nullptr);
     juce::ValueTree::Listener standInListener;
 
-    for (auto* hub = firstHub; hub != nullptr; hub = hub->next)
+    const auto* group = findGroup (root);
+
+    for (auto* hub = group != nullptr ? group->first : nullptr; hub != nullptr; hub = hub->nextOfRoot)
     {
         for (auto* fixation : hub->fixations)
         {
-            if (fixation->getLocation().getRoot() != root)
-                continue;
-
             // Adding a listening handle gives the node's list of handles its storage; JUCE keeps a
             // list of pointers at that size once emptied, so the hub's handle finds room there.
             juce::ValueTree node = fixation->getLocation().resolveFrom (standInRoot);

@@ -21,8 +21,9 @@ class ValueTreeFixation;
     tells each in order of joining. Every event reaches each fixation once, in order of joining,
     also when a callback destroys the fixation it was called for or another one of the hub.
 
-    join() and leave(): message thread (the hubs are found through a list only that thread
-    touches). Events are heard, and re-binding happens, on the thread that changes the tree, as for
+    join() and leave(): message thread (the hubs are found through an index only that thread
+    touches: by the root their locations start from, then by their steps, so that joining costs
+    the same however many instances the process holds). Events are heard, and re-binding happens, on the thread that changes the tree, as for
     the fixations; re-binding touches only the hub and its node.
 */
 class ValueTreeFixationHub : public juce::ReferenceCountedObject,
@@ -50,8 +51,11 @@ public:
 
     ~ValueTreeFixationHub() override;
 
+    /** The index's entry for the hubs of one root (it lives beside the index). */
+    struct RootHubs;
+
 private:
-    explicit ValueTreeFixationHub (const juce::ValueTree& node);
+    ValueTreeFixationHub (const juce::ValueTree& node, RootHubs& group, size_t pathKey);
 
     bool serves (const ValueTreeLocation& location, const juce::ValueTree& node) const;
 
@@ -77,8 +81,15 @@ private:
     juce::ValueTree node;
     std::vector<ValueTreeFixation*> fixations;
     Delivery* deliveries = nullptr;
-    ValueTreeFixationHub* previous = nullptr;
-    ValueTreeFixationHub* next = nullptr;
+
+    // Where the index lists the hub: among the hubs of its root, and among those of its root
+    // whose steps give the same key; both lists newest first.
+    RootHubs& group;
+    const size_t pathKey;
+    ValueTreeFixationHub* previousOfRoot = nullptr;
+    ValueTreeFixationHub* nextOfRoot = nullptr;
+    ValueTreeFixationHub* previousOnPath = nullptr;
+    ValueTreeFixationHub* nextOnPath = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE (ValueTreeFixationHub)
 };

@@ -1,5 +1,7 @@
 #include "qvf_plugin/store/ValueTreeLocation.h"
 
+#include "qvf_plugin/store/TextKeyedCache.h"
+
 #include <limits>
 
 namespace qvf
@@ -208,6 +210,30 @@ ValueTreeLocation::Elements foldTypelessSteps (const ValueTreeLocation::Elements
     return folded;
 }
 
+// The same few dozen paths are parsed for every instance a host makes (the definition's bindings,
+// the engine's settings), and parsing one costs thousands of instructions and a pool lookup for
+// each identifier: their steps are kept (steps are immutable values, so a copy of kept steps is
+// the same as a fresh parse).
+TextKeyedCache<ValueTreeLocation::Elements>& getParsedPaths()
+{
+    static TextKeyedCache<ValueTreeLocation::Elements> cache (1024, 256);
+    return cache;
+}
+
+ValueTreeLocation::Elements parseSteps (const juce::String& path)
+{
+    juce::StringArray tokens;
+    tokens.addTokens (path, "/", "\"'");
+
+    ValueTreeLocation::Elements result;
+
+    for (const auto& token : tokens)
+        if (token.trim().isNotEmpty())
+            result.push_back (parseToken (token));
+
+    return result;
+}
+
 bool hasEmptySelectValue (const ValueTreeLocation::Element& step)
 {
     return step.selectValue.isVoid() || step.selectValue.toString().isEmpty();
@@ -233,16 +259,7 @@ ValueTreeLocation::ValueTreeLocation (const ValueTreeLocation& base, const juce:
 
 ValueTreeLocation::Elements ValueTreeLocation::parsePath (const juce::String& path)
 {
-    juce::StringArray tokens;
-    tokens.addTokens (path, "/", "\"'");
-
-    Elements result;
-
-    for (const auto& token : tokens)
-        if (token.trim().isNotEmpty())
-            result.push_back (parseToken (token));
-
-    return result;
+    return getParsedPaths().get (path, parseSteps);
 }
 
 juce::ValueTree ValueTreeLocation::resolve() const

@@ -122,6 +122,39 @@ TEST_F (PanowranglerAudioProcessorTest, everyInstanceWritesTheProductTextColours
     }
 }
 
+TEST_F (PanowranglerAudioProcessorTest, whatOneInstanceWritesReachesNoOther)
+{
+    // Instances take the steps of their paths and the text of their bounds from what the process
+    // keeps, and find the shared listening handles of their fixations through one index: each
+    // instance's state, definition and bindings must still be its own.
+    PanowranglerAudioProcessor first, second;
+    const auto routingOf = [] (PanowranglerAudioProcessor& p)
+    { return current (p).getChildWithName ("other").getChildWithName ("input_routing"); };
+    const auto firstElementOf = [] (PanowranglerAudioProcessor& p)
+    { return p.store.getDefinitionTree().getChild (0).getChildWithName ("gui"); };
+
+    const auto secondBefore = second.store.getRoot().toXmlString();
+    routingOf (first).setProperty ("channel_input_routing", 3, nullptr);
+    firstElementOf (first).setProperty ("bounds", "1, 2, 3, 4", nullptr);
+    qvf::PluginParameterDatabase::getParameterValue (first.store, 1).setValue (0.25);
+    EXPECT_EQ (second.store.getRoot().toXmlString(), secondBefore);
+
+    // The first instance's state replaced as a preset load replaces it: the second's bindings
+    // stay with its own tree.
+    auto replacement = current (first).createCopy();
+    replacement.getChildWithName ("other").getChildWithName ("input_routing").setProperty ("channel_input_routing", 2, nullptr);
+    ASSERT_TRUE (first.store.getCurrent().replaceWith (replacement));
+    EXPECT_EQ ((int) routingOf (first)["channel_input_routing"], 2);
+    EXPECT_EQ (second.store.getRoot().toXmlString(), secondBefore);
+
+    const auto firstBefore = first.store.getRoot().toXmlString();
+    routingOf (second).setProperty ("channel_input_routing", 4, nullptr);
+    qvf::PluginParameterDatabase::getParameterValue (second.store, 1).setValue (0.75);
+    EXPECT_EQ (first.store.getRoot().toXmlString(), firstBefore);
+    EXPECT_EQ (storedValue (second, 1), 0.75);
+    EXPECT_EQ (storedValue (first, 1), 0.25);
+}
+
 TEST_F (PanowranglerAudioProcessorTest, aNewInstanceStartsFromTheDefaultPresetWhenTheLibraryHasOne)
 {
     {

@@ -196,3 +196,46 @@ TEST (ValueTreeFixation, destroyedDuringAHoldItsCallsAreDropped)
 
     EXPECT_EQ (callsAfterDestruction, 0);
 }
+
+TEST (ValueTreeFixation, fixationsShareTheirNodeOnlyWithinTheirOwnRoot)
+{
+    // Fixations of one node listen through one shared handle, found by their root and steps:
+    // the same steps from another root (another instance's store) must stay apart, and a fixation
+    // must keep hearing its node when others of the same node come and go.
+    juce::ValueTree storeA ("store"), storeB ("store");
+    auto a = std::make_unique<LoggingFixation> (routingPath, storeA);
+    LoggingFixation b (routingPath, storeB);
+    LoggingFixation aWhole ("/current/other/input_routing", storeA);
+    auto aRouting = a->fixation.getNode();
+    auto bRouting = b.fixation.getNode();
+    ASSERT_NE (aRouting, bRouting);
+    EXPECT_EQ (aWhole.fixation.getNode(), aRouting);
+
+    aRouting.setProperty ("enabled", true, nullptr);
+    EXPECT_EQ (a->log, (Log { "property enabled of input_routing" }));
+    EXPECT_EQ (aWhole.log, (Log { "property enabled of input_routing" }));
+    EXPECT_TRUE (b.log.empty());
+
+    a.reset();
+    LoggingFixation aLater ("/current/other/input_routing[mode]", storeA);
+    EXPECT_EQ (aLater.fixation.getNode(), aRouting);
+    aWhole.log.clear();
+
+    bRouting.setProperty ("mode", 2, nullptr);
+    aRouting.setProperty ("mode", 3, nullptr);
+    EXPECT_EQ (b.log, (Log {}));
+    EXPECT_EQ (aWhole.log, (Log { "property mode of input_routing" }));
+    EXPECT_EQ (aLater.log, (Log { "property mode of input_routing" }));
+
+    // Replacing one store's "current" (the new one first, as a preset load does) re-binds its
+    // fixations alone.
+    auto otherCurrent = juce::ValueTree ("current");
+    const auto oldCurrent = storeA.getChildWithName ("current");
+    storeA.appendChild (otherCurrent, nullptr);
+    storeA.removeChild (oldCurrent, nullptr);
+    EXPECT_EQ (aLater.log.back(), "refix to input_routing");
+    EXPECT_EQ (aWhole.fixation.getNode(), aLater.fixation.getNode());
+    EXPECT_TRUE (aWhole.fixation.getNode().isAChildOf (otherCurrent.getChildWithName ("other")));
+    EXPECT_EQ (b.fixation.getNode(), bRouting);
+    EXPECT_TRUE (b.log.empty());
+}

@@ -125,6 +125,25 @@ TEST (ValueTreeLocation, parsesEveryKindOfStep)
         EXPECT_EQ (describe (ValueTreeLocation::parsePath (c.path)), juce::String (c.steps)) << c.path;
 }
 
+TEST (ValueTreeLocation, aPathParsedAgainGivesTheSameSteps)
+{
+    // Parsed steps are kept for the process: a second parse, of more paths than are kept and of
+    // one longer than any kept, must still give each path its own steps.
+    const auto longName = juce::String::repeatedString ("n", 300);
+
+    for (int round = 0; round < 2; ++round)
+    {
+        for (int i = 0; i < 1500; ++i)
+        {
+            const auto type = "t" + juce::String (i);
+            EXPECT_EQ (describe (ValueTreeLocation::parsePath ("/a/" + type + "[p" + juce::String (i) + "]")),
+                       "a|" + type + "@p" + juce::String (i));
+        }
+
+        EXPECT_EQ (describe (ValueTreeLocation::parsePath ("/" + longName + "/b[v]")), longName + "|b@v");
+    }
+}
+
 TEST (ValueTreeLocation, selectorValuesStayText)
 {
     const auto elements = ValueTreeLocation::parsePath ("item[n=3]");
