@@ -106,6 +106,7 @@ TEST (PlatformFolders, appendingNeverCreatesTheFile)
     file.loadFileAsData (bytes);
     EXPECT_EQ (bytes.toString(), juce::String::fromUTF8 ("old\r\none\r\ntwo\r\ncaf\xc3\xa9\r\n"));
 }
+
 // The check before an instance uses a log cannot hold for its life: the file may be replaced by a
 // FIFO after the check, or between two lines. The append then gives up at once instead of waiting
 // for a reader (the writer is the host's thread). It runs on a thread of its own here; should it
@@ -115,7 +116,7 @@ TEST (PlatformFolders, appendingToALogReplacedByAFifoNeverWaitsForAReader)
     const ScopedTemporaryHome home;
     const auto log = home.getRoot().getChildFile ("opt-in.log");
     ASSERT_TRUE (log.replaceWithText ("old\r\n"));
-    ASSERT_TRUE (qvf::isUsableOptInFile (log));
+    ASSERT_EQ (qvf::getOptInFileState (log), qvf::OptInFileState::usable);
     ASSERT_TRUE (qvf::appendLineToExistingFile (log, "before"));
 
     ASSERT_TRUE (log.deleteFile());
