@@ -84,6 +84,16 @@ bool returnWhileTheMessageThreadWaitsForTheHost (const std::function<void()>& ho
     return hostReturned;
 }
 
+/** A host's calls from a thread of its own, each with a home of its own, and what the instances
+    it makes record. */
+class VeltraneProcessorHostThread : public ::testing::Test
+{
+protected:
+    qvf::test::ScopedTemporaryHome home;
+    EventLog log;
+    std::vector<juce::String> appliedMarks;
+};
+
 /** A state chunk holding the processor's current tree with the given "mark". */
 juce::MemoryBlock chunkMarked (TestProcessor& processor, const char* mark)
 {
@@ -100,11 +110,8 @@ juce::ValueTree stateIn (const juce::MemoryBlock& chunk)
 }
 } // namespace
 
-TEST (VeltraneProcessorHostThread, buildsRestoresAndReleasesAnInstanceOffTheMessageThread)
+TEST_F (VeltraneProcessorHostThread, buildsRestoresAndReleasesAnInstanceOffTheMessageThread)
 {
-    qvf::test::ScopedTemporaryHome home;
-    EventLog log;
-    std::vector<juce::String> appliedMarks;
     std::atomic<bool> restored { false };
     std::atomic<bool> releasedWithoutPendingWork { false };
 
@@ -149,15 +156,12 @@ TEST (VeltraneProcessorHostThread, buildsRestoresAndReleasesAnInstanceOffTheMess
 
 // JUCE's hosting holds a lock of its own while it calls the plug-in from a host thread; with the
 // editor open, the plug-in's message thread is the host's, which may be waiting for that lock.
-TEST (VeltraneProcessorHostThread, aRestoreWhileTheMessageThreadWaitsForTheHostIsDeferredAndTheLastOneWins)
+TEST_F (VeltraneProcessorHostThread, aRestoreWhileTheMessageThreadWaitsForTheHostIsDeferredAndTheLastOneWins)
 {
-    qvf::test::ScopedTemporaryHome home;
     const qvf::test::ScopedErrorLog errorLog (home);
     const auto& logFile = errorLog.getFile();
     ASSERT_TRUE (logFile.existsAsFile());
 
-    EventLog log;
-    std::vector<juce::String> appliedMarks;
     TestProcessor processor (log, appliedMarks);
 
     const auto first = chunkMarked (processor, "first");
@@ -188,11 +192,8 @@ TEST (VeltraneProcessorHostThread, aRestoreWhileTheMessageThreadWaitsForTheHostI
 
 // The message thread applies a deferred restore when it is free; a save the host makes from its
 // thread meanwhile already answers with that restore, never with the state it replaces.
-TEST (VeltraneProcessorHostThread, aSaveWhileADeferredRestoreIsBeingAppliedAnswersWithThatRestore)
+TEST_F (VeltraneProcessorHostThread, aSaveWhileADeferredRestoreIsBeingAppliedAnswersWithThatRestore)
 {
-    qvf::test::ScopedTemporaryHome home;
-    EventLog log;
-    std::vector<juce::String> appliedMarks;
     TestProcessor processor (log, appliedMarks);
     juce::ValueTree (processor.store.getCurrent().getNode()).setProperty ("mark", "replaced", nullptr);
     const auto deferred = chunkMarked (processor, "deferred");
@@ -221,11 +222,8 @@ TEST (VeltraneProcessorHostThread, aSaveWhileADeferredRestoreIsBeingAppliedAnswe
     EXPECT_EQ (appliedMarks, std::vector<juce::String> { "deferred" });
 }
 
-TEST (VeltraneProcessorHostThread, aSaveWhileTheMessageThreadWaitsForTheHostAnswersAtOnceWithEveryEarlierChange)
+TEST_F (VeltraneProcessorHostThread, aSaveWhileTheMessageThreadWaitsForTheHostAnswersAtOnceWithEveryEarlierChange)
 {
-    qvf::test::ScopedTemporaryHome home;
-    EventLog log;
-    std::vector<juce::String> appliedMarks;
     TestProcessor processor (log, appliedMarks);
 
     // A save on the message thread, then edits there that it does not hold.
@@ -269,11 +267,8 @@ TEST (VeltraneProcessorHostThread, aSaveWhileTheMessageThreadWaitsForTheHostAnsw
     EXPECT_EQ (live["mark"], "edited");
 }
 
-TEST (VeltraneProcessorHostThread, aFirstSaveWhileTheMessageThreadWaitsForTheHostHoldsTheStateAndRestores)
+TEST_F (VeltraneProcessorHostThread, aFirstSaveWhileTheMessageThreadWaitsForTheHostHoldsTheStateAndRestores)
 {
-    qvf::test::ScopedTemporaryHome home;
-    EventLog log;
-    std::vector<juce::String> appliedMarks;
     TestProcessor processor (log, appliedMarks);
     juce::ValueTree (processor.store.getCurrent().getNode()).setProperty ("mark", "built", nullptr);
 
