@@ -19,30 +19,28 @@ struct ValueTreeFixationHub::RootHubs
 
 namespace
 {
-// The index of every hub, by root. Message thread only. Never destroyed: fixations that static
-// objects own may leave it while the process is shutting down.
+// The index of every hub, by root. Message thread only. Made with the first group and freed with
+// the last, never by a static destructor: fixations that static objects own may leave it while the
+// process is shutting down, and a module unloaded with no hub left holds none of it.
 struct HubIndex
 {
     std::vector<std::unique_ptr<ValueTreeFixationHub::RootHubs>> groups;
     ValueTreeFixationHub::RootHubs* lastUsed = nullptr; // an instance makes its fixations together
 };
 
-HubIndex& getHubIndex()
-{
-    static auto* index = new HubIndex();
-    return *index;
-}
+HubIndex* hubIndex = nullptr;
 
 ValueTreeFixationHub::RootHubs* findGroup (const juce::ValueTree& root)
 {
-    auto& index = getHubIndex();
+    if (hubIndex == nullptr)
+        return nullptr;
 
-    if (index.lastUsed != nullptr && index.lastUsed->root == root)
-        return index.lastUsed;
+    if (hubIndex->lastUsed != nullptr && hubIndex->lastUsed->root == root)
+        return hubIndex->lastUsed;
 
-    for (auto& group : index.groups)
+    for (auto& group : hubIndex->groups)
         if (group->root == root)
-            return index.lastUsed = group.get();
+            return hubIndex->lastUsed = group.get();
 
     return nullptr;
 }
@@ -52,22 +50,30 @@ ValueTreeFixationHub::RootHubs& findOrAddGroup (const juce::ValueTree& root)
     if (auto* group = findGroup (root))
         return *group;
 
-    auto& index = getHubIndex();
-    index.groups.push_back (std::make_unique<ValueTreeFixationHub::RootHubs>());
-    index.groups.back()->root = root;
-    return *(index.lastUsed = index.groups.back().get());
+    if (hubIndex == nullptr)
+        hubIndex = new HubIndex();
+
+    hubIndex->groups.push_back (std::make_unique<ValueTreeFixationHub::RootHubs>());
+    hubIndex->groups.back()->root = root;
+    return *(hubIndex->lastUsed = hubIndex->groups.back().get());
 }
 
 void removeGroup (const ValueTreeFixationHub::RootHubs& group)
 {
-    auto& index = getHubIndex();
+    jassert (hubIndex != nullptr);
 
-    if (index.lastUsed == &group)
-        index.lastUsed = nullptr;
+    if (hubIndex->lastUsed == &group)
+        hubIndex->lastUsed = nullptr;
 
-    index.groups.erase (std::find_if (index.groups.begin(), index.groups.end(),
-                                      [&] (const auto& g)
-                                      { return g.get() == &group; }));
+    hubIndex->groups.erase (std::find_if (hubIndex->groups.begin(), hubIndex->groups.end(),
+                                          [&] (const auto& g)
+                                          { return g.get() == &group; }));
+
+    if (hubIndex->groups.empty())
+    {
+        delete hubIndex;
+        hubIndex = nullptr;
+    }
 }
 
 // The same for locations that take the same steps, whatever property the last step addresses;
