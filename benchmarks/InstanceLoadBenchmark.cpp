@@ -34,17 +34,30 @@
 // properties) and the preset target (about 0.1 million: its library roots and the look for
 // "Default", a listing of each root, which must see a preset saved since the last instance was
 // made). Paths and bounds written as text are worked out once per process (TextKeyedCache), and a
-// library root works out only the folders its template names. Instructions are no longer most of
-// the cost, and cutting more of them gains little time: over an instance's life (made, prepared
-// and deleted, every thread of the process counted) about half its processor time is the
-// kernel's (1.2 of 2.1 ms; the reference's 0.24 of 0.43 ms). It goes to handshakes with JUCE's
-// message and timer threads (about 70 futex calls, the reference 38: among them the three timers
-// an instance starts and the messages it posts), the engine's work buffers, each mapped zeroed
-// from the system and touched page by page (8 mappings and about 37 page faults, the reference
-// none and 14), and
-// the settings file and the preset roots looked at on disk (about 25 file-system calls, the
-// reference 2). So the "cpu" ratio (3.3 to 4.8 on a busy machine) hardly follows the instruction
-// ratio (about 3.7), and the clock's, which adds the waits, stays between 2 and 3. Nothing an
+// library root works out only the folders its template names. Instructions are not most of the
+// cost. On the clock (about 1.7 ms against 0.75-0.8 on a quiet machine) a later instance is:
+//   - one wait for the plug-in's message thread, which the reference pays too: JUCE's client takes
+//     the message-manager lock while it makes the component, and that thread looks at its queue
+//     only every millisecond or so. The product's copy of the client takes the lock once for the
+//     whole construction, its own processor included (two waits before). Where in that
+//     millisecond the request lands depends on how long the host's thread works between two
+//     instances, so the wait is 0.5-0.8 ms for either plug-in and swings the ratio by 0.3;
+//   - page faults on the heap it grows (about 37 against 14, some 10 microseconds each on this
+//     virtual machine: the store's copy of the definition, its copies of "current", the bindings
+//     and JUCE's own share), about 0.4 ms, the largest part of its processor time (0.9-1.1 ms
+//     against 0.25-0.3);
+//   - the instructions above, and some 110 system calls over its life (the reference 66): the
+//     engine's eight work buffers mapped as fresh pages, the settings file and the preset roots
+//     looked at on disk, and the handshakes with the message thread.
+// The periodic work of every instance runs from one JUCE timer per period for the whole process
+// (SharedTimer), not four timers each: each juce::Timer started re-sorts JUCE's timer list and
+// wakes its thread, and a hundred instances kept four hundred of them firing (about 0.3 ms of
+// each later instance, and more than half of the futex calls other threads made for it). So the
+// clock's ratio stands between 1.9 and 2.4 on a quiet machine, the "cpu" ratio between 3 and 4.
+// What would take it further is memory an instance does not make, the largest share being its
+// own copy of the definition's elements: sharing them between instances until the designer
+// changes one would change how the store is built, which the designer and the editors rest on.
+// Nothing an
 // instance joins is searched whole any more: a deferred-action list joins the list a state swap
 // replays only while it holds calls, and a fixation hub is found by its root and steps (the
 // root's own hubs alone are readied when the audio thread's copy is rebuilt).
@@ -64,9 +77,7 @@
 // the constructions' memory and code, the static initialisers, and the message thread's second
 // start, whose memory is all new again (the C library hands it the heap of the last thread to
 // end, the timer thread, not its own). And waits that no instruction count shows: JUCE stops the
-// timer thread the product's instance started by polling every 2 ms, and each construction waits
-// once more than the reference's for the plug-in's message thread (the message-manager lock),
-// which looks at its queue every millisecond.
+// timer thread the product's instance started by polling every 2 ms.
 //
 // The editors come last: "first_editor_ms" is the first editor opened in a fresh process (its
 // typefaces are decoded there) and BM_LaterEditors opens the editors of eight instances in one

@@ -76,9 +76,10 @@ endif()
 # every size they find: a project cut short crashes the host before the processor's own checks are
 # reached. qvf_use_checked_vst3_client builds a plug-in's VST3 bundle from a copy of the client in
 # which those bytes first pass the framework's checked reader (Vst3ComponentState) and only the
-# chunk it finds reaches the client's restore. The copy is made when the build is configured, from
-# the installed JUCE, never edited in place; a client whose loader is not the one replaced here
-# stops the configuration instead of building the unchecked path.
+# chunk it finds reaches the client's restore. The copy also makes a component under one hold of
+# the message-manager lock (below). It is made when the build is configured, from the installed
+# JUCE, never edited in place; a client whose loader or component factory is not the one changed
+# here stops the configuration instead of building the unchecked path.
 function(qvf_use_checked_vst3_client plugin_target)
     get_target_property(modules_dir juce::juce_audio_plugin_client INTERFACE_JUCE_MODULE_PATH)
     set(client_dir ${modules_dir}/juce_audio_plugin_client)
@@ -100,6 +101,22 @@ function(qvf_use_checked_vst3_client plugin_target)
         if (const auto chunk = qvf::Vst3ComponentState::findProcessorChunk (data, (size_t) size))
             setStateInformation (chunk->bytes.getData(), chunk->size);
     }]=] wrapper "${wrapper}")
+
+    # The client takes the message-manager lock inside the component's construction (a temporary
+    # of its locked pointers), after the processor is built, and a framework processor is built
+    # under that lock too: two takes, each of which waits for the plug-in's message thread (up to a
+    # millisecond) when a host's thread makes the instance. The copy takes it once, before both.
+    set(component_factory [=[static FUnknown* createComponentInstance (Vst::IHostApplication* host)
+{
+    return]=])
+    string(FIND "${wrapper}" "${component_factory}" factory_at)
+    if(factory_at EQUAL -1)
+        message(FATAL_ERROR "${wrapper_file}: createComponentInstance is not the one this copy locks")
+    endif()
+    string(REPLACE "${component_factory}" [=[static FUnknown* createComponentInstance (Vst::IHostApplication* host)
+{
+    const MessageManagerLock mmLock;
+    return]=] wrapper "${wrapper}")
 
     set(checked_client ${CMAKE_CURRENT_BINARY_DIR}/${plugin_target}CheckedVst3Client.cpp)
     file(WRITE ${checked_client}.new

@@ -24,6 +24,11 @@ juce::File appendProductFolders (const juce::File& base)
     return base.getChildFile (identity.makerTradingName).getChildFile (identity.name);
 }
 
+juce::int64 modificationTimeMs (const struct stat& info)
+{
+    return (juce::int64) info.st_mtim.tv_sec * 1000 + (juce::int64) info.st_mtim.tv_nsec / 1000000;
+}
+
 bool statFile (const juce::File& file, struct stat& info)
 {
     const auto path = file.getFullPathName();
@@ -60,18 +65,19 @@ juce::int64 getFileModificationTimeMs (const juce::File& file)
     {
     };
 
-    if (! statFile (file, info))
-        return 0;
-
-    return (juce::int64) info.st_mtim.tv_sec * 1000 + (juce::int64) info.st_mtim.tv_nsec / 1000000;
+    return statFile (file, info) ? modificationTimeMs (info) : 0;
 }
 
-juce::uint64 getFileInode (const juce::File& file)
+FileStamp getFileStamp (const juce::File& file)
 {
     struct stat info
     {
     };
-    return statFile (file, info) ? (juce::uint64) info.st_ino : 0;
+
+    if (! statFile (file, info))
+        return {};
+
+    return { modificationTimeMs (info), (juce::uint64) info.st_ino, ! S_ISDIR (info.st_mode) };
 }
 
 bool setFileModificationTimeMs (const juce::File& file, juce::int64 milliseconds)

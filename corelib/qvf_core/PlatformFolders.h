@@ -32,10 +32,22 @@ juce::int64 getFileModificationTimeMs (const juce::File& file);
     time; false when the file cannot be touched. */
 bool setFileModificationTimeMs (const juce::File& file, juce::int64 milliseconds);
 
-/** The file's inode number; 0 when the path is empty or the file's status cannot be read. A file
-    replaced through a temporary file (as JUCE writes XML) gets a new one with every write, which
-    tells two writes apart even when the file system gave both the same modification time. */
-juce::uint64 getFileInode (const juce::File& file);
+/** What tells one write of a file from the next, read in one look at the file's status: its
+    modification time (as getFileModificationTimeMs) and its inode number. A file replaced through
+    a temporary file gets a new inode with every write, which tells two writes apart even when the
+    file system gave both the same modification time. All zero (and no file) when the path is
+    empty or the status cannot be read. */
+struct FileStamp
+{
+    juce::int64 modifiedMs = 0;
+    juce::uint64 inode = 0;
+    bool isFile = false; // something other than a folder stands there, as juce::File::existsAsFile
+
+    bool operator== (const FileStamp& other) const noexcept { return modifiedMs == other.modifiedMs && inode == other.inode; }
+    bool operator!= (const FileStamp& other) const noexcept { return ! operator== (other); }
+};
+
+FileStamp getFileStamp (const juce::File& file);
 
 /** What stands where the user creates a file to switch something on (an opt-in log), links
     followed. The query says nothing itself: whoever owns the log reports an unusable one. */

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "qvf_core/SharedTimer.h"
 #include "qvf_plugin/interthread/LockFreeCallQueue.h"
 
 #include <juce_events/juce_events.h>
@@ -19,7 +20,7 @@ namespace qvf
     Owned by the processor base. Constructed and destroyed on the message thread; the destructor
     runs no record (the processor's teardown runs them first, see runAllPending).
 */
-class PluginJobQueues : private juce::Timer
+class PluginJobQueues : private SharedTimer
 {
 public:
     static constexpr int ringCapacity = 16384;

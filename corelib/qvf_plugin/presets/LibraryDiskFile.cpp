@@ -39,6 +39,24 @@ constexpr const char* topLevelDelete = "You cannot delete this folder";
 constexpr const char* trashFailed = "Move failed.";
 constexpr const char* outsideLibrary = "This place lies outside the preset library.";
 
+/** The wildcard with every ASCII letter matched in either case ("*.vpr" becomes "*.[vV][pP][rR]"). */
+juce::String wildcardIgnoringCase (const juce::String& wildcard)
+{
+    juce::String result;
+
+    for (const auto c : wildcard)
+    {
+        const auto lower = juce::CharacterFunctions::toLowerCase (c), upper = juce::CharacterFunctions::toUpperCase (c);
+
+        if (c < 128 && lower != upper)
+            result << '[' << juce::String::charToString (lower) << juce::String::charToString (upper) << ']';
+        else
+            result << juce::String::charToString (c);
+    }
+
+    return result;
+}
+
 constexpr const char* temporaryMarker = "_temp";
 
 // The longest name of one file or folder, in bytes of UTF-8, on the file systems Linux uses.
@@ -215,7 +233,7 @@ LibraryDiskFile::LibraryDiskFile (const juce::String& name, const juce::String& 
 
 bool LibraryDiskFile::isFolder() const
 {
-    return exists() && file.isDirectory();
+    return file.getFullPathName().isNotEmpty() && file.isDirectory();
 }
 
 bool LibraryDiskFile::isReadOnly() const
@@ -305,14 +323,15 @@ void LibraryDiskFile::getFiles (List& out, const juce::String& extension)
     if (! isFolder())
         return;
 
-    // JUCE's wildcards follow the file system's case rules; the library matches the extension
-    // without regard to case on every system, so it filters itself.
+    // The library matches the extension without regard to case on every system, so it filters
+    // itself. The wildcard spares the status reads of what cannot match: JUCE reads the status of
+    // every entry its wildcard lets through, "." and ".." among them.
     const auto suffix = "." + extension;
     const auto hasRoot = findRootFolder() != juce::File();
     std::optional<RealPlaces> places;
     juce::Array<juce::File> matches;
 
-    for (const auto& candidate : file.findChildFiles (juce::File::findFiles, false, "*"))
+    for (const auto& candidate : file.findChildFiles (juce::File::findFiles, false, wildcardIgnoringCase ("*" + suffix)))
     {
         const auto name = candidate.getFileName();
 

@@ -10,6 +10,9 @@ LibraryRootLocation::LibraryRootLocation (LibraryFile::Ptr rootNode, int rootFla
 {
     jassert (root != nullptr); // a root location always has a root
 
+    if (root->exists())
+        return;
+
     if ((flags & createWhenMissing) != 0)
         root->createFolder(); // a failure shows as the missing root below
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "qvf_core/SharedTimer.h"
 #include "qvf_plugin/interthread/LockFreeCallQueue.h"
 #include "qvf_plugin/store/ValueTreeCopy.h"
 #include "qvf_plugin/store/ValueTreeFixation.h"
@@ -28,7 +29,7 @@ namespace qvf
     while the processor is prepared. The two sides share only the ring and the copy nodes carried in
     its records: the message thread never reads or writes an installed copy.
 */
-class CriticalThreadValueTree : private juce::Timer
+class CriticalThreadValueTree : private SharedTimer
 {
 public:
     static constexpr int rebuildIntervalMs = 25;

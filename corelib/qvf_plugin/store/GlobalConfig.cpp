@@ -53,19 +53,17 @@ bool GlobalConfig::fileIsUnchanged() const
 {
     // Two writes in the same clock tick can share a modification time; the inode, new with every
     // replacing write, still tells them apart.
-    return getFileModificationTimeMs (settingsFile) == lastModified && getFileInode (settingsFile) == lastInode;
+    return getFileStamp (settingsFile) == lastStamp;
 }
 
 void GlobalConfig::rememberFileState()
 {
-    lastModified = getFileModificationTimeMs (settingsFile);
-    lastInode = getFileInode (settingsFile);
+    lastStamp = getFileStamp (settingsFile);
 }
 
 void GlobalConfig::forgetFileState()
 {
-    lastModified = 0;
-    lastInode = 0;
+    lastStamp = {};
 }
 
 juce::MemoryBlock GlobalConfig::toFileBytes (const juce::ValueTree& tree)
@@ -124,12 +122,11 @@ juce::ValueTree GlobalConfig::readFileTree (const juce::Identifier& type) const
 
 void GlobalConfig::loadFromFile()
 {
-    if (settingsFile.getFullPathName().isEmpty() || ! settingsFile.existsAsFile())
-        return;
-
     // Taken before reading: a write landing while we read is seen as a change at the next tick.
-    const auto modifiedBeforeRead = getFileModificationTimeMs (settingsFile);
-    const auto inodeBeforeRead = getFileInode (settingsFile);
+    const auto stampBeforeRead = getFileStamp (settingsFile);
+
+    if (! stampBeforeRead.isFile)
+        return;
 
     const auto node = configFixation.getNode();
     auto newTree = node.isValid() ? OutsideXml::readGuarded ("the settings file", juce::ValueTree(), [&]
@@ -137,8 +134,7 @@ void GlobalConfig::loadFromFile()
                                   : juce::ValueTree();
 
     // A broken file is not read (and reported) again at every tick; a new write is.
-    lastModified = modifiedBeforeRead;
-    lastInode = inodeBeforeRead;
+    lastStamp = stampBeforeRead;
 
     if (! newTree.isValid())
     {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "qvf_core/PlatformFolders.h"
+#include "qvf_core/SharedTimer.h"
 #include "qvf_plugin/store/ValueTreeFixation.h"
 
 #include <juce_events/juce_events.h>
@@ -22,7 +24,7 @@ namespace qvf
 
     Message thread only: construction, the timer, reading, writing and destruction.
 */
-class GlobalConfig : private juce::Timer
+class GlobalConfig : private SharedTimer
 {
 public:
     /** Persisted names. */
@@ -83,8 +85,7 @@ private:
     bool childrenChanged = false;              // anything below the node's children
     ValueTreeFixation configFixation;
     const juce::File settingsFile;
-    juce::int64 lastModified = 0;
-    juce::uint64 lastInode = 0;
+    FileStamp lastStamp;
     bool saveFailing = false;
 
     JUCE_DECLARE_NON_COPYABLE (GlobalConfig)

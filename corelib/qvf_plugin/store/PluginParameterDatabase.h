@@ -1,5 +1,6 @@
 #pragma once
 
+#include "qvf_core/SharedTimer.h"
 #include "qvf_plugin/interthread/AutomationStatus.h"
 #include "qvf_plugin/interthread/ParameterSmoother.h"
 #include "qvf_plugin/store/ParameterRepresentation.h"
@@ -35,7 +36,7 @@ class UiDefinition;
     (setFromHost, getNormalisedTarget, getRepresentation, writeHostValuesInto) may run on any thread: the targets and
     host values are relaxed atomics, and the representations never change after construction.
 */
-class PluginParameterDatabase : private juce::Timer
+class PluginParameterDatabase : private SharedTimer
 {
 public:
     static constexpr int timerIntervalMs = 50;
