@@ -55,8 +55,9 @@
 // each later instance, and more than half of the futex calls other threads made for it). So the
 // clock's ratio stands between 1.9 and 2.4 on a quiet machine, the "cpu" ratio between 3 and 4.
 // What would take it further is memory an instance does not make, the largest share being its
-// own copy of the definition's elements: sharing them between instances until the designer
-// changes one would change how the store is built, which the designer and the editors rest on.
+// own copy of the definition's elements (72-77 microseconds, timed inside the plug-in): sharing
+// them between instances until the designer changes one would change how the store is built,
+// which the designer and the editors rest on, and would not reach the ratio of 2 alone.
 // Nothing an
 // instance joins is searched whole any more: a deferred-action list joins the list a state swap
 // replays only while it holds calls, and a fixation hub is found by its root and steps (the

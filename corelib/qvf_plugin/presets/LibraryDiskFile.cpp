@@ -325,7 +325,9 @@ void LibraryDiskFile::getFiles (List& out, const juce::String& extension)
 
     // The library matches the extension without regard to case on every system, so it filters
     // itself. The wildcard spares the status reads of what cannot match: JUCE reads the status of
-    // every entry its wildcard lets through, "." and ".." among them.
+    // every entry its wildcard lets through, "." and ".." among them. JUCE hands the one wildcard
+    // of a listing that is not recursive to the system's fnmatch, which knows the "[vV]" classes
+    // (its own matcher, used for recursive listings, does not).
     const auto suffix = "." + extension;
     const auto hasRoot = findRootFolder() != juce::File();
     std::optional<RealPlaces> places;

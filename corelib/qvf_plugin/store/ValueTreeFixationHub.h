@@ -22,9 +22,11 @@ class ValueTreeFixation;
     also when a callback destroys the fixation it was called for or another one of the hub.
 
     join() and leave(): message thread (the hubs are found through an index only that thread
-    touches: by the root their locations start from, then by their steps, so that joining costs
-    the same however many instances the process holds). Events are heard, and re-binding happens, on the thread that changes the tree, as for
-    the fixations; re-binding touches only the hub and its node.
+    touches: by the root their locations start from, then by their steps, so that joining walks
+    no other root's hubs; the root last used is found at once, as an instance makes its fixations
+    together, and another one by a walk over the roots). Events are heard, and re-binding happens,
+    on the thread that changes the tree, as for the fixations; re-binding touches only the hub and
+    its node.
 */
 class ValueTreeFixationHub : public juce::ReferenceCountedObject,
                              private juce::ValueTree::Listener
