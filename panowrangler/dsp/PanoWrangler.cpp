@@ -14,6 +14,20 @@ juce::String otherPath (const char* property)
 {
     return juce::String ("/") + ids::other + "[" + property + "]";
 }
+
+// The delay storage starts on a page and its lines lie end to end. Each line's length is a power of
+// two of at least 8 192 samples (32 KiB, whole pages), which leaves the line after it on a page
+// too; checked here is what a delay line asserts, its start on PanoWranglerDelayLine::alignmentBytes.
+constexpr bool keepsTheNextLineAligned (int length)
+{
+    return length % (PanoWranglerDelayLine::alignmentBytes / (int) sizeof (float)) == 0;
+}
+
+static_assert (keepsTheNextLineAligned (PanoWranglerShiftLine::delayLength)
+                   && keepsTheNextLineAligned (PanoWrangler::delayLineLength)
+                   && keepsTheNextLineAligned (PanoWrangler::stereoDelayLength)
+                   && keepsTheNextLineAligned (PanoWranglerDimensionExpander::ringLength),
+               "a line's length moves the next line's start off its alignment");
 } // namespace
 
 PanoWrangler::PanoWrangler (qvf::VeltraneProcessorInit& initToUse)

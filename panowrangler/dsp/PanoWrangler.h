@@ -8,6 +8,7 @@
 #include "panowrangler/dsp/PanoWranglerStereoDelay.h"
 #include "panowrangler/state/PanoWranglerStoreIds.h"
 
+#include "qvf_core/ZeroedPageBuffer.h"
 #include "qvf_dsp/LfoShapeList.h"
 #include "qvf_dsp/ModulatorClock.h"
 #include "qvf_dsp/TempoSyncLfo.h"
@@ -23,7 +24,9 @@
     and the three host parameters through the parameter database's smoother. It also builds a
     tempo-synced LFO and the state of its effect units (two pitch-shift lines, two delay lines, a
     stereo delay ring, a dimension expander), which the block function does not run: the LFO never
-    advances, so the value it posts after every block is always 0.
+    advances, so the value it posts after every block is always 0. The units' eight delay channels
+    are views into one storage of fresh pages, mapped once when the engine is built and unmapped
+    when it goes: cleared for nothing and costing no memory until written.
 
     Created once per plug-in instance by the product's engine factory, while the processor base is
     being constructed (message thread), and owned and deleted by the processor. The block functions
@@ -82,6 +85,7 @@ public:
     const DelayLine& getDelayLine (int index) const noexcept { return index == 0 ? delayLineA : delayLineB; }
     const StereoDelay& getStereoDelay() const noexcept { return stereoDelay; }
     const DimensionExpander& getDimensionExpander() const noexcept { return dimensionExpander; }
+    const qvf::ZeroedPageBuffer& getDelayStorage() const noexcept { return delayStorage; }
     const qvf::ModulatorClock& getLfoClock() const noexcept { return lfoClock; }
     const qvf::TempoSyncLfo& getLfo() const noexcept { return lfo; }
     const LfoShapeList& getShapeList() const noexcept { return *shapeList; }
@@ -93,9 +97,24 @@ private:
     PanoWranglerStereoChain::InputRouting readInputRouting() const noexcept;
     void postLfoValue();
 
+    // Where each unit's samples start in the delay storage: end to end, in the order the units are
+    // declared below.
+    static constexpr int shiftLineAStart = 0;
+    static constexpr int shiftLineBStart = shiftLineAStart + ShiftLine::numStorageSamples;
+    static constexpr int delayLineAStart = shiftLineBStart + ShiftLine::numStorageSamples;
+    static constexpr int delayLineBStart = delayLineAStart + delayLineLength;
+    static constexpr int stereoDelayStart = delayLineBStart + delayLineLength;
+    static constexpr int dimensionExpanderStart = stereoDelayStart + StereoDelay::numStorageSamplesFor (stereoDelayLength);
+    static constexpr int delayStorageLength = dimensionExpanderStart + DimensionExpander::numStorageSamples;
+
     PanoWranglerStereoChain chain;
 
-    ShiftLine shiftLineA, shiftLineB;
+    // Declared before the units that view it, so it is mapped before they are built and unmapped
+    // after they are gone.
+    qvf::ZeroedPageBuffer delayStorage { delayStorageLength };
+
+    ShiftLine shiftLineA { delayStorage.getSamples() + shiftLineAStart },
+        shiftLineB { delayStorage.getSamples() + shiftLineBStart };
 
     // The settings, followed on the audio thread's copy of "/current". Those not read by the block
     // function are bound all the same, so the state they name exists as the engine has it.
@@ -118,9 +137,10 @@ private:
     qvf::ModulatorClock lfoClock;
     qvf::TempoSyncLfo lfo { lfoClock };
 
-    DelayLine delayLineA { delayLineLength }, delayLineB { delayLineLength };
-    StereoDelay stereoDelay { stereoDelayLength };
-    DimensionExpander dimensionExpander;
+    DelayLine delayLineA { delayStorage.getSamples() + delayLineAStart, delayLineLength },
+        delayLineB { delayStorage.getSamples() + delayLineBStart, delayLineLength };
+    StereoDelay stereoDelay { delayStorage.getSamples() + stereoDelayStart, stereoDelayLength };
+    DimensionExpander dimensionExpander { delayStorage.getSamples() + dimensionExpanderStart };
 
     qvf::AudioStream inputStream { "input" };
     qvf::AudioStream outputStream { "output" };

@@ -1,8 +1,13 @@
 #include "panowrangler/dsp/PanoWranglerDelayLine.h"
 
-PanoWranglerDelayLine::PanoWranglerDelayLine (int length)
-    : storage (length),
-      mask (length - 1)
+#include <cstdint>
+
+PanoWranglerDelayLine::PanoWranglerDelayLine (float* samplesToUse, int lengthToUse)
+    : samples (samplesToUse),
+      length (lengthToUse),
+      mask (lengthToUse - 1)
 {
-    jassert (length > 0 && juce::isPowerOfTwo (length)); // positions wrap with a mask
+    // Positions wrap with a mask, and a line's maker lays it on aligned storage.
+    jassert (length > 0 && juce::isPowerOfTwo (length));
+    jassert (samples != nullptr && reinterpret_cast<std::uintptr_t> (samples) % alignmentBytes == 0);
 }

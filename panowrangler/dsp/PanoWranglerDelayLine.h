@@ -1,29 +1,32 @@
 #pragma once
 
-#include "qvf_core/ZeroedPageBuffer.h"
-
 #include <juce_audio_basics/juce_audio_basics.h>
 
-/** One channel of delay storage: a cleared ring of a power-of-two length, so positions wrap with a
-    mask. The engine holds it as PanoWrangler::DelayLine.
+/** One channel of delay storage: a ring of a power-of-two length, so positions wrap with a mask.
+    The engine holds it as PanoWrangler::DelayLine.
 
-    Constructed (allocating) on the message thread; afterwards it neither allocates nor locks. The
-    storage is fresh pages from the system, so it costs nothing until written. */
+    A view: the samples belong to whoever made the line (the engine's one storage of fresh pages),
+    which hands them over cleared and outlives the line. Constructed on the message thread; it
+    allocates nothing and takes no lock, then or afterwards. */
 class PanoWranglerDelayLine
 {
 public:
-    /** length: a power of two. */
-    explicit PanoWranglerDelayLine (int length);
+    /** Lines start on this many bytes, so that vector loads of a whole line stay aligned. */
+    static constexpr int alignmentBytes = 64;
 
-    int getLength() const noexcept { return storage.getNumSamples(); }
+    /** samples: length cleared samples starting on alignmentBytes. length: a power of two. */
+    PanoWranglerDelayLine (float* samples, int length);
+
+    int getLength() const noexcept { return length; }
 
     /** The length minus 1: a position masked with it stays in the ring. */
     int getMask() const noexcept { return mask; }
 
-    const float* getSamples() const noexcept { return storage.getSamples(); }
+    const float* getSamples() const noexcept { return samples; }
 
 private:
-    qvf::ZeroedPageBuffer storage;
+    float* samples;
+    int length;
     int mask;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PanoWranglerDelayLine)

@@ -1,6 +1,7 @@
 #include "panowrangler/dsp/PanoWranglerDimensionExpander.h"
 
-PanoWranglerDimensionExpander::PanoWranglerDimensionExpander()
+PanoWranglerDimensionExpander::PanoWranglerDimensionExpander (float* storage)
+    : ring (storage, ringLength)
 {
     update();
 }

@@ -1,7 +1,8 @@
 #include "panowrangler/dsp/PanoWranglerShiftLine.h"
 
-PanoWranglerShiftLine::PanoWranglerShiftLine (bool isTightLine)
-    : tight (isTightLine)
+PanoWranglerShiftLine::PanoWranglerShiftLine (float* storage, bool isTightLine)
+    : tight (isTightLine),
+      delayLine (storage, delayLength)
 {
     setWindows();
 }

@@ -3,18 +3,23 @@
 #include "panowrangler/dsp/PanoWranglerDelayLine.h"
 
 /** A pitch-shift line's state as the engine holds it (PanoWrangler::ShiftLine): its rate, the
-    lengths that follow from the rate, its delay storage, and the other lines it is linked with.
-    The engine keeps two, each linked to the other.
+    lengths that follow from the rate, its delay line, and the other lines it is linked with. The
+    engine keeps two, each linked to the other. The delay line's samples belong to the line's maker
+    (the engine's one storage), which outlives it.
 
-    Constructed (allocating) on the message thread at 44 100 Hz; prepare runs on the host's
-    preparing thread, never during a block. */
+    Constructed on the message thread at 44 100 Hz; link allocates, on the message thread too.
+    prepare runs on the host's preparing thread, never during a block. */
 class PanoWranglerShiftLine
 {
 public:
     static constexpr int delayLength = 32768;
 
-    /** A tight line uses windows a fifth as long. */
-    explicit PanoWranglerShiftLine (bool tight = false);
+    /** How many samples of storage a line takes: its delay line's. */
+    static constexpr int numStorageSamples = delayLength;
+
+    /** storage: numStorageSamples cleared samples, aligned as a delay line's. A tight line uses
+        windows a fifth as long. */
+    explicit PanoWranglerShiftLine (float* storage, bool tight = false);
 
     /** Takes a new sample rate and recomputes the lengths that follow from it. A rate that is not
         positive is ignored: the line keeps the last real one. */
@@ -51,7 +56,7 @@ private:
     int spanLength = 220;
     float firstWindow = 0.0f;
     float secondWindow = 0.0f;
-    PanoWranglerDelayLine delayLine { delayLength };
+    PanoWranglerDelayLine delayLine;
     juce::Array<PanoWranglerShiftLine*> linkedLines;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PanoWranglerShiftLine)

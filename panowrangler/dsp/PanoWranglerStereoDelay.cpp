@@ -1,8 +1,8 @@
 #include "panowrangler/dsp/PanoWranglerStereoDelay.h"
 
-PanoWranglerStereoDelay::PanoWranglerStereoDelay (int lengthPerChannel)
-    : left (lengthPerChannel),
-      right (lengthPerChannel)
+PanoWranglerStereoDelay::PanoWranglerStereoDelay (float* storage, int lengthPerChannel)
+    : left (storage, lengthPerChannel),
+      right (storage + lengthPerChannel, lengthPerChannel)
 {
 }
 

@@ -6,12 +6,17 @@
     engine holds one as PanoWrangler::StereoDelay (8 192 samples per channel); the dimension
     expander keeps its ring in one too.
 
-    Constructed (allocating) on the message thread; afterwards it neither allocates nor locks. */
+    A view, as its lines are: the left channel's samples, then the right's, in storage its maker
+    owns. Constructed on the message thread; it allocates nothing and takes no lock. */
 class PanoWranglerStereoDelay
 {
 public:
-    /** lengthPerChannel: a power of two. */
-    explicit PanoWranglerStereoDelay (int lengthPerChannel);
+    /** How many samples of storage a ring of lengthPerChannel takes. */
+    static constexpr int numStorageSamplesFor (int lengthPerChannel) { return 2 * lengthPerChannel; }
+
+    /** storage: numStorageSamplesFor (lengthPerChannel) cleared samples, aligned as a line's.
+        lengthPerChannel: a power of two. */
+    PanoWranglerStereoDelay (float* storage, int lengthPerChannel);
 
     int getLength() const noexcept { return left.getLength(); }
     int getMask() const noexcept { return left.getMask(); }

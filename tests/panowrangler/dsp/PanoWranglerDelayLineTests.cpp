@@ -1,6 +1,9 @@
-// Delay storage as the engine builds it: one-channel lines and the two-channel ring.
+// Delay storage as the engine builds it: one-channel lines and the two-channel ring, each a view
+// into storage of fresh pages that its maker owns.
 #include "panowrangler/dsp/PanoWranglerDelayLine.h"
 #include "panowrangler/dsp/PanoWranglerStereoDelay.h"
+
+#include "qvf_core/ZeroedPageBuffer.h"
 
 #include "support/HeapAndPages.h"
 
@@ -24,8 +27,10 @@ TEST (PanoWranglerDelayLineTest, aLineIsClearedStorageOfItsLengthWithAWrappingMa
     for (const auto length : { 16384, 32768, 1, 2 })
     {
         dirtyTheHeapFor (length);
-        const PanoWranglerDelayLine line { length };
+        qvf::ZeroedPageBuffer storage { length };
+        const PanoWranglerDelayLine line { storage.getSamples(), length };
 
+        EXPECT_EQ (line.getSamples(), storage.getSamples());
         EXPECT_EQ (line.getLength(), length);
         EXPECT_EQ (line.getMask(), length - 1);
         EXPECT_TRUE (allZero (line.getSamples(), length)) << length;
@@ -39,7 +44,8 @@ TEST (PanoWranglerDelayLineTest, anInstanceBuiltAfterAnotherWasReleasedTakesNoMe
     for (const auto length : { 16384, 32768 })
     {
         dirtyTheHeapFor (length);
-        const PanoWranglerDelayLine line { length };
+        qvf::ZeroedPageBuffer storage { length };
+        const PanoWranglerDelayLine line { storage.getSamples(), length };
 
         EXPECT_EQ (countResidentPages (line.getSamples(), (size_t) length * sizeof (float)), 0) << length;
     }
@@ -51,11 +57,13 @@ TEST (PanoWranglerStereoDelayTest, aRingIsTwoClearedChannelsOfItsLength)
     for (const auto length : { 8192, 65536 })
     {
         dirtyTheHeapFor (2 * length);
-        const PanoWranglerStereoDelay ring { length };
+        qvf::ZeroedPageBuffer storage { PanoWranglerStereoDelay::numStorageSamplesFor (length) };
+        const PanoWranglerStereoDelay ring { storage.getSamples(), length };
 
         EXPECT_EQ (ring.getLength(), length);
         EXPECT_EQ (ring.getMask(), length - 1);
-        EXPECT_NE (ring.getChannel (0), ring.getChannel (1));
+        EXPECT_EQ (ring.getChannel (0), storage.getSamples());
+        EXPECT_EQ (ring.getChannel (1), storage.getSamples() + length); // the right channel follows the left
         EXPECT_TRUE (allZero (ring.getChannel (0), length)) << length;
         EXPECT_TRUE (allZero (ring.getChannel (1), length)) << length;
     }

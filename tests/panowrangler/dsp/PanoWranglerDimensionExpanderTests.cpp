@@ -2,11 +2,24 @@
 #include "panowrangler/dsp/BilinearLowPass.h"
 #include "panowrangler/dsp/PanoWranglerDimensionExpander.h"
 
+#include "qvf_core/ZeroedPageBuffer.h"
+
 #include <gtest/gtest.h>
+
+namespace
+{
+/** An expander with its ring's storage, as the engine gives it. */
+struct ExpanderWithStorage
+{
+    qvf::ZeroedPageBuffer storage { PanoWranglerDimensionExpander::numStorageSamples };
+    const PanoWranglerDimensionExpander expander { storage.getSamples() };
+};
+} // namespace
 
 TEST (PanoWranglerDimensionExpanderTest, oneUpdateFromSizeOneGivesSize1_0045AndFiveTaps)
 {
-    const PanoWranglerDimensionExpander expander;
+    const ExpanderWithStorage built;
+    const auto& expander = built.expander;
 
     EXPECT_NEAR (expander.getSize(), 1.0045f, 1e-6f);
 
@@ -35,7 +48,8 @@ TEST (PanoWranglerDimensionExpanderTest, oneUpdateFromSizeOneGivesSize1_0045AndF
 
 TEST (PanoWranglerDimensionExpanderTest, bothChannelsLowPassAt1kHzForTheDesignRateWithClearHistory)
 {
-    const PanoWranglerDimensionExpander expander;
+    const ExpanderWithStorage built;
+    const auto& expander = built.expander;
 
     for (const auto channel : { 0, 1 })
     {
@@ -58,9 +72,11 @@ TEST (PanoWranglerDimensionExpanderTest, bothChannelsLowPassAt1kHzForTheDesignRa
 
 TEST (PanoWranglerDimensionExpanderTest, itsRingIsTwoClearedChannelsOf65536)
 {
-    const PanoWranglerDimensionExpander expander;
+    const ExpanderWithStorage built;
+    const auto& expander = built.expander;
     const auto& ring = expander.getRing();
 
+    EXPECT_EQ (ring.getChannel (0), built.storage.getSamples());
     EXPECT_EQ (ring.getLength(), 65536);
     EXPECT_EQ (ring.getMask(), 65535);
 

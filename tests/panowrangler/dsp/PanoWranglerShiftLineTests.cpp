@@ -1,10 +1,20 @@
 // The pitch-shift line as the engine builds, prepares and links it.
 #include "panowrangler/dsp/PanoWranglerShiftLine.h"
 
+#include "qvf_core/ZeroedPageBuffer.h"
+
 #include <gtest/gtest.h>
 
 namespace
 {
+/** Delay storage for up to two lines, as the engine gives its lines theirs. */
+struct LineStorage
+{
+    float* forLine (int index) { return pages.getSamples() + index * PanoWranglerShiftLine::numStorageSamples; }
+
+    qvf::ZeroedPageBuffer pages { 2 * PanoWranglerShiftLine::numStorageSamples };
+};
+
 struct Lengths
 {
     float sampleRate;
@@ -24,19 +34,21 @@ void expectLengths (const PanoWranglerShiftLine& line, const Lengths& expected)
 
 TEST (PanoWranglerShiftLineTest, aNewLineHoldsItsLengthsFor44100AndClearedStorage)
 {
-    const PanoWranglerShiftLine line;
+    LineStorage storage;
+    const PanoWranglerShiftLine line { storage.forLine (0) };
 
     expectLengths (line, { 44100.0f, 44100, 220, 441.0f, 882.0f });
     EXPECT_FALSE (line.isTight());
     EXPECT_TRUE (line.getLinkedLines().isEmpty());
 
     const auto& delay = line.getDelayLine();
+    EXPECT_EQ (delay.getSamples(), storage.forLine (0));
     EXPECT_EQ (delay.getLength(), 32768);
     EXPECT_EQ (delay.getMask(), 32767);
     EXPECT_TRUE (std::all_of (delay.getSamples(), delay.getSamples() + delay.getLength(), [] (float s)
                               { return s == 0.0f; }));
 
-    const PanoWranglerShiftLine tightLine { true };
+    const PanoWranglerShiftLine tightLine { storage.forLine (1), true };
     expectLengths (tightLine, { 44100.0f, 44100, 220, 88.2f, 176.4f });
     EXPECT_TRUE (tightLine.isTight());
 }
@@ -64,7 +76,8 @@ TEST (PanoWranglerShiftLineTest, prepareSetsTheRateAndTheLengthsThatFollowFromIt
     {
         SCOPED_TRACE (juce::String (c.rate) + (c.tight ? " tight" : ""));
 
-        PanoWranglerShiftLine line { c.tight };
+        LineStorage storage;
+        PanoWranglerShiftLine line { storage.forLine (0), c.tight };
         line.prepare (c.rate);
 
         expectLengths (line, c.expected);
@@ -75,7 +88,8 @@ TEST (PanoWranglerShiftLineTest, prepareSetsTheRateAndTheLengthsThatFollowFromIt
 
 TEST (PanoWranglerShiftLineTest, aRateThatIsNotPositiveIsIgnored)
 {
-    PanoWranglerShiftLine line;
+    LineStorage storage;
+    PanoWranglerShiftLine line { storage.forLine (0) };
     line.prepare (48000.0);
 
     for (const auto rate : { 0.0, -48000.0 })
@@ -87,7 +101,8 @@ TEST (PanoWranglerShiftLineTest, aRateThatIsNotPositiveIsIgnored)
 
 TEST (PanoWranglerShiftLineTest, linkingBothWaysLeavesEachLineWithTheOther)
 {
-    PanoWranglerShiftLine first, second;
+    LineStorage storage;
+    PanoWranglerShiftLine first { storage.forLine (0) }, second { storage.forLine (1) };
     first.link (second);
     second.link (first);
 

@@ -9,11 +9,14 @@
 #include "qvf_plugin/store/UiDefinition.h"
 
 #include "support/AllocationCounter.h"
+#include "support/HeapAndPages.h"
 #include "support/LockCounter.h"
 #include "support/ScopedTemporaryHome.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -773,6 +776,73 @@ TEST (PanoWranglerEngine, effectUnitsAndLfoKeepTheirConstructedAndPreparedState)
     EXPECT_EQ (clock.getSampleRate(), 48000.0);
     EXPECT_DOUBLE_EQ (clock.getPhaseIncrement(), 8.0 * 4294967295.0 / 48000.0);
     EXPECT_EQ (clock.getSamplesPerMilliCycle(), 6.0);
+}
+
+TEST (PanoWranglerEngine, theEightDelayLinesTileOneClearedStorageThatHoldsNoPageBeforeTheFirstBlock)
+{
+    Engine e; // built and prepared, as a host leaves an instance before its first block
+    const auto& storage = e.engine->getDelayStorage();
+    const auto storageStart = (std::uintptr_t) storage.getSamples();
+    const auto storageEnd = storageStart + (std::uintptr_t) storage.getNumSamples() * sizeof (float);
+
+    // Counted before anything reads the samples: a read maps the system's zero page, which counts.
+    EXPECT_EQ (qvf::test::countResidentPages (storage.getSamples(), storageEnd - storageStart), 0);
+
+    struct Line
+    {
+        const char* name;
+        const float* samples;
+        int length;
+        int expectedLength;
+    };
+
+    const auto& stereoDelay = e.engine->getStereoDelay();
+    const auto& ring = e.engine->getDimensionExpander().getRing();
+    const auto line = [] (const char* name, const PanoWrangler::DelayLine& delayLine, int expectedLength)
+    {
+        return Line { name, delayLine.getSamples(), delayLine.getLength(), expectedLength };
+    };
+
+    const Line lines[] = {
+        line ("shift line 0", e.engine->getShiftLine (0).getDelayLine(), 32768),
+        line ("shift line 1", e.engine->getShiftLine (1).getDelayLine(), 32768),
+        line ("delay line 0", e.engine->getDelayLine (0), 16384),
+        line ("delay line 1", e.engine->getDelayLine (1), 16384),
+        { "stereo delay, left", stereoDelay.getChannel (0), stereoDelay.getLength(), 8192 },
+        { "stereo delay, right", stereoDelay.getChannel (1), stereoDelay.getLength(), 8192 },
+        { "expander ring, left", ring.getChannel (0), ring.getLength(), 65536 },
+        { "expander ring, right", ring.getChannel (1), ring.getLength(), 65536 },
+    };
+
+    const auto startOf = [] (const Line& l)
+    { return (std::uintptr_t) l.samples; };
+    const auto endOf = [] (const Line& l)
+    { return (std::uintptr_t) (l.samples + l.length); };
+    int totalLength = 0;
+
+    for (const auto& l : lines)
+    {
+        SCOPED_TRACE (l.name);
+        EXPECT_EQ (l.length, l.expectedLength);
+        EXPECT_GE (startOf (l), storageStart);
+        EXPECT_LE (endOf (l), storageEnd);
+        EXPECT_EQ (startOf (l) % PanoWrangler::DelayLine::alignmentBytes, 0u);
+        EXPECT_TRUE (std::all_of (l.samples, l.samples + l.length, [] (float s)
+                                  { return s == 0.0f; }));
+
+        for (const auto& other : lines)
+        {
+            if (&other != &l)
+            {
+                EXPECT_TRUE (endOf (l) <= startOf (other) || endOf (other) <= startOf (l)) << "overlaps " << other.name;
+            }
+        }
+
+        totalLength += l.length;
+    }
+
+    // Disjoint, inside, and together as long: the lines leave no sample of the storage unused.
+    EXPECT_EQ (totalLength, storage.getNumSamples());
 }
 
 TEST (PanoWranglerEngine, prepareTakesTheProcessorsRateAndSizesTheBuffersForTheLongestBlock)
