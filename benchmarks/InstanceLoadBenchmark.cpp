@@ -33,31 +33,40 @@
 // of the state), binding the engine to the store (about 0.13 million: fixations and read-only
 // properties) and the preset target (about 0.1 million: its library roots and the look for
 // "Default", a listing of each root, which must see a preset saved since the last instance was
-// made). Paths and bounds written as text are worked out once per process (TextKeyedCache), and a
-// library root works out only the folders its template names. Instructions are not most of the
-// cost. On the clock (about 1.7 ms against 0.75-0.8 on a quiet machine) a later instance is:
-//   - one wait for the plug-in's message thread, which the reference pays too: JUCE's client takes
-//     the message-manager lock while it makes the component, and that thread looks at its queue
-//     only every millisecond or so. The product's copy of the client takes the lock once for the
-//     whole construction, its own processor included (two waits before). Where in that
-//     millisecond the request lands depends on how long the host's thread works between two
-//     instances, so the wait is 0.5-0.8 ms for either plug-in and swings the ratio by 0.3;
-//   - page faults on the heap it grows (about 37 against 14, some 10 microseconds each on this
-//     virtual machine: the store's copy of the definition, its copies of "current", the bindings
-//     and JUCE's own share), about 0.4 ms, the largest part of its processor time (0.9-1.1 ms
-//     against 0.25-0.3);
-//   - the instructions above, and some 110 system calls over its life (the reference 66): the
-//     engine's eight work buffers mapped as fresh pages, the settings file and the preset roots
-//     looked at on disk, and the handshakes with the message thread.
+// made). Paths and bounds written as text are worked out once per process (TextKeyedCache), a
+// library root works out only the folders its template names, and a settings file or a library
+// folder that has not changed since (and whose stamp has settled) is parsed or listed once per
+// process. Instructions are not most of the cost.
+//
+// On the clock (about 1.5-1.7 ms against 0.7-0.85 on a quiet machine) a later instance is set by
+// JUCE's plug-in message thread more than by its own work. The host's thread takes JUCE's
+// message-manager lock to make the component (JUCE's client does so for both plug-ins; the
+// product's copy of the client takes it once, for the whole construction, its processor
+// included). The message thread looks at its queue and, finding it empty, sleeps a millisecond
+// (1.05-1.1 ms here). So a request that arrives after that sleep has begun waits for its end, and
+// an instance then costs the time the lock is held plus the sleep: what the host's thread does
+// after the lock is released (the controller, the state chunk, preparing) goes by inside the
+// sleep. The reference holds the lock some 15 microseconds, and about half of its requests
+// arrive before the thread has gone to sleep (0.25 ms each, the others 1.1 ms). The product
+// builds its whole processor under the lock, as its store, made on the message thread's terms,
+// requires: held 0.35-0.45 ms, after which every request comes late. Held longer, an instance
+// costs as much more (a 0.3 ms spin in the constructor added 0.3 ms to each). Of that time, about
+// 17 of the instance's 35 page faults (the reference makes 14 in all), some 10 microseconds each
+// on this virtual machine: the store's copy of the definition's elements (about 6), the engine's
+// bindings (4), the audio thread's copy and the mirror of the state (3). A first write into fresh
+// mapped pages costs several times a heap page here, so only storage nobody writes while an
+// instance is made is mapped (the engine's delay channels, one mapping); the call rings share one
+// heap allocation. The rest is the instructions above and a handful of system calls: the settings
+// file's and the two library roots' stamps, the mapping, and the handshake with the message
+// thread.
 // The periodic work of every instance runs from one JUCE timer per period for the whole process
 // (SharedTimer), not four timers each: each juce::Timer started re-sorts JUCE's timer list and
-// wakes its thread, and a hundred instances kept four hundred of them firing (about 0.3 ms of
-// each later instance, and more than half of the futex calls other threads made for it). So the
-// clock's ratio stands between 1.9 and 2.4 on a quiet machine, the "cpu" ratio between 3 and 4.
-// What would take it further is memory an instance does not make, the largest share being its
-// own copy of the definition's elements (72-77 microseconds, timed inside the plug-in): sharing
-// them between instances until the designer changes one would change how the store is built,
-// which the designer and the editors rest on, and would not reach the ratio of 2 alone.
+// wakes its thread, and a hundred instances kept four hundred of them firing. So the clock's
+// ratio stands between 1.9 and 2.2 on a quiet machine, the "cpu" ratio between 2.7 and 3.5.
+// What would take it further is less work while the lock is held: a processor whose store is
+// built off the message thread (a change to the threading the whole store rests on), or sharing
+// the definition's elements between instances until the designer changes one (a change to how
+// the store is built; about 0.07 ms).
 // Nothing an
 // instance joins is searched whole any more: a deferred-action list joins the list a state swap
 // replays only while it holds calls, and a fixation hub is found by its root and steps (the

@@ -49,9 +49,14 @@ juce::File getUserDataHome()
 
 juce::File getUserDataFolder()
 {
-    const auto folder = appendProductFolders (getUserDataHome());
+    const auto folder = getUserDataFolderPath();
     folder.createDirectory();
     return folder;
+}
+
+juce::File getUserDataFolderPath()
+{
+    return appendProductFolders (getUserDataHome());
 }
 
 juce::File getSharedDataFolder()

@@ -20,6 +20,11 @@ juce::File getUserDataHome();
     not checked (whoever writes into the folder reports its own failure). */
 juce::File getUserDataFolder();
 
+/** The same folder's path, neither looked at nor created: for code that only names files in it,
+    or creates the folders it writes into itself. Every instance names its settings file and its
+    library in it, and a look at the disk is not free. */
+juce::File getUserDataFolderPath();
+
 /** The machine-wide data folder: /usr/local/share/<maker>/<product>, named like the per-user one.
     Never created. */
 juce::File getSharedDataFolder();
@@ -45,6 +50,18 @@ struct FileStamp
 
     bool operator== (const FileStamp& other) const noexcept { return modifiedMs == other.modifiedMs && inode == other.inode; }
     bool operator!= (const FileStamp& other) const noexcept { return ! operator== (other); }
+
+    /** A folder stands there (links followed). */
+    bool isFolder() const noexcept { return inode != 0 && ! isFile; }
+
+    /** Whether the stamp can stand for one content, so that what was read under it can be used
+        again while the stamp stays: writes within one tick of a file system's clock share a
+        modification time, and a replacing write can be given the inode an earlier one freed,
+        but once the time lies a few seconds back (longer than the coarsest clock of a file
+        system in use, two seconds), any later write shows as a new stamp. */
+    bool isSettled() const noexcept { return modifiedMs < juce::Time::currentTimeMillis() - settlingMs; }
+
+    static constexpr juce::int64 settlingMs = 3000;
 };
 
 FileStamp getFileStamp (const juce::File& file);

@@ -3,11 +3,19 @@
 namespace qvf
 {
 LockFreeCallQueue::LockFreeCallQueue (int capacityInBytes)
-    : fifo (roundUp ((size_t) juce::jmax (1, capacityInBytes))),
+    : fifo (getStorageSize (capacityInBytes) / 2),
       // Left uncleared: a record is read only after it was written, and a ring's pages are
       // touched only as far as its traffic reaches.
-      buffer (new Block[(size_t) (2 * fifo.getTotalSize() / recordAlignment)])
+      ownStorage (new Block[(size_t) (getStorageSize (capacityInBytes) / recordAlignment)]),
+      storageStart (ownStorage[0].bytes)
 {
+}
+
+LockFreeCallQueue::LockFreeCallQueue (int capacityInBytes, std::byte* storageToUse)
+    : fifo (getStorageSize (capacityInBytes) / 2),
+      storageStart (storageToUse)
+{
+    jassert (storageToUse != nullptr && (reinterpret_cast<std::uintptr_t> (storageToUse) % recordAlignment) == 0); // records are placed at aligned offsets
 }
 
 LockFreeCallQueue::~LockFreeCallQueue()

@@ -46,6 +46,17 @@ public:
         allocated here once. */
     explicit LockFreeCallQueue (int capacityInBytes);
 
+    /** The same ring in storage the owner provides: getStorageSize (capacityInBytes) bytes,
+        aligned to recordAlignment, which outlive the ring (the destructor still reads them). An
+        owner of several rings can so take their storage in one piece. */
+    LockFreeCallQueue (int capacityInBytes, std::byte* storageToUse);
+
+    /** Bytes of storage a ring of this capacity uses. */
+    static constexpr int getStorageSize (int capacityInBytes) noexcept
+    {
+        return 2 * roundUp ((size_t) juce::jmax (1, capacityInBytes));
+    }
+
     /** Records still waiting are not run; their stored arguments are destroyed, so whatever they
         hold (strings, trees, counted references) is released rather than leaked. */
     ~LockFreeCallQueue();
@@ -121,11 +132,12 @@ private:
     template <typename CallType>
     static int invoke (std::byte* callAddress, Action action);
 
-    std::byte* storage() noexcept { return buffer[0].bytes; }
+    std::byte* storage() noexcept { return storageStart; }
     int drain (Action action);
 
     juce::AbstractFifo fifo;
-    std::unique_ptr<Block[]> buffer;
+    std::unique_ptr<Block[]> ownStorage;
+    std::byte* storageStart;
     std::atomic<bool> accepting { true };
 
     static_assert (alignof (Header) <= recordAlignment);

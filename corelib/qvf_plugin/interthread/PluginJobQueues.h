@@ -5,6 +5,8 @@
 
 #include <juce_events/juce_events.h>
 
+#include <memory>
+
 namespace qvf
 {
 /** The three call rings of one plug-in instance and the timer that runs the ring towards the
@@ -47,9 +49,20 @@ public:
 private:
     void timerCallback() override;
 
-    LockFreeCallQueue toMessageThread { ringCapacity };
-    LockFreeCallQueue toAudioThread { ringCapacity };
-    LockFreeCallQueue earlyToAudioThread { ringCapacity };
+    static constexpr int ringStorageSize = LockFreeCallQueue::getStorageSize (ringCapacity);
+
+    std::byte* ringStorage (int ring) noexcept { return ringBytes.get() + ring * ringStorageSize; }
+
+    // The three rings' storage in one allocation, left uncleared: the allocator touches one new
+    // page for it where it would touch one per ring, and a ring's pages become memory only as far
+    // as its traffic reaches. Declared first, it outlives the rings, whose destructors still read it.
+    std::unique_ptr<std::byte[]> ringBytes { new std::byte[3 * (std::size_t) ringStorageSize] };
+    // The ring towards the audio thread takes the first storage, whose first page the allocator
+    // has touched already: it carries the audio thread's first copy of the state while the
+    // instance is made.
+    LockFreeCallQueue toMessageThread { ringCapacity, ringStorage (1) };
+    LockFreeCallQueue toAudioThread { ringCapacity, ringStorage (0) };
+    LockFreeCallQueue earlyToAudioThread { ringCapacity, ringStorage (2) };
 
     JUCE_DECLARE_NON_COPYABLE (PluginJobQueues)
 };

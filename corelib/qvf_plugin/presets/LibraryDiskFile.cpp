@@ -2,6 +2,7 @@
 
 #include "qvf_core/AtomicFileWriter.h"
 #include "qvf_core/BoundedFileReader.h"
+#include "qvf_plugin/presets/FolderListingCache.h"
 #include "qvf_plugin/presets/FreedesktopTrash.h"
 
 #include <algorithm>
@@ -320,7 +321,7 @@ void LibraryDiskFile::getSubFolders (List& out)
 
 void LibraryDiskFile::getFiles (List& out, const juce::String& extension)
 {
-    if (! isFolder())
+    if (file.getFullPathName().isEmpty())
         return;
 
     // The library matches the extension without regard to case on every system, so it filters
@@ -333,7 +334,8 @@ void LibraryDiskFile::getFiles (List& out, const juce::String& extension)
     std::optional<RealPlaces> places;
     juce::Array<juce::File> matches;
 
-    for (const auto& candidate : file.findChildFiles (juce::File::findFiles, false, wildcardIgnoringCase ("*" + suffix)))
+    // Not a folder: nothing is listed.
+    for (const auto& candidate : FolderListingCache::findFiles (file, wildcardIgnoringCase ("*" + suffix)))
     {
         const auto name = candidate.getFileName();
 

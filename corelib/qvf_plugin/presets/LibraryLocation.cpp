@@ -31,7 +31,7 @@ juce::String LibraryLocation::expand() const
     auto text = replacePlaceholder (locationTemplate, "$USER_LIBRARY_DIR", [this]
                                     { return getUserLibraryDirectory(); });
     text = replacePlaceholder (text, "$CONFIG_DIR", []
-                               { return getUserDataFolder().getFullPathName(); });
+                               { return getUserDataFolderPath().getFullPathName(); });
     text = replacePlaceholder (text, "$FACTORY_DIR", []
                                { return getSharedDataFolder().getFullPathName(); });
     return replacePlaceholder (text, "$FACTORY_LIBRARY_DIR",
@@ -47,6 +47,7 @@ juce::String LibraryLocation::getUserLibraryDirectory() const
 
 juce::String LibraryLocation::getDefaultUserLibraryDirectory()
 {
-    return getUserDataFolder().getChildFile (libraryFolderName).getFullPathName();
+    // A root made there creates its missing parents (LibraryRootLocation).
+    return getUserDataFolderPath().getChildFile (libraryFolderName).getFullPathName();
 }
 } // namespace qvf

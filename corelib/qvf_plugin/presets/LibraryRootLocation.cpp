@@ -13,14 +13,16 @@ LibraryRootLocation::LibraryRootLocation (LibraryFile::Ptr rootNode, int rootFla
     if (root->exists())
         return;
 
-    if ((flags & createWhenMissing) != 0)
+    const auto made = (flags & createWhenMissing) != 0;
+
+    if (made)
         root->createFolder(); // a failure shows as the missing root below
 
-    if (! root->exists())
+    if (! made || ! root->exists())
     {
         // A root this program makes but could not is an error the user must see. One it only
         // reads, such as a factory library not installed (yet), is normal: logged, not shown.
-        const auto level = (flags & createWhenMissing) != 0 ? LogLevel::error : LogLevel::info;
+        const auto level = made ? LogLevel::error : LogLevel::info;
 
         // The path goes in as the detail, so a "%s" inside a path is shown as it is.
         QVF_LOG_MESSAGE (level, juce::String (missingRootMessage) + "%s", root->getDescription());

@@ -12,7 +12,7 @@ namespace qvf
 {
 GlobalConfig::GlobalConfig (ValueTreeLocation location)
     : configFixation (location),
-      settingsFile (getUserDataFolder().getChildFile (settingsFileName))
+      settingsFile (getUserDataFolderPath().getChildFile (settingsFileName))
 {
     JUCE_ASSERT_MESSAGE_THREAD
 
@@ -93,7 +93,7 @@ void GlobalConfig::noteChildrenChanged()
     dirty = true;
 }
 
-juce::ValueTree GlobalConfig::readFileTree (const juce::Identifier& type) const
+juce::ValueTree GlobalConfig::parseFileTree (const juce::Identifier& type) const
 {
     // Read from its text, never through juce::File: the parser would open any file a document
     // type names. Only a regular file of sensible size is read, without blocking.
@@ -111,7 +111,35 @@ juce::ValueTree GlobalConfig::readFileTree (const juce::Identifier& type) const
     if (xml == nullptr || xml->getTagName() != type.toString())
         return {};
 
-    auto tree = juce::ValueTree::fromXml (*xml);
+    return juce::ValueTree::fromXml (*xml);
+}
+
+juce::ValueTree GlobalConfig::readFileTree (const juce::Identifier& type, const FileStamp* stampBeforeRead) const
+{
+    // The last tree parsed in this process, with the file and stamp it was read at. Used on the
+    // message thread only, as every settings object is.
+    struct LastParse
+    {
+        juce::File file;
+        FileStamp stamp;
+        juce::ValueTree tree;
+    };
+
+    static LastParse last;
+    juce::ValueTree tree;
+
+    if (stampBeforeRead != nullptr && last.tree.hasType (type) && last.file == settingsFile && last.stamp == *stampBeforeRead)
+    {
+        tree = last.tree.createCopy();
+    }
+    else
+    {
+        tree = parseFileTree (type);
+
+        // A file written in the last moments is read again each time.
+        if (stampBeforeRead != nullptr && stampBeforeRead->isSettled() && tree.isValid())
+            last = { settingsFile, *stampBeforeRead, tree.createCopy() };
+    }
 
     if (! tree.isValid() || ! deserializeObjectsInTree (tree))
         return {};
@@ -130,7 +158,7 @@ void GlobalConfig::loadFromFile()
 
     const auto node = configFixation.getNode();
     auto newTree = node.isValid() ? OutsideXml::readGuarded ("the settings file", juce::ValueTree(), [&]
-                                                             { return readFileTree (node.getType()); })
+                                                             { return readFileTree (node.getType(), &stampBeforeRead); })
                                   : juce::ValueTree();
 
     // A broken file is not read (and reported) again at every tick; a new write is.
@@ -191,6 +219,9 @@ void GlobalConfig::saveToFile()
     // The live node keeps its objects: only the copy's are serialised.
     serializeObjectsInTree (written);
     const auto bytes = toFileBytes (written);
+
+    // The data folder is made when first written into; a failure shows as the failed write.
+    settingsFile.getParentDirectory().createDirectory();
     const auto result = AtomicFileWriter::replace (settingsFile, bytes);
 
     if (result.failed())

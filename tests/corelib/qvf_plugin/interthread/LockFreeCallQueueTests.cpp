@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace
@@ -126,48 +128,70 @@ TEST (LockFreeCallQueue, recordFitsOnlyWhenItsSizePlusOneByteIsFree)
 
 // Interleaves posts of three sizes with runs at pseudo-random moments, so that records start at
 // every aligned offset and many of them cross the end of the ring. A plain model of the free
-// space predicts every acceptance; the sink checks order, payload and alignment.
+// space predicts every acceptance; the sink checks order, payload and alignment. The same traffic
+// runs in a ring that owns its storage and in one placed in storage its owner provides, between
+// guard bytes that must stay as they were: the ring writes nowhere else.
 TEST (LockFreeCallQueue, recordsCrossingTheEndStayWholeAndInOrderAcrossManyWraps)
 {
     constexpr int capacity = 1024;
-    qvf::LockFreeCallQueue ring (capacity);
-    Sink sink;
-    juce::Random random (20240611);
-    std::vector<int> expected;
-    int waitingBytes = 0, sequence = 0, dropped = 0;
+    constexpr int guardBytes = 4 * qvf::LockFreeCallQueue::recordAlignment;
+    constexpr int storageBytes = qvf::LockFreeCallQueue::getStorageSize (capacity);
+    constexpr auto guardValue = std::byte { 0xa5 };
 
-    for (int step = 0; step < 20000; ++step)
+    for (const bool ownerProvidesStorage : { false, true })
     {
-        if (random.nextInt (8) == 0)
+        SCOPED_TRACE (ownerProvidesStorage ? "storage provided" : "storage of its own");
+        std::vector<std::max_align_t> backing ((storageBytes + 2 * guardBytes) / sizeof (std::max_align_t) + 1);
+        auto* const bytes = reinterpret_cast<std::byte*> (backing.data());
+        std::fill (bytes, bytes + backing.size() * sizeof (std::max_align_t), guardValue);
+
+        auto ring = ownerProvidesStorage ? std::make_unique<qvf::LockFreeCallQueue> (capacity, bytes + guardBytes)
+                                         : std::make_unique<qvf::LockFreeCallQueue> (capacity);
+        Sink sink;
+        juce::Random random (20240611);
+        std::vector<int> expected;
+        int waitingBytes = 0, sequence = 0, dropped = 0;
+
+        for (int step = 0; step < 20000; ++step)
         {
-            ring.runPending();
-            waitingBytes = 0;
-            continue;
+            if (random.nextInt (8) == 0)
+            {
+                ring->runPending();
+                waitingBytes = 0;
+                continue;
+            }
+
+            const int kind = random.nextInt (3);
+            const bool fits = capacity - waitingBytes >= sizeOfKind (kind) + 1;
+            ASSERT_EQ (postOfSize (*ring, sink, kind, sequence), fits) << "step " << step;
+
+            if (fits)
+            {
+                expected.push_back (sequence);
+                waitingBytes += sizeOfKind (kind);
+            }
+            else
+            {
+                ++dropped;
+            }
+
+            ++sequence;
         }
 
-        const int kind = random.nextInt (3);
-        const bool fits = capacity - waitingBytes >= sizeOfKind (kind) + 1;
-        ASSERT_EQ (postOfSize (ring, sink, kind, sequence), fits) << "step " << step;
+        ring->runPending();
 
-        if (fits)
-        {
-            expected.push_back (sequence);
-            waitingBytes += sizeOfKind (kind);
-        }
-        else
-        {
-            ++dropped;
-        }
+        EXPECT_EQ (ring->getCapacity(), capacity);
+        EXPECT_EQ (sink.received, expected);
+        EXPECT_TRUE (sink.intactAll);
+        EXPECT_TRUE (sink.alignedAll);
+        EXPECT_GT (dropped, 0); // the run also exercised full rings
 
-        ++sequence;
+        const auto* const after = bytes + guardBytes + storageBytes;
+        EXPECT_TRUE (std::all_of (bytes, bytes + guardBytes, [&] (std::byte b)
+                                  { return b == guardValue; }));
+        EXPECT_TRUE (std::all_of (after, after + guardBytes, [&] (std::byte b)
+                                  { return b == guardValue; }));
     }
-
-    ring.runPending();
-
-    EXPECT_EQ (sink.received, expected);
-    EXPECT_TRUE (sink.intactAll);
-    EXPECT_TRUE (sink.alignedAll);
-    EXPECT_GT (dropped, 0); // the run also exercised full rings
 }
 
 TEST (LockFreeCallQueue, recordsPostedWhileTheRingRunsRunInTheSameCall)

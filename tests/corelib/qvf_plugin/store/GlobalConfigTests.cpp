@@ -109,6 +109,21 @@ TEST_F (GlobalConfigTest, withoutAFileNothingIsLoggedAndTheFirstChangeIsWrittenA
     EXPECT_EQ (xml->getStringAttribute ("send_crash_reports"), "1");
 }
 
+// The data folder may be missing, or go while the host runs: the first write makes it again.
+TEST_F (GlobalConfigTest, aSaveMakesAMissingDataFolder)
+{
+    Instance a;
+    home.getDataFolder().deleteRecursively();
+    ASSERT_FALSE (home.getDataFolder().exists());
+
+    a.node().setProperty ("width_v2", 400, nullptr);
+    a.config->timerCallback();
+
+    EXPECT_FALSE (a.config->isDirty());
+    EXPECT_TRUE (settingsFile().existsAsFile());
+    EXPECT_TRUE (qvf::test::takePendingErrors().empty());
+}
+
 TEST_F (GlobalConfigTest, theFileIsUtf8XmlWithItsDeclarationAndCrLfLineEnds)
 {
     Instance a;
@@ -380,6 +395,66 @@ TEST_F (GlobalConfigTest, storedObjectsTravelThroughTheFileAndTheLiveNodeKeepsIt
     ASSERT_NE (restored, nullptr);
     EXPECT_EQ (restored->getFileName(), "click.wav");
     EXPECT_EQ (b.node().getNumChildren(), 0) << "the stored-object node is removed after reading";
+}
+
+// A host opening a session makes many instances one after another from the same file: each
+// gets the file's settings in a tree and with stored objects of its own, and a file replaced
+// since is read afresh.
+TEST_F (GlobalConfigTest, instancesMadeOneAfterAnotherEachGetTheFileInATreeAndObjectsOfTheirOwn)
+{
+    {
+        Instance writer;
+        juce::AudioBuffer<float> samples (1, 4);
+        samples.clear();
+        writer.node().setProperty ("click", juce::var (qvf::AudioSampleFile::create (samples, 44100.0, "click.wav").get()), nullptr);
+        writer.node().setProperty ("width_v2", 400, nullptr);
+        writer.config->timerCallback();
+    }
+
+    // Written a while ago, as a session finds it.
+    ASSERT_TRUE (qvf::setFileModificationTimeMs (settingsFile(), externalWriteTime));
+
+    Instance a, b;
+
+    for (auto* instance : { &a, &b })
+    {
+        EXPECT_EQ (instance->node()["width_v2"], juce::var ("400"));
+        EXPECT_NE (dynamic_cast<qvf::AudioSampleFile*> (instance->node()["click"].getObject()), nullptr);
+    }
+
+    EXPECT_FALSE (a.node() == b.node());
+    EXPECT_NE (a.node()["click"].getObject(), b.node()["click"].getObject());
+
+    a.node().setProperty ("width_v2", 500, nullptr);
+    EXPECT_EQ (b.node()["width_v2"], juce::var ("400")) << "the trees are not shared";
+
+    writeSettings ("<config width_v2=\"600\"/>");
+    Instance c;
+    EXPECT_EQ (c.node()["width_v2"], juce::var ("600"));
+    EXPECT_FALSE (c.node().hasProperty ("click"));
+}
+
+// Two writes within one tick of the file system's clock share a modification time; when the
+// second rewrites the file in place, even the inode stays. A file written that recently is read
+// again by the next instance rather than taken for the one read before.
+TEST_F (GlobalConfigTest, aFileRewrittenInPlaceWithinOneClockTickIsReadAgain)
+{
+    writeSettings ("<config width_v2=\"400\"/>");
+    const auto now = juce::Time::currentTimeMillis();
+    ASSERT_TRUE (qvf::setFileModificationTimeMs (settingsFile(), now));
+    const Instance a;
+    ASSERT_EQ (a.node()["width_v2"], juce::var ("400"));
+
+    {
+        juce::FileOutputStream inPlace (settingsFile());
+        ASSERT_TRUE (inPlace.openedOk());
+        ASSERT_TRUE (inPlace.setPosition (0) && inPlace.truncate().wasOk());
+        inPlace.writeText ("<config width_v2=\"500\"/>", false, false, nullptr);
+    }
+
+    ASSERT_TRUE (qvf::setFileModificationTimeMs (settingsFile(), now));
+    const Instance b;
+    EXPECT_EQ (b.node()["width_v2"], juce::var ("500"));
 }
 
 TEST_F (GlobalConfigTest, twoInstancesConvergeOnTheirOwnTimers)
