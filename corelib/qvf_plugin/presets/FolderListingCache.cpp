@@ -16,14 +16,32 @@ struct Listing
     juce::String wildcard;
     FileStamp stamp;
     juce::Array<juce::File> files;
+    std::size_t bytes; // what the files' paths take, as the budget counts it
 };
 
-/** The listings kept, the one used last at the front. */
+/** The listings kept, the one used last at the front, and the bytes they take together. */
 struct Listings
 {
     std::mutex lock;
     std::vector<Listing> entries;
+    std::size_t bytes = 0;
+
+    void erase (std::vector<Listing>::iterator entry)
+    {
+        bytes -= entry->bytes;
+        entries.erase (entry);
+    }
 };
+
+std::size_t bytesOf (const juce::Array<juce::File>& files)
+{
+    std::size_t bytes = 0;
+
+    for (const auto& file : files)
+        bytes += sizeof (juce::File) + file.getFullPathName().getNumBytesAsUTF8();
+
+    return bytes;
+}
 
 Listings& listings()
 {
@@ -52,7 +70,7 @@ juce::Array<juce::File> FolderListingCache::findFiles (const juce::File& folder,
 
             if (entry->stamp != stamp)
             {
-                kept.entries.erase (entry);
+                kept.erase (entry);
                 break;
             }
 
@@ -62,8 +80,9 @@ juce::Array<juce::File> FolderListingCache::findFiles (const juce::File& folder,
     }
 
     auto files = folder.findChildFiles (juce::File::findFiles, false, wildcard);
+    const auto bytes = bytesOf (files);
 
-    if (! stamp.isSettled() || files.size() > maxFilesKept)
+    if (! stamp.isSettled() || bytes > maxBytesKept)
         return files;
 
     const std::lock_guard<std::mutex> hold (kept.lock);
@@ -72,10 +91,11 @@ juce::Array<juce::File> FolderListingCache::findFiles (const juce::File& folder,
         if (entry.folder == folder && entry.wildcard == wildcard)
             return files; // another thread kept it meanwhile
 
-    if ((int) kept.entries.size() >= maxFolders)
-        kept.entries.pop_back();
+    while (! kept.entries.empty() && ((int) kept.entries.size() >= maxFolders || kept.bytes + bytes > maxBytesKept))
+        kept.erase (kept.entries.end() - 1);
 
-    kept.entries.insert (kept.entries.begin(), Listing { folder, wildcard, stamp, files });
+    kept.entries.insert (kept.entries.begin(), Listing { folder, wildcard, stamp, files, bytes });
+    kept.bytes += bytes;
     return files;
 }
 } // namespace qvf

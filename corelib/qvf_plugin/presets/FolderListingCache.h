@@ -13,15 +13,16 @@ namespace qvf
     library roots for its default preset, list an unchanged library once, and a preset saved a
     moment ago is always found.
 
-    At most maxFolders listings are kept, the one used least recently going first, and a listing
-    of more than maxFilesKept files is not kept at all.
+    The listings kept hold at most maxBytesKept bytes of paths together, and at most maxFolders of
+    them; the one used least recently goes first to make room, and a listing larger than the whole
+    budget is not kept at all.
 
     Any thread: one lock guards the listings, and no folder is read while it is held. */
 class FolderListingCache
 {
 public:
     static constexpr int maxFolders = 32;
-    static constexpr int maxFilesKept = 1024;
+    static constexpr std::size_t maxBytesKept = 256 * 1024;
 
     /** The folder's matching files; none when it is not a folder (a missing path, a file). */
     static juce::Array<juce::File> findFiles (const juce::File& folder, const juce::String& wildcard);

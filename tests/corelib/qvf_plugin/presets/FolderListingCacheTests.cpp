@@ -122,8 +122,8 @@ TEST_F (FolderListingCacheTest, whatIsNoFolderListsNothing)
     EXPECT_TRUE (FolderListingCache::findFiles (gone, "*").isEmpty());
 }
 
-// More folders than are kept, and a folder of more files than a kept listing holds: the answers
-// stay the folders' own.
+// More folders than are kept, two folders whose listings each take more than half the bytes kept,
+// and one whose listing takes more than all of them: the answers stay the folders' own.
 TEST_F (FolderListingCacheTest, beyondItsBoundsEveryAnswerIsStillTheFoldersOwn)
 {
     juce::Array<juce::File> folders;
@@ -137,14 +137,22 @@ TEST_F (FolderListingCacheTest, beyondItsBoundsEveryAnswerIsStillTheFoldersOwn)
         folders.add (folder);
     }
 
-    const auto big = root.getChildFile ("big");
-    ASSERT_TRUE (big.createDirectory().wasOk());
+    // Long names: each path takes more than 200 bytes of the budget.
+    const auto fill = [&] (const juce::String& name, std::size_t bytes)
+    {
+        const auto folder = root.getChildFile (name);
+        ASSERT_TRUE (folder.createDirectory().wasOk());
 
-    for (int i = 0; i <= FolderListingCache::maxFilesKept; ++i)
-        ASSERT_TRUE (big.getChildFile (juce::String (i) + ".preset").create().wasOk());
+        for (std::size_t i = 0; i <= bytes / 200; ++i)
+            ASSERT_TRUE (folder.getChildFile (juce::String (i).paddedLeft ('n', 200) + ".preset").create().wasOk());
 
-    settle (big);
-    folders.add (big);
+        settle (folder);
+        folders.add (folder);
+    };
+
+    fill ("half0", FolderListingCache::maxBytesKept / 2);
+    fill ("half1", FolderListingCache::maxBytesKept / 2);
+    fill ("big", FolderListingCache::maxBytesKept);
 
     for (int round = 0; round < 2; ++round)
         for (const auto& folder : folders)
