@@ -156,7 +156,7 @@ TEST (GenericDialog, aFillParentDialogFollowsItsParentLess20WithoutTheCap)
     EXPECT_EQ (dialog->getBounds(), juce::Rectangle<int> (10, 10, 880, 680));
 }
 
-TEST (GenericDialog, theExtraComponentHasTheKeyboardFocusOnceShown)
+TEST (GenericDialogFocus, theExtraComponentHasTheKeyboardFocusOnceShown)
 {
     juce::Component window;
     window.setBounds (0, 0, 400, 300);

@@ -94,7 +94,7 @@ TEST (BasicWindowHolder, showingFadesInAndBringsToFrontEveryTimeAndTheCloseButto
 
 // Showing the window gives it the keys, but never to its close button, which would then answer the
 // next Return (or a click on it would leave it answering Return) and close the window unasked.
-TEST (BasicWindowHolder, theCloseButtonNeverHoldsTheKeysSoReturnLeavesTheWindowOpen)
+TEST (BasicWindowHolderFocus, theCloseButtonNeverHoldsTheKeysSoReturnLeavesTheWindowOpen)
 {
     HolderOnParent h (285, 522);
     juce::TextEditor field;
