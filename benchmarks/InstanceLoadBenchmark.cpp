@@ -62,15 +62,20 @@
 // The periodic work of every instance runs from one JUCE timer per period for the whole process
 // (SharedTimer), not four timers each: each juce::Timer started re-sorts JUCE's timer list and
 // wakes its thread, and a hundred instances kept four hundred of them firing. So the clock's
-// ratio stands between 1.9 and 2.2 on a quiet machine, the "cpu" ratio between 2.7 and 3.5.
-// What would take it further is less work while the lock is held: a processor whose store is
-// built off the message thread (a change to the threading the whole store rests on), or sharing
-// the definition's elements between instances until the designer changes one (a change to how
-// the store is built; about 0.07 ms).
-// Nothing an
-// instance joins is searched whole any more: a deferred-action list joins the list a state swap
-// replays only while it holds calls, and a fixation hub is found by its root and steps (the
-// root's own hubs alone are readied when the audio thread's copy is rebuilt).
+// ratio stands between 1.85 and 2.2 on a quiet machine, the "cpu" ratio between 2.4 and 3.5.
+// Less work while the lock is held would take it only a little further. Made with no lock at all
+// (tried, not kept: the store's hubs, its deferred-action counter and the product's scheme colours
+// are shared with the message thread, which the lock keeps out), a later instance still took
+// 1.5-1.6 ms: the host's thread then works about 1.0-1.2 ms per instance against the reference's
+// 0.3-0.4, and that sets the clock. Nearly half of the time under the lock goes to first writes
+// into fresh heap pages (touching them beforehand moved the faults but not the cost: the allocator
+// hands them back), so what would take it further is memory an instance does not write, the
+// largest share being its own copy of the definition's elements (21 KB in some 180 blocks; a
+// juce::ValueTree node has one parent, so sharing them needs another way of holding the layout),
+// and a cheaper state chunk for the host (about a tenth of the host thread's time).
+// Nothing an instance joins is searched whole any more: a deferred-action list joins the list a
+// state swap replays only while it holds calls, and a fixation hub is found by its root and steps
+// (the root's own hubs alone are readied when the audio thread's copy is rebuilt).
 // BM_SessionGrowth, with 400 instances, shows whether the cost still grows ("last_ms": the 391st
 // to the 400th).
 //
