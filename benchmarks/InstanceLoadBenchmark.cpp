@@ -38,41 +38,31 @@
 // folder that has not changed since (and whose stamp has settled) is parsed or listed once per
 // process. Instructions are not most of the cost.
 //
-// On the clock (about 1.5-1.7 ms against 0.7-0.85 on a quiet machine) a later instance is set by
-// JUCE's plug-in message thread more than by its own work. The host's thread takes JUCE's
-// message-manager lock to make the component (JUCE's client does so for both plug-ins; the
-// product's copy of the client takes it once, for the whole construction, its processor
-// included). The message thread looks at its queue and, finding it empty, sleeps a millisecond
-// (1.05-1.1 ms here). So a request that arrives after that sleep has begun waits for its end, and
-// an instance then costs the time the lock is held plus the sleep: what the host's thread does
-// after the lock is released (the controller, the state chunk, preparing) goes by inside the
-// sleep. The reference holds the lock some 15 microseconds, and about half of its requests
-// arrive before the thread has gone to sleep (0.25 ms each, the others 1.1 ms). The product
-// builds its whole processor under the lock, as its store, made on the message thread's terms,
-// requires: held 0.35-0.45 ms, after which every request comes late. Held longer, an instance
-// costs as much more (a 0.3 ms spin in the constructor added 0.3 ms to each). Of that time, about
-// 17 of the instance's 35 page faults (the reference makes 14 in all), some 10 microseconds each
-// on this virtual machine: the store's copy of the definition's elements (about 6), the engine's
-// bindings (4), the audio thread's copy and the mirror of the state (3). A first write into fresh
-// mapped pages costs several times a heap page here, so only storage nobody writes while an
-// instance is made is mapped (the engine's delay channels, one mapping); the call rings share one
-// heap allocation. The rest is the instructions above and a handful of system calls: the settings
-// file's and the two library roots' stamps, the mapping, and the handshake with the message
-// thread.
+// On the clock (about 0.85-0.9 ms against the reference's 0.75-0.9 on a quiet machine) a later
+// instance is set by the host thread's own work. JUCE's client takes the plug-in's message-manager
+// lock while it makes the component (for both plug-ins; the product's copy of the client takes it
+// once, for the whole construction, its processor included, as its store, made on the message
+// thread's terms, requires). JUCE's plug-in message thread, finding its queue empty, sleeps a
+// millisecond, and a lock asked for meanwhile waits out the sleep: so each of the product's
+// instances waited about 0.8 ms for the lock, and cost the time the lock was held plus the
+// sleep (1.5-1.7 ms), whatever its own work. The product's copy of the client has its message
+// thread wait for whatever its loop listens to instead (MessageThreadIdle): the lock is answered
+// at once. The reference, built with JUCE's client as it is, still waits for it on some of its
+// instances. What remains is the processor time of the host's thread (the "cpu" counters, about
+// 0.8 ms against 0.3): the instructions above, and page faults, which cost some 10 microseconds
+// each on this virtual machine: about 35 per instance against the reference's 14 in all (the
+// store's copy of the definition's elements about 6, the engine's bindings 4, the audio thread's
+// copy and the mirror of the state 3). A first write into fresh mapped pages costs several times
+// a heap page here, so only storage nobody writes while an instance is made is mapped (the
+// engine's delay channels, one mapping); the call rings share one heap allocation. Touching heap
+// pages beforehand moves the faults but not the cost (tried, not kept: the allocator hands them
+// back). What would take it further is memory an instance does not write, the largest share
+// being its own copy of the definition's elements (21 KB in some 180 blocks; a juce::ValueTree
+// node has one parent, so sharing them needs another way of holding the layout), and a cheaper
+// state chunk for the host (about a tenth of the host thread's time).
 // The periodic work of every instance runs from one JUCE timer per period for the whole process
 // (SharedTimer), not four timers each: each juce::Timer started re-sorts JUCE's timer list and
-// wakes its thread, and a hundred instances kept four hundred of them firing. So the clock's
-// ratio stands between 1.85 and 2.2 on a quiet machine, the "cpu" ratio between 2.4 and 3.5.
-// Less work while the lock is held would take it only a little further. Made with no lock at all
-// (tried, not kept: the store's hubs, its deferred-action counter and the product's scheme colours
-// are shared with the message thread, which the lock keeps out), a later instance still took
-// 1.5-1.6 ms: the host's thread then works about 1.0-1.2 ms per instance against the reference's
-// 0.3-0.4, and that sets the clock. Nearly half of the time under the lock goes to first writes
-// into fresh heap pages (touching them beforehand moved the faults but not the cost: the allocator
-// hands them back), so what would take it further is memory an instance does not write, the
-// largest share being its own copy of the definition's elements (21 KB in some 180 blocks; a
-// juce::ValueTree node has one parent, so sharing them needs another way of holding the layout),
-// and a cheaper state chunk for the host (about a tenth of the host thread's time).
+// wakes its thread, and a hundred instances kept four hundred of them firing.
 // Nothing an instance joins is searched whole any more: a deferred-action list joins the list a
 // state swap replays only while it holds calls, and a fixation hub is found by its root and steps
 // (the root's own hubs alone are readied when the audio thread's copy is rebuilt).

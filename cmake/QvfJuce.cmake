@@ -77,8 +77,9 @@ endif()
 # reached. qvf_use_checked_vst3_client builds a plug-in's VST3 bundle from a copy of the client in
 # which those bytes first pass the framework's checked reader (Vst3ComponentState) and only the
 # chunk it finds reaches the client's restore. The copy also makes a component under one hold of
-# the message-manager lock (below). It is made when the build is configured, from the installed
-# JUCE, never edited in place; a client whose loader or component factory is not the one changed
+# the message-manager lock, and its message thread answers that lock without first sleeping out a
+# millisecond (below). It is made when the build is configured, from the installed JUCE, never
+# edited in place; a client whose loader, component factory or message loop is not the one changed
 # here stops the configuration instead of building the unchecked path.
 function(qvf_use_checked_vst3_client plugin_target)
     get_target_property(modules_dir juce::juce_audio_plugin_client INTERFACE_JUCE_MODULE_PATH)
@@ -118,9 +119,44 @@ function(qvf_use_checked_vst3_client plugin_target)
     const MessageManagerLock mmLock;
     return]=] wrapper "${wrapper}")
 
+    # The client's message thread (JUCE's juce_LinuxMessageThread.h, written into the copy in place
+    # of its include) sleeps a millisecond whenever it finds nothing to do, and every one of the
+    # lock's takes above waits for it: its idle rounds wait with qvf::MessageThreadIdle instead,
+    # which ends as soon as a message or an event arrives.
+    set(message_thread_file ${client_dir}/utility/juce_LinuxMessageThread.h)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${message_thread_file})
+    file(READ ${message_thread_file} message_thread)
+    set(idle_round [=[
+        while (! threadShouldExit())
+        {
+            if (! dispatchNextMessageOnSystemQueue (true))
+                Thread::sleep (1);
+        }]=])
+    string(FIND "${message_thread}" "${idle_round}" idle_round_at)
+    if(idle_round_at EQUAL -1)
+        message(FATAL_ERROR "${message_thread_file}: the message thread's loop is not the one this copy replaces")
+    endif()
+    string(REPLACE "${idle_round}" [=[
+        qvf::MessageThreadIdle idle;
+
+        while (! threadShouldExit())
+        {
+            if (dispatchNextMessageOnSystemQueue (true))
+                idle.dispatched();
+            else
+                idle.wait();
+        }]=] message_thread "${message_thread}")
+    set(message_thread_include "#include \"../utility/juce_LinuxMessageThread.h\"\n")
+    string(FIND "${wrapper}" "${message_thread_include}" include_at)
+    if(include_at EQUAL -1)
+        message(FATAL_ERROR "${wrapper_file}: the message thread is not included where this copy expects")
+    endif()
+    string(REPLACE "${message_thread_include}" "${message_thread}" wrapper "${wrapper}")
+
     set(checked_client ${CMAKE_CURRENT_BINARY_DIR}/${plugin_target}CheckedVst3Client.cpp)
     file(WRITE ${checked_client}.new
         "// Made by cmake/QvfJuce.cmake from ${wrapper_file}; edits here are lost.\n"
+        "#include \"qvf_plugin/common/MessageThreadIdle.h\"\n"
         "#include \"qvf_plugin/common/Vst3ComponentState.h\"\n\n"
         "${wrapper}")
     # Copied only when it changed, so a new configuration rebuilds nothing.
