@@ -81,6 +81,17 @@ endif()
 # millisecond (below). It is made when the build is configured, from the installed JUCE, never
 # edited in place; a client whose loader, component factory or message loop is not the one changed
 # here stops the configuration instead of building the unchecked path.
+# Replaces old with new in the text held by the variable text_var names; a text without old (a
+# JUCE whose source is not the one a copy expects) stops the configuration, saying why.
+function(qvf_replace_in_copy text_var old new reason)
+    string(FIND "${${text_var}}" "${old}" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "${reason}")
+    endif()
+    string(REPLACE "${old}" "${new}" replaced "${${text_var}}")
+    set(${text_var} "${replaced}" PARENT_SCOPE)
+endfunction()
+
 function(qvf_use_checked_vst3_client plugin_target)
     get_target_property(modules_dir juce::juce_audio_plugin_client INTERFACE_JUCE_MODULE_PATH)
     set(client_dir ${modules_dir}/juce_audio_plugin_client)
@@ -105,19 +116,15 @@ function(qvf_use_checked_vst3_client plugin_target)
 
     # The client takes the message-manager lock inside the component's construction (a temporary
     # of its locked pointers), after the processor is built, and a framework processor is built
-    # under that lock too: two takes, each of which waits for the plug-in's message thread (up to a
-    # millisecond) when a host's thread makes the instance. The copy takes it once, before both.
-    set(component_factory [=[static FUnknown* createComponentInstance (Vst::IHostApplication* host)
+    # under that lock too: two takes, each a handshake with the plug-in's message thread when a
+    # host's thread makes the instance. The copy takes it once, before both.
+    qvf_replace_in_copy(wrapper [=[static FUnknown* createComponentInstance (Vst::IHostApplication* host)
 {
-    return]=])
-    string(FIND "${wrapper}" "${component_factory}" factory_at)
-    if(factory_at EQUAL -1)
-        message(FATAL_ERROR "${wrapper_file}: createComponentInstance is not the one this copy locks")
-    endif()
-    string(REPLACE "${component_factory}" [=[static FUnknown* createComponentInstance (Vst::IHostApplication* host)
+    return]=] [=[static FUnknown* createComponentInstance (Vst::IHostApplication* host)
 {
     const MessageManagerLock mmLock;
-    return]=] wrapper "${wrapper}")
+    return]=]
+        "${wrapper_file}: createComponentInstance is not the one this copy locks")
 
     # The client's message thread (JUCE's juce_LinuxMessageThread.h, written into the copy in place
     # of its include) sleeps a millisecond whenever it finds nothing to do, and every one of the
@@ -126,17 +133,12 @@ function(qvf_use_checked_vst3_client plugin_target)
     set(message_thread_file ${client_dir}/utility/juce_LinuxMessageThread.h)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${message_thread_file})
     file(READ ${message_thread_file} message_thread)
-    set(idle_round [=[
+    qvf_replace_in_copy(message_thread [=[
         while (! threadShouldExit())
         {
             if (! dispatchNextMessageOnSystemQueue (true))
                 Thread::sleep (1);
-        }]=])
-    string(FIND "${message_thread}" "${idle_round}" idle_round_at)
-    if(idle_round_at EQUAL -1)
-        message(FATAL_ERROR "${message_thread_file}: the message thread's loop is not the one this copy replaces")
-    endif()
-    string(REPLACE "${idle_round}" [=[
+        }]=] [=[
         qvf::MessageThreadIdle idle;
 
         while (! threadShouldExit())
@@ -145,13 +147,10 @@ function(qvf_use_checked_vst3_client plugin_target)
                 idle.dispatched();
             else
                 idle.wait();
-        }]=] message_thread "${message_thread}")
-    set(message_thread_include "#include \"../utility/juce_LinuxMessageThread.h\"\n")
-    string(FIND "${wrapper}" "${message_thread_include}" include_at)
-    if(include_at EQUAL -1)
-        message(FATAL_ERROR "${wrapper_file}: the message thread is not included where this copy expects")
-    endif()
-    string(REPLACE "${message_thread_include}" "${message_thread}" wrapper "${wrapper}")
+        }]=]
+        "${message_thread_file}: the message thread's loop is not the one this copy replaces")
+    qvf_replace_in_copy(wrapper "#include \"../utility/juce_LinuxMessageThread.h\"\n" "${message_thread}"
+        "${wrapper_file}: the message thread is not included where this copy expects")
 
     set(checked_client ${CMAKE_CURRENT_BINARY_DIR}/${plugin_target}CheckedVst3Client.cpp)
     file(WRITE ${checked_client}.new
