@@ -9,9 +9,9 @@
 #
 # Floors inside a layer. The folders of one layer's folder may stand in floors (qvf_add_layer's
 # FLOORS), each folder including only headers of its own and of the floors below it; one include
-# root serves the whole layer, so this is checked on the sources' text: qvf_add_layer refuses a
-# layer where a folder includes a header of its own floor's other folders or of a higher floor, or
-# where a folder stands on no floor.
+# root serves the whole layer, so this is checked on the sources' includes, each taken as the file
+# it names however it is spelt: qvf_add_layer refuses a layer where a folder includes a header of
+# its own floor's other folders or of a higher floor, or where a folder stands on no floor.
 #
 # Also a script, for the checks' own tests and for a check of the tree as it is now:
 #   cmake -DQVF_CHECK_FILES=<file>[;<file>...] -P cmake/QvfLayerIncludes.cmake
@@ -57,13 +57,57 @@ function(qvf_refuse_climbing_includes layer)
     qvf_refuse("Sources of ${layer} include a header through \"..\"; name it by its path from an include root instead (see docs/architecture.md)" "${found}")
 endfunction()
 
+# qvf_included_file(<out> <file> <include line> FOLDER <folder> INCLUDED_AS <path>): the path,
+# under <folder>, of the file that the include line of <file> names, as the compiler finds it and
+# whatever the spelling ("//", "./"): a quoted include first beside <file> where that file exists,
+# then, as an angled one, through the include root that names <folder> "<path>"; an absolute path
+# names itself. A file that exists is followed through its links, as the compiler opens it (the
+# include roots are links); one that does not is read by its text. Empty when the include names
+# no file under <folder>.
+function(qvf_included_file out file line)
+    cmake_parse_arguments(PARSE_ARGV 3 INCLUDE "" "FOLDER;INCLUDED_AS" "")
+    string(REGEX MATCH "${QVF_INCLUDE_LINE_REGEX}" delimited "${line}")
+    set(path "${CMAKE_MATCH_1}")
+    get_filename_component(beside ${file} DIRECTORY)
+
+    set(found "")
+    if(IS_ABSOLUTE "${path}")
+        set(found "${path}")
+    elseif(delimited MATCHES "\"$" AND EXISTS "${beside}/${path}")
+        set(found "${beside}/${path}")
+    else()
+        cmake_path(NORMAL_PATH path OUTPUT_VARIABLE rooted)
+        cmake_path(IS_PREFIX INCLUDE_INCLUDED_AS "${rooted}" NORMALIZE through_root)
+        if(through_root)
+            cmake_path(RELATIVE_PATH rooted BASE_DIRECTORY "${INCLUDE_INCLUDED_AS}" OUTPUT_VARIABLE below_root)
+            set(found "${INCLUDE_FOLDER}/${below_root}")
+        endif()
+    endif()
+
+    set(folder "${INCLUDE_FOLDER}")
+    if(found AND EXISTS "${found}")
+        file(REAL_PATH "${found}" found)
+        file(REAL_PATH "${folder}" folder)
+    endif()
+    set(below "")
+    if(found)
+        cmake_path(NORMAL_PATH found)
+        cmake_path(IS_PREFIX folder "${found}" NORMALIZE under_folder)
+        if(under_folder)
+            cmake_path(RELATIVE_PATH found BASE_DIRECTORY "${folder}" OUTPUT_VARIABLE below)
+        endif()
+    endif()
+    set(${out} "${below}" PARENT_SCOPE)
+endfunction()
+
 # qvf_refuse_floor_breaches(<layer> FOLDER <folder> INCLUDED_AS <path> FLOORS <floor>... FILES <file>...)
 # Stops the configure when the files break the floors. The folders of <folder>, whose headers are
 # named "<path>/<folder>/...", stand in the floors given, bottom first, each floor one folder or
 # several joined by commas ("context,streams"). A file under a folder includes headers of that
 # folder and of folders of lower floors only. One line for each breach: a folder on no floor or on
 # two, a floor naming no folder, a file outside every folder, and "<file>: <include line>" for an
-# include of any other folder under <path>. Files outside <folder> are not looked at.
+# include that names a file of any other folder (qvf_included_file). Files outside <folder> are not
+# looked at.
 function(qvf_refuse_floor_breaches layer)
     cmake_parse_arguments(PARSE_ARGV 1 CHECK "" "FOLDER;INCLUDED_AS" "FLOORS;FILES")
     set(found)
@@ -106,13 +150,7 @@ function(qvf_refuse_floor_breaches layer)
 
         qvf_read_include_lines(lines ${file})
         foreach(line ${lines})
-            string(REGEX REPLACE "${QVF_INCLUDE_LINE_REGEX}.*" "\\1" path "${line}")
-            string(FIND "${path}" "${CHECK_INCLUDED_AS}/" start)
-            if(NOT start EQUAL 0)
-                continue()
-            endif()
-            string(LENGTH "${CHECK_INCLUDED_AS}/" skipped)
-            string(SUBSTRING "${path}" ${skipped} -1 below)
+            qvf_included_file(below ${file} "${line}" FOLDER ${CHECK_FOLDER} INCLUDED_AS ${CHECK_INCLUDED_AS})
             if(NOT below MATCHES "^([^/]+)/")
                 continue()
             endif()
