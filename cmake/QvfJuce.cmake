@@ -1,3 +1,9 @@
+# The JUCE found is the one whose insides this project was reviewed against (QvfJuceFollowed.cmake,
+# the list in JuceFollowedFiles.txt), or the configure stops here.
+include(${CMAKE_CURRENT_LIST_DIR}/QvfJuceFollowed.cmake)
+get_target_property(QVF_JUCE_MODULES_DIR juce::juce_core INTERFACE_JUCE_MODULE_PATH)
+qvf_refuse_changed_juce_files(${QVF_JUCE_MODULES_DIR})
+
 # JUCE's modules compiled once into one static library. The framework, the product, the plug-in
 # and every test binary link this target, so JUCE is never compiled twice in one build tree.
 add_library(qvf_juce STATIC)
@@ -63,7 +69,6 @@ target_include_directories(qvf_juce SYSTEM
 # pointer before the image's start, and a NaN value turned into text converts it to an int first.
 # JUCE's compilation units go without those two; our code keeps them.
 if(QVF_SANITIZE)
-    get_target_property(QVF_JUCE_MODULES_DIR juce::juce_core INTERFACE_INCLUDE_DIRECTORIES)
     file(GLOB QVF_JUCE_MODULE_SOURCES ${QVF_JUCE_MODULES_DIR}/juce_*/juce_*.cpp)
     set(QVF_JUCE_SANITIZE_OPTIONS -O1)
     if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND QVF_SANITIZE MATCHES "undefined")
@@ -80,7 +85,8 @@ endif()
 # the message-manager lock, and its message thread answers that lock without first sleeping out a
 # millisecond (below). It is made when the build is configured, from the installed JUCE, never
 # edited in place; a client whose loader, component factory or message loop is not the one changed
-# here stops the configuration instead of building the unchecked path.
+# here stops the configuration instead of building the unchecked path. The files copied are on the
+# list of JUCE's followed files, so any other change to them stops the configure before this.
 # Replaces old with new in the text held by the variable text_var names; a text without old (a
 # JUCE whose source is not the one a copy expects) stops the configuration, saying why.
 function(qvf_replace_in_copy text_var old new reason)
@@ -93,11 +99,9 @@ function(qvf_replace_in_copy text_var old new reason)
 endfunction()
 
 function(qvf_use_checked_vst3_client plugin_target)
-    get_target_property(modules_dir juce::juce_audio_plugin_client INTERFACE_JUCE_MODULE_PATH)
-    set(client_dir ${modules_dir}/juce_audio_plugin_client)
+    set(client_dir ${QVF_JUCE_MODULES_DIR}/juce_audio_plugin_client)
     set(wrapper_file ${client_dir}/VST3/juce_VST3_Wrapper.cpp)
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${wrapper_file})
-    file(READ ${wrapper_file} wrapper)
+    qvf_read_juce_source(wrapper ${QVF_JUCE_MODULES_DIR} juce_audio_plugin_client/VST3/juce_VST3_Wrapper.cpp)
 
     # Marked first and counted by the mark: the loader's text holds semicolons, CMake's list separator.
     set(loader_pattern "void loadStateData \\(const void\\* data, int size\\)[ \n]*{[^}]*}")
@@ -131,8 +135,7 @@ function(qvf_use_checked_vst3_client plugin_target)
     # lock's takes above waits for it: its idle rounds wait with qvf::MessageThreadIdle instead,
     # which ends as soon as a message or an event arrives.
     set(message_thread_file ${client_dir}/utility/juce_LinuxMessageThread.h)
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${message_thread_file})
-    file(READ ${message_thread_file} message_thread)
+    qvf_read_juce_source(message_thread ${QVF_JUCE_MODULES_DIR} juce_audio_plugin_client/utility/juce_LinuxMessageThread.h)
     qvf_replace_in_copy(message_thread [=[
         while (! threadShouldExit())
         {
