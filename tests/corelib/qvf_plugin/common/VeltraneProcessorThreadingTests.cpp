@@ -222,6 +222,43 @@ TEST_F (VeltraneProcessorHostThread, aSaveWhileADeferredRestoreIsBeingAppliedAns
     EXPECT_EQ (appliedMarks, std::vector<juce::String> { "deferred" });
 }
 
+// Applying a deferred restore keeps the message thread busy: a restore the host gives meanwhile
+// waits out the bound for the lock and is deferred in turn, and must follow the one in progress.
+TEST_F (VeltraneProcessorHostThread, aRestoreGivenWhileADeferredOneIsBeingAppliedFollowsIt)
+{
+    TestProcessor processor (log, appliedMarks);
+    const auto first = chunkMarked (processor, "first");
+    const auto second = chunkMarked (processor, "second");
+
+    ASSERT_TRUE (returnWhileTheMessageThreadWaitsForTheHost ([&]
+                                                             { processor.setStateInformation (first.getData(), (int) first.getSize()); }));
+    ASSERT_TRUE (appliedMarks.empty());
+
+    processor.presetTarget->onApplying = [&] (const juce::String& mark)
+    {
+        if (mark != "first")
+            return;
+
+        std::thread host ([&]
+                          { processor.setStateInformation (second.getData(), (int) second.getSize()); });
+        host.join();
+    };
+
+    ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return appliedMarks.size() >= 2; },
+                                       20000))
+        << appliedMarks.size();
+    processor.presetTarget->onApplying = nullptr;
+    qvf::test::pumpMessages (50);
+
+    EXPECT_EQ (appliedMarks, (std::vector<juce::String> { "first", "second" }));
+    EXPECT_EQ (processor.store.getCurrent().getNode()["mark"], "second");
+
+    juce::MemoryBlock saved;
+    processor.getStateInformation (saved);
+    EXPECT_EQ (stateIn (saved)["mark"].toString(), "second");
+}
+
 TEST_F (VeltraneProcessorHostThread, aSaveWhileTheMessageThreadWaitsForTheHostAnswersAtOnceWithEveryEarlierChange)
 {
     TestProcessor processor (log, appliedMarks);
