@@ -60,13 +60,14 @@ juce::Result describeFailure (int error, bool atTheTrash)
 /** The text cut, at a whole character, to at most the bytes of UTF-8. */
 juce::String cutToBytes (const juce::String& text, int maximumBytes)
 {
-    auto end = text.getCharPointer();
+    const auto start = text.getCharPointer();
+    auto end = start;
 
     for (auto next = end; ! next.isEmpty(); end = next)
-        if ((int) (++next - text.getCharPointer()) > maximumBytes)
+        if ((++next).getAddress() - start.getAddress() > maximumBytes)
             break;
 
-    return juce::String (text.getCharPointer(), end);
+    return juce::String (start, end);
 }
 
 /** The name the item takes in the trash at the given attempt: its own first, then with a number
