@@ -14,7 +14,8 @@ find_package(PkgConfig REQUIRED)
 # Only curl's headers: JUCE opens libcurl itself the first time a URL is fetched (the crash
 # reports are the only user of the network), so a host loading the plug-in never pays for libcurl
 # and the libraries it pulls in. JUCE tries "libcurl.so" and then "libcurl.so.4", the name
-# Debian's run-time package installs.
+# Debian's run-time package installs. Where neither opens, JUCE would call through null pointers:
+# the crash-report submitter tries the same names first and sends nothing then.
 pkg_check_modules(QVF_CURL REQUIRED libcurl)
 
 target_link_libraries(qvf_juce

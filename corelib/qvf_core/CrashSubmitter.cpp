@@ -10,6 +10,7 @@
 #include <juce_events/juce_events.h>
 
 #include <atomic>
+#include <iterator>
 #include <string_view>
 
 namespace qvf
@@ -24,6 +25,9 @@ std::atomic<CrashSubmitter::EndpointReader> endpointReader { nullptr };
 
 // Set by tests only: takes each post in place of the network.
 std::atomic<CrashSubmitter::PostSink> postSink { nullptr };
+
+// Why reports cannot be sent is logged once per process, however many are dropped for it.
+std::atomic<bool> networkLibraryFaultLogged { false };
 
 // Crash files mark a field holding encoded binary data (a core dump, a compressed attachment)
 // with this value; its lines follow, indented.
@@ -175,6 +179,39 @@ juce::URL withFieldsOf (const juce::URL& source, const juce::String& address)
     return result;
 }
 
+/** Empty when JUCE can fetch URLs; else why it cannot. JUCE opens libcurl the first time a URL is
+    fetched and, when the library or one of its functions is missing, calls through a null pointer:
+    the host would crash. So the same names are tried here first, and the same functions looked
+    up (JUCE's list in juce_curl_Network.cpp, which must stay in step with this one). */
+juce::String findNetworkLibraryFault()
+{
+#if JUCE_LOAD_CURL_SYMBOLS_LAZILY
+    constexpr const char* libraryNames[] = { "libcurl.so", "libcurl.so.4", "libcurl.so.3" };
+    constexpr const char* functionNames[] = {
+        "curl_easy_init", "curl_easy_setopt", "curl_easy_cleanup", "curl_easy_getinfo",
+        "curl_multi_add_handle", "curl_multi_cleanup", "curl_multi_fdset", "curl_multi_info_read",
+        "curl_multi_init", "curl_multi_perform", "curl_multi_remove_handle", "curl_multi_timeout",
+        "curl_slist_append", "curl_slist_free_all", "curl_version_info"
+    };
+
+    juce::DynamicLibrary library;
+
+    for (const auto* name : libraryNames)
+        if (library.open (name))
+            break;
+
+    if (library.getNativeHandle() == nullptr)
+        return "the network library could not be opened (tried "
+               + juce::StringArray (libraryNames, (int) std::size (libraryNames)).joinIntoString (", ") + ")";
+
+    for (const auto* name : functionNames)
+        if (library.getFunction (name) == nullptr)
+            return "the network library has no function " + juce::String (name);
+#endif
+
+    return {};
+}
+
 juce::File getTimeStampFile()
 {
     return getUserDataFolder().getChildFile (crashScanTimeStampFileName);
@@ -319,6 +356,15 @@ void CrashSubmitter::send (juce::URL post)
     if (const auto sink = postSink.load())
     {
         sink (post);
+        return;
+    }
+
+    // Dropped as a post that fails to send is; the queue goes on, and so does the plug-in.
+    if (const auto fault = findNetworkLibraryFault(); fault.isNotEmpty())
+    {
+        if (! networkLibraryFaultLogged.exchange (true))
+            QVF_LOG_MESSAGE (LogLevel::info, "Crash reports cannot be sent: %s.", fault);
+
         return;
     }
 

@@ -12,7 +12,9 @@ namespace qvf
     is accepted, or an http one on a loopback host (127.0.0.0/8, "localhost", [::1]) for tests;
     redirects are followed only within the same scheme, host and port. The connection time-out is
     short and a stop cancels the transfer in progress, so releasing the last reference never waits
-    the full 1500 ms stop time-out nor kills the thread in the middle of a post.
+    the full 1500 ms stop time-out nor kills the thread in the middle of a post. JUCE opens the
+    network library (libcurl) at the first post; where it cannot be opened, or lacks a function
+    JUCE calls, each post is dropped as a failed one is, and why is logged once per process.
 
     Each post carries, in this order, "report" (without its binary sections, see
     withoutBinarySections), "version" and "plugin" (the installed ProductIdentity's version and

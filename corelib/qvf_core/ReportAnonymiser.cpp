@@ -188,8 +188,9 @@ Text replaceHomeFolders (Text text)
 }
 
 /** One name of a path, rewritten: readable when the product or a standard gave it, else the
-    placeholder with the name's known extension. */
-juce::String anonymiseName (const juce::String& name, const Vocabulary& vocabulary)
+    placeholder, with the name's known extension when it names a file. A folder's name ending
+    like a file ("Pads.preset") was chosen whole by the user: it has no extension to keep. */
+juce::String anonymiseName (const juce::String& name, bool isFolder, const Vocabulary& vocabulary)
 {
     if (name.isEmpty() || name == "." || name == ".." || name == "~" || vocabulary.isReadableName (name))
         return name;
@@ -201,7 +202,11 @@ juce::String anonymiseName (const juce::String& name, const Vocabulary& vocabula
         return ReportAnonymiser::namePlaceholder;
 
     const auto stem = name.substring (0, dot);
-    return (vocabulary.isReadableName (stem) ? stem : juce::String (ReportAnonymiser::namePlaceholder)) + "." + extension;
+
+    if (vocabulary.isReadableName (stem))
+        return name;
+
+    return isFolder ? juce::String (ReportAnonymiser::namePlaceholder) : ReportAnonymiser::namePlaceholder + juce::String (".") + extension;
 }
 
 /** Whether a path of the user's home folder ("~/") begins at position: after a blank, a quote or
@@ -356,13 +361,18 @@ size_t findPathEnd (const Text& text, size_t start, bool systemPath, const Vocab
     }
 }
 
+/** Every name followed by a "/" names a folder; the last one does when the disk holds a folder
+    there (JUCE writes a folder's path without a "/" at its end). */
 juce::String anonymisePath (const juce::String& path, const Vocabulary& vocabulary)
 {
     juce::StringArray names;
     names.addTokens (path, "/", {});
 
-    for (auto& name : names)
-        name = anonymiseName (name, vocabulary);
+    for (int i = 0; i < names.size(); ++i)
+    {
+        const bool isLast = i == names.size() - 1;
+        names.set (i, anonymiseName (names[i], ! isLast || folderOnDisk (path).isDirectory(), vocabulary));
+    }
 
     return names.joinIntoString ("/");
 }

@@ -7,7 +7,8 @@ namespace qvf
 /** Takes out of a text about to leave the machine (a crash report, an error report) what names
     its user: the home folder becomes "~", and in every path each folder or file name the user
     chose becomes "<name>", keeping the file's extension where it is one this software knows
-    ("~/.local/share/TestMaker/Product/Library/Presets/main/<name>/<name>.preset").
+    ("~/.local/share/TestMaker/Product/Library/Presets/main/<name>/<name>.preset"); a folder's
+    name is hidden whole, whatever it ends with (a name followed by "/", or a folder on disk).
 
     Readable stay: the names the product and the framework give their own folders (the maker's
     and product's names, ".local", "share", and what the upper layers register), the extensions

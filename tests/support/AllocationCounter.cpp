@@ -4,6 +4,7 @@
 //  - otherwise by replacing glibc's malloc family in the test binary and forwarding to glibc's own
 //    implementation (glibc documents this replacement).
 #include "support/AllocationCounter.h"
+#include "support/ScopedAllocationFailure.h"
 
 #include <cerrno>
 #include <cstddef>
@@ -29,6 +30,17 @@ __attribute__ ((tls_model ("initial-exec"))) thread_local long allocations = 0;
 __attribute__ ((tls_model ("initial-exec"))) thread_local long frees = 0;
 __attribute__ ((tls_model ("initial-exec"))) thread_local long long liveBytes = 0;
 __attribute__ ((tls_model ("initial-exec"))) thread_local long long peakBytes = 0;
+__attribute__ ((tls_model ("initial-exec"))) thread_local std::size_t failingFromBytes = 0; // 0: none fail
+
+/** Whether an allocation of this size is to fail as an exhausted heap's would (errno set). */
+[[maybe_unused]] bool mustFail (std::size_t size) noexcept
+{
+    if (failingFromBytes == 0 || size < failingFromBytes)
+        return false;
+
+    errno = ENOMEM;
+    return true;
+}
 
 std::size_t allocatedSize (const volatile void* pointer) noexcept;
 
@@ -107,6 +119,9 @@ extern "C"
 
     QVF_EXPORTED void* malloc (std::size_t size) noexcept
     {
+        if (mustFail (size))
+            return nullptr;
+
         void* result = __libc_malloc (size);
         noteAllocation (result);
         return result;
@@ -114,6 +129,9 @@ extern "C"
 
     QVF_EXPORTED void* calloc (std::size_t count, std::size_t size) noexcept
     {
+        if (size != 0 && mustFail (count > (std::size_t) -1 / size ? (std::size_t) -1 : count * size))
+            return nullptr;
+
         void* result = __libc_calloc (count, size);
         noteAllocation (result);
         return result;
@@ -121,6 +139,9 @@ extern "C"
 
     QVF_EXPORTED void* realloc (void* pointer, std::size_t size) noexcept
     {
+        if (mustFail (size))
+            return nullptr; // the old block stays, as a failed realloc leaves it
+
         noteRelease (pointer);
         void* result = __libc_realloc (pointer, size);
         noteAllocation (result);
@@ -135,6 +156,9 @@ extern "C"
 
     QVF_EXPORTED void* memalign (std::size_t alignment, std::size_t size) noexcept
     {
+        if (mustFail (size))
+            return nullptr;
+
         void* result = __libc_memalign (alignment, size);
         noteAllocation (result);
         return result;
@@ -142,6 +166,9 @@ extern "C"
 
     QVF_EXPORTED void* aligned_alloc (std::size_t alignment, std::size_t size) noexcept
     {
+        if (mustFail (size))
+            return nullptr;
+
         void* result = __libc_memalign (alignment, size);
         noteAllocation (result);
         return result;
@@ -151,6 +178,9 @@ extern "C"
     {
         if (alignment % sizeof (void*) != 0 || (alignment & (alignment - 1)) != 0)
             return EINVAL;
+
+        if (mustFail (size))
+            return ENOMEM;
 
         void* pointer = __libc_memalign (alignment, size);
         noteAllocation (pointer);
@@ -198,5 +228,22 @@ long AllocationCounter::getAllocations() const noexcept
 long AllocationCounter::getFrees() const noexcept
 {
     return frees - freesAtStart;
+}
+
+//==============================================================================
+ScopedAllocationFailure::ScopedAllocationFailure (std::size_t fromBytes) noexcept
+    : previous (failingFromBytes)
+{
+    failingFromBytes = fromBytes;
+}
+
+ScopedAllocationFailure::~ScopedAllocationFailure()
+{
+    failingFromBytes = previous;
+}
+
+bool ScopedAllocationFailure::isAvailable() noexcept
+{
+    return ! QVF_ALLOCATION_HOOKS_FROM_SANITIZER;
 }
 } // namespace qvf::test

@@ -303,7 +303,11 @@ void VeltraneProcessor::handleAsyncUpdate()
         if (restore == nullptr)
             return;
 
-        restoreFromXml (*restore->xml);
+        // An exception would end the host here as much as in the host's own call.
+        OutsideXml::readGuarded ("the state the host restored", false, [&]
+                                 {
+            restoreFromXml (*restore->xml);
+            return true; });
 
         const juce::ScopedLock guard (stateLock);
 

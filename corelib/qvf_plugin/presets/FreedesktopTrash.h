@@ -12,10 +12,16 @@ namespace qvf
 class FreedesktopTrash
 {
 public:
-    /** Moves the file or folder into the trash under a name not yet taken there. A path that
-        does not exist counts as moved. False when it could not be moved (for example because it
-        lies on another file system than the trash); the item then stays where it was. */
-    static bool moveToTrash (const juce::File& item);
+    /** Shown when the trash has no room left for the item's record. */
+    static constexpr const char* trashFullMessage = "Delete failed. Trash full?";
+
+    /** Moves the file or folder into the trash under a name not yet taken there: its own, or one
+        with a number added, cut short where the trash could not record it whole (the record
+        keeps the whole original path, so a restore brings the whole name back). A path that does
+        not exist counts as moved. When it cannot be moved (for example because it lies on
+        another file system than the trash), the item stays where it was and the result says
+        why, in a sentence for the user. */
+    static juce::Result moveToTrash (const juce::File& item);
 
     /** The trash folder, whether or not it exists yet. */
     static juce::File getTrashFolder();

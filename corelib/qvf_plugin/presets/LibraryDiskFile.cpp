@@ -37,7 +37,6 @@ constexpr const char* couldNotMove = "Could not move. Source location read-only?
 constexpr const char* folderNotEmpty = "The folder \"%s\" at the destination is not empty, so it was not replaced.";
 constexpr const char* fileInTheWay = "You cannot overwrite a file with a folder of the same name.";
 constexpr const char* topLevelDelete = "You cannot delete this folder";
-constexpr const char* trashFailed = "Move failed.";
 constexpr const char* outsideLibrary = "This place lies outside the preset library.";
 
 /** The wildcard with every ASCII letter matched in either case ("*.vpr" becomes "*.[vV][pP][rR]"). */
@@ -505,7 +504,7 @@ juce::Result LibraryDiskFile::erase()
     if (! exists() && ! file.isSymbolicLink())
         return juce::Result::ok();
 
-    return FreedesktopTrash::moveToTrash (file) ? juce::Result::ok() : juce::Result::fail (trashFailed);
+    return FreedesktopTrash::moveToTrash (file);
 }
 
 juce::Result LibraryDiskFile::createFolder()

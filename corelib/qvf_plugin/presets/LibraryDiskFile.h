@@ -66,7 +66,7 @@ public:
         other kind, stays, and the failure says which it was. */
     juce::Result moveTo (const Ptr& destination) override;
 
-    /** Moves the file or folder to the user's freedesktop trash. */
+    /** Moves the file or folder to the user's freedesktop trash; a failure says why, for the user. */
     juce::Result erase() override;
 
     juce::Result createFolder() override;

@@ -51,6 +51,7 @@ public:
 
     /** Makes this node become the destination node (not: moves it into the destination). */
     virtual juce::Result moveTo (const Ptr& destination) = 0;
+    /** Removes the node (a disk node into the trash); a failure's message is for the user. */
     virtual juce::Result erase() = 0;
     virtual juce::Result createFolder() = 0;
     virtual juce::String getDescription() const = 0;

@@ -56,6 +56,22 @@ protected:
     std::optional<juce::SharedResourcePointer<CrashSubmitter>> submitter;
 };
 
+/** What a child process that sends reports sets up: a settings object in a temporary home whose
+    endpoint is a loopback server of its own. Message thread. */
+struct ReportingChildProcess
+{
+    ReportingChildProcess()
+    {
+        config.getConfigTree().setProperty (CrashSubmitter::endpointSettingName, server.getAddress(), nullptr);
+    }
+
+    ScopedTemporaryHome home;
+    juce::ValueTree root { "store" };
+    GlobalConfig config { ValueTreeLocation ("/config", root) };
+    GlobalConfigList::ScopedEntry entry { config };
+    LoopbackHttpServer server;
+};
+
 /** The names of a post's form fields, in order. */
 inline juce::StringArray getFieldNames (const LoopbackHttpServer::Request& request)
 {

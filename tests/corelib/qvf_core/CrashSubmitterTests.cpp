@@ -6,9 +6,11 @@
 
 #include "corelib/qvf_core/CrashSubmitterTestSupport.h"
 #include "support/NetworkLibrary.h"
+#include "support/ScopedErrorLog.h"
 #include "support/ScopedFileSizeLimit.h"
 #include "support/SelfChildProcess.h"
 
+#include <cstdio>
 #include <fcntl.h>
 #include <set>
 #include <sys/stat.h>
@@ -305,18 +307,12 @@ int sendTheFirstReport (const juce::StringArray&)
     if (qvf::test::isNetworkLibraryLoaded())
         return libraryLoadedBeforeAReport;
 
-    const qvf::test::ScopedTemporaryHome home;
-    juce::ValueTree root { "store" };
-    qvf::GlobalConfig config { qvf::ValueTreeLocation ("/config", root) };
-    const qvf::GlobalConfigList::ScopedEntry entry { config };
-    LoopbackHttpServer server;
-    config.getConfigTree().setProperty (CrashSubmitter::endpointSettingName, server.getAddress(), nullptr);
-
+    qvf::test::ReportingChildProcess process;
     const juce::SharedResourcePointer<CrashSubmitter> submitter;
     submitter->submitReport ("first");
 
-    if (! qvf::test::pumpUntil ([&server]
-                                { return server.getNumRequests() == 1; },
+    if (! qvf::test::pumpUntil ([&process]
+                                { return process.server.getNumRequests() == 1; },
                                 10000))
         return reportNotReceived;
 
@@ -331,6 +327,74 @@ TEST (CrashSubmitterNetwork, theNetworkLibraryIsOpenedByTheFirstReportAndNotBefo
     const auto outcome = qvf::test::SelfChildProcess::run (firstReportEntryName, {}, 60000);
     EXPECT_NE (outcome.exitCode, libraryLoadedBeforeAReport) << outcome.describe();
     EXPECT_NE (outcome.exitCode, reportNotReceived) << "no report arrived: " << outcome.describe();
+    EXPECT_TRUE (outcome.isCleanExit()) << outcome.describe();
+}
+
+//==============================================================================
+namespace
+{
+constexpr const char* withoutLibraryEntryName = "crashSubmitterWithoutTheNetworkLibrary";
+
+// The child's exit codes, beyond a crash.
+constexpr int cannotHideTheLibrary = 10;
+constexpr int libraryStillOpens = 11;
+constexpr int submitterDidNotFinish = 12;
+constexpr int reportArrived = 13;
+constexpr int notLoggedOnce = 14;
+
+/** The child: a machine without libcurl (or with a broken one). Two reports are dropped as
+    failed posts are, the log says why once, and the process goes on. */
+int reportWithoutTheNetworkLibrary (const juce::StringArray&)
+{
+    switch (qvf::test::hideNetworkLibrary())
+    {
+        case qvf::test::NetworkLibraryHiding::hidden: break;
+        case qvf::test::NetworkLibraryHiding::notPermitted: return cannotHideTheLibrary;
+        case qvf::test::NetworkLibraryHiding::stillOpens: return libraryStillOpens;
+    }
+
+    qvf::test::ReportingChildProcess process;
+    const qvf::test::ScopedErrorLog log (process.home);
+    const juce::SharedResourcePointer<CrashSubmitter> submitter;
+
+    for (const auto* report : { "first", "second" })
+    {
+        submitter->submitReport (report);
+
+        if (! qvf::test::pumpUntil ([&submitter]
+                                    { return ! submitter->isThreadRunning(); },
+                                    10000))
+            return submitterDidNotFinish;
+    }
+
+    if (process.server.getNumRequests() != 0)
+        return reportArrived;
+
+    juce::StringArray lines;
+    lines.addLines (log.getFile().loadFileAsString());
+    lines.removeEmptyStrings();
+
+    if (lines.size() != 1 || ! lines[0].contains ("Crash reports cannot be sent: the network library could not be opened"))
+    {
+        std::printf ("log:\n%s\n", log.getFile().loadFileAsString().toRawUTF8());
+        return notLoggedOnce;
+    }
+
+    return 0;
+}
+
+const qvf::test::SelfChildProcess::Entry withoutLibraryEntry (withoutLibraryEntryName, reportWithoutTheNetworkLibrary);
+} // namespace
+
+TEST (CrashSubmitterNetwork, withoutTheNetworkLibraryReportsAreDroppedAndWhyIsLoggedOnce)
+{
+    const auto outcome = qvf::test::SelfChildProcess::run (withoutLibraryEntryName, {}, 60000);
+
+    if (outcome.finished && outcome.exitedNormally && outcome.exitCode == cannotHideTheLibrary)
+        GTEST_SKIP() << "this process may not make a mount namespace of its own (it needs root), "
+                        "so the network library cannot be hidden from a child";
+
+    EXPECT_NE (outcome.exitCode, libraryStillOpens) << "a libcurl file lies outside the folders hidden: " << outcome.describe();
     EXPECT_TRUE (outcome.isCleanExit()) << outcome.describe();
 }
 

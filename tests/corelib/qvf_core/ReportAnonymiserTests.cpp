@@ -141,6 +141,35 @@ TEST_F (ReportAnonymiserTest, aNameHoldingALineBreakIsHiddenWholeWhetherOrNotItI
                "Empty folder (" + libraryText + "<name>)\nThe rest loaded.");
 }
 
+// An ending of a user-chosen folder's name would tell something of the name.
+TEST_F (ReportAnonymiserTest, aFolderNameIsHiddenWholeEvenWhenItEndsLikeAFile)
+{
+    const auto presets = home.getHome().getChildFile ("Presets");
+    ASSERT_TRUE (presets.getChildFile ("Drums.preset").createDirectory());
+    ASSERT_TRUE (presets.getChildFile ("Kick.preset").replaceWithText ("a file"));
+
+    struct Case
+    {
+        const char* text;
+        const char* anonymous;
+    };
+
+    const Case cases[] = {
+        { "Empty folder: $HOME/Presets/Pads.preset/", "Empty folder: ~/Presets/<name>/" },
+        { "moving '$HOME/Presets/Pads.preset/Warm.preset'", "moving '~/Presets/<name>/<name>.preset'" },
+        { "the folder $HOME/Presets/Vol. 2.wav/Pads.preset/x", "the folder ~/Presets/<name>/<name>/<name>" },
+        // Written without a "/" at its end, a folder is known from the disk.
+        { "Could not list $HOME/Presets/Drums.preset", "Could not list ~/Presets/<name>" },
+        { "Could not load $HOME/Presets/Kick.preset", "Could not load ~/Presets/<name>.preset" },
+        { "Could not load $HOME/Presets/Snare.preset", "Could not load ~/Presets/<name>.preset" }, // not on disk
+        // The product's own folders stay readable.
+        { "$HOME/.vst3/Framework Test Product.vst3/Contents", "~/.vst3/Framework Test Product.vst3/Contents" },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (ReportAnonymiser::anonymise (withHome (c.text)), juce::String (c.anonymous)) << c.text;
+}
+
 TEST_F (ReportAnonymiserTest, aHomeFolderWhoseEndRepeatsItsStartIsReplacedOncePerPlace)
 {
     for (const auto* homePath : { "/srv/srv", "/data/data/data" })

@@ -6,6 +6,7 @@
 #include "support/HostileDocuments.h"
 #include "support/MessageLoop.h"
 #include "support/PendingErrors.h"
+#include "support/ScopedAllocationFailure.h"
 
 #include <gtest/gtest.h>
 
@@ -317,4 +318,101 @@ TEST_F (VeltraneProcessorStateTest, hostileChunksAreRefusedLoggedAndChangeNothin
     restore (*processor, markedChunk (*processor, "valid"));
     EXPECT_EQ (appliedMarks, std::vector<juce::String> { "valid" });
     EXPECT_FALSE (current (*processor).toXmlString().contains (qvf::test::HostileDocuments::secret));
+}
+
+// A process short of memory may fail to build any document, however well bounded: each reader of
+// outside input then answers as for a refused document, logged, throws nothing at the host and
+// changes nothing; the same document reads once memory is there again.
+TEST_F (VeltraneProcessorStateTest, everyReaderThatRunsOutOfMemoryRefusesItsDocumentAndChangesNothing)
+{
+    if (! qvf::test::ScopedAllocationFailure::isAvailable())
+        GTEST_SKIP() << "allocations cannot be made to fail under a sanitizer, which owns the allocator";
+
+    auto processor = makeProcessor();
+    auto& settings = processor->store.getGlobalConfig();
+
+    // Large enough that reading it takes a block larger than any allocation may be.
+    constexpr std::size_t failingFrom = 1 << 20;
+    const auto padding = juce::String::repeatedString ("p", (int) (2 * failingFrom));
+
+    /** Gives a tree the document's mark and its bulk, or takes them off again. */
+    const auto mark = [&padding] (juce::ValueTree tree, bool asTheDocument)
+    {
+        tree.setProperty ("mark", asTheDocument ? "document" : "before", nullptr);
+
+        if (asTheDocument)
+            tree.setProperty ("padding", padding, nullptr);
+        else
+            tree.removeProperty ("padding", nullptr);
+    };
+
+    struct Reader
+    {
+        const char* source; // as the guard names it
+        std::function<void()> write, read;
+        std::function<juce::ValueTree()> live;
+    };
+
+    const auto presetFile = processor->presetTarget->getLibrary()->getChild ("main")->getChild ("Large.preset");
+    juce::MemoryBlock chunk;
+
+    const Reader readers[] = {
+        { "the state the host restored",
+          [&]
+          {
+              mark (current (*processor), true);
+              chunk = saveState (*processor);
+              mark (current (*processor), false);
+          },
+          [&]
+          { restore (*processor, chunk); },
+          [&]
+          { return current (*processor); } },
+        { "a preset file",
+          [&]
+          {
+              mark (current (*processor), true);
+              ASSERT_TRUE (processor->presetTarget->saveToFile (presetFile).wasOk());
+              mark (current (*processor), false);
+          },
+          [&]
+          { processor->presetTarget->loadFile (presetFile); },
+          [&]
+          { return current (*processor); } },
+        { "the settings file",
+          [&]
+          {
+              mark (settings.getConfigTree(), true);
+              settings.saveToFile();
+              mark (settings.getConfigTree(), false);
+          },
+          [&]
+          { settings.loadFromFile(); },
+          [&]
+          { return settings.getConfigTree(); } },
+    };
+
+    for (const auto& reader : readers)
+    {
+        SCOPED_TRACE (reader.source);
+        reader.write();
+        ASSERT_EQ (reader.live()["mark"].toString(), "before");
+        qvf::test::takePendingErrors();
+
+        {
+            const qvf::test::ScopedAllocationFailure shortOfMemory (failingFrom);
+            reader.read();
+        }
+
+        const auto errors = qvf::test::takePendingErrors();
+        ASSERT_FALSE (errors.empty());
+        EXPECT_TRUE (errors[0].message.contains ("Could not read " + juce::String (reader.source))) << errors[0].message;
+        EXPECT_EQ (reader.live()["mark"].toString(), "before");
+        EXPECT_FALSE (reader.live().hasProperty ("padding"));
+
+        reader.read();
+        EXPECT_EQ (reader.live()["mark"].toString(), "document");
+        EXPECT_EQ (reader.live()["padding"].toString().length(), padding.length());
+        mark (reader.live(), false);
+    }
 }

@@ -1,9 +1,14 @@
 // A host thread that is not the message thread builds a processor, drives it, saves and restores
 // its state and releases it, while the message thread runs the instance's timers, as JUCE's VST3
 // client on Linux does.
+#include "qvf_core/AudioSampleFile.h"
+#include "qvf_core/SerializedObjects.h"
+
 #include "corelib/qvf_plugin/common/ProcessorTestSupport.h"
 
 #include "support/MessageLoop.h"
+#include "support/PendingErrors.h"
+#include "support/ScopedAllocationFailure.h"
 #include "support/ScopedErrorLog.h"
 
 #include <gtest/gtest.h>
@@ -220,6 +225,87 @@ TEST_F (VeltraneProcessorHostThread, aSaveWhileADeferredRestoreIsBeingAppliedAns
     processor.getStateInformation (answeredAfter);
     EXPECT_EQ (stateIn (answeredAfter)["mark"].toString(), "deferred");
     EXPECT_EQ (appliedMarks, std::vector<juce::String> { "deferred" });
+}
+
+// Applying a deferred restore keeps the message thread busy: a restore the host gives meanwhile
+// waits out the bound for the lock and is deferred in turn, and must follow the one in progress.
+TEST_F (VeltraneProcessorHostThread, aRestoreGivenWhileADeferredOneIsBeingAppliedFollowsIt)
+{
+    TestProcessor processor (log, appliedMarks);
+    const auto first = chunkMarked (processor, "first");
+    const auto second = chunkMarked (processor, "second");
+
+    ASSERT_TRUE (returnWhileTheMessageThreadWaitsForTheHost ([&]
+                                                             { processor.setStateInformation (first.getData(), (int) first.getSize()); }));
+    ASSERT_TRUE (appliedMarks.empty());
+
+    processor.presetTarget->onApplying = [&] (const juce::String& mark)
+    {
+        if (mark != "first")
+            return;
+
+        std::thread host ([&]
+                          { processor.setStateInformation (second.getData(), (int) second.getSize()); });
+        host.join();
+    };
+
+    ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return appliedMarks.size() >= 2; },
+                                       20000))
+        << appliedMarks.size();
+    processor.presetTarget->onApplying = nullptr;
+    qvf::test::pumpMessages (50);
+
+    EXPECT_EQ (appliedMarks, (std::vector<juce::String> { "first", "second" }));
+    EXPECT_EQ (processor.store.getCurrent().getNode()["mark"], "second");
+
+    juce::MemoryBlock saved;
+    processor.getStateInformation (saved);
+    EXPECT_EQ (stateIn (saved)["mark"].toString(), "second");
+}
+
+// The deferred restore is read on the message thread, where memory may run out as well: it is
+// refused as the host's own call would refuse it, and nothing is thrown into the message loop.
+TEST_F (VeltraneProcessorHostThread, aDeferredRestoreThatRunsOutOfMemoryIsRefusedAndChangesNothing)
+{
+    if (! qvf::test::ScopedAllocationFailure::isAvailable())
+        GTEST_SKIP() << "allocations cannot be made to fail under a sanitizer, which owns the allocator";
+
+    TestProcessor processor (log, appliedMarks);
+    auto live = juce::ValueTree (processor.store.getCurrent().getNode());
+    live.setProperty ("mark", "before", nullptr);
+
+    // A stored sample whose data, once decoded, takes a block larger than any allocation may be.
+    constexpr std::size_t failingFrom = 1 << 20;
+    juce::AudioBuffer<float> silence (1, (int) failingFrom / 2);
+    silence.clear();
+    auto withSample = live.createCopy();
+    withSample.setProperty ("mark", "deferred", nullptr);
+    withSample.setProperty ("sample", juce::var (qvf::AudioSampleFile::create (silence, 44100.0, "long.wav").get()), nullptr);
+    qvf::serializeObjectsInTree (withSample);
+    const auto deferred = qvf::test::makeChunk (withSample.toXmlString (juce::XmlElement::TextFormat().singleLine()));
+
+    ASSERT_TRUE (returnWhileTheMessageThreadWaitsForTheHost ([&]
+                                                             { processor.setStateInformation (deferred.getData(), (int) deferred.getSize()); }));
+    qvf::test::takePendingErrors();
+
+    {
+        const qvf::test::ScopedAllocationFailure shortOfMemory (failingFrom);
+        ASSERT_TRUE (qvf::test::pumpUntil ([]
+                                           { return ! qvf::SystemErrorBuffer::getInstance()->getFirst().isEmpty(); },
+                                           20000));
+    }
+
+    const auto errors = qvf::test::takePendingErrors();
+    ASSERT_FALSE (errors.empty());
+    EXPECT_TRUE (errors[0].message.contains ("Could not read the state the host restored")) << errors[0].message;
+    EXPECT_TRUE (appliedMarks.empty());
+    EXPECT_EQ (processor.store.getCurrent().getNode()["mark"], "before");
+
+    // The host is answered with what the plug-in holds, not with the state it could not read.
+    juce::MemoryBlock saved;
+    processor.getStateInformation (saved);
+    EXPECT_EQ (stateIn (saved)["mark"].toString(), "before");
 }
 
 TEST_F (VeltraneProcessorHostThread, aSaveWhileTheMessageThreadWaitsForTheHostAnswersAtOnceWithEveryEarlierChange)

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstring>
+#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -419,6 +422,102 @@ TEST_F (LibraryDiskFileTest, eraseMovesToTheFreedesktopTrashWithARecord)
     EXPECT_TRUE (trash.getChildFile ("info/Pads.trashinfo").existsAsFile());
 
     EXPECT_TRUE (nodeFor ("missing.preset")->erase().wasOk());
+}
+
+/** The original path each item in the trash records, by the name it has there. */
+std::map<juce::String, juce::String> trashRecords (const juce::File& trash)
+{
+    std::map<juce::String, juce::String> records;
+
+    for (const auto& entry : juce::RangedDirectoryIterator (trash.getChildFile ("info"), false, "*.trashinfo"))
+    {
+        juce::StringArray lines;
+        lines.addLines (entry.getFile().loadFileAsString());
+        const auto path = lines.joinIntoString ("\n").fromFirstOccurrenceOf ("\nPath=", false, false).upToFirstOccurrenceOf ("\n", false, false);
+        records[entry.getFile().getFileNameWithoutExtension()] = juce::URL::removeEscapeChars (path);
+    }
+
+    return records;
+}
+
+// The trash records an item as "<name>.trashinfo": a name the library holds may be too long for
+// that, and the trash then keeps the item under a shorter name of its own.
+TEST_F (LibraryDiskFileTest, everyNameTheLibraryCanHoldGoesToTheTrashAndItsRecordKeepsTheWholePath)
+{
+    const auto longest = juce::String::repeatedString ("M", NAME_MAX);
+    const auto longestPreset = juce::String::repeatedString ("M", NAME_MAX - 7) + ".preset";
+    // Two-byte letters after one byte: no cut may fall inside a letter.
+    const auto longestWide = "M" + juce::String::repeatedString (juce::String::fromUTF8 ("\xc3\xbc"), (NAME_MAX - 1) / 2);
+    const auto longExtension = "a." + juce::String::repeatedString ("e", NAME_MAX - 2);
+
+    const juce::String names[] = { longest, longestPreset, longestWide, longExtension, "Short.preset" };
+    std::map<juce::String, juce::String> originals;
+
+    // Each twice: the second is numbered in the trash, and must still fit.
+    for (int round = 0; round < 2; ++round)
+    {
+        for (const auto& name : names)
+        {
+            ASSERT_EQ ((int) name.getNumBytesAsUTF8(), name == "Short.preset" ? 12 : NAME_MAX);
+            // Written in place: a replacement through a temporary file would need a longer name.
+            const auto item = rootFolder.getChildFile (name);
+            const auto file = name == longest ? item.getChildFile ("inside.preset") : item;
+            ASSERT_TRUE (file.getParentDirectory().createDirectory());
+            ASSERT_TRUE (file.appendText (name.substring (0, 8) + juce::String (round))) << name;
+
+            const auto erased = nodeFor (name)->erase();
+            EXPECT_TRUE (erased.wasOk()) << erased.getErrorMessage() << " " << name.getNumBytesAsUTF8();
+            EXPECT_FALSE (item.exists());
+        }
+    }
+
+    EXPECT_EQ (listTree (rootFolder), juce::StringArray());
+
+    const auto trash = home.getDataHome().getChildFile ("Trash");
+    const auto records = trashRecords (trash);
+    ASSERT_EQ (records.size(), 2 * std::size (names));
+    std::map<juce::String, int> trashedPerPath;
+
+    for (const auto& [trashName, path] : records)
+    {
+        EXPECT_LE (trashName.getNumBytesAsUTF8() + std::strlen (".trashinfo"), (size_t) NAME_MAX) << trashName;
+        EXPECT_TRUE (trash.getChildFile ("files/" + trashName).exists()) << trashName;
+        ++trashedPerPath[path];
+    }
+
+    for (const auto& name : names)
+        EXPECT_EQ (trashedPerPath[rootFolder.getChildFile (name).getFullPathName()], 2) << name;
+
+    // Short names are kept as they are.
+    EXPECT_EQ (bytesOf (trash.getChildFile ("files/Short.preset")), "Short.pr0");
+    EXPECT_EQ (bytesOf (trash.getChildFile ("files/Short 2.preset")), "Short.pr1");
+}
+
+TEST_F (LibraryDiskFileTest, aMoveToTheTrashThatFailsSaysWhyAndKeepsTheItem)
+{
+    const auto trash = home.getDataHome().getChildFile ("Trash");
+    makeFile ("Warm.preset", "warm");
+    const auto before = listTree (rootFolder);
+
+    // The trash's own record cannot be written, as on a full disk.
+    {
+        juce::Result erased = juce::Result::ok();
+
+        {
+            const ScopedFileSizeLimit limit (0); // nothing may print while it holds
+            erased = nodeFor ("Warm.preset")->erase();
+        }
+
+        EXPECT_EQ (erased.getErrorMessage(), "Delete failed. Trash full?");
+        EXPECT_EQ (listTree (rootFolder), before);
+        EXPECT_TRUE (trashRecords (trash).empty());
+    }
+
+    // A file where the trash should be.
+    ASSERT_TRUE (trash.deleteRecursively());
+    ASSERT_TRUE (trash.replaceWithText ("not a folder"));
+    EXPECT_EQ (nodeFor ("Warm.preset")->erase().getErrorMessage(), "Delete failed: the trash could not be written: Not a directory");
+    EXPECT_EQ (listTree (rootFolder), before);
 }
 
 TEST_F (LibraryDiskFileTest, createMakesMissingParentsAndRefusesAnExistingName)

@@ -21,8 +21,9 @@ TEST (TextKeyedCache, keepsResultsUpToItsBoundsAndComputesTheRestEachTime)
         int computedAfter; // both asks
     };
 
-    // "a" and "b" fill it; "c" finds it full and a long text is never kept.
-    const Case cases[] = { { "a", 1 }, { "b", 2 }, { "a", 2 }, { "c", 4 }, { "longer than 8", 6 }, { "b", 6 } };
+    // A text longer than 8 is not kept even while there is room; one of 8 is. "exactly8" and "a"
+    // fill it, and "c" finds it full.
+    const Case cases[] = { { "longer than 8", 2 }, { "exactly8", 3 }, { "a", 4 }, { "exactly8", 4 }, { "c", 6 }, { "a", 6 } };
 
     for (const auto& c : cases)
     {

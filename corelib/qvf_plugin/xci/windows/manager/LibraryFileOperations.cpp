@@ -70,8 +70,8 @@ void XciConfigurationManagerView::LibraryFileOperations::performMenuItem (int it
             break;
 
         case moveToTrashId:
-            if (node->erase().failed())
-                view.postError (trashFailedMessage);
+            if (const auto erased = node->erase(); erased.failed())
+                view.postError (erased.getErrorMessage());
 
             view.libraryWasChanged();
             break;

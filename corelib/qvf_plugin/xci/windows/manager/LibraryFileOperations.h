@@ -25,7 +25,6 @@ public:
         refreshId = 9
     };
 
-    static constexpr const char* trashFailedMessage = "Delete failed. Trash full?";
     static constexpr const char* notOnDiskMessage = "This isn't a real disk file so you can't reveal it in the finder/explorer";
 
     LibraryFileOperations (LibraryFile::Ptr node, View* view);

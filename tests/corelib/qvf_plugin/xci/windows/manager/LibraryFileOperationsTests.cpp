@@ -312,8 +312,29 @@ TEST_F (LibraryFileOperationsTest, moveToTrashRemovesANodeAndARootIsRefused)
     EXPECT_TRUE (view().getPendingOperations().isEmpty());
 
     Ops::performMenuItem (Ops::moveToTrashId, view(), getUserRoot());
-    EXPECT_EQ (notices, juce::StringArray { Ops::trashFailedMessage });
+    EXPECT_EQ (notices, juce::StringArray { "You cannot delete this folder" });
     EXPECT_TRUE (getUserRootFolder().isDirectory());
+}
+
+// A name of 255 bytes is too long for the trash's record of it as it stands.
+TEST_F (LibraryFileOperationsTest, moveToTrashTakesAFolderOfTheLongestNameAndAFailureSaysWhy)
+{
+    const auto longest = juce::String::repeatedString ("M", 255);
+    ASSERT_TRUE (writePreset (longest + "/inside.preset", "inside").existsAsFile());
+    view().refresh();
+
+    Ops::performMenuItem (Ops::moveToTrashId, view(), userNode (longest));
+    EXPECT_EQ (notices, juce::StringArray());
+    EXPECT_FALSE (getUserRootFolder().getChildFile (longest).exists());
+
+    const auto trash = home.getDataHome().getChildFile ("Trash");
+    ASSERT_TRUE (trash.deleteRecursively());
+    ASSERT_TRUE (trash.replaceWithText ("not a folder"));
+    writePreset ("Warm.preset", "warm");
+
+    Ops::performMenuItem (Ops::moveToTrashId, view(), userNode ("Warm.preset"));
+    EXPECT_EQ (notices, juce::StringArray { "Delete failed: the trash could not be written: Not a directory" });
+    EXPECT_TRUE (getUserRootFolder().getChildFile ("Warm.preset").existsAsFile());
 }
 
 TEST_F (LibraryFileOperationsTest, whatTheManagerChangesInTheFolderLastWalkedIsSeenByTheNextStep)
