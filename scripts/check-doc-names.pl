@@ -56,7 +56,8 @@ sub withoutComments
     }
     else
     {
-        $text =~ s{("(?:\\.|[^"\\\n])*")|#[^\n]*}{defined $1 ? $1 : ' '}ge;
+        # A comment of CMake or the shell starts a word: "${#list[@]}" is none.
+        $text =~ s{("(?:\\.|[^"\\\n])*")|(?<!\S)#[^\n]*}{defined $1 ? $1 : ' '}ge;
     }
 
     return $text;
