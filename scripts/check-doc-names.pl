@@ -81,7 +81,7 @@ sub codeFrom
             $code{stems}{$1} = 1;
         }
 
-        while ($plain =~ /\b($name)\s*::\s*~?($name)/g)
+        while ($plain =~ /\b($name)(?=\s*::\s*~?($name))/g)
         {
             $code{written}{"$1::$2"} = 1;
         }
@@ -235,11 +235,11 @@ sub checkCases
         push @lacking, $span if $expected eq 'lacks';
     }
 
+    die "check-doc-names: $path holds no cases\n" if $cases == 0 || ! @sources;
+
     # The whole check over the same file finds exactly the rows that lack their name.
     my @found = map { /`(.*)`$/ ? $1 : $_ } lacksIn ($code, $path, $text);
     push @wrong, "the file's check found [@found], expected [@lacking]" if "@found" ne "@lacking";
-
-    die "check-doc-names: $path holds no cases\n" if $cases == 0 || ! @sources;
 
     if (@wrong)
     {
