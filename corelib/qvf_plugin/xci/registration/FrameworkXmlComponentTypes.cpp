@@ -24,8 +24,8 @@ namespace qvf
 {
 XmlComponentTypeTable getFrameworkXmlComponentTypes()
 {
-    // The widgets of the definition tree live in qvf::qvf (the preset manager's view, older, in
-    // qvf), so every row names its class alone, as the product's table does.
+    // The widgets of the definition tree live in qvf::qvf, all but the preset manager's view (in
+    // qvf): with both in reach, every row names its class alone, as the product's table does.
     using namespace ::qvf::qvf;
 
     // One row per framework widget type, in registration order; a new type goes last.
