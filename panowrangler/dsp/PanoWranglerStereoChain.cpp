@@ -18,7 +18,25 @@ using PanoWranglerStoreIds::monoOutput;
 using PanoWranglerStoreIds::monoRouting;
 using PanoWranglerStoreIds::sideMidRouting;
 using PanoWranglerStoreIds::sideOutput;
+using PanoWranglerStoreIds::straightRouting;
 using PanoWranglerStoreIds::swapRouting;
+
+/** Whether routing a stereo input changes nothing: every setting at the value a new instance
+    starts with, which leaves the input as it is, and a mode outside the known ones routing as
+    straight. It follows the settings' table, so a setting added there is routed once it moves. */
+bool leavesStereoInputAsItIs (PanoWranglerStereoChain::InputRouting routing) noexcept
+{
+    if (routing.mode < monoRouting || routing.mode > sideMidRouting)
+        routing.mode = straightRouting;
+
+    constexpr PanoWranglerStereoChain::InputRouting startingValues;
+    bool atStart = true;
+#define PANOWRANGLER_AT_START(id, storedName, field, type, initial, upgraded, upgradePosition) \
+    atStart = atStart && routing.field == startingValues.field;
+    PANOWRANGLER_INPUT_ROUTING_SETTINGS (PANOWRANGLER_AT_START)
+#undef PANOWRANGLER_AT_START
+    return atStart;
+}
 
 /** The pan and mid gain: 1.414, not sqrt (2), so unity width is a hair below unity gain. */
 constexpr double panGain = 1.414;
@@ -219,11 +237,7 @@ const juce::AudioBuffer<float>& PanoWranglerStereoChain::routeInput (const juce:
     if (! routing.enabled)
         return referTo (left, oneInput ? left : right, numSamples);
 
-    const bool identity = ! oneInput && routing.channelLeftOn && routing.channelRightOn
-                          && ! routing.channelLeftPhase && ! routing.channelRightPhase
-                          && (routing.mode < monoRouting || routing.mode > sideMidRouting);
-
-    if (identity)
+    if (! oneInput && leavesStereoInputAsItIs (routing))
         return referTo (left, right, numSamples);
 
     routeEnabled (left, right, routing, numInputChannels, numSamples);

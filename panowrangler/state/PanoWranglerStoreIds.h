@@ -18,7 +18,8 @@ inline constexpr const char* inputRouting = "input_routing";
     - the stored name, which host projects and presets hold (so it never changes);
     - the field of InputRouting;
     - its type;
-    - the value a new instance starts with, which is also the field's default;
+    - the value a new instance starts with, which is also the field's default; at these values
+      the routing leaves the input as it is, and the engine skips it;
     - the value the upgrade of a preset saved without input routing writes;
     - the place the upgrade writes it at, from 0: an upgraded preset lists the switch first, then
       each channel's on and phase switches together, then the mode.
@@ -30,7 +31,8 @@ inline constexpr const char* inputRouting = "input_routing";
     X (channelLeftPhase, "channel_l_phase", channelLeftPhase, bool, false, juce::String(), 2)                             \
     X (channelRightPhase, "channel_r_phase", channelRightPhase, bool, false, juce::String(), 4)                           \
     X (channelInputRouting, "channel_input_routing", mode, int, PanoWranglerStoreIds::straightRouting, juce::String(), 5) \
-    X (enabled, "enabled", enabled, bool, true, 1, 0)
+    X (enabled, "enabled", enabled, bool, true, 1, 0)                                                                     \
+    /* the table ends here: a new row goes above this line, ending in a backslash like the others */
 
 #define PANOWRANGLER_DECLARE_STORE_ID(id, storedName, field, type, initial, upgraded, upgradePosition) \
     inline constexpr const char* id = storedName;

@@ -11,10 +11,12 @@
 #include <memory>
 
 /** The widget "PanoWranglerInputRouting": both input channels' on and phase switches, the row of
-    routing-mode buttons and a diagram of the signal path for the mode. It holds no values: the
-    six attributes ("channel_l_on", "channel_r_on", "channel_l_phase", "channel_r_phase",
-    "channel_input_routing", "enabled") are bound to store values it writes and follows.
-    "enabled" false dims every child to half opacity; the controls stay usable.
+    routing-mode buttons and a diagram of the signal path for the mode. It holds no values: its
+    element has one attribute per input-routing setting, named as stored and bound to the store
+    value by the definition (from PANOWRANGLER_INPUT_ROUTING_SETTINGS, PanoWranglerStoreIds.h),
+    and the panel writes and follows those its controls show: each channel's on and phase
+    switches, the mode and "enabled". "enabled" false dims every child to half opacity; the
+    controls stay usable.
 
     Message thread only. */
 class PanoWranglerInputRouting : public qvf::XmlComponentInterface,

@@ -620,6 +620,61 @@ TEST (PanoWranglerStereoChain, inputRoutingFollowsItsTable)
     }
 }
 
+/** A value of a setting other than the one a new instance starts with. */
+bool movedOff (bool startingValue)
+{
+    return ! startingValue;
+}
+
+int movedOff (int startingValue)
+{
+    return startingValue + 1;
+}
+
+/** The starting values with one setting moved off its own. */
+template <typename Value>
+Chain::InputRouting withOnlyMovedOff (Value Chain::InputRouting::*setting)
+{
+    Chain::InputRouting routing;
+    routing.*setting = movedOff (routing.*setting);
+    return routing;
+}
+
+TEST (PanoWranglerStereoChain, aStereoInputIsRoutedOnceAnySettingLeavesItsStartingValue)
+{
+    // At the starting values the chain hands back the host's own channels and routes nothing. Each
+    // setting of the table moved alone must be routed, whatever it does, so that the shortcut never
+    // skips a setting the table gained; only the switch, moved off, passes the input on as it is.
+    const struct
+    {
+        const char* field;
+        Chain::InputRouting routing;
+    } movedSettings[] = {
+#define PANOWRANGLER_MOVED_OFF(id, storedName, field, type, initial, upgraded, upgradePosition) \
+    { #field, withOnlyMovedOff (&Chain::InputRouting::field) },
+        PANOWRANGLER_INPUT_ROUTING_SETTINGS (PANOWRANGLER_MOVED_OFF)
+#undef PANOWRANGLER_MOVED_OFF
+    };
+
+    auto buffer = hostBufferFor (noise (64, 20), false);
+    Chain chain;
+    chain.prepare (buffer.getNumSamples());
+
+    const auto handsBackTheHostChannels = [&buffer] (const juce::AudioBuffer<float>& routed)
+    {
+        return routed.getReadPointer (0) == buffer.getReadPointer (0)
+               && routed.getReadPointer (1) == buffer.getReadPointer (1);
+    };
+
+    EXPECT_TRUE (handsBackTheHostChannels (chain.routeInput (buffer, {}, 2)));
+
+    for (const auto& moved : movedSettings)
+    {
+        SCOPED_TRACE (moved.field);
+        EXPECT_EQ (handsBackTheHostChannels (chain.routeInput (buffer, moved.routing, 2)), ! moved.routing.enabled);
+    }
+}
+
 TEST (PanoWranglerStereoChain, everyOutputModeFollowsThePreciseModel)
 {
     const auto input = noise (700, 13);

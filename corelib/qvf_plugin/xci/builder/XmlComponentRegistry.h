@@ -26,9 +26,10 @@ namespace qvf
     which keeps the same precedence.
 
     Adding a type (docs/architecture.md, "Adding a widget type", has the steps with their tests):
-      - framework: the class in its floor of xci/, then one row in the table of
-        xci/registration/FrameworkXmlComponentTypes.cpp, in the documented registration order,
-        e.g. { "errordialog", makeXmlComponent<XmlDialogBox> };
+      - framework: the class in its floor of xci/ (in namespace qvf::qvf, as the other widgets),
+        then its header's include and one row at the end of the table of
+        xci/registration/FrameworkXmlComponentTypes.cpp, which is in registration order,
+        e.g. { XmlDialogBox::typeName, makeXmlComponent<XmlDialogBox> };
       - product: the class under the product's ui/ folder, one row in the product's widget-type
         table in its plugin/ folder (handed over as above), the widget placed in the product's
         definition beside that table, and its name in the product's two widget-type test lists

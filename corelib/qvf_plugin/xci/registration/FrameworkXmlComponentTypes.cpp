@@ -24,30 +24,31 @@ namespace qvf
 {
 XmlComponentTypeTable getFrameworkXmlComponentTypes()
 {
-    // One row per framework widget type, in this order: "configuration_manager_view",
-    // "errordialog", "flex_meter", "flex_meter_multichannel", "goniometer", "stereo_visualiser",
-    // "file_browser", "slider", "button", "lowkey_menu", "about_window", "plugin_background",
-    // "master_panel", "panel", "preset_saver", "top_bar", "image", "splash_screen", "mod_source".
+    // The widgets of the definition tree live in qvf::qvf, all but the preset manager's view (in
+    // qvf): with both in reach, every row names its class alone, as the product's table does.
+    using namespace ::qvf::qvf;
+
+    // One row per framework widget type, in registration order; a new type goes last.
     return {
-        { ::qvf::XciConfigurationManagerView::typeName, makeXmlComponent<::qvf::XciConfigurationManagerView> },
-        { qvf::XmlDialogBox::typeName, makeXmlComponent<qvf::XmlDialogBox> },
-        { qvf::XmlFlexibleMeter::typeName, makeXmlComponent<qvf::XmlFlexibleMeter> },
-        { qvf::XmlMeterFlexMultiChannel::typeName, makeXmlComponent<qvf::XmlMeterFlexMultiChannel> },
-        { qvf::XciGoniometer::typeName, makeXmlComponent<qvf::XciGoniometer> },
-        { qvf::XmlStereoVisualiser::typeName, makeXmlComponent<qvf::XmlStereoVisualiser> },
-        { qvf::XciFileBrowser::typeName, makeXmlComponent<qvf::XciFileBrowser> },
-        { qvf::XmlSliderQV::typeName, makeXmlComponent<qvf::XmlSliderQV> },
-        { qvf::XciButton::typeName, makeXmlComponent<qvf::XciButton> },
-        { qvf::XmlLowkeyMenu::typeName, makeXmlComponent<qvf::XmlLowkeyMenu> },
-        { qvf::XciAboutWindow::typeName, makeXmlComponent<qvf::XciAboutWindow> },
-        { qvf::XmlPluginBackground::typeName, makeXmlComponent<qvf::XmlPluginBackground> },
-        { qvf::XmlMasterPanel::typeName, makeXmlComponent<qvf::XmlMasterPanel> },
-        { qvf::XmlPanel::typeName, makeXmlComponent<qvf::XmlPanel> },
-        { qvf::XciPresetSaver::typeName, makeXmlComponent<qvf::XciPresetSaver> },
-        { qvf::XmlTopBar::typeName, makeXmlComponent<qvf::XmlTopBar> },
-        { qvf::XciImage::typeName, makeXmlComponent<qvf::XciImage> },
-        { qvf::XciSplashScreen::typeName, makeXmlComponent<qvf::XciSplashScreen> },
-        { qvf::XmlModulationSource::typeName, makeXmlComponent<qvf::XmlModulationSource> },
+        { XciConfigurationManagerView::typeName, makeXmlComponent<XciConfigurationManagerView> },
+        { XmlDialogBox::typeName, makeXmlComponent<XmlDialogBox> },
+        { XmlFlexibleMeter::typeName, makeXmlComponent<XmlFlexibleMeter> },
+        { XmlMeterFlexMultiChannel::typeName, makeXmlComponent<XmlMeterFlexMultiChannel> },
+        { XciGoniometer::typeName, makeXmlComponent<XciGoniometer> },
+        { XmlStereoVisualiser::typeName, makeXmlComponent<XmlStereoVisualiser> },
+        { XciFileBrowser::typeName, makeXmlComponent<XciFileBrowser> },
+        { XmlSliderQV::typeName, makeXmlComponent<XmlSliderQV> },
+        { XciButton::typeName, makeXmlComponent<XciButton> },
+        { XmlLowkeyMenu::typeName, makeXmlComponent<XmlLowkeyMenu> },
+        { XciAboutWindow::typeName, makeXmlComponent<XciAboutWindow> },
+        { XmlPluginBackground::typeName, makeXmlComponent<XmlPluginBackground> },
+        { XmlMasterPanel::typeName, makeXmlComponent<XmlMasterPanel> },
+        { XmlPanel::typeName, makeXmlComponent<XmlPanel> },
+        { XciPresetSaver::typeName, makeXmlComponent<XciPresetSaver> },
+        { XmlTopBar::typeName, makeXmlComponent<XmlTopBar> },
+        { XciImage::typeName, makeXmlComponent<XciImage> },
+        { XciSplashScreen::typeName, makeXmlComponent<XciSplashScreen> },
+        { XmlModulationSource::typeName, makeXmlComponent<XmlModulationSource> },
     };
 }
 } // namespace qvf
