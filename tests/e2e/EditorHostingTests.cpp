@@ -1632,10 +1632,11 @@ juce::Image settledImage (juce::Component& editor)
 
 // The layout designer as a person uses it in a host: Shift+Escape shows the overlays, a click on a
 // widget opens the "Properties" window, which takes the keys, and Shift+Escape leaves the designer
-// from that window as from the editor. However that window closes (Shift+Escape, its close button,
-// the window manager), the keys come back to the plug-in's window without another click; once the
-// designer is left, a drag turns a knob rather than moving it.
-TEST_F (EditorUnderWindowManager, shiftEscapeLeavesTheDesignerFromThePropertiesWindowAndAfterItCloses)
+// from that window as from the editor, closing that window either way (pressed in the editor, it
+// left it on the desktop). However that window closes (Shift+Escape, its close button, the window
+// manager), the keys come back to the plug-in's window without another click; once the designer
+// is left, a drag turns a knob rather than moving it.
+TEST_F (EditorUnderWindowManager, shiftEscapeLeavesTheDesignerFromEitherWindowClosingThePropertiesWindowOrAfterItCloses)
 {
     const auto placed = openManaged();
     auto* editor = placed.editor;
@@ -1660,6 +1661,7 @@ TEST_F (EditorUnderWindowManager, shiftEscapeLeavesTheDesignerFromThePropertiesW
     enum class Closing
     {
         shiftEscape,
+        shiftEscapeInTheEditor,
         closeButton,
         throughTheWindowManager
     };
@@ -1672,7 +1674,12 @@ TEST_F (EditorUnderWindowManager, shiftEscapeLeavesTheDesignerFromThePropertiesW
         { "the Properties window's close button", Closing::closeButton },
         { "the window manager", Closing::throughTheWindowManager },
         { "Shift+Escape in the Properties window", Closing::shiftEscape },
+        { "Shift+Escape in the editor", Closing::shiftEscapeInTheEditor },
     };
+
+    // No overlay covers the editor's resize corner: a click there gives the plug-in the keys
+    // while the designer is on.
+    const juce::Point<int> resizeCorner { editor->getWidth() - 4, editor->getHeight() - 4 };
 
     for (const auto& round : rounds)
     {
@@ -1694,6 +1701,12 @@ TEST_F (EditorUnderWindowManager, shiftEscapeLeavesTheDesignerFromThePropertiesW
 
         if (round.closing == Closing::shiftEscape)
             ASSERT_TRUE (qvf::test::pressKey (XK_Escape, true));
+        else if (round.closing == Closing::shiftEscapeInTheEditor)
+        {
+            ASSERT_TRUE (clickEditorAt (*editor, resizeCorner));
+            ASSERT_TRUE (qvf::test::pumpUntil (pluginHoldsTheKeys, slowMachineTimeoutMs)) << "the click gives the plug-in the keys";
+            ASSERT_TRUE (qvf::test::pressKey (XK_Escape, true));
+        }
         else if (round.closing == Closing::closeButton)
         {
             // The button sits at the right end of the window's 15 high title bar. The window
@@ -1724,7 +1737,7 @@ TEST_F (EditorUnderWindowManager, shiftEscapeLeavesTheDesignerFromThePropertiesW
             << "the Properties window closes";
         ASSERT_TRUE (qvf::test::pumpUntil (pluginHoldsTheKeys, slowMachineTimeoutMs)) << "the keys come back to the plug-in";
 
-        if (round.closing != Closing::shiftEscape)
+        if (round.closing == Closing::closeButton || round.closing == Closing::throughTheWindowManager)
         {
             EXPECT_TRUE (showsOverlays (settledImage (*editor), plain)) << "closing the window alone leaves the designer on";
             ASSERT_TRUE (qvf::test::pressKey (XK_Escape, true));

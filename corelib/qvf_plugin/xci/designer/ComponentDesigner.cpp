@@ -56,6 +56,10 @@ void ComponentDesigner::toggleEditing()
     {
         mouseIsOver = false; // no exit event reaches an overlay taken off the screen
 
+        // Left on the desktop, the window would keep offering a widget that is no longer edited,
+        // whichever window held the key that ended the editing.
+        ComponentPropertiesWindow::closeIfShowing (widget);
+
         if (auto* parent = getParentComponent())
             parent->removeChildComponent (this);
 

@@ -33,7 +33,8 @@ public:
 
     /** Applies the editing state: while editing, a visible target gets the overlay as a child
         covering it (on top of its children for a vertical bar slider, below them otherwise); an
-        invisible target gets nothing. Not editing: the overlay leaves its parent. */
+        invisible target gets nothing. Not editing: the overlay leaves its parent, and the
+        "Properties" window closes when it shows this designer's widget. */
     void toggleEditing();
 
     bool isEditing() const noexcept { return editing; }

@@ -4,6 +4,11 @@
 #include "qvf_plugin/xci/designer/ComponentPropertiesWindow.h"
 #include "qvf_plugin/xci/designer/DesignableWidget.h"
 
+#include "qvf_plugin/store/PluginParameterDatabase.h"
+
+#include <cmath>
+#include <optional>
+
 namespace qvf
 {
 namespace
@@ -11,10 +16,29 @@ namespace
 constexpr int nameMaxChars = 20;
 constexpr int numberMaxChars = 6;
 
-int readSize (const juce::Value& value)
+/** The size a row holds: a decimal number, blanks around it aside, taken to the whole number
+    towards zero; nothing when that is no size the editor gives ("", "abc", "-5", "0", "1e9"). */
+std::optional<int> readSize (const juce::Value& value)
 {
-    // Typed text: anything that is not a number reads as 0, and no size goes below 0.
-    return juce::jmax (0, (int) static_cast<double> (value.getValue()));
+    const auto number = PluginParameterDatabase::readPlainValue (value.getValue());
+
+    if (! number.has_value())
+        return std::nullopt;
+
+    const auto size = std::trunc (*number);
+
+    if (size < (float) ComponentPropertiesEditor::minimumSize || size > (float) ComponentPropertiesEditor::maximumSize)
+        return std::nullopt;
+
+    return (int) size;
+}
+
+/** Draws a row's text as plain text on the row, without the box of a field that takes typing. */
+void showAsReadOnly (juce::PropertyComponent& row)
+{
+    row.setColour (juce::TextPropertyComponent::backgroundColourId, juce::Colours::transparentBlack);
+    row.setColour (juce::TextPropertyComponent::outlineColourId, juce::Colours::transparentBlack);
+    row.setColour (juce::TextPropertyComponent::textColourId, row.findColour (juce::PropertyComponent::labelTextColourId));
 }
 
 juce::Label* textFieldOf (juce::Component& row)
@@ -45,19 +69,28 @@ ComponentPropertiesEditor::ComponentPropertiesEditor (DesignableWidget& widgetTo
     yValue = component->getY();
 
     juce::Array<juce::PropertyComponent*> rows;
-    rows.add (new juce::TextPropertyComponent (nameValue, "Name", nameMaxChars, false, true));
-    rows.add (new juce::TextPropertyComponent (widthValue, "Width", numberMaxChars, false, true));
-    rows.add (new juce::TextPropertyComponent (heightValue, "Height", numberMaxChars, false, true));
-    rows.add (new juce::TextPropertyComponent (xValue, "X", numberMaxChars, false, true));
-    rows.add (new juce::TextPropertyComponent (yValue, "Y", numberMaxChars, false, true));
-    for (auto* row : rows)
+    const auto addRow = [this, &rows] (juce::Value& value, const juce::String& name, int maxChars, bool takesTyping)
     {
+        auto* row = new juce::TextPropertyComponent (value, name, maxChars, false, takesTyping);
+
+        if (! takesTyping)
+            showAsReadOnly (*row);
+
         auto* field = textFieldOf (*row);
         fields.add (field);
 
         if (field != nullptr)
             field->addListener (this);
-    }
+
+        rows.add (row);
+    };
+
+    // Nothing reads the name or the position back: their rows take no typing.
+    addRow (nameValue, "Name", nameMaxChars, false);
+    addRow (widthValue, "Width", numberMaxChars, true);
+    addRow (heightValue, "Height", numberMaxChars, true);
+    addRow (xValue, "X", numberMaxChars, false);
+    addRow (yValue, "Y", numberMaxChars, false);
 
     widthField = fields[1];
     panel.addProperties (rows, 0);
@@ -139,7 +172,16 @@ void ComponentPropertiesEditor::valueChanged (juce::Value&)
     if (widget == nullptr)
         return;
 
-    if (auto* shown = component.getComponent())
-        shown->setSize (readSize (widthValue), readSize (heightValue));
+    auto* shown = component.getComponent();
+
+    if (shown == nullptr)
+        return;
+
+    shown->setSize (readSize (widthValue).value_or (shown->getWidth()), readSize (heightValue).value_or (shown->getHeight()));
+
+    // A refused value gives way to the size the widget kept, an accepted one to the whole number
+    // it became.
+    widthValue = shown->getWidth();
+    heightValue = shown->getHeight();
 }
 } // namespace qvf

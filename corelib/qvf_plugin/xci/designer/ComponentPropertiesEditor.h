@@ -9,8 +9,10 @@ namespace qvf
 class DesignableWidget;
 
 /** The content of the "Properties" window: the name, width, height, x and y of one widget's
-    component as editable text rows. Width and height typed in resize the component at its
-    position; name, x and y are shown only.
+    component as text rows. Width and height typed in resize the component at its position; a
+    value that is no size from minimumSize to maximumSize is refused, and the row shows the
+    component's size again. Name, x and y are shown only: their rows take no typing and have no
+    field's box.
 
     While it shows it keeps its window's keyboard focus on a row (see FocusKeepingComponent): the
     row being typed into, else the width row, whose text field it opens, so typing after a click
@@ -41,6 +43,12 @@ public:
 
     static constexpr int defaultWidth = 300;
     static constexpr int defaultHeight = 200;
+
+    /** The sizes the width and height rows take. A widget of no width or height can neither be
+        seen nor clicked to mend it; every widget type draws up to the largest, and some keep an
+        image of their whole size. */
+    static constexpr int minimumSize = 1;
+    static constexpr int maximumSize = 2000;
 
     void paint (juce::Graphics& g) override;
     void resized() override;

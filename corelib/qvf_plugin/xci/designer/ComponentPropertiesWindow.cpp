@@ -65,10 +65,15 @@ bool ComponentPropertiesWindow::keyPressed (const juce::KeyPress& key)
     if (! ComponentDesigner::isToggleKey (key))
         return juce::DocumentWindow::keyPressed (key);
 
+    // The keys go back first: leaving the designer already closes this window when it shows the
+    // opener's widget.
+    handKeysBack();
+    const juce::Component::SafePointer<ComponentPropertiesWindow> stillOpen (this);
+
     if (auto* opener = designer.getComponent())
         opener->leaveEditing();
 
-    closeButtonPressed();
+    delete stillOpen.getComponent();
     return true;
 }
 

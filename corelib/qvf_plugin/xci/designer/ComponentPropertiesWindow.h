@@ -10,8 +10,9 @@ class DesignableWidget;
 
 /** The "Properties" desktop window of the in-place layout designer. At most one exists in the
     process: it is created on first need (getInstance), deletes itself when its close button is
-    pressed, closes when the widget it shows is deleted, and is deleted at library shutdown at
-    the latest, so no window of ours is left on the desktop when the host unloads the bundle.
+    pressed, closes when the widget it shows is deleted or its designer stops editing (Shift+Escape
+    in the editor too), and is deleted at library shutdown at the latest, so no window of ours is
+    left on the desktop when the host unloads the bundle.
 
     Its content is a ComponentPropertiesEditor, replaced on each click of a designer. Shift+Escape
     in it leaves the designer as it does in the editor: the designers stop editing and the window

@@ -66,8 +66,14 @@ void XciConfigurationManagerView::ListView::showFolder (LibraryFile::Ptr folder)
 
     const bool sameFolder = folder != nullptr && folder->isSameAs (currentFolder);
 
-    if (! sameFolder)
-        fileList.deselectAllRows();
+    // The folder read again may list other files before the selected ones: the selection follows
+    // the files, not the row numbers, and a file that is gone takes its selection with it.
+    LibraryFile::List selectedBefore;
+
+    if (sameFolder)
+        for (int i = 0; i < fileList.getNumSelectedRows(); ++i)
+            if (auto file = getFile (fileList.getSelectedRow (i)))
+                selectedBefore.add (file);
 
     View::showFolder (folder);
     files.clear();
@@ -75,7 +81,15 @@ void XciConfigurationManagerView::ListView::showFolder (LibraryFile::Ptr folder)
     if (currentFolder != nullptr)
         currentFolder->getFiles (files, target->getExtension());
 
+    juce::SparseSet<int> selectedNow;
+
+    for (int row = 0; row < files.size(); ++row)
+        for (auto* before : selectedBefore)
+            if (files.getUnchecked (row)->isSameAs (before))
+                selectedNow.addRange ({ row, row + 1 });
+
     fileList.updateContent();
+    fileList.setSelectedRows (selectedNow, juce::dontSendNotification);
 
     auto* root = tree.getRootFileItem();
 

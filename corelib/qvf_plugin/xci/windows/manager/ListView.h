@@ -26,6 +26,8 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
+    /** Lists the folder's presets. Shown again (a refresh), the files selected stay selected
+        while it still holds them, wherever they now lie; another folder shows none selected. */
     void showFolder (LibraryFile::Ptr folder) override;
     void refresh() override;
 

@@ -15,9 +15,8 @@ XciConfigurationManagerView::NameOperation::NameOperation (View* viewToRefresh,
 {
     jassert (node != nullptr); // a context menu always belongs to a node
 
-    // A folder's name has no extension: "Vol. 2" is all name.
-    const auto initialName = node->isFolder() ? node->getFileName() : node->withExtension ({})->getFileName();
-    dialog = qvf::XciPresetSaver::makeNameDialog (title, message, view, initialName);
+    offeredName = nameOf (*node);
+    dialog = qvf::XciPresetSaver::makeNameDialog (title, message, view, offeredName);
 
     if (dialog->getParentComponent() == nullptr)
     {
@@ -32,6 +31,14 @@ XciConfigurationManagerView::NameOperation::NameOperation (View* viewToRefresh,
 }
 
 XciConfigurationManagerView::NameOperation::~NameOperation() = default;
+
+juce::String XciConfigurationManagerView::NameOperation::nameOf (const LibraryFile& node)
+{
+    // A folder's name has no extension: "Vol. 2" is all name. A preset's is the one its row
+    // shows, whatever dots it holds ("." for "..preset"): taking the extension off its path
+    // instead named "..preset" after the folder that holds it.
+    return node.isFolder() ? node.getFileName() : node.getName();
+}
 
 void XciConfigurationManagerView::NameOperation::dialogResult (int buttonIndex)
 {

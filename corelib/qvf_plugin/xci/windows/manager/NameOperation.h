@@ -9,8 +9,8 @@
 namespace qvf
 {
 /** What Rename and New Folder share: a name dialog over the editor, holding the node's name
-    without extension, whose "Ok" hands the typed name, without leading or trailing white space, to
-    apply. A name empty after that is refused with an error and changes nothing; "Cancel" changes
+    (nameOf), whose "Ok" hands the typed name, without leading or trailing white space, to apply.
+    A name empty after that is refused with an error and changes nothing; "Cancel" changes
     nothing. Either way the operation is finished.
 
     When no editor can be found from the view the dialog cannot be shown: the operation is
@@ -28,6 +28,10 @@ public:
     /** Acts on the dialog's answer: 0 is "Ok", anything else cancels. */
     void dialogResult (int buttonIndex);
 
+    /** The name a node has for the user: a folder's whole file name, a preset's name as the list
+        shows it (its file name without the extension, dots before it and all). */
+    static juce::String nameOf (const LibraryFile& node);
+
     GenericDialog* getDialog() const noexcept { return dialog.get(); }
     const LibraryFile::Ptr& getNode() const noexcept { return node; }
 
@@ -36,6 +40,8 @@ protected:
     virtual void apply (const juce::String& name) = 0;
 
     LibraryFile::Ptr node;
+    /** The node's name, which the dialog starts with. */
+    juce::String offeredName;
     std::unique_ptr<GenericDialog> dialog;
 
 private:

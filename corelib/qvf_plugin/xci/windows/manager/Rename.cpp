@@ -14,7 +14,8 @@ void XciConfigurationManagerView::Rename::apply (const juce::String& name)
 {
     const auto parent = node->getParent();
 
-    if (parent == nullptr)
+    // The name offered may be one the library would refuse as new ("." for "..preset").
+    if (parent == nullptr || name == offeredName)
         return;
 
     auto renamed = parent->getChild (name);

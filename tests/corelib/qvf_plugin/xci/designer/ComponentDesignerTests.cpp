@@ -9,6 +9,7 @@
 
 #include "support/ComponentSnapshot.h"
 #include "support/MessageLoop.h"
+#include "support/SyntheticMouse.h"
 
 #include <gtest/gtest.h>
 
@@ -351,4 +352,260 @@ TEST_F (ComponentDesignerTest, alignmentMarksOutlineSiblingsSharingXOrYWhereThey
     EXPECT_TRUE (qvf::test::coloursMatch (qvf::test::pixelAt (image, 30, 31), mark));
     EXPECT_TRUE (qvf::test::coloursMatch (qvf::test::pixelAt (image, 30, 25), red));
     EXPECT_TRUE (qvf::test::coloursMatch (qvf::test::pixelAt (image, 30, 40), red));
+}
+
+namespace
+{
+/** The row with the name among a component's descendants. */
+juce::TextPropertyComponent* rowNamed (juce::Component& component, const juce::String& name)
+{
+    for (auto* child : component.getChildren())
+    {
+        if (auto* row = dynamic_cast<juce::TextPropertyComponent*> (child); row != nullptr && row->getName() == name)
+            return row;
+
+        if (auto* found = rowNamed (*child, name))
+            return found;
+    }
+
+    return nullptr;
+}
+
+/** The row of the open properties window with the name. */
+juce::TextPropertyComponent* rowNamed (const juce::String& name)
+{
+    auto* shown = DesignerFixture::window() != nullptr ? DesignerFixture::window()->getEditor() : nullptr;
+    return shown != nullptr ? rowNamed (*shown, name) : nullptr;
+}
+
+/** The text field (a label) of a row of the open properties window. */
+juce::Label* fieldOf (const juce::String& name)
+{
+    auto* row = rowNamed (name);
+
+    if (row != nullptr)
+        for (auto* child : row->getChildren())
+            if (auto* label = dynamic_cast<juce::Label*> (child))
+                return label;
+
+    return nullptr;
+}
+
+/** The text a row of the open properties window shows. */
+juce::String shownText (const juce::String& name)
+{
+    auto* label = fieldOf (name);
+    return label != nullptr ? label->getText() : "<no row " + name + ">";
+}
+
+/** The row whose text field holds the keys, or an empty name. */
+juce::String rowBeingTyped()
+{
+    auto* focused = dynamic_cast<juce::TextEditor*> (juce::Component::getCurrentlyFocusedComponent());
+    auto* row = focused != nullptr ? focused->findParentComponentOfClass<juce::PropertyComponent>() : nullptr;
+    return row != nullptr ? row->getName() : juce::String();
+}
+
+/** Notes when a row's value changes, after the properties editor has heard of it. */
+struct TypedValueWatch : private juce::Value::Listener
+{
+    explicit TypedValueWatch (juce::Value& watched)
+        : value (watched)
+    {
+        value.addListener (this);
+    }
+
+    ~TypedValueWatch() override { value.removeListener (this); }
+
+    void valueChanged (juce::Value&) override { arrived = true; }
+
+    juce::Value& value;
+    bool arrived = false;
+};
+
+/** The keys that type the text over the selected text of a field ("" deletes it). */
+std::vector<juce::KeyPress> keysFor (const juce::String& text)
+{
+    std::vector<juce::KeyPress> keys;
+
+    if (text.isEmpty())
+        keys.emplace_back (juce::KeyPress::backspaceKey);
+
+    for (auto c : text)
+        keys.emplace_back ((int) c, juce::ModifierKeys(), c);
+
+    return keys;
+}
+} // namespace
+
+// A slip in a size row (Space for "90", say) made a widget 0 wide: it vanished, and nothing was
+// left to click to mend it. A value that is no size in the range is refused and the row shows the
+// widget's size again; the widget keeps drawing.
+TEST_F (ComponentDesignerFocusTest, aSizeRowRefusesWhatIsNoSizeInItsRangeAndShowsTheWidgetsSizeAgain)
+{
+    const juce::Rectangle<int> original { 10, 10, 50, 40 };
+    const auto red = juce::Colour (0xffff0000);
+    auto* front = componentOf ("front");
+
+    struct Case
+    {
+        const char* typed;
+        int leaves; // the widget's size in the row's direction afterwards
+    };
+
+    for (const auto* rowName : { "Width", "Height" })
+    {
+        const bool width = juce::String (rowName) == "Width";
+        const int kept = width ? original.getWidth() : original.getHeight();
+
+        for (const auto& c : { Case { " ", kept }, Case { "", kept }, Case { "abc", kept }, Case { "-5", kept },
+                               Case { "0", kept }, Case { "0.5", kept }, Case { "1e9", kept }, Case { "2001", kept },
+                               Case { "90", 90 }, Case { "1", 1 }, Case { "2000", 2000 } })
+        {
+            SCOPED_TRACE (juce::String (rowName) + " \"" + c.typed + "\"");
+            front->setBounds (original);
+            click (designerOf ("front"));
+            ASSERT_TRUE (qvf::test::pumpUntil ([]
+                                               { return rowBeingTyped() == "Width"; }));
+
+            if (! width)
+            {
+                typeKeys ({ juce::KeyPress (juce::KeyPress::tabKey) });
+                ASSERT_TRUE (qvf::test::pumpUntil ([]
+                                                   { return rowBeingTyped() == "Height"; }));
+            }
+
+            // The row hands what it took to the editor a moment after Return: until then it shows
+            // the size it had.
+            TypedValueWatch typed (width ? window()->getEditor()->getWidthValue() : window()->getEditor()->getHeightValue());
+
+            for (const auto& key : keysFor (c.typed))
+                typeKeys ({ key });
+
+            typeKeys ({ juce::KeyPress (juce::KeyPress::returnKey) });
+            ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                               { return typed.arrived; }));
+
+            const auto expected = width ? original.withWidth (c.leaves) : original.withHeight (c.leaves);
+            EXPECT_TRUE (qvf::test::pumpUntil ([&]
+                                               { return shownText (rowName) == juce::String (c.leaves) && front->getBounds() == expected; }))
+                << "the row shows \"" << shownText (rowName) << "\", the widget is " << front->getBounds().toString();
+            EXPECT_EQ (shownText (width ? "Height" : "Width"), juce::String (width ? original.getHeight() : original.getWidth()));
+
+            // Still drawn where it was, clear of its overlay's outline and marks (which are all a
+            // widget 1 unit across shows).
+            if (c.leaves > 10)
+            {
+                const auto image = qvf::test::renderComponent (parent);
+                EXPECT_TRUE (qvf::test::coloursMatch (qvf::test::pixelAt (image, original.getX() + 10, original.getY() + 10), red));
+            }
+        }
+    }
+}
+
+// Name, X and Y are shown only: they used to take typed text, which nothing read, and looked like
+// the rows that take it.
+TEST_F (ComponentDesignerFocusTest, theNameAndPositionRowsTakeNoTypingAndShowNoFieldsBox)
+{
+    click (designerOf ("front"));
+    ASSERT_TRUE (qvf::test::pumpUntil ([]
+                                       { return rowBeingTyped() == "Width"; }));
+
+    // Tab goes round the size rows alone.
+    for (const auto* next : { "Height", "Width", "Height" })
+    {
+        typeKeys ({ juce::KeyPress (juce::KeyPress::tabKey) });
+        EXPECT_TRUE (qvf::test::pumpUntil ([next]
+                                           { return rowBeingTyped() == next; }))
+            << "Tab reaches \"" << rowBeingTyped() << "\" instead of " << next;
+    }
+
+    const auto fieldGround = rowNamed ("Width")->findColour (juce::TextPropertyComponent::backgroundColourId);
+
+    for (const auto* name : { "Name", "Width", "X", "Y" })
+    {
+        SCOPED_TRACE (name);
+        const bool takesTyping = juce::String (name) == "Width";
+        auto* field = fieldOf (name);
+        ASSERT_NE (field, nullptr);
+
+        // A click opens a field to type into only where typing counts.
+        const auto centre = field->getLocalBounds().getCentre().toFloat();
+        juce::Component& clicked = *field;
+        clicked.mouseDown (qvf::test::makeMouseEvent (clicked, centre, centre));
+        clicked.mouseUp (qvf::test::makeMouseEvent (clicked, centre, centre));
+        EXPECT_EQ (field->getCurrentTextEditor() != nullptr, takesTyping);
+
+        if (auto* open = field->getCurrentTextEditor())
+            open->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+
+        // A field that takes typing draws its box, which shows at its right end, past any text;
+        // one that does not draws its text alone, on its row.
+        const auto ground = qvf::test::pixelAt (qvf::test::renderComponent (*field), field->getWidth() - 4, field->getHeight() / 2);
+        EXPECT_EQ (ground, takesTyping ? fieldGround : juce::Colours::transparentBlack) << ground.toDisplayString (true);
+    }
+
+    EXPECT_EQ (componentOf ("front")->getBounds(), juce::Rectangle<int> (10, 10, 50, 40));
+}
+
+namespace
+{
+/** A widget inside a panel inside the editor's top element, as the product's knobs are, on the
+    screen: "plugin" (0, 0, 200, 200) holds "panel" (0, 100, 200, 100), which holds "knob"
+    (10, 10, 40, 40). */
+struct NestedDesignersOnScreen : public qvf::test::BuilderFixture
+{
+    NestedDesignersOnScreen()
+    {
+        build ([] (qvf::Store& store)
+               {
+            const auto plugin = element (store.getDefinitionTree(), "plugin", 0, 0, 200, 200, "ff202020");
+            const auto panel = element (qvf::UiDefinition (plugin).getChildren(), "panel", 0, 100, 200, 100, "ff0000ff");
+            element (qvf::UiDefinition (panel).getChildren(), "knob", 10, 10, 40, 40, "ffff0000"); });
+        parent.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+        parent.setVisible (true);
+    }
+
+    void toggle()
+    {
+        router.sendMessage ({ router.getMessageId (qvf::MessageNames::toggleEditGui), {} });
+    }
+};
+
+using ComponentDesignerNestedFocusTest = NestedDesignersOnScreen;
+} // namespace
+
+// Shift+Escape in the editor switched the designers off but left the "Properties" window on the
+// desktop, offering a widget no longer edited. Wherever the key is pressed, the window closes.
+TEST_F (ComponentDesignerNestedFocusTest, shiftEscapeInTheEditorOrThePropertiesWindowClosesItWhateverWidgetItShows)
+{
+    for (const auto* path : { "plugin/panel/knob", "plugin/panel", "plugin" })
+    {
+        for (const bool inTheWindow : { false, true })
+        {
+            SCOPED_TRACE (juce::String (path) + (inTheWindow ? ", in the Properties window" : ", in the editor"));
+            toggle();
+            auto* shown = widget (path);
+            ASSERT_NE (shown, nullptr);
+            DesignerFixture::click (*shown->getDesigner());
+            ASSERT_NE (DesignerFixture::window(), nullptr);
+            ASSERT_EQ (DesignerFixture::window()->getEditor()->getWidget(), shown);
+
+            if (inTheWindow)
+            {
+                ASSERT_TRUE (qvf::test::pumpUntil ([]
+                                                   { return rowBeingTyped() == "Width"; }));
+                DesignerOnScreen::typeKeys ({ shiftEscape });
+            }
+            else
+            {
+                toggle(); // what the editor sends on the key
+            }
+
+            EXPECT_EQ (DesignerFixture::window(), nullptr) << "the Properties window still shows";
+
+            for (const auto* each : { "plugin/panel/knob", "plugin/panel", "plugin" })
+                EXPECT_FALSE (widget (each)->getDesigner()->isEditing()) << each;
+        }
+    }
 }

@@ -211,6 +211,63 @@ TEST_F (LibraryFileOperationsTest, renameKeepsEveryDotOfTheNameAndOnlyAppendsThe
     }
 }
 
+// Rename offered "main", the user library folder's name, for a preset named "..preset": the name
+// was made by taking the last dot's part off the file's path. It offers the name the list shows,
+// whatever dots it holds ("." for "..preset"; a name that starts with its only dot has no
+// extension); "Ok" on it as offered changes nothing, and another name renames the node.
+TEST_F (LibraryFileOperationsTest, renameOffersTheNodesOwnNameWhateverItsDots)
+{
+    struct Case
+    {
+        const char* node; // a folder when it ends in "/"
+        const char* offered;
+        const char* noticeOnOk; // for "Ok" on the name as offered
+        const char* renamed;    // the node after a rename to "Renamed"
+    };
+
+    for (const auto& c : { Case { "..preset", ".", nullptr, "Renamed.preset" },
+                           Case { "...preset", "..", nullptr, "Renamed.preset" },
+                           Case { ".preset", ".preset", nullptr, "Renamed.preset" },
+                           Case { "a.b.preset", "a.b", nullptr, "Renamed.preset" },
+                           Case { "Loud.PRESET", "Loud", nullptr, "Renamed.preset" },
+                           Case { "Kit.preset/", "Kit.preset", nullptr, "Renamed" },
+                           Case { "..Dots../", "..Dots..", nullptr, "Renamed" } })
+    {
+        SCOPED_TRACE (c.node);
+        const auto nodeName = juce::String (c.node).trimCharactersAtEnd ("/");
+        const bool folder = nodeName != c.node;
+        ASSERT_TRUE (getUserRootFolder().deleteRecursively());
+
+        if (folder)
+            ASSERT_TRUE (getUserRootFolder().getChildFile (nodeName).createDirectory());
+        else
+            writePreset (nodeName, "<current/>");
+
+        const auto before = listTree (getUserRootFolder());
+        view().showFolder (getUserRoot());
+
+        if (! folder)
+        {
+            EXPECT_EQ (listedNames(), juce::StringArray { c.offered }) << "the name the list shows";
+        }
+
+        notices.clear();
+        Ops::performMenuItem (Ops::renameId, view(), userNode (nodeName));
+        auto* rename = lastOperation<Manager::Rename>();
+        ASSERT_NE (rename, nullptr);
+        EXPECT_EQ (qvf::XciPresetSaver::getNameEditor (*rename->getDialog())->getText(), c.offered);
+
+        rename->getDialog()->buttonClicked (rename->getDialog()->getButton (0));
+        EXPECT_EQ (notices, c.noticeOnOk != nullptr ? juce::StringArray { c.noticeOnOk } : juce::StringArray());
+        EXPECT_EQ (listTree (getUserRootFolder()), before);
+
+        notices.clear();
+        chooseAndAnswer<Manager::Rename> (Ops::renameId, userNode (nodeName), "Renamed");
+        EXPECT_TRUE (notices.isEmpty()) << notices.joinIntoString ("\n");
+        EXPECT_EQ (listTree (getUserRootFolder()), juce::StringArray { c.renamed });
+    }
+}
+
 // A name holding a line break or another control character would break every line of text it is
 // written into (a log, a report): no way into the library takes one. The name field turns a typed
 // or pasted line break into a blank, but it starts with the name of the node, which a file made by

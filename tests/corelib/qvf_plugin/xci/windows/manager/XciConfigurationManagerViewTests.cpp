@@ -7,6 +7,8 @@
 #include "corelib/qvf_plugin/xci/windows/manager/ManagerTestFixture.h"
 #include "support/ComponentSnapshot.h"
 
+#include <functional>
+
 namespace qvf
 {
 namespace
@@ -585,6 +587,59 @@ TEST_F (ManagerViewTest, aRefreshKeepsOpenFoldersAndTheSelectionAndReadsTheLibra
     auto* selected = dynamic_cast<Manager::LibraryFileTreeItem*> (view().getTree().getSelectedItem (0));
     ASSERT_NE (selected, nullptr);
     EXPECT_TRUE (selected->getNode()->isSameAs (userNode ("Pads/Deep")));
+}
+
+// "Refresh" kept the selected row's number, so another preset came up selected when the listing
+// had changed above it. The selection follows the preset while the folder holds it.
+TEST_F (ManagerViewTest, aRefreshKeepsTheSamePresetSelectedWhileTheFolderHoldsIt)
+{
+    const auto root = getUserRootFolder();
+
+    struct Case
+    {
+        const char* change;
+        std::function<bool()> make;
+        const char* selectedAfter; // empty: nothing
+    };
+
+    for (const auto& c : { Case { "nothing", []
+                                  { return true; },
+                                  "b" },
+                           Case { "a preset added before it", [&]
+                                  { return root.getChildFile ("0 First.preset").replaceWithText ("0"); },
+                                  "b" },
+                           Case { "a preset added after it", [&]
+                                  { return root.getChildFile ("z.preset").replaceWithText ("z"); },
+                                  "b" },
+                           Case { "the preset before it removed", [&]
+                                  { return root.getChildFile ("A.preset").deleteFile(); },
+                                  "b" },
+                           Case { "it removed", [&]
+                                  { return root.getChildFile ("b.preset").deleteFile(); },
+                                  "" },
+                           Case { "it renamed elsewhere", [&]
+                                  { return root.getChildFile ("b.preset").moveFileTo (root.getChildFile ("0 b.preset")); },
+                                  "" } })
+    {
+        SCOPED_TRACE (c.change);
+        ASSERT_TRUE (root.deleteRecursively());
+        writePreset ("A.preset", "a");
+        writePreset ("b.preset", "b");
+        view().refresh();
+        ASSERT_EQ (listedNames(), (juce::StringArray { "A", "b" }));
+        view().getList().selectRow (1);
+
+        ASSERT_TRUE (c.make());
+        using Ops = Manager::LibraryFileOperations;
+        Ops::performMenuItem (Ops::refreshId, view(), getUserRoot());
+
+        juce::StringArray selected;
+
+        for (int i = 0; i < view().getList().getNumSelectedRows(); ++i)
+            selected.add (view().getFile (view().getList().getSelectedRow (i))->getName());
+
+        EXPECT_EQ (selected.joinIntoString ("|"), c.selectedAfter) << "listed: " << listedNames().joinIntoString ("|");
+    }
 }
 
 TEST_F (ManagerViewTest, aRenamedShownFolderLeavesTheTreeUnselectedAndTheListEmpty)
