@@ -1,7 +1,7 @@
 #include "qvf_plugin/xci/dialogs/FocusKeepingComponent.h"
 
-#include "qvf_plugin/xci/dialogs/WindowFocus.h"
 #include "qvf_plugin/xci/focus/SeenFocusTraverser.h"
+#include "qvf_plugin/xci/focus/WindowFocus.h"
 
 namespace qvf
 {
