@@ -13,15 +13,14 @@ namespace qvf
     each candidate once, so a Tab costs time linear in the number of components it passes.
 
     A component whose keyboard focus container returns this traverser from
-    createKeyboardFocusTraverser follows the rule: the editor base and the in-editor dialogs
-    do. Message thread only. */
+    createKeyboardFocusTraverser follows the rule: the editor base, the in-editor dialogs and
+    windows do. Message thread only. */
 class SeenFocusTraverser : public juce::KeyboardFocusTraverser
 {
 public:
     /** The rule: a component may take the keyboard focus when it wants it, is enabled and a
-        person sees it (VisibleArea); a button, which answers Return, also only when it shows
-        that it holds the focus (JUCE's focus outline), since none of the framework's looks draws
-        a button's focus. */
+        person sees it (VisibleArea); a button, which answers Return and Space, also only when it
+        shows that it holds the focus (JUCE's focus outline, which the framework's looks draw). */
     static bool mayTakeFocus (const juce::Component& component);
     /** The rule, asked of a reckoning shared among many questions of one moment. */
     static bool mayTakeFocus (const juce::Component& component, VisibleArea& areas);
