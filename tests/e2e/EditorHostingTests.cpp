@@ -2148,6 +2148,133 @@ TEST_F (EditorUnderWindowManager, theManagersArrowKeysMoveItsSelectionAfterEvery
     EXPECT_FALSE (home.userPresetsFolder().getChildFile ("New Folder").exists());
 }
 
+/** Whether the in-editor dialog's button with the centre shows that it holds the keys: the ring
+    its look draws round its face lights the column left of the face, dark otherwise. */
+bool showsFocusRing (const juce::Image& shown, juce::Point<int> buttonCentre)
+{
+    return pixelAt (shown, buttonCentre.x - 30, buttonCentre.y).getBrightness() > 0.6f;
+}
+
+// The overwrite question is answered from the keyboard alone: Tab and Shift+Tab reach its
+// buttons, which show the focus, and Space or Return presses the one holding it. "Yes" has no key
+// of its own, so Return alone (the Return that confirmed the name may still be held) overwrites
+// nothing; Escape is "No".
+TEST_F (EditorUnderWindowManager, theOverwriteQuestionIsAnsweredFromTheKeyboardAlone)
+{
+    const auto placed = openManaged();
+    auto* editor = placed.editor;
+    ASSERT_NE (editor, nullptr);
+    const auto preset = saveFirstPreset (*editor);
+    ASSERT_TRUE (preset.existsAsFile());
+
+    constexpr int noButton = -1;
+    const struct
+    {
+        const char* keys;
+        std::vector<std::pair<unsigned long, bool>> moves; // key, with Shift
+        unsigned long answer;
+        int focusedButton; // 0 "Yes", 1 "No"
+        bool overwrites;
+    } rows[] = {
+        { "Return alone, then Escape", { { XK_Return, false } }, XK_Escape, noButton, false },
+        { "Escape", {}, XK_Escape, noButton, false },
+        { "Tab, Space", { { XK_Tab, false } }, XK_space, 0, true },
+        { "Tab, Return", { { XK_Tab, false } }, XK_Return, 0, true },
+        { "Tab, Tab, Space", { { XK_Tab, false }, { XK_Tab, false } }, XK_space, 1, false },
+        { "Shift+Tab twice, Return", { { XK_Tab, true }, { XK_Tab, true } }, XK_Return, 0, true },
+    };
+    const juce::Point<int> buttons[] = { firstDialogButton, secondDialogButton };
+
+    float width = 0.1f;
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.keys);
+
+        // The live state moves away from the file, so that a rewrite shows in it.
+        const auto state = HostedPlugin::saveState (*placed.instance);
+        placed.instance->getParameters()[0]->setValue (width += 0.1f);
+        HostedPlugin::processSilence (*placed.instance);
+        ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                           { return HostedPlugin::saveState (*placed.instance) != state; }));
+        const auto before = preset.loadFileAsString();
+
+        // The field offers the file's name; Return takes it and the question follows.
+        ASSERT_TRUE (clickEditorAt (*editor, saveItemCentre));
+        ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                           { return showsNameField (readBack (*editor)); }));
+        ASSERT_TRUE (qvf::test::pressKey (XK_Return));
+        ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                           {
+            const auto shown = readBack (*editor);
+            return ! showsNameField (shown) && showsDialogButtons (shown); }));
+
+        for (const auto& [key, shift] : row.moves)
+            ASSERT_TRUE (qvf::test::pressKey (key, shift));
+
+        EXPECT_TRUE (qvf::test::pumpUntil ([&]
+                                           {
+            const auto shown = readBack (*editor);
+            return showsDialogButtons (shown) && showsFocusRing (shown, buttons[0]) == (row.focusedButton == 0)
+                   && showsFocusRing (shown, buttons[1]) == (row.focusedButton == 1); }))
+            << "the button holding the keys shows it, and only that one";
+
+        ASSERT_TRUE (qvf::test::pressKey (row.answer));
+        ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                           {
+            const auto shown = readBack (*editor);
+            return ! showsNameField (shown) && ! showsDialogButtons (shown); }))
+            << "the question closes";
+
+        if (row.overwrites)
+            EXPECT_TRUE (qvf::test::pumpUntil ([&]
+                                               { return preset.loadFileAsString() != before; }))
+                << "the file is rewritten";
+        else
+            EXPECT_EQ (preset.loadFileAsString(), before) << "the file is untouched";
+    }
+
+    EXPECT_EQ (home.userPresetsFolder().getNumberOfChildFiles (juce::File::findFiles), 1);
+}
+
+// The About window and the preset manager close with Escape, as with their close buttons: each
+// holds the keys once it shows.
+TEST_F (EditorUnderWindowManager, escapeClosesTheAboutWindowAndTheManager)
+{
+    ASSERT_TRUE (qvf::test::writeEmptyState (home.userPresetsFolder().getChildFile (juce::String ("Alpha.") + PanowranglerAudioProcessor::presetExtension)));
+    auto* editor = openManaged().editor;
+    ASSERT_NE (editor, nullptr);
+
+    const auto managerShows = [&]
+    { return coloursMatch (pixelAt (readBack (*editor), managerListLeft + 8, managerRow (0).y), brightText, 2); };
+    ASSERT_TRUE (openTheManager (*editor));
+    ASSERT_TRUE (qvf::test::pressKey (XK_Escape));
+    EXPECT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return ! managerShows(); }))
+        << "Escape closes the manager";
+
+    // "About" is the main menu's first item; its window's title bar is bright across the middle.
+    const juce::Point<int> menuItem { 1 + 23, 23 }, aboutItem { 1 + 23, 46 + 10 }, aboutTitle { 142, 160 };
+    const auto aboutShows = [&]
+    { return pixelAt (readBack (*editor), aboutTitle.x, aboutTitle.y).getBrightness() > 0.7f; };
+    ASSERT_FALSE (aboutShows());
+    const auto beforeMenu = pixelAt (readBack (*editor), aboutItem.x, aboutItem.y);
+    ASSERT_TRUE (clickEditorAt (*editor, menuItem));
+    ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return pixelAt (readBack (*editor), aboutItem.x, aboutItem.y) != beforeMenu; }))
+        << "the main menu shows";
+
+    // A menu ignores a release in its first quarter second: click the item until the window shows.
+    ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return clickEditorAt (*editor, aboutItem) && qvf::test::pumpUntil (aboutShows, 1000); },
+                                       slowMachineTimeoutMs))
+        << "the About window shows";
+    ASSERT_TRUE (qvf::test::pressKey (XK_Escape));
+    EXPECT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return ! aboutShows(); }))
+        << "Escape closes the About window";
+}
+
 // Hosts ask for sizes past the top; their wrapper fits the window around the exact height at 427
 // wide, 782.08: the editor lands on 427 x 782, keeps it in the settings file and opens at it again,
 // also from a file that an earlier version left at 783.

@@ -1,13 +1,14 @@
 #include "qvf_plugin/xci/dialogs/FocusKeepingComponent.h"
 
-#include "qvf_plugin/xci/dialogs/WindowFocus.h"
 #include "qvf_plugin/xci/focus/SeenFocusTraverser.h"
+#include "qvf_plugin/xci/focus/WindowFocus.h"
+#include "qvf_plugin/xci/focus/WindowKeys.h"
 
 namespace qvf
 {
 FocusKeepingComponent::FocusKeepingComponent()
 {
-    // Tab moves between the field and the other children without leaving for what is behind.
+    // Tab moves among the field and the buttons without leaving for what is behind (WindowKeys).
     setFocusContainerType (FocusContainerType::keyboardFocusContainer);
     setWantsKeyboardFocus (true);
     juce::Desktop::getInstance().addFocusChangeListener (this);
@@ -90,7 +91,15 @@ void FocusKeepingComponent::focusGained (FocusChangeType)
 
 bool FocusKeepingComponent::keyPressed (const juce::KeyPress& key)
 {
-    return key.getKeyCode() != juce::KeyPress::tabKey;
+    WindowKeys::handle (*this, key);
+    return true;
+}
+
+bool FocusKeepingComponent::keyStateChanged (bool)
+{
+    // JUCE's buttons behind, and those registered for shortcuts, watch the keys' states from the
+    // window's top: none of them hears a key pressed here.
+    return true;
 }
 
 std::unique_ptr<juce::ComponentTraverser> FocusKeepingComponent::createKeyboardFocusTraverser()

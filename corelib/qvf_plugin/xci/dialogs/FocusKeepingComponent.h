@@ -11,9 +11,10 @@ namespace qvf
     front holds it. Focus on another window, or on no component at all, is left alone: that is
     the user's choice.
 
-    Keys that reach it end there, except Tab, which moves between its own children: nothing
-    behind it hears a key. The in-editor dialogs and the designer's property editor derive from
-    it.
+    Keys that reach it end there: Tab and Shift+Tab move among its own children that may take the
+    focus, round from the last to the first, and Space presses the button holding the focus
+    (WindowKeys); nothing behind it hears a key, nor a key's state. The in-editor dialogs and the
+    designer's property editor derive from it.
 
     When it is hidden or deleted while it holds the focus, the focus goes back to the component
     that held it when it first took it (when a pop-up menu's window held the system's focus then,
@@ -37,8 +38,10 @@ public:
     void focusGained (FocusChangeType cause) override;
     /** Hiding first hands the focus back (see the class comment). */
     void setVisible (bool shouldBeVisible) override;
-    /** Consumes every key but Tab. */
+    /** Consumes every key, answering those every window answers (WindowKeys). */
     bool keyPressed (const juce::KeyPress& key) override;
+    /** Consumes every change of a key's state. */
+    bool keyStateChanged (bool isKeyDown) override;
     /** Tab moves among the children that may take the focus by the framework's rule. */
     std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
 

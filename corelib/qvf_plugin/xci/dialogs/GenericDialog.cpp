@@ -94,9 +94,17 @@ bool GenericDialog::focusFieldIfShowing()
 
 bool GenericDialog::keyPressed (const juce::KeyPress& key)
 {
+    // A button's key answers when pressed: the dialog keeps the keys' states from JUCE's watch of
+    // shortcuts (FocusKeepingComponent), which would answer at the key's release, after whatever the
+    // press did (a focused button pressed with Return, say).
     for (auto* button : buttons)
+    {
         if (button->isRegisteredForShortcut (key))
-            return false;
+        {
+            button->triggerClick();
+            return true;
+        }
+    }
 
     return FocusKeepingComponent::keyPressed (key);
 }
@@ -107,6 +115,8 @@ void GenericDialog::addButton (const juce::String& buttonText, const juce::KeyPr
 
     auto* button = buttons.add (new juce::TextButton (buttonText));
     button->addListener (this);
+    // Tab reaches it, and the look shows when it holds the keys.
+    button->setHasFocusOutline (true);
 
     if (shortcut.isValid())
         button->addShortcut (shortcut);

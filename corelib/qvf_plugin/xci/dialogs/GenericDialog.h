@@ -24,8 +24,10 @@ namespace qvf
     least 60 wide and wide enough for its text.
 
     While it shows, the dialog keeps the keyboard focus of its window (see FocusKeepingComponent):
-    on its extra component when it has one, else on itself. Keys that reach the dialog end there,
-    except its buttons' shortcuts and Tab, so nothing behind a dialog hears a key. Nothing behind
+    on its extra component when it has one, else on itself. Tab and Shift+Tab move among the extra
+    component and the buttons, which show when they hold the focus; Space and Return press the
+    button holding it, and a button's own key (its shortcut) presses it from anywhere in the
+    dialog. Keys that reach the dialog end there, so nothing behind a dialog hears a key. Nothing behind
     it answers the mouse either: while it shows, a clear backdrop (DialogBackdrop) covers the whole
     of its parent directly behind it, whatever the dialog's own size.
 
@@ -96,7 +98,7 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
     void lookAndFeelChanged() override;
-    /** Consumes every key but Tab and the buttons' shortcuts (answered where they are registered). */
+    /** Presses the button a shortcut belongs to; consumes every key (see FocusKeepingComponent). */
     bool keyPressed (const juce::KeyPress& key) override;
     /** With fillParent set: centres the dialog in its parent at the parent's size less 20 each
         way, always on top. */

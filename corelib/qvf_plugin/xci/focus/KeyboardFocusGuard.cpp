@@ -13,7 +13,7 @@ KeyboardFocusGuard::KeyboardFocusGuard (juce::Component& rootToGuard)
 
 KeyboardFocusGuard::~KeyboardFocusGuard()
 {
-    watchKeysOf (nullptr);
+    stopTimer();
     root.removeMouseListener (this);
     juce::Desktop::getInstance().removeFocusChangeListener (this);
 }
@@ -24,12 +24,17 @@ bool KeyboardFocusGuard::enforce()
 
     auto* focused = juce::Component::getCurrentlyFocusedComponent();
 
-    if (focused == nullptr || ! root.isParentOf (focused) || SeenFocusTraverser::mayTakeFocus (*focused))
+    if (focused == nullptr || ! root.isParentOf (focused))
+        return false;
+
+    VisibleArea areas;
+
+    if (SeenFocusTraverser::mayTakeFocus (*focused, areas))
         return false;
 
     for (auto* c = focused->getParentComponent(); c != nullptr; c = c->getParentComponent())
     {
-        if (SeenFocusTraverser::mayTakeFocus (*c))
+        if (SeenFocusTraverser::mayTakeFocus (*c, areas))
         {
             c->grabKeyboardFocus();
             return juce::Component::getCurrentlyFocusedComponent() != focused;
@@ -45,10 +50,13 @@ bool KeyboardFocusGuard::enforce()
 
 void KeyboardFocusGuard::globalFocusChanged (juce::Component* focused)
 {
-    if (enforce())
-        return;
+    enforce();
 
-    watchKeysOf (focused != nullptr && root.isParentOf (focused) ? focused : nullptr);
+    // Only a focus inside the root can come to lie on something nobody sees.
+    if (focused != nullptr && root.isParentOf (focused))
+        startTimer (checkIntervalMs);
+    else
+        stopTimer();
 }
 
 void KeyboardFocusGuard::mouseDown (const juce::MouseEvent&)
@@ -56,34 +64,8 @@ void KeyboardFocusGuard::mouseDown (const juce::MouseEvent&)
     enforce();
 }
 
-bool KeyboardFocusGuard::keyPressed (const juce::KeyPress& key, juce::Component* origin)
+void KeyboardFocusGuard::timerCallback()
 {
-    if (origin == nullptr || origin != watched.getComponent() || SeenFocusTraverser::mayTakeFocus (*origin))
-        return false;
-
-    auto* peer = origin->getPeer();
-
-    // The key goes where the focus now is, through the window as any key does; where it could
-    // not move, the key ends here.
-    if (! enforce() || peer == nullptr || juce::Component::getCurrentlyFocusedComponent() == origin)
-        return true;
-
-    watchKeysOf (juce::Component::getCurrentlyFocusedComponent());
-    peer->handleKeyPress (key);
-    return true;
-}
-
-void KeyboardFocusGuard::watchKeysOf (juce::Component* focused)
-{
-    if (watched.getComponent() == focused)
-        return;
-
-    if (auto* previous = watched.getComponent())
-        previous->removeKeyListener (this);
-
-    watched = focused;
-
-    if (focused != nullptr)
-        focused->addKeyListener (this);
+    enforce();
 }
 } // namespace qvf

@@ -10,7 +10,7 @@ namespace
 void takeAwayWhatHides (juce::RectangleList<float>& area, const juce::Component& inFront,
                         const juce::Component& topLevel, juce::Rectangle<float> clip)
 {
-    if (! inFront.isVisible() || inFront.getAlpha() <= 0.0f)
+    if (area.isEmpty() || ! inFront.isVisible() || inFront.getAlpha() <= 0.0f)
         return;
 
     const auto bounds = topLevel.getLocalArea (&inFront, inFront.getLocalBounds().toFloat()).getIntersection (clip);
@@ -32,41 +32,73 @@ void takeAwayWhatHides (juce::RectangleList<float>& area, const juce::Component&
 }
 } // namespace
 
-juce::RectangleList<float> VisibleArea::of (const juce::Component& component)
+const juce::RectangleList<float>& VisibleArea::areaOf (const juce::Component& component)
 {
-    if (! component.isShowing())
-        return {};
+    if (const auto known = areas.find (&component); known != areas.end())
+        return known->second;
 
-    const auto& topLevel = *component.getTopLevelComponent();
+    const auto* parent = component.getParentComponent();
 
-    for (auto* c = &component; c != nullptr; c = c->getParentComponent())
-        if (c->getAlpha() <= 0.0f)
-            return {};
-
-    juce::RectangleList<float> area (topLevel.getLocalArea (&component, component.getLocalBounds().toFloat()));
-
-    for (auto* parent = component.getParentComponent(); parent != nullptr; parent = parent->getParentComponent())
-        area.clipTo (topLevel.getLocalArea (parent, parent->getLocalBounds().toFloat()));
-
-    // Siblings later in a parent's list are drawn after it, in front.
-    for (auto* c = &component; c->getParentComponent() != nullptr && ! area.isEmpty(); c = c->getParentComponent())
+    if (parent == nullptr)
     {
-        const auto& parent = *c->getParentComponent();
-        const auto parentBounds = topLevel.getLocalArea (&parent, parent.getLocalBounds().toFloat());
+        juce::RectangleList<float> whole;
 
-        for (int i = parent.getIndexOfChildComponent (c) + 1; i < parent.getNumChildComponents(); ++i)
-            takeAwayWhatHides (area, *parent.getChildComponent (i), topLevel, parentBounds);
+        if (component.isShowing() && component.getAlpha() > 0.0f)
+            whole.add (component.getLocalBounds().toFloat());
+
+        return areas.emplace (&component, std::move (whole)).first->second;
     }
 
-    return area;
+    if (parentsReckoned.count (parent) != 0)
+        return nothing; // a child added since this reckoning began
+
+    reckonChildrenOf (*parent);
+    const auto reckoned = areas.find (&component);
+    return reckoned != areas.end() ? reckoned->second : nothing;
 }
 
-bool VisibleArea::isSeen (const juce::Component& component)
+void VisibleArea::reckonChildrenOf (const juce::Component& parent)
 {
-    for (const auto& piece : of (component))
+    const auto& topLevel = *parent.getTopLevelComponent();
+    const auto parentBounds = topLevel.getLocalArea (&parent, parent.getLocalBounds().toFloat());
+
+    // What of the parent shows, less what each child drawn in front of the next hides: a child
+    // drawn later is drawn in front.
+    auto uncovered = areaOf (parent);
+    parentsReckoned.insert (&parent);
+
+    for (int i = parent.getNumChildComponents(); --i >= 0;)
+    {
+        const auto& child = *parent.getChildComponent (i);
+        juce::RectangleList<float> area;
+
+        if (child.isVisible() && child.getAlpha() > 0.0f && ! uncovered.isEmpty())
+        {
+            area = uncovered;
+            area.clipTo (topLevel.getLocalArea (&child, child.getLocalBounds().toFloat()));
+        }
+
+        areas.emplace (&child, std::move (area));
+        takeAwayWhatHides (uncovered, child, topLevel, parentBounds);
+    }
+}
+
+bool VisibleArea::sees (const juce::Component& component)
+{
+    for (const auto& piece : areaOf (component))
         if (piece.getWidth() >= smallestSeenPiece && piece.getHeight() >= smallestSeenPiece)
             return true;
 
     return false;
+}
+
+juce::RectangleList<float> VisibleArea::of (const juce::Component& component)
+{
+    return VisibleArea().areaOf (component);
+}
+
+bool VisibleArea::isSeen (const juce::Component& component)
+{
+    return VisibleArea().sees (component);
 }
 } // namespace qvf

@@ -320,9 +320,26 @@ void LookAndFeelQV::drawButtonBackground (juce::Graphics& g, juce::Button& butto
     if (isDown)
         brightness *= 0.8f;
 
+    const auto bounds = button.getLocalBounds().toFloat();
+    const bool showsFocus = button.hasFocusOutline() && button.hasKeyboardFocus (false);
+
+    // A button that holds the keys draws a bright ring round a face drawn smaller by its width.
+    const auto faceInset = showsFocus ? focusRingWidth + 1.0f : 1.0f;
     g.setColour (schemeText.withMultipliedBrightness (brightness));
-    g.fillRoundedRectangle (1.0f, 1.0f, (float) juce::jmax (button.getWidth() - 2, 0),
-                            (float) juce::jmax (button.getHeight() - 2, 0), 2.0f);
+    g.fillRoundedRectangle (bounds.reduced (juce::jmin (faceInset, bounds.getWidth() * 0.5f),
+                                            juce::jmin (faceInset, bounds.getHeight() * 0.5f)),
+                            2.0f);
+
+    if (showsFocus)
+    {
+        g.setColour (schemeTextBright);
+        g.drawRoundedRectangle (bounds.reduced (focusRingWidth * 0.5f), 3.0f, focusRingWidth);
+    }
+}
+
+std::unique_ptr<juce::FocusOutline> LookAndFeelQV::createFocusOutlineForComponent (juce::Component&)
+{
+    return nullptr;
 }
 
 void LookAndFeelQV::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, bool)

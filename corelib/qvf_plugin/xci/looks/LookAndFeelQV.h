@@ -100,6 +100,17 @@ public:
     juce::Rectangle<int> getPropertyComponentContentPosition (juce::PropertyComponent& component) override;
     juce::Label* createSliderTextBox (juce::Slider& slider) override;
 
+    /** None: the looks draw the focus of a control that shows it inside the control itself
+        (drawButtonBackground), where JUCE's default would open a window of its own over it. */
+    std::unique_ptr<juce::FocusOutline> createFocusOutlineForComponent (juce::Component& component) override;
+
+    /** The width of the ring a button with a focus outline draws round its face while it holds
+        the keyboard focus. */
+    static constexpr float focusRingWidth = 1.5f;
+
+    /** A rounded face in the scheme's text colour, darker under the mouse and pressed; while a
+        button with a focus outline holds the keyboard focus, a ring in the bright text colour
+        round a face drawn smaller. */
     void drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour& backgroundColour,
                                bool isHighlighted, bool isDown) override;
     void drawButtonText (juce::Graphics& g, juce::TextButton& button, bool isHighlighted, bool isDown) override;

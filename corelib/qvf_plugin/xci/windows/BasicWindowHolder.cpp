@@ -1,5 +1,8 @@
 #include "qvf_plugin/xci/windows/BasicWindowHolder.h"
 
+#include "qvf_plugin/xci/focus/SeenFocusTraverser.h"
+#include "qvf_plugin/xci/focus/WindowFocus.h"
+#include "qvf_plugin/xci/focus/WindowKeys.h"
 #include "qvf_plugin/xci/looks/ColourScheme.h"
 
 namespace qvf
@@ -56,6 +59,11 @@ BasicWindowHolder::BasicWindowHolder()
 {
     addAndMakeVisible (closeButton);
     closeButton.addListener (this);
+
+    // The window holds the keys itself when nothing of its content takes them, so that Escape
+    // closes it; Tab stays among its own controls.
+    setWantsKeyboardFocus (true);
+    setFocusContainerType (FocusContainerType::keyboardFocusContainer);
 }
 
 BasicWindowHolder::~BasicWindowHolder()
@@ -88,12 +96,15 @@ void BasicWindowHolder::setVisible (bool shouldBeVisible)
     {
         if (! isVisible() || getAlpha() != 1.0f)
         {
-            setAlpha (0.0f);
+            // Faintly there from the first frame, the window is seen and holds the keys at once:
+            // a key pressed while it fades in is meant for it.
+            setAlpha (juce::jmax (getAlpha(), fadeInStartAlpha));
             juce::Component::setVisible (true);
             animator.animateComponent (this, getBounds(), 1.0f, fadeInMs, false, fadeStartSpeed, fadeEndSpeed);
         }
 
-        toFront (true);
+        toFront (false);
+        takeTheKeys();
         return;
     }
 
@@ -151,5 +162,41 @@ void BasicWindowHolder::resized()
 void BasicWindowHolder::buttonClicked (juce::Button*)
 {
     setVisible (false);
+}
+
+bool BasicWindowHolder::keyPressed (const juce::KeyPress& key)
+{
+    if (key == juce::KeyPress (juce::KeyPress::escapeKey))
+    {
+        setVisible (false);
+        return true;
+    }
+
+    return WindowKeys::handle (*this, key);
+}
+
+std::unique_ptr<juce::ComponentTraverser> BasicWindowHolder::createKeyboardFocusTraverser()
+{
+    return std::make_unique<SeenFocusTraverser>();
+}
+
+void BasicWindowHolder::takeTheKeys()
+{
+    if (! isShowing())
+        return;
+
+    auto* peer = getPeer();
+    const bool windowHadFocus = peer != nullptr && peer->isFocused();
+    SeenFocusTraverser traverser;
+
+    if (auto* first = traverser.getDefaultComponent (this))
+        first->grabKeyboardFocus();
+    else
+        grabKeyboardFocus();
+
+    // Opened from a pop-up menu's click, the window gets the system's focus back only now, and
+    // would hand it to what held it before the menu.
+    if (! windowHadFocus)
+        WindowFocus::settleOn (*this);
 }
 } // namespace qvf

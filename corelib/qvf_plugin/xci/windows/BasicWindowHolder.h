@@ -8,7 +8,13 @@ namespace qvf
 {
 /** The framework's in-editor window: laid over the editor, it dims what lies behind it and draws
     a framed panel with a title bar, a close button at the title bar's left end and one content
-    component. Showing fades it in (150 ms), hiding fades it out through a proxy image (200 ms).
+    component. Showing fades it in (150 ms, from faint), hiding fades it out through a proxy image
+    (200 ms).
+
+    The keyboard answers it as any dialog of the editor (WindowKeys): Tab and Shift+Tab move among
+    the fields and buttons of its content and never out of it, Space and Return press the button
+    that holds the focus, and Escape closes the window once nothing inside took the key (a field
+    being edited ends its edit first).
 
     Its owner sets title (and optionally a preferred content size), then setContent. The content
     is not owned. Message thread only.
@@ -30,6 +36,8 @@ public:
 
     static constexpr int fadeInMs = 150;
     static constexpr int fadeOutMs = 200;
+    /** Where the fade-in starts: faint, but seen (VisibleArea), so the window holds the keys. */
+    static constexpr float fadeInStartAlpha = 0.05f;
     /** The close button's glyph in the icon font (a cross). */
     static constexpr juce::juce_wchar closeGlyph = 0xf00d;
 
@@ -41,9 +49,14 @@ public:
     juce::Component* getContent() const noexcept { return content; }
 
     /** Animated: see the class comment. Showing always brings the holder to the front and gives
-        it the keyboard focus (the first control of its content that takes it, never the close
-        button), also when it is visible already. */
+        it the keyboard focus (the first control of its content that may take it, else the holder
+        itself; never the close button), also when it is visible already. */
     void setVisible (bool shouldBeVisible) override;
+
+    /** Escape closes the window; Tab, Shift+Tab and Space as WindowKeys. Other keys go on. */
+    bool keyPressed (const juce::KeyPress& key) override;
+    /** Tab moves among what may take the focus by the framework's rule. */
+    std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
 
     void paint (juce::Graphics& g) override;
     void resized() override;
@@ -66,6 +79,10 @@ public:
     int preferredContentHeight = -1;
 
 private:
+    /** Gives the keyboard focus to the first control of the content that may take it, else to
+        the holder. */
+    void takeTheKeys();
+
     bool changingVisibility = false;
     juce::Rectangle<int> contentArea, titleArea, frameArea;
     juce::Component* content = nullptr;

@@ -34,6 +34,8 @@ XciAboutWindow::XciAboutWindow (ObjConfig& context)
 
     addAndMakeVisible (textEditor);
     textEditor.setReadOnly (true);
+    // Nothing here is edited: Escape goes on to the window, which closes.
+    textEditor.setEscapeAndReturnKeysConsumed (false);
     textEditor.setMultiLine (true, true);
     textEditor.setFont (LookAndFeelQV::getDefaultFont (0.0f));
     textEditor.setScrollBarThickness (scrollBarThickness);

@@ -2,7 +2,7 @@
 
 #include "qvf_plugin/presets/LibraryDiskFile.h"
 #include "qvf_plugin/presets/LibraryWalkLimit.h"
-#include "qvf_plugin/xci/dialogs/WindowFocus.h"
+#include "qvf_plugin/xci/focus/WindowFocus.h"
 #include "qvf_plugin/xci/looks/ColourScheme.h"
 #include "qvf_plugin/xci/windows/manager/FolderTree.h"
 #include "qvf_plugin/xci/windows/manager/ListView.h"

@@ -1,6 +1,6 @@
 #include "qvf_plugin/xci/windows/manager/ListView.h"
 
-#include "qvf_plugin/xci/dialogs/WindowFocus.h"
+#include "qvf_plugin/xci/focus/WindowFocus.h"
 #include "qvf_plugin/xci/looks/ColourScheme.h"
 #include "qvf_plugin/xci/windows/manager/LibraryFileListItem.h"
 #include "qvf_plugin/xci/windows/manager/LibraryFileTreeItem.h"

@@ -201,8 +201,8 @@ TEST (KeyboardFocusGuardOnDesktop, focusGivenByCodeToWhatMayNotTakeItGoesToTheNe
     EXPECT_EQ (w.root.clicks + w.root.unseenClicks, 0);
 }
 
-// The field took the focus while it showed; covered since, it hears no key: the key goes to its
-// panel, as if the panel had held the focus, and on to the root; Tab goes on from there.
+// The field took the focus while it showed; covered since, it loses the focus to its panel, and
+// the keys that follow go there and on to the root; Tab goes on from there.
 TEST (KeyboardFocusGuardOnDesktop, aFocusedFieldCoveredSinceHearsNoKey)
 {
     WindowAroundARoot w;
@@ -214,6 +214,8 @@ TEST (KeyboardFocusGuardOnDesktop, aFocusedFieldCoveredSinceHearsNoKey)
     juce::Component cover;
     w.root.panel.addAndMakeVisible (cover);
     cover.setBounds (0, 40, 200, 40);
+    ASSERT_TRUE (pumpUntil ([&]
+                            { return ! w.root.field.hasKeyboardFocus (false); }));
 
     w.press (juce::KeyPress ('x', {}, 'x'));
     EXPECT_EQ (w.root.field.getText(), "");

@@ -4,6 +4,8 @@
 #include "qvf_plugin/xci/focus/SeenFocusTraverser.h"
 #include "qvf_plugin/xci/focus/VisibleArea.h"
 
+#include "support/AllocationCounter.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -199,6 +201,61 @@ TEST (SeenFocusTraverser, tabMovesOnlyAmongTheComponentsThatMayTakeTheFocus)
     below.setVisible (false);
     EXPECT_TRUE (traverser.getAllComponents (&w.window).empty());
     EXPECT_EQ (traverser.getDefaultComponent (&w.panel), nullptr);
+}
+/** A row of panels on the desktop, each holding one field that wants the keyboard focus, with a
+    cover in front of all but the first and the last: a Tab from the first passes every covered
+    one. Message thread. */
+struct CoveredRow
+{
+    explicit CoveredRow (int count)
+    {
+        window.setBounds (100, 100, 4 * count, 20);
+
+        for (int i = 0; i < count; ++i)
+        {
+            auto* panel = panels.add (std::make_unique<juce::Component>());
+            window.addAndMakeVisible (panel);
+            panel->setBounds (4 * i, 0, 4, 20);
+            auto* field = fields.add (std::make_unique<juce::Component>());
+            panel->addAndMakeVisible (field);
+            field->setBounds (0, 0, 4, 20);
+            field->setWantsKeyboardFocus (true);
+        }
+
+        window.addAndMakeVisible (cover);
+        cover.setBounds (4, 0, 4 * (count - 2), 20);
+        window.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+        window.setVisible (true);
+    }
+
+    ~CoveredRow() { window.removeFromDesktop(); }
+
+    /** The heap allocations one Tab from the first field makes, which reaches the last. */
+    long allocationsOfATab()
+    {
+        SeenFocusTraverser traverser;
+        const qvf::test::AllocationCounter counter;
+        auto* next = traverser.getNextComponent (fields.getFirst());
+        const auto allocations = counter.getAllocations();
+        EXPECT_EQ (next, fields.getLast());
+        return allocations;
+    }
+
+    juce::Component window, cover;
+    juce::OwnedArray<juce::Component> panels, fields;
+};
+
+// A Tab lists the container's order once and asks each candidate once: its work grows with the
+// number of components it passes, not with its square. The heap allocations stand for the work:
+// listing the order allocates for every panel, so listing it again for every candidate would
+// make four times the components cost sixteen times the allocations.
+TEST (SeenFocusTraverser, aTabCostsTimeInProportionToTheComponentsItPasses)
+{
+    const auto few = CoveredRow (50).allocationsOfATab();
+    const auto many = CoveredRow (200).allocationsOfATab();
+
+    EXPECT_GT (few, 0);
+    EXPECT_LT (many, 6 * few) << few << " allocations for 50 components, " << many << " for 200";
 }
 } // namespace
 } // namespace VisibleAreaTests

@@ -1,5 +1,5 @@
 // Which component a window gives its keyboard focus to when the system hands the focus back.
-#include "qvf_plugin/xci/dialogs/WindowFocus.h"
+#include "qvf_plugin/xci/focus/WindowFocus.h"
 
 #include "support/MessageLoop.h"
 
@@ -8,6 +8,7 @@
 namespace
 {
 using qvf::WindowFocus;
+using qvf::test::pumpMessages;
 using qvf::test::pumpUntil;
 
 /** A window on the desktop with two components that take the keyboard focus, as a list and a
@@ -62,7 +63,57 @@ TEST (WindowFocus, theComponentGivenTheFocusBetweenALossAndAGainKeepsIt)
     WindowFocus::give (w.second);
     EXPECT_TRUE (w.second.hasKeyboardFocus (false));
     peer.handleFocusGain();
-    EXPECT_TRUE (w.second.hasKeyboardFocus (false));
+    EXPECT_TRUE (pumpUntil ([&]
+                            { return w.second.hasKeyboardFocus (false); }));
+
+    // Settled, the focus moves freely again: Tab to the first is not undone.
+    w.first.grabKeyboardFocus();
+    pumpMessages (20);
+    EXPECT_TRUE (w.first.hasKeyboardFocus (false));
+}
+
+/** A text field that counts the focus changes it hears. */
+struct CountingField : juce::TextEditor
+{
+    void focusGained (FocusChangeType cause) override
+    {
+        ++gains;
+        juce::TextEditor::focusGained (cause);
+    }
+
+    void focusLost (FocusChangeType cause) override
+    {
+        ++losses;
+        juce::TextEditor::focusLost (cause);
+    }
+
+    int gains = 0, losses = 0;
+};
+
+// Settling touches nobody: a text field holding the focus (whose loss would commit and close an
+// edit) hears neither a loss nor a gain, and keeps the focus through the window's gain.
+TEST (WindowFocus, settlingOnAFocusedTextFieldSendsItNoFocusChange)
+{
+    TwoFocusTakers w;
+    CountingField field;
+    w.window.addAndMakeVisible (field);
+    field.setBounds (0, 0, 100, 20);
+    ASSERT_TRUE (w.focusFirst());
+    auto& peer = *w.window.getPeer();
+
+    peer.handleFocusLoss(); // a pop-up menu's window takes the system's focus
+    field.grabKeyboardFocus();
+    ASSERT_TRUE (field.hasKeyboardFocus (false));
+    const auto gains = field.gains;
+
+    WindowFocus::settleOn (field);
+    EXPECT_EQ (field.gains, gains);
+    EXPECT_EQ (field.losses, 0);
+    EXPECT_TRUE (field.hasKeyboardFocus (false));
+
+    peer.handleFocusGain();
+    EXPECT_TRUE (pumpUntil ([&]
+                            { return field.hasKeyboardFocus (false); }));
 }
 
 TEST (WindowFocus, settlingOnAComponentWithoutTheFocusChangesNothing)

@@ -10,10 +10,14 @@ namespace qvf
     that held it when the window last lost it. A component that took the focus in between loses it
     again then: under a window manager that focuses the frame on a click, every click in a window
     embedded in a host's reaches the plug-in between the loss and the gain, as does a grab made
-    while a pop-up menu's window held the focus. These calls make the component that now holds the
-    focus the one the window gives it back to.
+    while a pop-up menu's window held the focus. These calls keep the focus on the component that
+    holds it now: when the window, on its next gain, hands its focus to the component it noted at
+    its last loss, the focus goes back at once (on JUCE's notice of the change) to the component
+    settled on.
 
-    Message thread only.
+    Nothing here feigns a loss or a gain of the window's focus: the component settled on hears
+    nothing of it, and a text field holding the focus neither commits nor closes. Only JUCE's own
+    focus calls are made, on the component given. Message thread only.
 */
 class WindowFocus
 {
@@ -22,9 +26,10 @@ public:
         as a click on it would. Does nothing while it does not show. */
     static void give (juce::Component& component);
 
-    /** When the component (or one of its children) holds the keyboard focus, makes it the one its
-        window gives the focus to when the window next gets the system's focus; the component sees
-        the focus leave and come back. Does nothing otherwise. */
+    /** When the component (or one of its children) holds the keyboard focus while its window would
+        hand the focus to another component on its next gain, makes the component the one that
+        keeps it then. The first change of the focus to anywhere else ends the settlement. Does
+        nothing otherwise. */
     static void settleOn (juce::Component& component);
 
 private:
