@@ -15,7 +15,9 @@ bool SeenFocusTraverser::mayTakeFocus (const juce::Component& component, Visible
     if (! component.getWantsKeyboardFocus() || ! component.isEnabled() || ! areas.sees (component))
         return false;
 
-    return dynamic_cast<const juce::Button*> (&component) == nullptr || component.hasFocusOutline();
+    const bool showsNoFocusOfItsOwn = dynamic_cast<const juce::Button*> (&component) != nullptr
+                                      || dynamic_cast<const juce::Viewport*> (&component) != nullptr;
+    return ! showsNoFocusOfItsOwn || component.hasFocusOutline();
 }
 
 juce::Component* SeenFocusTraverser::step (juce::Component* current, bool forwards)

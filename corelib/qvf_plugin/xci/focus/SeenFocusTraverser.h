@@ -19,8 +19,9 @@ class SeenFocusTraverser : public juce::KeyboardFocusTraverser
 {
 public:
     /** The rule: a component may take the keyboard focus when it wants it, is enabled and a
-        person sees it (VisibleArea); a button, which answers Return and Space, also only when it
-        shows that it holds the focus (JUCE's focus outline, which the framework's looks draw). */
+        person sees it (VisibleArea); a button, which answers Return and Space, and a scrolling
+        area, which answers the arrows, also only when it shows that it holds the focus (JUCE's
+        focus outline, which the framework's looks draw for buttons). */
     static bool mayTakeFocus (const juce::Component& component);
     /** The rule, asked of a reckoning shared among many questions of one moment. */
     static bool mayTakeFocus (const juce::Component& component, VisibleArea& areas);

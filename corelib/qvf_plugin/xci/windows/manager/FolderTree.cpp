@@ -27,9 +27,6 @@ XciConfigurationManagerView::FolderTree::FolderTree()
 {
     // Rows are never wider than what shows (see LibraryFileTreeItem::paintItem).
     getViewport()->setScrollBarsShown (true, false);
-    // The tree takes the keys itself; its scrolling part would be a second Tab stop that shows
-    // nothing, between the tree and the list.
-    getViewport()->setWantsKeyboardFocus (false);
 }
 
 XciConfigurationManagerView::FolderTree::~FolderTree()
