@@ -290,6 +290,132 @@ TEST_F (PanowranglerAudioProcessorTest, theLargestFilesTheProductWritesReadBackA
     EXPECT_TRUE (qvf::test::takePendingErrors().empty());
 }
 
+// What JUCE's parser pays for by the byte (names, references) is bounded by bytes. A state or
+// preset within the bounds is taken in good time and keeps what this edition does not know (a
+// later edition's settings survive a save here), so a save afterwards costs no more than the read
+// did; one beyond them is refused in good time and changes nothing. Host state and preset file
+// alike, each followed by the host's save.
+TEST_F (PanowranglerAudioProcessorTest, aDocumentWithinTheByteBoundsIsTakenAndSavedInGoodTimeAndOneBeyondThemIsRefused)
+{
+    const auto names = [] (const juce::String& before, int count, int length, const juce::String& after)
+    {
+        juce::MemoryOutputStream text;
+
+        for (int i = 0; i < count; ++i)
+            text << before << juce::String::repeatedString ("n", length - juce::String (i).length()) << i << after;
+
+        return text.toString();
+    };
+
+    struct Shape
+    {
+        const char* what;
+        std::function<juce::String (int count)> unknownContent; // put into "other"
+        int within, beyond;
+    };
+    const Shape shapes[] = {
+        { "distinct element names of 1,900 bytes", [&] (int count)
+          { return names ("<", count, 1900, "/>"); },
+          400, 16000 },
+        { "distinct attribute names of 500 bytes", [&] (int count)
+          { return juce::String::repeatedString ("<e" + names (" ", 1000, 500, "=\"\"") + "/>", count); },
+          1, 32 },
+        { "references in text", [] (int count)
+          { return "<t>" + juce::String::repeatedString ("&lt;", count) + "</t>"; },
+          qvf::OutsideXml::maximumReferences / 2, 4 << 20 },
+        { "character references in an attribute", [] (int count)
+          { return "<t v=\"" + juce::String::repeatedString ("&#128512;", count) + "\"/>"; },
+          2000, 2 << 20 },
+    };
+
+    PanowranglerAudioProcessor processor;
+    processor.setParameter (0, 0.5f);
+    ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return storedValue (processor, 0) == 1.5; }));
+    juce::MemoryBlock own;
+    processor.getStateInformation (own);
+    const auto ownText = juce::String::fromUTF8 (static_cast<const char*> (own.getData()) + 8, (int) own.getSize() - 9);
+    ASSERT_TRUE (ownText.contains ("<other"));
+    getUserPresetFolder().createDirectory();
+    const auto presetFile = getUserPresetFolder().getChildFile ("Bounds.preset");
+    auto& target = processor.getPresetTarget();
+
+    enum class Reader
+    {
+        hostState,
+        preset
+    };
+
+    for (const auto& shape : shapes)
+    {
+        for (const auto count : { shape.within, shape.beyond })
+        {
+            for (const auto reader : { Reader::hostState, Reader::preset })
+            {
+                const bool taken = count == shape.within;
+                SCOPED_TRACE (juce::String (shape.what) + (taken ? ", within" : ", beyond") + (reader == Reader::hostState ? ", host state" : ", preset"));
+                const auto text = ownText.replaceFirstOccurrenceOf ("<other", "<other><unknown>" + shape.unknownContent (count) + "</unknown></other><other");
+                const auto documentBytes = (size_t) text.getNumBytesAsUTF8();
+                juce::MemoryBlock chunk;
+
+                // The chunk as the processor writes it (magic, length, text and a zero byte), made
+                // without JUCE's parser, which would take minutes over some of these texts.
+                if (reader == Reader::hostState)
+                {
+                    juce::MemoryOutputStream out (chunk, false);
+                    out.write (own.getData(), 4);
+                    out.writeInt ((int) documentBytes);
+                    out << text;
+                    out.writeByte (0);
+                }
+                else
+                    ASSERT_TRUE (presetFile.replaceWithText (text.replace ("</current>", "<__ident type_tag=\"" + target.getTypeTag() + "\"/></current>")));
+
+                processor.setParameter (0, 0.0f);
+                ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                                   { return storedValue (processor, 0) == 0.0; }));
+                current (processor).getChildWithName ("other").removeAllChildren (nullptr);
+                const auto before = current (processor).createCopy();
+                qvf::test::takePendingErrors();
+
+                {
+                    const auto start = juce::Time::getMillisecondCounterHiRes();
+                    const qvf::test::AllocationCounter memory;
+
+                    if (reader == Reader::hostState)
+                        processor.setStateInformation (chunk.getData(), (int) chunk.getSize());
+                    else
+                        EXPECT_EQ (target.loadFile (target.getLibrary()->getChild ("main")->getChild ("Bounds.preset")).wasOk(), taken);
+
+                    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, qvf::test::HostileDocuments::answerBoundMs);
+                    EXPECT_LE (memory.getPeakBytes(), qvf::test::HostileDocuments::peakBytesBound (documentBytes));
+                }
+
+                const auto unknown = current (processor).getChildWithName ("other").getChildWithName ("unknown");
+                EXPECT_EQ (storedValue (processor, 0), taken ? 1.5 : 0.0);
+                EXPECT_EQ (unknown.isValid(), taken);
+                EXPECT_EQ (qvf::test::takePendingErrors().empty(), taken);
+
+                if (! taken)
+                {
+                    EXPECT_TRUE (current (processor).isEquivalentTo (before));
+                }
+
+                const auto start = juce::Time::getMillisecondCounterHiRes();
+                const qvf::test::AllocationCounter memory;
+                juce::MemoryBlock saved;
+                processor.getStateInformation (saved);
+                EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, qvf::test::HostileDocuments::answerBoundMs);
+                EXPECT_LE (memory.getPeakBytes(), qvf::test::HostileDocuments::peakBytesBound (documentBytes));
+                EXPECT_LE (saved.getSize(), documentBytes + own.getSize());
+                EXPECT_EQ (juce::String::fromUTF8 (static_cast<const char*> (saved.getData()) + 8, (int) saved.getSize() - 9).contains ("<unknown>"), taken);
+            }
+        }
+    }
+
+    presetFile.deleteFile();
+}
+
 // The nesting limit on outside documents must never refuse what the product writes: its deepest
 // tree, the whole store with the interface definition, stays well within it.
 TEST_F (PanowranglerAudioProcessorTest, theDeepestTreeTheProductWritesIsFarWithinTheNestingLimit)
