@@ -3,6 +3,7 @@
 #include "panowrangler/dsp/StereoChainModel.h"
 #include "panowrangler/plugin/PanowranglerAudioProcessor.h"
 
+#include "qvf_core/AudioSampleFile.h"
 #include "qvf_core/OutsideXml.h"
 #include "qvf_plugin/presets/LibraryLocation.h"
 #include "qvf_plugin/xci/looks/ColourScheme.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <optional>
 
@@ -413,6 +415,81 @@ TEST_F (PanowranglerAudioProcessorTest, aDocumentWithinTheByteBoundsIsTakenAndSa
         }
     }
 
+    presetFile.deleteFile();
+}
+
+// The one large thing a document of the product's may carry is a stored sample, as one base-64
+// value: a preset holding one of nearly AudioSampleFile::maxWavBytes loads in good time and
+// little memory, its samples as they were, and saves again as it was (the WAV file's metadata
+// alone carries the time it was written).
+TEST_F (PanowranglerAudioProcessorTest, aPresetCarryingAStoredSampleNearItsBoundLoadsAndSavesAsItWas)
+{
+    // 24-bit stereo frames, with room for the WAV file's headers and metadata.
+    const int frames = (int) ((qvf::AudioSampleFile::maxWavBytes - 4096) / 6);
+    juce::AudioBuffer<float> samples (2, frames);
+
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < frames; ++i)
+            samples.setSample (ch, i, (float) ((i * (ch + 3)) % 8192 - 4096) / 8388608.0f); // exact in 24 bits
+
+    const auto withoutSampleData = [] (const juce::String& text)
+    {
+        const auto start = text.indexOf ("sample_data=\"") + 13;
+        return text.substring (0, start) + text.substring (text.indexOfChar (start, '"'));
+    };
+    const auto sampleIn = [] (PanowranglerAudioProcessor& p)
+    {
+        return dynamic_cast<qvf::AudioSampleFile*> (current (p).getChildWithName ("other")["sample"].getObject());
+    };
+
+    getUserPresetFolder().createDirectory();
+    const auto presetFile = getUserPresetFolder().getChildFile ("Sampled.preset");
+    juce::String written;
+    {
+        PanowranglerAudioProcessor writer;
+        auto other = current (writer).getChildWithName ("other");
+        other.setProperty ("sample", juce::var (qvf::AudioSampleFile::create (samples, 48000.0, "long.wav").get()), nullptr);
+        other.setProperty ("shift_lrswap", 0, nullptr); // as a loaded preset holds it
+        auto& target = writer.getPresetTarget();
+        ASSERT_TRUE (target.saveToFile (target.getLibrary()->getChild ("main")->getChild ("Sampled")).wasOk());
+        written = presetFile.loadFileAsString();
+    }
+
+    ASSERT_GT (presetFile.getSize(), (juce::int64) (qvf::AudioSampleFile::maxWavBytes - 8192) * 4 / 3);
+    ASSERT_LT (presetFile.getSize(), qvf::OutsideXml::maximumDocumentBytes);
+
+    PanowranglerAudioProcessor reader;
+    auto& target = reader.getPresetTarget();
+    const auto node = target.getLibrary()->getChild ("main")->getChild ("Sampled.preset");
+    qvf::test::takePendingErrors();
+
+    {
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        const qvf::test::AllocationCounter memory;
+        ASSERT_TRUE (target.loadFile (node).wasOk());
+        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, qvf::test::HostileDocuments::answerBoundMs);
+        EXPECT_LE (memory.getPeakBytes(), qvf::test::HostileDocuments::peakBytesBound ((size_t) presetFile.getSize()));
+    }
+
+    const auto* loaded = sampleIn (reader);
+    ASSERT_NE (loaded, nullptr);
+    ASSERT_NE (loaded->getBuffer(), nullptr);
+    ASSERT_EQ (loaded->getBuffer()->getNumChannels(), 2);
+    ASSERT_EQ (loaded->getBuffer()->getNumSamples(), frames);
+
+    for (int ch = 0; ch < 2; ++ch)
+        ASSERT_EQ (std::memcmp (loaded->getBuffer()->getReadPointer (ch), samples.getReadPointer (ch), sizeof (float) * (size_t) frames), 0) << "channel " << ch;
+
+    {
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        ASSERT_TRUE (target.saveToFile (node).wasOk());
+        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, qvf::test::HostileDocuments::answerBoundMs);
+    }
+
+    const auto rewritten = presetFile.loadFileAsString();
+    EXPECT_EQ (rewritten.length(), written.length());
+    EXPECT_EQ (withoutSampleData (rewritten), withoutSampleData (written));
+    EXPECT_TRUE (qvf::test::takePendingErrors().empty());
     presetFile.deleteFile();
 }
 
