@@ -82,13 +82,13 @@ public:
         of identifiers, which keeps its names sorted, comparing them byte for byte at every name
         added: 16,000 distinct names of 1,900 bytes took seconds to read and as long again at
         every save. The program's documents hold a few kilobytes of names; a megabyte of them,
-        in names of any length, is read within a tenth of a second and saved as fast. */
+        in names of any length, is read in about a tenth of a second and saved as fast. */
     static constexpr juce::int64 maximumNameBytes = (juce::int64) 1 << 20;
 
     /** Character and entity references in one document, in text and in attribute values: the
         parser builds a new string for each, a few hundred nanoseconds apiece (15 million took
         seconds). The program writes one only for a character that markup reserves or that is
-        not printable, a handful in a document; this many are read within a twentieth of a
+        not printable, a handful in a document; this many are read in about a twentieth of a
         second. */
     static constexpr int maximumReferences = 1 << 18;
 
