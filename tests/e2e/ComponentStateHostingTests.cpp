@@ -369,8 +369,10 @@ const OverBound overBounds[] = {
 TEST (StateHostingBounds, aDocumentBeyondTheByteBoundsIsRefusedInGoodTimeByEveryReader)
 {
     const qvf::test::ScopedTemporaryHome home;
-    const auto defaultPreset = home.getDataFolder().getChildFile ("Library/Presets/main/Default.preset");
-    const auto settings = home.getDataFolder().getChildFile ("settings.dat");
+    // The product's own data folder: the tests' identity is not the product's.
+    const auto dataFolder = home.getDataHome().getChildFile ("Veltrane/PanoWrangler Keystone");
+    const auto defaultPreset = dataFolder.getChildFile ("Library/Presets/main/Default.preset");
+    const auto settings = dataFolder.getChildFile ("settings.dat");
     ASSERT_TRUE (defaultPreset.getParentDirectory().createDirectory().wasOk());
 
     const auto measured = [] (std::function<void()> call, double& ms, long long& bytes)
@@ -380,12 +382,14 @@ TEST (StateHostingBounds, aDocumentBeyondTheByteBoundsIsRefusedInGoodTimeByEvery
         bytes = memory.getPeakBytes();
     };
 
-    // What making an instance takes by itself.
+    // What making an instance takes by itself, once the module is loaded.
     double plainMs = 0;
     long long plainBytes = 0;
-    measured ([&]
-              { HostedPlugin::instantiate(); },
-              plainMs, plainBytes);
+
+    for (int i = 0; i < 2; ++i)
+        measured ([&]
+                  { HostedPlugin::instantiate(); },
+                  plainMs, plainBytes);
 
     for (const auto& document : overBounds)
     {
