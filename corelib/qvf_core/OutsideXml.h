@@ -87,9 +87,10 @@ public:
 
     /** Character and entity references in one document, in text and in attribute values: the
         parser builds a new string for each, a few hundred nanoseconds apiece (15 million took
-        seconds). The program writes one only for a character that markup reserves or that is
-        not printable, a handful in a document; this many are read in about a twentieth of a
-        second. */
+        seconds). JUCE writes one for each character that markup reserves or that is not
+        printable ASCII, so a name or path in another script is written as references: the
+        program's documents hold a few thousand at most. This many are read in about a twentieth
+        of a second. */
     static constexpr int maximumReferences = 1 << 18;
 
     /** Empty when the text may be given to JUCE's parser; else the reason it may not, as part of
