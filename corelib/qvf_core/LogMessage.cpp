@@ -73,7 +73,7 @@ ErrorEntry makeEntry (int level,
                       ErrorQueueBase* owner)
 {
     ErrorEntry entry;
-    entry.message = message.replace ("%s", detail);
+    entry.message = cutToLength (message.replace ("%s", cutToLength (detail, maximumMessageLength)), maximumMessageLength);
     entry.line = line;
     entry.sourcePath = sourcePath;
     entry.level = level;
@@ -127,6 +127,16 @@ bool isUsableOptInLog (const juce::File& file, ErrorQueueBase* bufferBeingMade)
     }
 
     return state == OptInFileState::usable;
+}
+
+juce::String cutToLength (const juce::String& text, int maximumLength)
+{
+    jassert (maximumLength > 3); // room for the mark of the cut
+
+    if (text.length() <= maximumLength)
+        return text;
+
+    return text.substring (0, maximumLength - 3) + "...";
 }
 
 void resetLogFloodGuard()

@@ -18,7 +18,7 @@ constexpr int serious = 4;
 /** The one path by which every part of the system reports a noteworthy event.
 
     Every "%s" in the message is replaced by the detail (the inserted detail is not scanned
-    again). Levels above information are filed into the process-wide SystemErrorBuffer (at most
+    again), and the result is cut to maximumMessageLength characters. Levels above information are filed into the process-wide SystemErrorBuffer (at most
     five pending entries), where the editor's error display picks them up; every call also
     appends a line to the error log in the home folder, but only when the user has created that
     file. Never throws, never reports failures of its own.
@@ -44,6 +44,14 @@ void logMessage (int level,
 
     Any thread. Not for the audio thread. */
 bool isUsableOptInLog (const juce::File& file, ErrorQueueBase* bufferBeingMade = nullptr);
+
+/** The most characters of a message a log line or a pending error carries: text from outside
+    quoted in one (a name, a value, a path) can be of any length, and a line is cut there. */
+constexpr int maximumMessageLength = 1024;
+
+/** The text, or when it is longer than maximumLength characters its first ones, ending in "..."
+    to show the cut, maximumLength characters in all. Any thread. */
+juce::String cutToLength (const juce::String& text, int maximumLength);
 
 /** Starts a new window of the error log's flood guard, so that the next lines are written
     whatever was logged just before. Meant for tests that check the log file's content. */

@@ -10,6 +10,10 @@ namespace
 {
 using Pointer = juce::String::CharPointerType;
 
+/** As much of JUCE's own words on a document it could not parse as the log keeps: they quote the
+    document's names and characters. */
+constexpr int maximumQuoteLength = 160;
+
 bool isIdentifierChar (juce::juce_wchar c) noexcept
 {
     return juce::CharacterFunctions::isLetterOrDigit (c) || c == '_' || c == '-' || c == ':' || c == '.';
@@ -99,6 +103,8 @@ private:
     int depth = 0;
     int elements = 0;
     int attributesInAll = 0;
+    int references = 0;
+    juce::int64 nameBytes = 0;
     juce::int64 valueCopying = 0;
     juce::juce_wchar referencedCharacter = 0; // the last reference's, for its size in UTF-8
     juce::String refusal;
@@ -117,6 +123,17 @@ private:
     {
         if (++elements > OutsideXml::maximumElements)
             return refuse ("it holds more than " + juce::String (OutsideXml::maximumElements) + " elements");
+
+        return true;
+    }
+
+    /** Every name JUCE reads, from start to endOfName, goes through its pool of identifiers. */
+    bool countName (Pointer start, Pointer endOfName)
+    {
+        nameBytes += endOfName.getAddress() - start.getAddress();
+
+        if (nameBytes > OutsideXml::maximumNameBytes)
+            return refuse ("its element and attribute names come to more than " + juce::String (OutsideXml::maximumNameBytes) + " bytes");
 
         return true;
     }
@@ -202,6 +219,9 @@ private:
     bool skipReference()
     {
         ++p;
+
+        if (++references > OutsideXml::maximumReferences)
+            return refuse ("it holds more than " + juce::String (OutsideXml::maximumReferences) + " references");
 
         for (const auto* name : { "amp;", "quot;", "apos;", "lt;", "gt;" })
         {
@@ -324,7 +344,7 @@ private:
                 return Element::none;
         }
 
-        if (! countElement())
+        if (! countElement() || ! countName (p, endOfToken))
             return Element::closed;
 
         p = endOfToken;
@@ -350,7 +370,12 @@ private:
             if (! isIdentifierChar (c))
                 return Element::closed;
 
-            p = findEndOfToken (p);
+            const auto endOfName = findEndOfToken (p);
+
+            if (! countName (p, endOfName))
+                return Element::closed;
+
+            p = endOfName;
             skipWhiteSpace();
 
             if (readNextChar() != '=')
@@ -486,6 +511,9 @@ private:
 
 juce::String OutsideXml::findRefusal (const juce::String& text)
 {
+    if ((juce::int64) text.getNumBytesAsUTF8() > maximumDocumentBytes)
+        return "it is larger than " + juce::String (maximumDocumentBytes) + " bytes";
+
     // JUCE reads a document type (and the files and entities it names) before the document.
     if (declaresDocumentType (text))
         return "it declares a document type or entities";
@@ -529,8 +557,9 @@ std::unique_ptr<juce::XmlElement> OutsideXml::parse (const juce::String& text, c
     {
         // JUCE's own words quote the names and characters of the document: they stay in the
         // local log, and the reason, which may reach an error report, carries none of them.
+        // JUCE quotes a name it refuses whole, however long.
         const auto& parseError = document.getLastParseError();
-        QVF_LOG_MESSAGE (LogLevel::info, "Could not parse %s.", source + ": " + parseError);
+        QVF_LOG_MESSAGE (LogLevel::info, "Could not parse %s.", source + ": " + cutToLength (parseError, maximumQuoteLength));
         *reason = parseError.isNotEmpty() ? juce::String ("it is not well-formed XML") : juce::String ("it holds no element");
     }
 

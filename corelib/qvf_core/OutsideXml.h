@@ -24,8 +24,11 @@ namespace qvf
     attributes than maximumAttributesInAll (maximumAttributes in one element), attribute values
     whose references would have the parser copy more than maximumValueCopying bytes, an end tag
     that never closes, and text after a processing instruction that JUCE would read again and
-    again. Documents this program writes have none of these shapes and stay far within every
-    bound.
+    again. What the parser pays for by the byte is bounded by bytes: the whole document
+    (maximumDocumentBytes), the names in it (maximumNameBytes) and the references it decodes
+    (maximumReferences), so that every document taken is read within a second on an idle
+    machine, in less memory than ten times its size and 32 MB. Documents this program writes
+    have none of these shapes and stay far within every bound.
 
     The parser was chosen over one made for untrusted input because the documents this program
     writes are JUCE's own dialect of XML: value trees name elements by any identifier, the
@@ -64,6 +67,31 @@ public:
         (a tenth of a second's copying at the slowest measured); a value of 4,000 characters of
         another script, each written as a reference, fits. */
     static constexpr juce::int64 maximumValueCopying = (juce::int64) 1 << 26;
+
+    /** The largest document read, in bytes of UTF-8: the largest the program's documents may
+        carry is a stored sample (a WAV file of up to AudioSampleFile::maxWavBytes as one base-64
+        value, 89,478,486 characters), with room for the rest of the state around it. The parser
+        reads such a value in about a quarter of a second, and reading or saving the whole
+        sample (decoding the WAV file, or writing it again) takes under a second, at twice its
+        size in memory. Text between elements, which the parser reads a character at a time
+        (about 8 ns per byte), stays within a second at this size too. */
+    static constexpr juce::int64 maximumDocumentBytes = (juce::int64) 96 << 20;
+
+    /** Bytes of all element and attribute names in one document, counting every name the
+        parser reads, also one it then refuses. Each name goes through JUCE's process-wide pool
+        of identifiers, which keeps its names sorted, comparing them byte for byte at every name
+        added: 16,000 distinct names of 1,900 bytes took seconds to read and as long again at
+        every save. The program's documents hold a few kilobytes of names; a megabyte of them,
+        in names of any length, is read in about a tenth of a second and saved as fast. */
+    static constexpr juce::int64 maximumNameBytes = (juce::int64) 1 << 20;
+
+    /** Character and entity references in one document, in text and in attribute values: the
+        parser builds a new string for each, a few hundred nanoseconds apiece (15 million took
+        seconds). JUCE writes one for each character that markup reserves or that is not
+        printable ASCII, so a name or path in another script is written as references: the
+        program's documents hold a few thousand at most. This many are read in about a twentieth
+        of a second. */
+    static constexpr int maximumReferences = 1 << 18;
 
     /** Empty when the text may be given to JUCE's parser; else the reason it may not, as part of
         a sentence ("it is nested deeper than 64 elements"). Linear in the text's length. */

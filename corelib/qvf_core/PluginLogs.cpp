@@ -52,6 +52,6 @@ void PluginLogs::write (const juce::String& category, const juce::String& messag
     const auto timeStamp = juce::Time::getCurrentTime().toString (true, true, true, true);
 
     const juce::ScopedLock sl (lock);
-    appendLineToExistingFile (logFile, timeStamp + ":[" + category + "|] " + message);
+    appendLineToExistingFile (logFile, timeStamp + ":[" + category + "|] " + cutToLength (message, maximumMessageLength));
 }
 } // namespace qvf

@@ -20,8 +20,8 @@ public:
     PluginLogs();
     ~PluginLogs() override;
 
-    /** Appends "<time stamp>:[<category>|] <message>" and CR LF when the log is on; otherwise
-        does nothing. */
+    /** Appends "<time stamp>:[<category>|] <message>" and CR LF when the log is on (the message
+        cut to maximumMessageLength characters, LogMessage.h); otherwise does nothing. */
     void write (const juce::String& category, const juce::String& message);
 
     /** Whether the log file existed when this instance was created; decided once. */

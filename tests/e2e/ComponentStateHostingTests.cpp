@@ -3,16 +3,21 @@
 // thread that holds a lock of its own while the editor is open, the call returns.
 #include "HostedPlugin.h"
 
+#include "qvf_core/OutsideXml.h"
+
 #include "support/AllocationCounter.h"
 #include "support/HostileDocuments.h"
 #include "support/MessageLoop.h"
+#include "support/ScopedTemporaryHome.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <thread>
+#include <utility>
 
 using qvf::test::HostedPlugin;
 
@@ -324,4 +329,116 @@ TEST_F (StateHosting, aHostileStateIsAnsweredAtOnceInLittleMemoryAndChangesNothi
     }
 
     EXPECT_TRUE (playsFiniteAudio (*plugin));
+}
+
+namespace
+{
+/** A document over one of the bounds on what JUCE's parser pays for by the byte, with the given
+    root: the issue's names (16,000 distinct ones of 1,900 bytes), or one byte more than the
+    largest document taken. */
+struct OverBound
+{
+    const char* what;
+    std::function<juce::String (const juce::String& root)> text;
+};
+
+const OverBound overBounds[] = {
+    { "16,000 distinct element names of 1,900 bytes", [] (const juce::String& root)
+      {
+          juce::MemoryOutputStream text;
+          text << "<" << root << ">";
+
+          for (int i = 0; i < 16000; ++i)
+              text << "<" << juce::String::repeatedString ("n", 1900 - juce::String (i).length()) << i << "/>";
+
+          text << "</" << root << ">";
+          return text.toString();
+      } },
+    { "a document one byte larger than the bound", [] (const juce::String& root)
+      {
+          const auto open = "<" + root + " v=\"";
+          return open + juce::String::repeatedString ("A", (int) qvf::OutsideXml::maximumDocumentBytes + 1 - open.length() - 3) + "\"/>";
+      } },
+};
+} // namespace
+
+// What JUCE's parser pays for by the byte is bounded by bytes in every reader a host reaches: the
+// "Default" preset and the settings file an instance reads as it is made (which then starts from
+// its built-in state), and the state the host restores (which changes nothing). Each is answered
+// in good time and little memory, and the host's save afterwards holds nothing of it.
+TEST (StateHostingBounds, aDocumentBeyondTheByteBoundsIsRefusedInGoodTimeByEveryReader)
+{
+    const qvf::test::ScopedTemporaryHome home;
+    // The product's own data folder: the tests' identity is not the product's.
+    const auto dataFolder = home.getDataHome().getChildFile ("Veltrane/PanoWrangler Keystone");
+    const auto defaultPreset = dataFolder.getChildFile ("Library/Presets/main/Default.preset");
+    const auto settings = dataFolder.getChildFile ("settings.dat");
+    ASSERT_TRUE (defaultPreset.getParentDirectory().createDirectory().wasOk());
+
+    const auto measured = [] (std::function<void()> call, double& ms, long long& bytes)
+    {
+        const qvf::test::AllocationCounter memory;
+        ms = millisecondsFor (call);
+        bytes = memory.getPeakBytes();
+    };
+
+    // What making an instance takes by itself, once the module is loaded.
+    double plainMs = 0;
+    long long plainBytes = 0;
+
+    for (int i = 0; i < 2; ++i)
+        measured ([&]
+                  { HostedPlugin::instantiate(); },
+                  plainMs, plainBytes);
+
+    for (const auto& document : overBounds)
+    {
+        for (const auto& [file, root] : { std::pair { defaultPreset, "current" }, std::pair { settings, "config" } })
+        {
+            SCOPED_TRACE (juce::String (document.what) + " in " + file.getFileName());
+            const auto text = document.text (root);
+            ASSERT_TRUE (file.replaceWithText (text));
+
+            std::unique_ptr<juce::AudioPluginInstance> plugin;
+            double ms = 0;
+            long long bytes = 0;
+            measured ([&]
+                      { plugin = HostedPlugin::instantiate(); },
+                      ms, bytes);
+            ASSERT_NE (plugin, nullptr);
+            EXPECT_LT (ms, plainMs + qvf::test::HostileDocuments::answerBoundMs);
+            EXPECT_LE (bytes, plainBytes + qvf::test::HostileDocuments::peakBytesBound ((size_t) text.getNumBytesAsUTF8()));
+            EXPECT_NEAR (plugin->getParameters()[0]->getValue(), 1.0f / 3.0f, 1.0e-6f);
+
+            measured ([&]
+                      { HostedPlugin::saveState (*plugin); },
+                      ms, bytes);
+            EXPECT_LT (ms, qvf::test::HostileDocuments::answerBoundMs);
+            EXPECT_LT (HostedPlugin::componentState (HostedPlugin::saveState (*plugin)).getSize(), 1u << 16);
+            ASSERT_TRUE (file.deleteFile());
+        }
+    }
+
+    auto plugin = HostedPlugin::instantiate();
+    ASSERT_NE (plugin, nullptr);
+    const auto initial = HostedPlugin::saveState (*plugin);
+
+    for (const auto& document : overBounds)
+    {
+        SCOPED_TRACE (document.what);
+        const auto text = document.text ("current");
+        const auto hostState = HostedPlugin::withPluginText (initial, text);
+        const auto refusedAtOnce = HostedPlugin::withPluginText (initial, "<!DOCTYPE r>" + text);
+        const auto hostsOwnMs = millisecondsFor ([&]
+                                                 { restore (*plugin, refusedAtOnce); });
+
+        double ms = 0;
+        long long bytes = 0;
+        measured ([&]
+                  { restore (*plugin, hostState); },
+                  ms, bytes);
+        EXPECT_LT (ms, hostsOwnMs + qvf::test::HostileDocuments::answerBoundMs);
+        EXPECT_LE (bytes, qvf::test::HostileDocuments::peakBytesBound (hostState.getSize()));
+        EXPECT_TRUE (HostedPlugin::readPluginState (HostedPlugin::saveState (*plugin)).isEquivalentTo (HostedPlugin::readPluginState (initial)));
+    }
 }

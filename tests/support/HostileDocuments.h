@@ -87,10 +87,33 @@ public:
                                                         + "</" + root + ">" },
             { "a million CDATA sections", header + "<" + root + ">" + juce::String::repeatedString ("<![CDATA[c]]>", 1 << 20)
                                               + "</" + root + ">" },
+            // What the parser pays for by the byte: names through its process-wide pool, a string
+            // built for each reference, and JUCE's own error quoting a name it refuses whole.
+            { "16,000 distinct element names of 1,900 bytes", header + "<" + root + ">" + distinctNames ("<", 16000, 1900, "/>") + "</" + root + ">" },
+            { "32,000 distinct attribute names of 500 bytes",
+              header + "<" + root + ">" + juce::String::repeatedString ("<e" + distinctNames (" ", 1000, 500, "=\"\"") + "/>", 32) + "</" + root + ">" },
+            { "4 million references in text", header + "<" + root + ">" + juce::String::repeatedString ("&lt;", 4 << 20) + "</" + root + ">" },
+            { "2 million character references in text", header + "<" + root + ">" + juce::String::repeatedString ("&#128512;", 2 << 20) + "</" + root + ">" },
+            { "an element name of 8 MB the parser refuses", header + "<" + root + "><" + juce::String::repeatedString ("N", 8 << 20) + " !/></" + root + ">" },
         };
     }
 
 private:
+    /** As many names as count, each of length bytes and told apart only by its last characters,
+        each between before and after. */
+    static juce::String distinctNames (const juce::String& before, int count, int length, const juce::String& after)
+    {
+        juce::MemoryOutputStream text;
+
+        for (int i = 0; i < count; ++i)
+        {
+            const auto number = juce::String (i);
+            text << before << juce::String::repeatedString ("n", length - number.length()) << number << after;
+        }
+
+        return text.toString();
+    }
+
     static juce::String attributes (int count)
     {
         juce::String text;

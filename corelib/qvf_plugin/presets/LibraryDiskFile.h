@@ -1,5 +1,6 @@
 #pragma once
 
+#include "qvf_core/OutsideXml.h"
 #include "qvf_plugin/presets/LibraryFile.h"
 
 #include <functional>
@@ -98,8 +99,9 @@ public:
     /** The refusal of create, and of any change, where the name is taken already. */
     static constexpr const char* alreadyExistsMessage = "A file or folder with this name already exists";
 
-    /** Files larger than this are refused by read: nothing in a library is that large. */
-    static constexpr juce::int64 maximumReadSize = 64 * 1024 * 1024;
+    /** Files larger than this are refused by read: the largest document the XML gate takes, a
+        preset that carries a stored sample. */
+    static constexpr juce::int64 maximumReadSize = OutsideXml::maximumDocumentBytes;
 
 private:
     /** A node for a name that may not be used: it refuses every change and reads nothing. */

@@ -96,11 +96,13 @@ void GlobalConfig::noteChildrenChanged()
 juce::ValueTree GlobalConfig::parseFileTree (const juce::Identifier& type) const
 {
     // Read from its text, never through juce::File: the parser would open any file a document
-    // type names. Only a regular file of sensible size is read, without blocking.
+    // type names. Only a regular file the XML gate could take is read, without blocking.
     juce::MemoryBlock data;
     juce::String text;
+    BoundedFileReader::Options options;
+    options.maximumBytes = OutsideXml::maximumDocumentBytes;
 
-    if (BoundedFileReader::read (settingsFile, data, {}) != BoundedFileReader::Outcome::read
+    if (BoundedFileReader::read (settingsFile, data, options) != BoundedFileReader::Outcome::read
         || ! BoundedFileReader::decodeText (data, text))
         return {};
 

@@ -166,6 +166,52 @@ TEST_F (LogMessageTest, percentSIsReplacedByTheDetailButNeverInsideIt)
     }
 }
 
+// Text from outside quoted in a message (a name, a value, a path) can be of any length: the
+// pending error and the log line carry at most maximumMessageLength characters of the message, the
+// cut marked, whether the long text is the detail or the message itself; the request a serious
+// error ends with is kept whole after it.
+TEST_F (LogMessageTest, aLongMessageIsCutWhereverTheLongTextStands)
+{
+    const auto limit = qvf::maximumMessageLength;
+    const auto longText = juce::String::repeatedString ("x", 5000000);
+
+    struct Row
+    {
+        const char* what;
+        int level;
+        juce::String message, detail, expected;
+    };
+
+    const Row rows[] = {
+        { "a long detail", qvf::LogLevel::error, "Refused %s.", longText, "Refused " + longText.substring (0, limit - 11) + "..." },
+        { "a long message", qvf::LogLevel::info, longText, {}, longText.substring (0, limit - 3) + "..." },
+        { "a serious error", qvf::LogLevel::serious, "%s", longText, longText.substring (0, limit - 3) + "..." + seriousRequest },
+        { "a message at the limit", qvf::LogLevel::error, "%s", longText.substring (0, limit), longText.substring (0, limit) },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+        logFile().deleteFile();
+        startBuffer (true);
+
+        qvf::logMessage (row.level, "1", "a.cpp", row.message, row.detail);
+
+        const auto pending = qvf::test::takePendingErrors();
+
+        if (row.level > qvf::LogLevel::info)
+        {
+            ASSERT_EQ (pending.size(), 1u);
+            EXPECT_EQ (pending[0].message, row.expected);
+        }
+
+        const auto lines = readLogLines();
+        ASSERT_EQ (lines.size(), 1u);
+        EXPECT_TRUE (juce::String (lines[0]).endsWith (") " + row.expected));
+        EXPECT_LT ((int) lines[0].size(), limit + seriousRequest.length() + 100);
+    }
+}
+
 TEST_F (LogMessageTest, atMostFiveErrorsArePendingButEveryOneIsLogged)
 {
     startBuffer (true);

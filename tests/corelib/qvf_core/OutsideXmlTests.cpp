@@ -2,11 +2,14 @@
 
 #include "support/HostileDocuments.h"
 #include "support/PendingErrors.h"
+#include "support/ScopedErrorLog.h"
+#include "support/ScopedTemporaryHome.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <new>
 
 using qvf::OutsideXml;
@@ -146,7 +149,8 @@ TEST (OutsideXmlTest, everyShapeTheParserCannotBearIsRefusedAndLogged)
 }
 
 // JUCE copies an attribute's value at each reference in it; texts as long as a person writes, in
-// any script, and references in element text (which it reads in one pass) are read as they are.
+// any script, and as many references in element text (which it reads in one pass) as a document
+// may hold are read as they are.
 TEST (OutsideXmlTest, textsFullOfReferencesThatTheParserReadsInTimeAreTaken)
 {
     const auto accented = juce::String::repeatedString (juce::String::fromUTF8 ("\xc3\xa9\xe6\x97\xa5"), 2000);
@@ -160,14 +164,73 @@ TEST (OutsideXmlTest, textsFullOfReferencesThatTheParserReadsInTimeAreTaken)
     ASSERT_NE (read, nullptr);
     EXPECT_TRUE (juce::ValueTree::fromXml (*read).isEquivalentTo (tree));
 
-    const auto inText = "<r>" + juce::String::repeatedString ("&amp;&#65;", 1000000) + "</r>";
+    const auto pairs = OutsideXml::maximumReferences / 2;
+    const auto inText = "<r>" + juce::String::repeatedString ("&amp;&#65;", pairs) + "</r>";
     const auto start = juce::Time::getMillisecondCounterHiRes();
     const auto readText = OutsideXml::parse (inText, "a test document");
     // Read in one pass this takes well under a second; the bound only has to tell that from the
     // minutes a quadratic reading takes, also in a sanitizer build on a busy machine.
     EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 30000.0);
     ASSERT_NE (readText, nullptr);
-    EXPECT_EQ (readText->getAllSubText(), juce::String::repeatedString ("&A", 1000000));
+    EXPECT_EQ (readText->getAllSubText(), juce::String::repeatedString ("&A", pairs));
+}
+
+// What the parser pays for by the byte is bounded by bytes, whatever shape spends them: the names
+// (element and attribute names count together, a name the parser refuses too), the references
+// (in text and in attribute values together) and the whole document. At each bound a document is
+// taken, one byte or reference beyond it refused.
+TEST (OutsideXmlTest, namesReferencesAndTheWholeDocumentAreBoundedByBytes)
+{
+    const auto name = [] (juce::int64 bytes)
+    { return juce::String::repeatedString ("n", (int) bytes); };
+    const auto references = [] (int count)
+    { return juce::String::repeatedString ("&lt;", count); };
+    // A document of exactly this many bytes: one long attribute value, as a stored sample is.
+    const auto documentOf = [] (juce::int64 bytes)
+    { return "<r v=\"" + juce::String::repeatedString ("A", (int) bytes - 9) + "\"/>"; };
+
+    struct Case
+    {
+        const char* what;
+        std::function<juce::String (juce::int64 beyond)> text; // beyond: 0 at the bound, 1 past it
+    };
+    const Case cases[] = {
+        { "one element name", [&] (juce::int64 beyond)
+          { return "<" + name (OutsideXml::maximumNameBytes + beyond) + "/>"; } },
+        { "element and attribute names", [&] (juce::int64 beyond)
+          { return "<r><" + name (OutsideXml::maximumNameBytes / 2) + " " + name (OutsideXml::maximumNameBytes / 2 - 1 + beyond) + "=\"\"/></r>"; } },
+        { "a name the parser refuses", [&] (juce::int64 beyond)
+          { return "<r " + name (OutsideXml::maximumNameBytes - 1 + beyond) + "/>"; } },
+        { "references in text", [&] (juce::int64 beyond)
+          { return "<r>" + references (OutsideXml::maximumReferences + (int) beyond) + "</r>"; } },
+        { "references in text and attributes", [&] (juce::int64 beyond)
+          { return "<r a=\"&#x1F600;\">" + references (OutsideXml::maximumReferences - 1 + (int) beyond) + "</r>"; } },
+        { "the whole document", [&] (juce::int64 beyond)
+          { return documentOf (OutsideXml::maximumDocumentBytes + beyond); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (OutsideXml::findRefusal (c.text (0)), juce::String()) << c.what;
+        EXPECT_NE (OutsideXml::findRefusal (c.text (1)), juce::String()) << c.what;
+    }
+}
+
+// JUCE's own words on a document it cannot parse quote a name it refuses whole: the log quotes a
+// short prefix of them, never the name.
+TEST (OutsideXmlTest, aRefusedNameIsQuotedInTheLogOnlyByAShortPrefix)
+{
+    const qvf::test::ScopedTemporaryHome home;
+    const qvf::test::ScopedErrorLog log (home);
+    const auto longName = juce::String::repeatedString ("N", 500000);
+
+    juce::String reason;
+    EXPECT_EQ (OutsideXml::parse ("<r><" + longName + " !/></r>", "a test document", &reason), nullptr);
+    EXPECT_EQ (reason, "it is not well-formed XML");
+
+    const auto logged = log.getFile().loadFileAsString();
+    EXPECT_TRUE (logged.contains ("Could not parse a test document: illegal character found in NNN")) << logged.substring (0, 300);
+    EXPECT_LT (logged.length(), 400) << logged.substring (0, 300);
 }
 
 TEST (OutsideXmlTest, theHostileDocumentsOfEveryReaderAreRefused)

@@ -1,3 +1,4 @@
+#include "qvf_core/LogMessage.h"
 #include "qvf_core/PluginLogs.h"
 
 #include "support/PendingErrors.h"
@@ -62,6 +63,20 @@ TEST_F (PluginLogsTest, eachWriteAppendsOneCrLfLine)
     const auto text = readLog().toStdString();
     const std::regex expected (std::string (timeStamp) + R"(:\[first\|\] one\r\n)" + timeStamp + R"(:\[second\|\]  two\r\n)");
     EXPECT_TRUE (std::regex_match (text, expected)) << text;
+}
+
+// A debug line quotes what it could not use (a slider's text, a stored value), which may be of any
+// length: the line carries at most maximumMessageLength characters of it, the cut marked.
+TEST_F (PluginLogsTest, aLongMessageIsCutToTheLogsLength)
+{
+    ASSERT_TRUE (logFile().create().wasOk());
+    auto* logs = qvf::PluginLogs::getInstance();
+    ASSERT_TRUE (logs->isEnabled());
+
+    logs->write ("category", juce::String::repeatedString ("v", 5000000));
+
+    const auto text = readLog();
+    EXPECT_TRUE (text.endsWith (":[category|] " + juce::String::repeatedString ("v", qvf::maximumMessageLength - 3) + "...\r\n")) << text.substring (0, 100);
 }
 
 TEST_F (PluginLogsTest, aDebugLineFromALambdaCarriesOperatorCallAsItsCategory)

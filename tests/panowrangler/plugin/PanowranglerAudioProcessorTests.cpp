@@ -3,6 +3,7 @@
 #include "panowrangler/dsp/StereoChainModel.h"
 #include "panowrangler/plugin/PanowranglerAudioProcessor.h"
 
+#include "qvf_core/AudioSampleFile.h"
 #include "qvf_core/OutsideXml.h"
 #include "qvf_plugin/presets/LibraryLocation.h"
 #include "qvf_plugin/xci/looks/ColourScheme.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <optional>
 
@@ -288,6 +290,207 @@ TEST_F (PanowranglerAudioProcessorTest, theLargestFilesTheProductWritesReadBackA
     EXPECT_EQ (storedValue (reader, 0), 1.5);
     EXPECT_EQ (current (reader).getChildWithName ("__metadata")["name"].toString(), name);
     EXPECT_TRUE (qvf::test::takePendingErrors().empty());
+}
+
+// What JUCE's parser pays for by the byte (names, references) is bounded by bytes. A state or
+// preset within the bounds is taken in good time and keeps what this edition does not know (a
+// later edition's settings survive a save here), so a save afterwards costs no more than the read
+// did; one beyond them is refused in good time and changes nothing. Host state and preset file
+// alike, each followed by the host's save.
+TEST_F (PanowranglerAudioProcessorTest, aDocumentWithinTheByteBoundsIsTakenAndSavedInGoodTimeAndOneBeyondThemIsRefused)
+{
+    const auto names = [] (const juce::String& before, int count, int length, const juce::String& after)
+    {
+        juce::MemoryOutputStream text;
+
+        for (int i = 0; i < count; ++i)
+            text << before << juce::String::repeatedString ("n", length - juce::String (i).length()) << i << after;
+
+        return text.toString();
+    };
+
+    struct Shape
+    {
+        const char* what;
+        std::function<juce::String (int count)> unknownContent; // put into "other"
+        int within, beyond;
+    };
+    const Shape shapes[] = {
+        { "distinct element names of 1,900 bytes", [&] (int count)
+          { return names ("<", count, 1900, "/>"); },
+          400, 16000 },
+        { "distinct attribute names of 500 bytes", [&] (int count)
+          { return juce::String::repeatedString ("<e" + names (" ", 1000, 500, "=\"\"") + "/>", count); },
+          1, 32 },
+        { "references in text", [] (int count)
+          { return "<t>" + juce::String::repeatedString ("&lt;", count) + "</t>"; },
+          qvf::OutsideXml::maximumReferences / 2, 4 << 20 },
+        { "character references in an attribute", [] (int count)
+          { return "<t v=\"" + juce::String::repeatedString ("&#128512;", count) + "\"/>"; },
+          2000, 2 << 20 },
+    };
+
+    PanowranglerAudioProcessor processor;
+    processor.setParameter (0, 0.5f);
+    ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return storedValue (processor, 0) == 1.5; }));
+    juce::MemoryBlock own;
+    processor.getStateInformation (own);
+    const auto ownText = juce::String::fromUTF8 (static_cast<const char*> (own.getData()) + 8, (int) own.getSize() - 9);
+    ASSERT_TRUE (ownText.contains ("<other"));
+    getUserPresetFolder().createDirectory();
+    const auto presetFile = getUserPresetFolder().getChildFile ("Bounds.preset");
+    auto& target = processor.getPresetTarget();
+
+    enum class Reader
+    {
+        hostState,
+        preset
+    };
+
+    for (const auto& shape : shapes)
+    {
+        for (const auto count : { shape.within, shape.beyond })
+        {
+            for (const auto reader : { Reader::hostState, Reader::preset })
+            {
+                const bool taken = count == shape.within;
+                SCOPED_TRACE (juce::String (shape.what) + (taken ? ", within" : ", beyond") + (reader == Reader::hostState ? ", host state" : ", preset"));
+                const auto text = ownText.replaceFirstOccurrenceOf ("<other", "<other><unknown>" + shape.unknownContent (count) + "</unknown></other><other");
+                const auto documentBytes = (size_t) text.getNumBytesAsUTF8();
+                juce::MemoryBlock chunk;
+
+                // The chunk as the processor writes it (magic, length, text and a zero byte), made
+                // without JUCE's parser, which would take minutes over some of these texts.
+                if (reader == Reader::hostState)
+                {
+                    juce::MemoryOutputStream out (chunk, false);
+                    out.write (own.getData(), 4);
+                    out.writeInt ((int) documentBytes);
+                    out << text;
+                    out.writeByte (0);
+                }
+                else
+                    ASSERT_TRUE (presetFile.replaceWithText (text.replace ("</current>", "<__ident type_tag=\"" + target.getTypeTag() + "\"/></current>")));
+
+                processor.setParameter (0, 0.0f);
+                ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                                   { return storedValue (processor, 0) == 0.0; }));
+                current (processor).getChildWithName ("other").removeAllChildren (nullptr);
+                const auto before = current (processor).createCopy();
+                qvf::test::takePendingErrors();
+
+                {
+                    const auto start = juce::Time::getMillisecondCounterHiRes();
+                    const qvf::test::AllocationCounter memory;
+
+                    if (reader == Reader::hostState)
+                        processor.setStateInformation (chunk.getData(), (int) chunk.getSize());
+                    else
+                        EXPECT_EQ (target.loadFile (target.getLibrary()->getChild ("main")->getChild ("Bounds.preset")).wasOk(), taken);
+
+                    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, qvf::test::HostileDocuments::answerBoundMs);
+                    EXPECT_LE (memory.getPeakBytes(), qvf::test::HostileDocuments::peakBytesBound (documentBytes));
+                }
+
+                const auto unknown = current (processor).getChildWithName ("other").getChildWithName ("unknown");
+                EXPECT_EQ (storedValue (processor, 0), taken ? 1.5 : 0.0);
+                EXPECT_EQ (unknown.isValid(), taken);
+                EXPECT_EQ (qvf::test::takePendingErrors().empty(), taken);
+
+                if (! taken)
+                {
+                    EXPECT_TRUE (current (processor).isEquivalentTo (before));
+                }
+
+                const auto start = juce::Time::getMillisecondCounterHiRes();
+                const qvf::test::AllocationCounter memory;
+                juce::MemoryBlock saved;
+                processor.getStateInformation (saved);
+                EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, qvf::test::HostileDocuments::answerBoundMs);
+                EXPECT_LE (memory.getPeakBytes(), qvf::test::HostileDocuments::peakBytesBound (documentBytes));
+                EXPECT_LE (saved.getSize(), documentBytes + own.getSize());
+                EXPECT_EQ (juce::String::fromUTF8 (static_cast<const char*> (saved.getData()) + 8, (int) saved.getSize() - 9).contains ("<unknown>"), taken);
+            }
+        }
+    }
+
+    presetFile.deleteFile();
+}
+
+// The one large thing a document of the product's may carry is a stored sample, as one base-64
+// value: a preset holding one of nearly AudioSampleFile::maxWavBytes loads in good time and
+// little memory, its samples as they were, and saves again as it was (the WAV file's metadata
+// alone carries the time it was written).
+TEST_F (PanowranglerAudioProcessorTest, aPresetCarryingAStoredSampleNearItsBoundLoadsAndSavesAsItWas)
+{
+    // 24-bit stereo frames, with room for the WAV file's headers and metadata.
+    const int frames = (int) ((qvf::AudioSampleFile::maxWavBytes - 4096) / 6);
+    juce::AudioBuffer<float> samples (2, frames);
+
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < frames; ++i)
+            samples.setSample (ch, i, (float) ((i * (ch + 3)) % 8192 - 4096) / 8388608.0f); // exact in 24 bits
+
+    const auto withoutSampleData = [] (const juce::String& text)
+    {
+        const auto start = text.indexOf ("sample_data=\"") + 13;
+        return text.substring (0, start) + text.substring (text.indexOfChar (start, '"'));
+    };
+    const auto sampleIn = [] (PanowranglerAudioProcessor& p)
+    {
+        return dynamic_cast<qvf::AudioSampleFile*> (current (p).getChildWithName ("other")["sample"].getObject());
+    };
+
+    getUserPresetFolder().createDirectory();
+    const auto presetFile = getUserPresetFolder().getChildFile ("Sampled.preset");
+    juce::String written;
+    {
+        PanowranglerAudioProcessor writer;
+        auto other = current (writer).getChildWithName ("other");
+        other.setProperty ("sample", juce::var (qvf::AudioSampleFile::create (samples, 48000.0, "long.wav").get()), nullptr);
+        other.setProperty ("shift_lrswap", 0, nullptr); // as a loaded preset holds it
+        auto& target = writer.getPresetTarget();
+        ASSERT_TRUE (target.saveToFile (target.getLibrary()->getChild ("main")->getChild ("Sampled")).wasOk());
+        written = presetFile.loadFileAsString();
+    }
+
+    ASSERT_GT (presetFile.getSize(), (juce::int64) (qvf::AudioSampleFile::maxWavBytes - 8192) * 4 / 3);
+    ASSERT_LT (presetFile.getSize(), qvf::OutsideXml::maximumDocumentBytes);
+
+    PanowranglerAudioProcessor reader;
+    auto& target = reader.getPresetTarget();
+    const auto node = target.getLibrary()->getChild ("main")->getChild ("Sampled.preset");
+    qvf::test::takePendingErrors();
+
+    {
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        const qvf::test::AllocationCounter memory;
+        ASSERT_TRUE (target.loadFile (node).wasOk());
+        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, qvf::test::HostileDocuments::answerBoundMs);
+        EXPECT_LE (memory.getPeakBytes(), qvf::test::HostileDocuments::peakBytesBound ((size_t) presetFile.getSize()));
+    }
+
+    const auto* loaded = sampleIn (reader);
+    ASSERT_NE (loaded, nullptr);
+    ASSERT_NE (loaded->getBuffer(), nullptr);
+    ASSERT_EQ (loaded->getBuffer()->getNumChannels(), 2);
+    ASSERT_EQ (loaded->getBuffer()->getNumSamples(), frames);
+
+    for (int ch = 0; ch < 2; ++ch)
+        ASSERT_EQ (std::memcmp (loaded->getBuffer()->getReadPointer (ch), samples.getReadPointer (ch), sizeof (float) * (size_t) frames), 0) << "channel " << ch;
+
+    {
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        ASSERT_TRUE (target.saveToFile (node).wasOk());
+        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, qvf::test::HostileDocuments::answerBoundMs);
+    }
+
+    const auto rewritten = presetFile.loadFileAsString();
+    EXPECT_EQ (rewritten.length(), written.length());
+    EXPECT_EQ (withoutSampleData (rewritten), withoutSampleData (written));
+    EXPECT_TRUE (qvf::test::takePendingErrors().empty());
+    presetFile.deleteFile();
 }
 
 // The nesting limit on outside documents must never refuse what the product writes: its deepest
