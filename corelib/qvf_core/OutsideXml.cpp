@@ -535,6 +535,11 @@ std::unique_ptr<juce::XmlElement> OutsideXml::parse (const juce::String& text, c
         return nullptr;
     }
 
+    // The pool of identifiers every name goes through is the process's, and JUCE sweeps it of
+    // names nothing holds any more only every 30 seconds: the names of documents read and
+    // dropped since would make this one's names costlier to add, one document after another.
+    juce::StringPool::getGlobalPool().garbageCollect();
+
     juce::XmlDocument document (text);
     std::unique_ptr<juce::XmlElement> xml;
 

@@ -216,6 +216,34 @@ TEST (OutsideXmlTest, namesReferencesAndTheWholeDocumentAreBoundedByBytes)
     }
 }
 
+// Every name goes through one pool of the process, which JUCE sweeps of names nothing holds only
+// every 30 seconds: without a sweep of its own, each document of many distinct names read after
+// others took longer than the one before (the fourth over two seconds).
+TEST (OutsideXmlTest, documentsOfManyDistinctNamesReadOneAfterAnotherEachTakeNoLonger)
+{
+    constexpr int documents = 8;
+
+    for (int document = 0; document < documents; ++document)
+    {
+        // As many elements and attributes as a document may hold, each named apart from every
+        // other name of every document, and sorting before them all: the pool keeps its names
+        // sorted, and each one added moves those after it.
+        juce::MemoryOutputStream text;
+        text << "<r>";
+        int id = (documents - document) * (OutsideXml::maximumElements + OutsideXml::maximumAttributesInAll);
+        const auto nextName = [&id]
+        { return "n" + juce::String::toHexString (--id).paddedLeft ('0', 8); };
+
+        for (int element = 0; element < OutsideXml::maximumElements - 1; ++element)
+            text << "<" << nextName() << " " << nextName() << "=\"\" " << nextName() << "=\"\"/>";
+
+        text << "</r>";
+        const auto started = juce::Time::getMillisecondCounterHiRes();
+        EXPECT_NE (OutsideXml::parse (text.toString(), "a test"), nullptr) << "document " << document;
+        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, qvf::test::HostileDocuments::answerBoundMs) << "document " << document;
+    }
+}
+
 // JUCE's own words on a document it cannot parse quote a name it refuses whole: the log quotes a
 // short prefix of them, never the name.
 TEST (OutsideXmlTest, aRefusedNameIsQuotedInTheLogOnlyByAShortPrefix)
