@@ -2288,6 +2288,22 @@ TEST_F (EditorUnderWindowManager, escapeClosesTheAboutWindowAndTheManager)
         << "Escape closes the About window";
 }
 
+// The manager opened by a choice in the preset menu holds the keys in its tree, the first of its
+// controls: the first Down moves the tree's selection, with no Tab before it.
+TEST_F (EditorUnderWindowManager, theManagerOpenedFromThePresetMenuTakesTheArrowsInItsTree)
+{
+    auto* editor = openTheManagerOverThreePresets();
+    ASSERT_NE (editor, nullptr);
+    ASSERT_TRUE (showsTreeRowSelected (readBack (*editor), 0));
+
+    ASSERT_TRUE (qvf::test::pressKey (XK_Down));
+    EXPECT_TRUE (qvf::test::pumpUntil ([&]
+                                       {
+        const auto shown = readBack (*editor);
+        return showsTreeRowSelected (shown, 1) && ! showsTreeRowSelected (shown, 0); }))
+        << "Down moves the tree's selection";
+}
+
 /** Whether a pop-up menu shows its highlighted item around the point of the editor: the accent
     ground over much of a band across the item's middle. */
 bool showsMenuHighlightAround (const juce::Image& shown, juce::Point<int> item)
