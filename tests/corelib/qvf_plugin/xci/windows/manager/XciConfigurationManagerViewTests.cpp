@@ -735,8 +735,12 @@ TEST_F (ManagerViewTest, shiftF10OpensTheContextMenuOfTheSelectedFolderOrRowBelo
 
         if (expected == nullptr)
         {
-            // A menu opened from the tree would show once the tree has placed its rows.
-            test::pumpMessages (20);
+            // The tree opens its menu from a message it posts: one posted after it comes after it.
+            bool delivered = false;
+            juce::MessageManager::callAsync ([&]
+                                             { delivered = true; });
+            ASSERT_TRUE (test::pumpUntil ([&]
+                                          { return delivered; }));
             EXPECT_EQ (shownMenu(), nullptr) << "nothing selected, nothing opens";
             test::PopupMenuAccess::dismissAll();
             continue;
