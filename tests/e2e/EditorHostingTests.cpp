@@ -1034,6 +1034,14 @@ bool highlightsRowAt (juce::Component& editor, juce::Point<int> point)
     return isSelectionGround (pixelAt (qvf::test::readScreenArea (editor.getScreenBounds()), point.x - 15, point.y));
 }
 
+/** Whether the manager's list shows the row with the index selected: its accent ground, right of
+    any name. */
+bool showsListRowSelected (const juce::Image& shown, int row)
+{
+    const auto ground = pixelAt (shown, managerListLeft + 140, managerContentTop + row * managerRowHeight + 3);
+    return ground.getRed() > ground.getGreen() + 30;
+}
+
 /** The editor as an ordinary window on a desktop with a window manager, which decides which window
     holds the keyboard, as on a user's desktop. The manager is started for the test unless one
     runs already. */
@@ -1100,6 +1108,32 @@ protected:
     static juce::Point<int> managerRow (int index)
     {
         return { managerListLeft + 40, managerContentTop + index * managerRowHeight + 8 };
+    }
+
+    /** The editor of a new instance with the manager open over the user presets "Alpha", "Beta"
+        and "Gamma"; null when any step fails. */
+    juce::Component* openTheManagerOverThreePresets()
+    {
+        for (const auto* name : { "Alpha", "Beta", "Gamma" })
+            if (! qvf::test::writeEmptyState (home.userPresetsFolder().getChildFile (juce::String (name) + "." + PanowranglerAudioProcessor::presetExtension)))
+                return nullptr;
+
+        auto* editor = openManaged().editor;
+        return editor != nullptr && openTheManager (*editor) ? editor : nullptr;
+    }
+
+    /** Waits until the manager's list, holding three presets, shows the row with the index
+        selected and no other; false when it never does. */
+    static bool listShowsSelected (juce::Component& editor, int row)
+    {
+        return qvf::test::pumpUntil ([&]
+                                     {
+            const auto shown = readBack (editor);
+            for (int other = 0; other < 3; ++other)
+                if (showsListRowSelected (shown, other) != (other == row))
+                    return false;
+            return true; },
+                                     slowMachineTimeoutMs);
     }
 
     /** Chooses "Manage..." from the preset menu as a person may (the pointer on it, then Return);
@@ -2024,14 +2058,6 @@ TEST_F (EditorUnderWindowManager, aNoticeAfterAContextMenuChoiceHoldsTheKeysAndT
         << "the typed name renamed the preset";
 }
 
-/** Whether the manager's list shows the row with the index selected: its accent ground, right of
-    any name. */
-bool showsListRowSelected (const juce::Image& shown, int row)
-{
-    const auto ground = pixelAt (shown, managerListLeft + 140, managerContentTop + row * managerRowHeight + 3);
-    return ground.getRed() > ground.getGreen() + 30;
-}
-
 /** Whether the manager's tree shows the row with the index selected (the tree's rows end at 98). */
 bool showsTreeRowSelected (const juce::Image& shown, int row)
 {
@@ -2043,24 +2069,11 @@ bool showsTreeRowSelected (const juce::Image& shown, int row)
 // held them, and a click on a row gives that view the keys again.
 TEST_F (EditorUnderWindowManager, theManagersArrowKeysMoveItsSelectionAfterEveryDialogAndNotice)
 {
-    for (const auto* name : { "Alpha", "Beta", "Gamma" })
-        ASSERT_TRUE (qvf::test::writeEmptyState (home.userPresetsFolder().getChildFile (juce::String (name) + "." + PanowranglerAudioProcessor::presetExtension)));
-
-    auto* editor = openManaged().editor;
+    auto* editor = openTheManagerOverThreePresets();
     ASSERT_NE (editor, nullptr);
-    ASSERT_TRUE (openTheManager (*editor));
 
     const auto listShows = [&] (int row)
-    {
-        return qvf::test::pumpUntil ([&]
-                                     {
-            const auto shown = readBack (*editor);
-            for (int other = 0; other < 3; ++other)
-                if (showsListRowSelected (shown, other) != (other == row))
-                    return false;
-            return true; },
-                                     slowMachineTimeoutMs);
-    };
+    { return listShowsSelected (*editor, row); };
     const auto treeShows = [&] (int row)
     {
         return qvf::test::pumpUntil ([&]
@@ -2273,6 +2286,110 @@ TEST_F (EditorUnderWindowManager, escapeClosesTheAboutWindowAndTheManager)
     EXPECT_TRUE (qvf::test::pumpUntil ([&]
                                        { return ! aboutShows(); }))
         << "Escape closes the About window";
+}
+
+// The manager opened by a choice in the preset menu holds the keys in its tree, the first of its
+// controls: the first Down moves the tree's selection, with no Tab before it.
+TEST_F (EditorUnderWindowManager, theManagerOpenedFromThePresetMenuTakesTheArrowsInItsTree)
+{
+    auto* editor = openTheManagerOverThreePresets();
+    ASSERT_NE (editor, nullptr);
+    ASSERT_TRUE (showsTreeRowSelected (readBack (*editor), 0));
+
+    ASSERT_TRUE (qvf::test::pressKey (XK_Down));
+    EXPECT_TRUE (qvf::test::pumpUntil ([&]
+                                       {
+        const auto shown = readBack (*editor);
+        return showsTreeRowSelected (shown, 1) && ! showsTreeRowSelected (shown, 0); }))
+        << "Down moves the tree's selection";
+}
+
+/** Whether a pop-up menu shows its highlighted item around the point of the editor: the accent
+    ground over much of a band across the item's middle. */
+bool showsMenuHighlightAround (const juce::Image& shown, juce::Point<int> item)
+{
+    int count = 0;
+
+    for (int y = item.y - 3; y <= item.y + 3; ++y)
+        for (int x = item.x - 20; x < item.x + 20; ++x)
+            count += isSelectionGround (pixelAt (shown, x, y)) ? 1 : 0;
+
+    return count > 150;
+}
+
+// The manager's file operations from the keyboard alone: the arrows select a preset, Shift+F10
+// opens its context menu below its row (the pointer lies far away), Down and Return choose
+// Rename, and the name typed with Return renames the file, which stays selected with the keys
+// back in the list. From the tree the same, New Folder on "User Presets" (Rename, disabled for a
+// root, is passed over).
+TEST_F (EditorUnderWindowManager, theManagersContextMenuOpensFromTheKeyboardAtTheSelectedItem)
+{
+    auto* editor = openTheManagerOverThreePresets();
+    ASSERT_NE (editor, nullptr);
+    ASSERT_TRUE (qvf::test::moveScreenPointerTo (editor->getScreenPosition() + juce::Point<int> (600, 480)));
+
+    const auto listShows = [&] (int row)
+    { return listShowsSelected (*editor, row); };
+
+    /** Opens the context menu with Shift+F10 and chooses the item with Down (pressed the times
+        given) and Return, checking that the menu shows it highlighted at the place given. */
+    const auto chooseWithTheKeys = [&] (juce::Point<int> item, int downs)
+    {
+        const auto before = readBack (*editor);
+
+        if (! qvf::test::pressKey (XK_F10, true)
+            || ! qvf::test::pumpUntil ([&]
+                                       { return ! sameImage (readBack (*editor).getClippedImage ({ item.x - 20, item.y - 8, 40, 16 }),
+                                                             before.getClippedImage ({ item.x - 20, item.y - 8, 40, 16 })); }))
+        {
+            ADD_FAILURE() << "Shift+F10 opens no menu at " << item.toString();
+            return false;
+        }
+
+        for (int i = 0; i < downs; ++i)
+            if (! qvf::test::pressKey (XK_Down))
+                return false;
+
+        if (! qvf::test::pumpUntil ([&]
+                                    { return showsMenuHighlightAround (readBack (*editor), item); }))
+        {
+            ADD_FAILURE() << "the menu shows no highlighted item at " << item.toString();
+            return false;
+        }
+
+        return qvf::test::pressKey (XK_Return);
+    };
+
+    // Shift+Tab gives the list the keys, from the manager's window or from the tree, whichever
+    // holds them as it opens (the list is the last that may take them, and Tab goes round); Down
+    // selects the first row, then the second.
+    ASSERT_TRUE (qvf::test::pressKey (XK_Tab, true));
+    ASSERT_TRUE (qvf::test::pressKey (XK_Down));
+    ASSERT_TRUE (listShows (0));
+    ASSERT_TRUE (qvf::test::pressKey (XK_Down));
+    ASSERT_TRUE (listShows (1));
+
+    // The menu's top-left corner lies at the bottom-left of the row, its rows 16 high.
+    const auto listRowMenu = juce::Point<int> (managerListLeft, managerContentTop + 2 * managerRowHeight);
+    ASSERT_TRUE (chooseWithTheKeys (listRowMenu + juce::Point<int> (25, 9), 1)) << "Rename";
+    ASSERT_TRUE (typeIntoTheNameDialog (*editor, "Zeta"));
+    const auto beta = home.userPresetsFolder().getChildFile (juce::String ("Beta.") + PanowranglerAudioProcessor::presetExtension);
+    EXPECT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return beta.getSiblingFile (juce::String ("Zeta.") + PanowranglerAudioProcessor::presetExtension).existsAsFile()
+                                                && ! beta.exists(); }))
+        << "the typed name renamed the preset";
+    EXPECT_TRUE (listShows (2)) << "the renamed preset, listed last, is the one selected";
+    ASSERT_TRUE (qvf::test::pressKey (XK_Up));
+    EXPECT_TRUE (listShows (1)) << "the keys are back in the list";
+
+    // Shift+Tab gives the tree the keys, with "User Presets" (its first row, indented 10) selected.
+    ASSERT_TRUE (qvf::test::pressKey (XK_Tab, true));
+    const auto treeRowMenu = juce::Point<int> (25 + 10, managerContentTop + managerRowHeight);
+    ASSERT_TRUE (chooseWithTheKeys (treeRowMenu + juce::Point<int> (25, 9 + 16), 1)) << "New Folder";
+    ASSERT_TRUE (typeIntoTheNameDialog (*editor, "Pads"));
+    EXPECT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return home.userPresetsFolder().getChildFile ("Pads").isDirectory(); }))
+        << "the typed name named the new folder";
 }
 
 // Hosts ask for sizes past the top; their wrapper fits the window around the exact height at 427

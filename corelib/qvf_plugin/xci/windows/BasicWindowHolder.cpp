@@ -189,14 +189,14 @@ void BasicWindowHolder::takeTheKeys()
     const bool windowHadFocus = peer != nullptr && peer->isFocused();
     SeenFocusTraverser traverser;
 
-    if (auto* first = traverser.getDefaultComponent (this))
-        first->grabKeyboardFocus();
-    else
-        grabKeyboardFocus();
+    auto* first = traverser.getDefaultComponent (this);
+    auto& taker = first != nullptr ? *first : *this;
+    taker.grabKeyboardFocus();
 
-    // Opened from a pop-up menu's click, the window gets the system's focus back only now, and
-    // would hand it to what held it before the menu.
+    // Opened from a pop-up menu's choice, the window gets the system's focus back only now, and
+    // would hand it to what held it before the menu: the keys go back to the control that took
+    // them, not to the window around it, which answers no arrow.
     if (! windowHadFocus)
-        WindowFocus::settleOn (*this);
+        WindowFocus::settleOn (taker);
 }
 } // namespace qvf

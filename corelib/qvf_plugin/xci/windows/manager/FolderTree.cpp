@@ -61,6 +61,36 @@ void XciConfigurationManagerView::FolderTree::rebuild()
         restoreOpennessState (*savedOpenness, true);
 }
 
+bool XciConfigurationManagerView::FolderTree::showSelectedFoldersMenu()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    auto* selected = dynamic_cast<LibraryFileTreeItem*> (getSelectedItem (0));
+
+    if (selected == nullptr)
+        return false;
+
+    // The tree places its rows after the message that changed them (a folder opened or the
+    // library read again in it), and until then a row's place is an old one.
+    const SafePointer<FolderTree> safeTree (this);
+    const auto folder = selected->getNode();
+
+    juce::MessageManager::callAsync ([safeTree, folder]
+                                     {
+        auto* tree = safeTree.getComponent();
+        auto* item = tree != nullptr ? dynamic_cast<LibraryFileTreeItem*> (tree->getSelectedItem (0)) : nullptr;
+
+        if (item == nullptr || ! item->getNode()->isSameAs (folder))
+            return;
+
+        tree->scrollToKeepItemVisible (item);
+        // The row as it shows: the tree never scrolls sideways, so it ends where the view ends.
+        const auto row = item->getItemPosition (true).withHeight (item->getItemHeight());
+        item->showContextMenuAt (tree->localAreaToGlobal (row.getIntersection (tree->getLocalBounds()))); });
+
+    return true;
+}
+
 XciConfigurationManagerView::LibraryFileTreeItem* XciConfigurationManagerView::FolderTree::getDropTargetAt (int y) const
 {
     // Found by the rows' places, which hold whether or not the tree shows on the screen.

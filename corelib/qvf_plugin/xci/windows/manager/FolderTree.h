@@ -35,6 +35,10 @@ public:
 
     LibraryFileTreeItem* getRootFileItem() const noexcept { return rootFileItem.get(); }
 
+    /** Opens the context menu of the selected folder below its row, scrolled into view, once the
+        tree has placed its rows (after this message); false when none is selected. */
+    bool showSelectedFoldersMenu();
+
     /** The item a drag at this height (in the tree's coordinates) targets. */
     LibraryFileTreeItem* getDropTargetAt (int y) const;
 

@@ -34,6 +34,21 @@ juce::PopupMenu XciConfigurationManagerView::LibraryFileOperations::buildContext
 
 void XciConfigurationManagerView::LibraryFileOperations::showContextMenu()
 {
+    showMenu (juce::PopupMenu::Options().withMousePosition());
+}
+
+void XciConfigurationManagerView::LibraryFileOperations::showContextMenuAt (juce::Rectangle<int> screenArea)
+{
+    showMenu (juce::PopupMenu::Options().withTargetScreenArea (screenArea));
+}
+
+bool XciConfigurationManagerView::LibraryFileOperations::isContextMenuKey (const juce::KeyPress& key)
+{
+    return key == juce::KeyPress (juce::KeyPress::F10Key, juce::ModifierKeys::shiftModifier, 0);
+}
+
+void XciConfigurationManagerView::LibraryFileOperations::showMenu (const juce::PopupMenu::Options& options)
+{
     JUCE_ASSERT_MESSAGE_THREAD
 
     if (node == nullptr || view == nullptr)
@@ -44,7 +59,7 @@ void XciConfigurationManagerView::LibraryFileOperations::showContextMenu()
     const juce::Component::SafePointer<View> safeView (view);
     const auto nodeClicked = node;
 
-    buildContextMenu (*node).showMenuAsync (juce::PopupMenu::Options().withMousePosition(),
+    buildContextMenu (*node).showMenuAsync (options,
                                             [safeView, nodeClicked] (int itemId)
                                             {
                                                 if (auto* v = safeView.getComponent())

@@ -33,6 +33,14 @@ public:
     /** Opens the context menu at the mouse position. */
     void showContextMenu();
 
+    /** Opens the context menu below the area (in screen coordinates), the place of the item it
+        belongs to: where the keyboard opens it. */
+    void showContextMenuAt (juce::Rectangle<int> screenArea);
+
+    /** Whether the key asks for the context menu of the selected item: Shift+F10. (JUCE reports
+        no press of the Menu key on Linux, so that key cannot be heard.) */
+    static bool isContextMenuKey (const juce::KeyPress& key);
+
     /** The context menu for a node: what may change it is disabled for a root or a read-only node. */
     static juce::PopupMenu buildContextMenu (LibraryFile& node);
 
@@ -47,6 +55,8 @@ protected:
     View* view;
 
 private:
+    void showMenu (const juce::PopupMenu::Options& options);
+
     JUCE_DECLARE_NON_COPYABLE (LibraryFileOperations)
 };
 } // namespace qvf

@@ -107,6 +107,65 @@ void XciConfigurationManagerView::ListView::refresh()
     tree.rebuild();
 }
 
+void XciConfigurationManagerView::ListView::showRenamed (const LibraryFile::Ptr& before, const LibraryFile::Ptr& after)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    // A refresh keeps a selection only on what still exists, and the renamed node counts as new.
+    if (before == nullptr || after == nullptr)
+        return;
+
+    if (before->isSameAs (currentFolder))
+    {
+        if (auto* root = tree.getRootFileItem())
+            root->selectFolder (after);
+
+        return;
+    }
+
+    for (int row = 0; row < files.size(); ++row)
+    {
+        if (files.getUnchecked (row)->isSameAs (after))
+        {
+            fileList.selectRow (row);
+            return;
+        }
+    }
+}
+
+bool XciConfigurationManagerView::ListView::keyPressed (const juce::KeyPress& key)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    if (! LibraryFileOperations::isContextMenuKey (key))
+        return false;
+
+    // Asked only of the component that holds the keys, and the tree and list pass it on to here.
+    if (fileList.hasKeyboardFocus (true))
+        showSelectedRowsMenu();
+    else if (tree.hasKeyboardFocus (true))
+        tree.showSelectedFoldersMenu();
+
+    return true;
+}
+
+bool XciConfigurationManagerView::ListView::showSelectedRowsMenu()
+{
+    const auto row = fileList.getLastRowSelected();
+
+    if (row < 0)
+        return false;
+
+    fileList.scrollToEnsureRowIsOnscreen (row);
+    auto* item = dynamic_cast<LibraryFileListItem*> (fileList.getComponentForRowNumber (row));
+
+    if (item == nullptr)
+        return false;
+
+    item->showContextMenuAt (fileList.localAreaToGlobal (fileList.getRowPosition (row, true)));
+    return true;
+}
+
 int XciConfigurationManagerView::ListView::getNumRows()
 {
     return files.size();

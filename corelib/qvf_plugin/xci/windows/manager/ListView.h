@@ -26,10 +26,15 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
+    /** Shift+F10 in the tree or the list opens the context menu of its selected folder or row,
+        below that item, as a pop-up-menu click on it does; with nothing selected nothing opens. */
+    bool keyPressed (const juce::KeyPress& key) override;
+
     /** Lists the folder's presets. Shown again (a refresh), the files selected stay selected
         while it still holds them, wherever they now lie; another folder shows none selected. */
     void showFolder (LibraryFile::Ptr folder) override;
     void refresh() override;
+    void showRenamed (const LibraryFile::Ptr& before, const LibraryFile::Ptr& after) override;
 
     /** Applies the manager's row height to the list; the tree reads it as it lays out. */
     void updateRowHeight();
@@ -49,6 +54,10 @@ public:
     juce::ListBox& getList() noexcept { return fileList; }
 
 private:
+    /** Opens the context menu of the list's selected row below it, scrolled into view; false
+        when none is selected. */
+    bool showSelectedRowsMenu();
+
     FolderTree tree;
     juce::ListBox fileList;
     LibraryFile::List files;

@@ -39,5 +39,8 @@ void XciConfigurationManagerView::Rename::apply (const juce::String& name)
         view->postError (moved.getErrorMessage());
 
     view->libraryWasChanged();
+
+    if (moved.wasOk())
+        view->showRenamed (node, renamed);
 }
 } // namespace qvf

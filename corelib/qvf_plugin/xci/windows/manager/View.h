@@ -26,6 +26,10 @@ public:
     /** Reads the library again, keeping what the user opened and selected where it still exists. */
     virtual void refresh() = 0;
 
+    /** After the node was renamed here and the library read again: the renamed node is the one
+        selected where the old one was, the shown folder in the tree or a row of the list. */
+    virtual void showRenamed (const LibraryFile::Ptr& before, const LibraryFile::Ptr& after) = 0;
+
     /** After a file operation: tells the target that its library changed, so that every view of
         it (this one included, through the refresh trigger) reads it again and next and previous
         see the change. */

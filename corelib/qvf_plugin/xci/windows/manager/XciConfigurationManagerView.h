@@ -14,7 +14,8 @@ class ConfigurationTarget;
 /** The widget "configuration_manager_view": the preset library manager, an in-editor window that
     shows the library of one preset target as a folder tree on the left and the presets of the
     selected folder on the right. A double-click loads a preset, a pop-up-menu click opens the
-    file operations, and folders and presets can be dragged onto a folder of the tree.
+    file operations (Shift+F10 opens them for the selected folder or row), and folders and presets
+    can be dragged onto a folder of the tree.
 
     It starts on the "plugin_presets" target, hidden; "notify/open_preset_manager_with_instance_tag"
     shows it for the target with that tag (another target gets a new view). Without a

@@ -6,6 +6,7 @@
 
 #include "corelib/qvf_plugin/xci/windows/manager/ManagerTestFixture.h"
 #include "support/ComponentSnapshot.h"
+#include "support/PopupMenuAccess.h"
 
 #include <functional>
 
@@ -639,6 +640,194 @@ TEST_F (ManagerViewTest, aRefreshKeepsTheSamePresetSelectedWhileTheFolderHoldsIt
             selected.add (view().getFile (view().getList().getSelectedRow (i))->getName());
 
         EXPECT_EQ (selected.joinIntoString ("|"), c.selectedAfter) << "listed: " << listedNames().joinIntoString ("|");
+    }
+}
+
+// Shift+F10 is the keyboard's way to the context menu of the folder or row that holds the
+// selection, opened below that item wherever the pointer is, with the same items a click offers,
+// each acting on that item. With nothing selected, nothing opens.
+TEST_F (ManagerViewTest, shiftF10OpensTheContextMenuOfTheSelectedFolderOrRowBelowIt)
+{
+    editor.setTopLeftPosition (300, 200);
+    editor.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    editor.setVisible (true);
+    open();
+    auto& list = view().getList();
+    auto& tree = view().getTree();
+    const juce::Point<int> pointerAway { 20, 20 };
+
+    const auto pressShiftF10 = [&]
+    {
+        auto* peer = editor.getPeer();
+        ASSERT_NE (peer, nullptr);
+        juce::Desktop::setMousePosition (pointerAway);
+        peer->handleKeyPress (juce::KeyPress (juce::KeyPress::F10Key, juce::ModifierKeys::shiftModifier, 0));
+    };
+    const auto shownMenu = []() -> juce::Component*
+    {
+        auto& desktop = juce::Desktop::getInstance();
+
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* window = desktop.getComponent (i); window != nullptr && window->isVisible() && window->getName() == "menu")
+                return window;
+
+        return nullptr;
+    };
+
+    struct Case
+    {
+        const char* way;
+        std::function<juce::Component&()> focus; // selects the item (or nothing) and gives the keys
+        std::function<juce::Rectangle<int>()> itemOnScreen;
+        const char* itemChosen;
+        std::function<LibraryFile::Ptr()> expectedNode; // null: no menu opens
+    };
+
+    const Case cases[] = {
+        { "the list's selected row", [&]() -> juce::Component&
+          {
+              list.selectRow (1);
+              return list; },
+          [&]
+          { return list.localAreaToGlobal (list.getRowPosition (1, true)); },
+          "Rename", [&]
+          { return userNode ("b.preset"); } },
+        { "the tree's selected folder", [&]() -> juce::Component&
+          {
+              treeItemFor (userNode ("Pads"));
+              return tree; },
+          [&]
+          {
+              auto* item = tree.getSelectedItem (0);
+              return tree.localAreaToGlobal (item->getItemPosition (true));
+          },
+          "New Folder", [&]
+          { return userNode ("Pads"); } },
+        { "the list without a selected row", [&]() -> juce::Component&
+          {
+              list.deselectAllRows();
+              return list; },
+          {},
+          "",
+          []
+          { return LibraryFile::Ptr(); } },
+        { "the tree without a selected folder", [&]() -> juce::Component&
+          {
+              tree.clearSelectedItems();
+              return tree; },
+          {},
+          "",
+          []
+          { return LibraryFile::Ptr(); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.way);
+        view().refresh();
+        auto& focused = c.focus();
+        focused.grabKeyboardFocus();
+        ASSERT_TRUE (focused.hasKeyboardFocus (false));
+        auto* operationBefore = view().getPendingOperations().getLast();
+
+        pressShiftF10();
+        const auto expected = c.expectedNode();
+
+        if (expected == nullptr)
+        {
+            // The tree opens its menu from a message it posts: one posted after it comes after it.
+            bool delivered = false;
+            juce::MessageManager::callAsync ([&]
+                                             { delivered = true; });
+            ASSERT_TRUE (test::pumpUntil ([&]
+                                          { return delivered; }));
+            EXPECT_EQ (shownMenu(), nullptr) << "nothing selected, nothing opens";
+            test::PopupMenuAccess::dismissAll();
+            continue;
+        }
+
+        ASSERT_TRUE (test::pumpUntil ([&]
+                                      { return shownMenu() != nullptr; }));
+        auto* menu = shownMenu();
+        EXPECT_EQ (test::PopupMenuAccess::itemTexts(),
+                   (juce::StringArray { "Rename", "New Folder", "Move to Trash", "Show in Finder", "Refresh" }));
+
+        // Below the item, from its left edge, and nowhere near the pointer.
+        const auto item = c.itemOnScreen();
+        const auto placed = menu->getScreenBounds();
+        EXPECT_NEAR (placed.getY(), item.getBottom(), 2) << "the item is at " << item.toString() << ", the menu at " << placed.toString();
+        EXPECT_NEAR (placed.getX(), item.getX(), 2) << "the item is at " << item.toString() << ", the menu at " << placed.toString();
+        EXPECT_FALSE (placed.expanded (20).contains (pointerAway));
+
+        ASSERT_TRUE (test::PopupMenuAccess::press (c.itemChosen));
+        ASSERT_TRUE (test::pumpUntil ([&]
+                                      { return view().getPendingOperations().getLast() != operationBefore; }));
+        auto* operation = dynamic_cast<Manager::NameOperation*> (view().getPendingOperations().getLast());
+        ASSERT_NE (operation, nullptr);
+        EXPECT_TRUE (operation->getNode()->isSameAs (expected)) << operation->getNode()->getFileName();
+        operation->dialogResult (1);
+    }
+}
+
+// A refresh keeps the selection only on what still exists, and a node renamed counts as new: the
+// manager's own Rename selects the renamed preset or folder where the old one was selected, in
+// the list or in the tree, wherever the new name sorts. A refused name keeps the old selection.
+TEST_F (ManagerViewTest, aRenameInTheManagerLeavesTheRenamedPresetOrFolderSelected)
+{
+    const auto selectedRows = [&]
+    {
+        juce::StringArray names;
+
+        for (int i = 0; i < view().getList().getNumSelectedRows(); ++i)
+            names.add (view().getFile (view().getList().getSelectedRow (i))->getName());
+
+        return names.joinIntoString ("|");
+    };
+    const auto selectedFolder = [&]
+    {
+        auto* item = dynamic_cast<Manager::LibraryFileTreeItem*> (view().getTree().getSelectedItem (0));
+        return item != nullptr ? item->getNode()->getFileName() : juce::String ("(none)");
+    };
+
+    struct Case
+    {
+        const char* shownFolder;
+        const char* renamed; // a preset of the shown folder, selected in the list, or the folder
+        const char* newName;
+        const char* rowAfter;
+        const char* folderAfter;
+        const char* listedAfter;
+    };
+
+    for (const auto& c : { Case { "", "b.preset", "0 First", "0 First", "main", "0 First|A" },
+                           Case { "", "A.preset", "z", "z", "main", "b|z" },
+                           Case { "", "b.preset", "A", "b", "main", "A|b" },
+                           Case { "Pads/Deep", "Pads/Deep", "Deeper", "", "Deeper", "x" },
+                           Case { "Pads", "Pads", "0 Pads", "", "0 Pads", "Soft" } })
+    {
+        SCOPED_TRACE (juce::String (c.renamed) + " to " + c.newName);
+        ASSERT_TRUE (getUserRootFolder().deleteRecursively());
+        writePreset ("b.preset", "b");
+        writePreset ("A.preset", "a");
+        writePreset ("Pads/Deep/x.preset", "x");
+        writePreset ("Pads/Soft.preset", "soft");
+        view().refresh();
+        ASSERT_NE (treeItemFor (juce::String (c.shownFolder).isEmpty() ? getUserRoot() : userNode (c.shownFolder)), nullptr);
+
+        const auto node = userNode (c.renamed);
+
+        if (! node->isFolder())
+            view().getList().selectRow (listedNames().indexOf (node->getName()));
+
+        using Ops = Manager::LibraryFileOperations;
+        Ops::performMenuItem (Ops::renameId, view(), node);
+        auto* rename = lastOperation<Manager::Rename>();
+        ASSERT_NE (rename, nullptr);
+        answerName (*rename->getDialog(), c.newName);
+
+        EXPECT_EQ (selectedRows(), c.rowAfter);
+        EXPECT_EQ (selectedFolder(), c.folderAfter);
+        EXPECT_EQ (listedNames().joinIntoString ("|"), c.listedAfter);
     }
 }
 
