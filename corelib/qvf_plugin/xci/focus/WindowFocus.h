@@ -10,14 +10,13 @@ namespace qvf
     that held it when the window last lost it. A component that took the focus in between loses it
     again then: under a window manager that focuses the frame on a click, every click in a window
     embedded in a host's reaches the plug-in between the loss and the gain, as does a grab made
-    while a pop-up menu's window held the focus. These calls keep the focus on the component that
-    holds it now: when the window, on its next gain, hands its focus to the component it noted at
-    its last loss, the focus goes back at once (on JUCE's notice of the change) to the component
-    settled on.
+    while a pop-up menu's window held the focus. These calls make the window note the component
+    that holds the focus now, so that its next gain gives the focus straight to it, before any key
+    that comes with the gain is handled (JUCE tells its focus listeners of a change only later).
 
-    Nothing here feigns a loss or a gain of the window's focus: the component settled on hears
-    nothing of it, and a text field holding the focus neither commits nor closes. Only JUCE's own
-    focus calls are made, on the component given. Message thread only.
+    The window notes a component only through its own loss and gain (ComponentPeer's focus
+    calls), and only when it would otherwise hand the focus elsewhere; only the component holding
+    the focus hears them, and an edit in it stays open. Message thread only.
 */
 class WindowFocus
 {
@@ -27,9 +26,8 @@ public:
     static void give (juce::Component& component);
 
     /** When the component (or one of its children) holds the keyboard focus while its window would
-        hand the focus to another component on its next gain, makes the component the one that
-        keeps it then. The first change of the focus to anywhere else ends the settlement. Does
-        nothing otherwise. */
+        hand the focus to another component on its next gain, makes the window note the one that
+        holds it, which then keeps it. Does nothing otherwise. */
     static void settleOn (juce::Component& component);
 
 private:

@@ -59,12 +59,13 @@ TEST (WindowFocus, theComponentGivenTheFocusBetweenALossAndAGainKeepsIt)
     peer.handleFocusGain();
     ASSERT_TRUE (w.first.hasKeyboardFocus (false)) << "JUCE no longer hands back the old focus";
 
+    // Keys that come in the same batch of events as the window's gain are handled before JUCE
+    // tells its focus listeners anything: the gain itself must give the focus to the component.
     peer.handleFocusLoss();
     WindowFocus::give (w.second);
     EXPECT_TRUE (w.second.hasKeyboardFocus (false));
     peer.handleFocusGain();
-    EXPECT_TRUE (pumpUntil ([&]
-                            { return w.second.hasKeyboardFocus (false); }));
+    EXPECT_TRUE (w.second.hasKeyboardFocus (false)) << "a key that comes with the gain reaches another component";
 
     // Settled, the focus moves freely again: Tab to the first is not undone.
     w.first.grabKeyboardFocus();
@@ -72,48 +73,42 @@ TEST (WindowFocus, theComponentGivenTheFocusBetweenALossAndAGainKeepsIt)
     EXPECT_TRUE (w.first.hasKeyboardFocus (false));
 }
 
-/** A text field that counts the focus changes it hears. */
-struct CountingField : juce::TextEditor
-{
-    void focusGained (FocusChangeType cause) override
-    {
-        ++gains;
-        juce::TextEditor::focusGained (cause);
-    }
-
-    void focusLost (FocusChangeType cause) override
-    {
-        ++losses;
-        juce::TextEditor::focusLost (cause);
-    }
-
-    int gains = 0, losses = 0;
-};
-
-// Settling touches nobody: a text field holding the focus (whose loss would commit and close an
-// edit) hears neither a loss nor a gain, and keeps the focus through the window's gain.
-TEST (WindowFocus, settlingOnAFocusedTextFieldSendsItNoFocusChange)
+// A label being edited (the designer's size fields) commits and closes its edit when its text
+// field has lost the focus for good; settling on it while a pop-up menu's window holds the
+// system's focus leaves the edit open with what was typed, and the field holds the focus.
+TEST (WindowFocus, settlingOnALabelBeingEditedKeepsTheEditOpenWithWhatWasTyped)
 {
     TwoFocusTakers w;
-    CountingField field;
-    w.window.addAndMakeVisible (field);
-    field.setBounds (0, 0, 100, 20);
+    juce::Label label;
+    label.setText ("90", juce::dontSendNotification);
+    label.setEditable (true);
+    w.window.addAndMakeVisible (label);
+    label.setBounds (0, 0, 100, 20);
     ASSERT_TRUE (w.focusFirst());
     auto& peer = *w.window.getPeer();
 
     peer.handleFocusLoss(); // a pop-up menu's window takes the system's focus
-    field.grabKeyboardFocus();
-    ASSERT_TRUE (field.hasKeyboardFocus (false));
-    const auto gains = field.gains;
+    label.showEditor();
+    auto* field = label.getCurrentTextEditor();
+    ASSERT_NE (field, nullptr);
+    field->setText ("45", false);
+    ASSERT_TRUE (field->hasKeyboardFocus (false));
 
-    WindowFocus::settleOn (field);
-    EXPECT_EQ (field.gains, gains);
-    EXPECT_EQ (field.losses, 0);
-    EXPECT_TRUE (field.hasKeyboardFocus (false));
-
+    WindowFocus::settleOn (label);
     peer.handleFocusGain();
-    EXPECT_TRUE (pumpUntil ([&]
-                            { return field.hasKeyboardFocus (false); }));
+    EXPECT_TRUE (field->hasKeyboardFocus (false));
+
+    // Every notice of a change of the focus posted so far has been handled once this arrives.
+    bool noticesHandled = false;
+    juce::MessageManager::callAsync ([&noticesHandled]
+                                     { noticesHandled = true; });
+    ASSERT_TRUE (pumpUntil ([&]
+                            { return noticesHandled; }));
+
+    ASSERT_EQ (label.getCurrentTextEditor(), field) << "the edit was closed";
+    EXPECT_EQ (field->getText(), "45");
+    EXPECT_EQ (label.getText(), "90") << "the edit was committed";
+    EXPECT_TRUE (field->hasKeyboardFocus (false));
 }
 
 TEST (WindowFocus, settlingOnAComponentWithoutTheFocusChangesNothing)
