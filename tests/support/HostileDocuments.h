@@ -40,6 +40,11 @@ public:
     static constexpr double answerBoundMs = 2000.0;
 #endif
 
+    /** Longer than any reader may take over the largest document it takes, a preset carrying a
+        stored sample near its bound: about a second on an idle machine, some seconds on a busy
+        one; a read or save that grew faster than the document's size takes minutes. */
+    static constexpr double largestDocumentBoundMs = 5 * answerBoundMs;
+
     /** The most memory a reader may take at once for a document of this many bytes. */
     static constexpr long long peakBytesBound (size_t documentSize) { return 10 * (long long) documentSize + (32 << 20); }
 

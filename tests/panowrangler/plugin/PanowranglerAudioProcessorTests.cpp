@@ -467,7 +467,7 @@ TEST_F (PanowranglerAudioProcessorTest, aPresetCarryingAStoredSampleNearItsBound
         const auto start = juce::Time::getMillisecondCounterHiRes();
         const qvf::test::AllocationCounter memory;
         ASSERT_TRUE (target.loadFile (node).wasOk());
-        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, qvf::test::HostileDocuments::answerBoundMs);
+        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, qvf::test::HostileDocuments::largestDocumentBoundMs);
         EXPECT_LE (memory.getPeakBytes(), qvf::test::HostileDocuments::peakBytesBound ((size_t) presetFile.getSize()));
     }
 
@@ -483,7 +483,7 @@ TEST_F (PanowranglerAudioProcessorTest, aPresetCarryingAStoredSampleNearItsBound
     {
         const auto start = juce::Time::getMillisecondCounterHiRes();
         ASSERT_TRUE (target.saveToFile (node).wasOk());
-        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, qvf::test::HostileDocuments::answerBoundMs);
+        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, qvf::test::HostileDocuments::largestDocumentBoundMs);
     }
 
     const auto rewritten = presetFile.loadFileAsString();
