@@ -46,6 +46,6 @@ private:
 
     std::unordered_map<const juce::Component*, juce::RectangleList<float>> areas;
     std::unordered_set<const juce::Component*> parentsReckoned;
-    const juce::RectangleList<float> nothing;
+    const juce::RectangleList<float> nothing {};
 };
 } // namespace qvf
