@@ -104,6 +104,10 @@ ComponentPropertiesEditor::~ComponentPropertiesEditor()
 {
     widthValue.removeListener (this);
     heightValue.removeListener (this);
+
+    for (auto& field : fields)
+        if (field != nullptr)
+            field->removeListener (this);
 }
 
 DesignableWidget* ComponentPropertiesEditor::getWidget() const noexcept
@@ -135,13 +139,18 @@ bool ComponentPropertiesEditor::focusFieldIfShowing()
     if (widthField == nullptr || ! widthField->isShowing())
         return false;
 
-    widthField->showEditor();
+    openField (*widthField);
+    return widthField->getCurrentTextEditor() != nullptr;
+}
+
+void ComponentPropertiesEditor::openField (juce::Label& field)
+{
+    field.showEditor();
 
     // The label makes itself modal while its text field is open, which would swallow the next
     // click and every drag in the editor's window (the designer's own overlays). Losing the focus
     // still commits and closes the field.
-    widthField->exitModalState (0);
-    return widthField->getCurrentTextEditor() != nullptr;
+    field.exitModalState (0);
 }
 
 bool ComponentPropertiesEditor::keyPressed (const juce::KeyPress& key)
@@ -154,6 +163,29 @@ void ComponentPropertiesEditor::editorShown (juce::Label*, juce::TextEditor& tex
 {
     // A text field would take Shift+Escape as Escape and close itself.
     textEditor.addKeyListener (this);
+}
+
+void ComponentPropertiesEditor::editorHidden (juce::Label* label, juce::TextEditor& textEditor)
+{
+    // A click elsewhere took the keys first: they stay where they went.
+    if (label == nullptr || ! textEditor.hasKeyboardFocus (true))
+        return;
+
+    // The text field gives the focus away as it goes, to no component at all, and the window
+    // answers no Tab then. The label is still closing it here, and it may yet take a new text
+    // (a refused size shown again), which closes a field open by then.
+    juce::MessageManager::callAsync ([self = juce::Component::SafePointer<ComponentPropertiesEditor> (this),
+                                      field = juce::Component::SafePointer<juce::Label> (label)]
+                                     {
+        auto* peer = self != nullptr ? self->getPeer() : nullptr;
+        auto* focused = getCurrentlyFocusedComponent();
+
+        // Nothing to reopen once the window lost the system's focus or another component took the keys.
+        if (field == nullptr || ! field->isShowing() || field->isBeingEdited() || peer == nullptr || ! peer->isFocused()
+            || (focused != nullptr && focused != &peer->getComponent() && ! field->isParentOf (focused)))
+            return;
+
+        openField (*field); });
 }
 
 bool ComponentPropertiesEditor::keyPressed (const juce::KeyPress& key, juce::Component*)

@@ -16,7 +16,9 @@ class DesignableWidget;
 
     While it shows it keeps its window's keyboard focus on a row (see FocusKeepingComponent): the
     row being typed into, else the width row, whose text field it opens, so typing after a click
-    on a designer goes into the width.
+    on a designer goes into the width. A row whose edit ends on Return or Escape opens again, its
+    text selected, as a text field keeps the keys after Return; a click elsewhere ends the edit
+    for good.
 
     It reaches its widget and component only through weak and safe pointers: once either is gone
     the rows still show their text, and typing into them changes nothing. Owned by the window.
@@ -63,6 +65,11 @@ private:
     void valueChanged (juce::Value& value) override;
     void labelTextChanged (juce::Label*) override {}
     void editorShown (juce::Label* label, juce::TextEditor& textEditor) override;
+    /** An edit ended by its own keys (Return, Escape, or the row's value changing under it) opens
+        the row again, so the keys stay with the rows. */
+    void editorHidden (juce::Label* label, juce::TextEditor& textEditor) override;
+    /** Opens the row's text field with its text selected and gives it the keys. */
+    static void openField (juce::Label& field);
     /** Keys typed into an open row, before the row's text field: Shift+Escape goes to the window. */
     bool keyPressed (const juce::KeyPress& key, juce::Component* originator) override;
 

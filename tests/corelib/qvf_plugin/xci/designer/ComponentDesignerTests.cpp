@@ -548,6 +548,85 @@ TEST_F (ComponentDesignerFocusTest, theNameAndPositionRowsTakeNoTypingAndShowNoF
     EXPECT_EQ (componentOf ("front")->getBounds(), juce::Rectangle<int> (10, 10, 50, 40));
 }
 
+// Once Return or Escape ended an edit, the keys left the window's rows: Tab reached neither
+// field, and what was typed next went nowhere. The field opens again, its text selected, as a text
+// field keeps the keys after Return, and Tab goes on from it.
+TEST_F (ComponentDesignerFocusTest, aSizeRowKeepsTheKeysAfterReturnOrEscapeEndsItsEdit)
+{
+    const juce::Rectangle<int> original { 10, 10, 50, 40 };
+    auto* front = componentOf ("front");
+    const juce::KeyPress returnKey (juce::KeyPress::returnKey), escapeKey (juce::KeyPress::escapeKey);
+
+    // Ends the edit open in the row with the key and waits for the row to open again on its
+    // text, all of it selected, so the next key replaces it.
+    const auto endEditAndExpectReopened = [] (const juce::KeyPress& ending, const juce::String& row, const juce::String& text)
+    {
+        const juce::Component::SafePointer<juce::Component> ended (juce::Component::getCurrentlyFocusedComponent());
+        typeKeys ({ ending });
+
+        return qvf::test::pumpUntil ([&]
+                                     {
+            auto* open = dynamic_cast<juce::TextEditor*> (juce::Component::getCurrentlyFocusedComponent());
+            return ended == nullptr && open != nullptr && rowBeingTyped() == row && open->getText() == text
+                   && open->getHighlightedRegion().getLength() == text.length(); });
+    };
+
+    struct Case
+    {
+        const char* typed;
+        juce::KeyPress ending;
+        int widthLeft;
+    };
+
+    for (const auto& c : { Case { "zz", returnKey, 50 }, Case { "70", returnKey, 70 }, Case { "70", escapeKey, 50 } })
+    {
+        SCOPED_TRACE (juce::String ("\"") + c.typed + "\" then " + c.ending.getTextDescription());
+        front->setBounds (original);
+        click (designerOf ("front"));
+        ASSERT_TRUE (qvf::test::pumpUntil ([]
+                                           { return rowBeingTyped() == "Width"; }));
+
+        for (const auto& key : keysFor (c.typed))
+            typeKeys ({ key });
+
+        ASSERT_TRUE (endEditAndExpectReopened (c.ending, "Width", juce::String (c.widthLeft)))
+            << "\"" << rowBeingTyped() << "\" holds the keys, the row shows \"" << shownText ("Width") << "\"";
+        EXPECT_EQ (front->getWidth(), c.widthLeft);
+
+        typeKeys ({ juce::KeyPress ('3', {}, '3') });
+        EXPECT_TRUE (endEditAndExpectReopened (returnKey, "Width", "3"));
+        EXPECT_EQ (front->getWidth(), 3);
+
+        for (const auto* next : { "Height", "Width", "Height" })
+        {
+            typeKeys ({ juce::KeyPress (juce::KeyPress::tabKey) });
+            EXPECT_TRUE (qvf::test::pumpUntil ([next]
+                                               { return rowBeingTyped() == next; }))
+                << "Tab reaches \"" << rowBeingTyped() << "\" instead of " << next;
+        }
+
+        typeKeys ({ juce::KeyPress ('8', {}, '8') });
+        EXPECT_TRUE (endEditAndExpectReopened (returnKey, "Height", "8"));
+        EXPECT_EQ (front->getHeight(), 8);
+
+        typeKeys ({ juce::KeyPress (juce::KeyPress::tabKey, juce::ModifierKeys::shiftModifier, 0) });
+        EXPECT_TRUE (qvf::test::pumpUntil ([]
+                                           { return rowBeingTyped() == "Width"; }))
+            << "Shift+Tab reaches \"" << rowBeingTyped() << "\"";
+    }
+
+    // A click elsewhere still takes the keys: the edit it ends stays closed.
+    auto& designer = designerOf ("front");
+    ASSERT_TRUE (focus (designer));
+    bool flushed = false;
+    juce::MessageManager::callAsync ([&flushed]
+                                     { flushed = true; });
+    ASSERT_TRUE (qvf::test::pumpUntil ([&flushed]
+                                       { return flushed; }));
+    EXPECT_TRUE (designer.hasKeyboardFocus (false));
+    EXPECT_FALSE (fieldOf ("Width")->isBeingEdited());
+}
+
 namespace
 {
 /** A widget inside a panel inside the editor's top element, as the product's knobs are, on the
