@@ -13,6 +13,16 @@
 # it names however it is spelt: qvf_add_layer refuses a layer where a folder includes a header of
 # its own floor's other folders or of a higher floor, or where a folder stands on no floor.
 #
+# Includes and links that reach another layer's folder. A layer's include roots hold only the
+# layers it uses, but an include by a full path, or through a link inside the layer's folder,
+# opens any file: "/.../qvf_plugin/xci/looks/ColourScheme.h" from store/ compiles all the same.
+# Once every layer is declared, the configure takes each include of a layer's sources that names a
+# file by its full path, and each link inside a layer's folders, as the file or folder it leads to
+# (the path made plain, every link followed), and stops when that lies in the folder of a layer the
+# including one may not use (qvf_refuse_reaching_past_layers). Any other include opens a file
+# beside its source or through an include root, and with no ".." step and no such link, neither
+# leads out of the folders of the layers it may use.
+#
 # Also a script, for the checks' own tests and for a check of the tree as it is now:
 #   cmake -DQVF_CHECK_FILES=<file>[;<file>...] -P cmake/QvfLayerIncludes.cmake
 # fails, listing each climbing include, when any of the files holds one;
@@ -42,18 +52,36 @@ function(qvf_refuse what found)
     endif()
 endfunction()
 
-# qvf_refuse_climbing_includes(<layer> <file>...): stops the configure when a file climbs, listing
-# "<file>: <include line>" for each include whose path has a ".." step, quoted or angled.
+# qvf_refuse_climbing_includes(<layer> <file>... [FULL_PATHS <out>]): stops the configure when a
+# file climbs, listing "<file>: <include line>" for each include whose path has a ".." step, quoted
+# or angled. With FULL_PATHS, also sets <out> to the includes that name a file by its full path,
+# each "<file>: <include line>|<path>". The files are read once for both checks, and each file's
+# lines are sorted by filters over the whole list, which cost the configure far less than a step per
+# line.
 function(qvf_refuse_climbing_includes layer)
+    cmake_parse_arguments(PARSE_ARGV 1 CHECK "" "FULL_PATHS" "")
+    set(start "^[ \t]*#[ \t]*include[ \t]*")
     set(found)
-    foreach(file ${ARGN})
+    set(full_paths)
+    foreach(file ${CHECK_UNPARSED_ARGUMENTS})
         qvf_read_include_lines(lines ${file})
-        foreach(line ${lines})
-            if(line MATCHES "${QVF_INCLUDE_LINE_REGEX}" AND CMAKE_MATCH_1 MATCHES "(^|/)\\.\\.(/|$)")
-                list(APPEND found "${file}: ${line}")
-            endif()
-        endforeach()
+        if(NOT lines)
+            continue()
+        endif()
+        set(climbing ${lines})
+        list(FILTER climbing INCLUDE REGEX "${start}[\"<]([^\">]*/)?\\.\\.[/\">]")
+        list(TRANSFORM climbing PREPEND "${file}: ")
+        list(APPEND found ${climbing})
+        if(CHECK_FULL_PATHS)
+            set(full ${lines})
+            list(FILTER full INCLUDE REGEX "${start}[\"<]/")
+            list(TRANSFORM full REPLACE "^(${start}[\"<]([^\">]*)[\">].*)$" "${file}: \\1|\\2")
+            list(APPEND full_paths ${full})
+        endif()
     endforeach()
+    if(CHECK_FULL_PATHS)
+        set(${CHECK_FULL_PATHS} "${full_paths}" PARENT_SCOPE)
+    endif()
     qvf_refuse("Sources of ${layer} include a header through \"..\"; name it by its path from an include root instead (see docs/architecture.md)" "${found}")
 endfunction()
 
@@ -165,6 +193,88 @@ function(qvf_refuse_floor_breaches layer)
         endforeach()
     endforeach()
     qvf_refuse("Sources of ${layer} break its floors: a folder includes only its own headers and those of the floors below it, and every folder stands on a floor (FLOORS of qvf_add_layer; see docs/architecture.md)" "${found}")
+endfunction()
+
+# qvf_layers_used_by(<layer> <out>): the layers the layer may use, itself included: its own and
+# every layer its USES reach.
+function(qvf_layers_used_by layer out)
+    get_property(layers GLOBAL PROPERTY QVF_LAYERS)
+    set(reached ${layer})
+    get_target_property(uses ${layer} QVF_LAYER_USES)
+    foreach(used ${uses})
+        if(used IN_LIST layers)
+            qvf_layers_used_by(${used} below)
+            list(APPEND reached ${below})
+        endif()
+    endforeach()
+    list(REMOVE_DUPLICATES reached)
+    set(${out} ${reached} PARENT_SCOPE)
+endfunction()
+
+# qvf_refuse_reaching_past_layers(): stops the configure when a layer's source includes a file of
+# the folder of a layer it may not use by its full path, however spelt, or when a link
+# inside a layer's folders leads into such a folder; one line for each, "<file>: <include line>"
+# or "<link> leads to <target>", with the two layers. Runs once every layer is declared
+# (qvf_add_layer defers it to the end of the top directory).
+function(qvf_refuse_reaching_past_layers)
+    get_property(layers GLOBAL PROPERTY QVF_LAYERS)
+
+    # Where each layer's folders really are, each ended by "/" so that no folder is taken for
+    # another whose name starts the same.
+    set(places)
+    foreach(layer ${layers})
+        get_target_property(source_dir ${layer} QVF_LAYER_SOURCE_DIR)
+        get_target_property(folders ${layer} QVF_LAYER_FOLDERS)
+        foreach(folder ${folders})
+            file(REAL_PATH ${source_dir}/${folder} real)
+            list(APPEND places "${real}/")
+            set(layer_of_${real}/ ${layer})
+        endforeach()
+    endforeach()
+
+    set(found)
+    foreach(layer ${layers})
+        qvf_layers_used_by(${layer} usable)
+        get_target_property(source_dir ${layer} QVF_LAYER_SOURCE_DIR)
+        get_target_property(folders ${layer} QVF_LAYER_FOLDERS)
+        get_target_property(full_paths ${layer} QVF_LAYER_FULL_PATHS)
+
+        # What is reached: "<what reaches>|<the real path reached>".
+        set(reaches)
+        foreach(include ${full_paths})
+            string(REGEX MATCH "^(.*)\\|([^|]*)$" include "${include}")
+            if(EXISTS "${CMAKE_MATCH_2}")
+                file(REAL_PATH "${CMAKE_MATCH_2}" reached)
+                list(APPEND reaches "${CMAKE_MATCH_1}|${reached}")
+            endif()
+        endforeach()
+
+        foreach(folder ${folders})
+            file(GLOB_RECURSE entries LIST_DIRECTORIES true ${source_dir}/${folder}/*)
+            foreach(entry ${entries})
+                if(IS_SYMLINK ${entry} AND EXISTS ${entry})
+                    file(REAL_PATH ${entry} reached)
+                    list(APPEND reaches "${entry} leads to ${reached}|${reached}")
+                endif()
+            endforeach()
+        endforeach()
+
+        foreach(reach ${reaches})
+            string(REGEX MATCH "^(.*)\\|([^|]*)$" reach "${reach}")
+            set(what "${CMAKE_MATCH_1}")
+            set(reached "${CMAKE_MATCH_2}/")
+            foreach(place ${places})
+                string(FIND "${reached}" "${place}" at)
+                if(at EQUAL 0)
+                    if(NOT layer_of_${place} IN_LIST usable)
+                        list(APPEND found "${what} (${layer} may not use ${layer_of_${place}})")
+                    endif()
+                    break()
+                endif()
+            endforeach()
+        endforeach()
+    endforeach()
+    qvf_refuse("Sources of a layer reach the folder of a layer it may not use, by a full path or a link; include a header of a layer it uses by its path from an include root, and keep links to higher layers out of its folders (see docs/architecture.md)" "${found}")
 endfunction()
 
 if(CMAKE_SCRIPT_MODE_FILE AND QVF_CHECK_FILES)

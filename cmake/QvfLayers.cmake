@@ -16,6 +16,9 @@ include(${CMAKE_CURRENT_LIST_DIR}/QvfLayerIncludes.cmake)
 # several folders joined by commas. Each folder includes only headers of its own and of the floors
 # before it, and every folder stands on a floor; the configure stops otherwise
 # (qvf_refuse_floor_breaches, cmake/QvfLayerIncludes.cmake).
+# Once every layer is declared, the configure also stops when a layer's source includes a file of a
+# layer it may not use by its full path, or a link in its folders leads into one
+# (qvf_refuse_reaching_past_layers).
 function(qvf_add_layer name)
     cmake_parse_arguments(PARSE_ARGV 1 LAYER "" "PREFIX" "FOLDERS;USES;SOURCES;FLOORS")
     set(root ${CMAKE_CURRENT_BINARY_DIR}/layers/${name})
@@ -36,7 +39,14 @@ function(qvf_add_layer name)
         file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR}/${folder} ${links}/${folder} SYMBOLIC)
     endforeach()
 
-    qvf_refuse_climbing_includes(${name} ${sources})
+    qvf_refuse_climbing_includes(${name} ${sources} FULL_PATHS full_paths)
+
+    # An include by a full path, or a link, may reach a layer declared later: checked once all are.
+    get_property(deferred GLOBAL PROPERTY QVF_LAYERS_REACH_CHECK_DEFERRED)
+    if(NOT deferred)
+        set_property(GLOBAL PROPERTY QVF_LAYERS_REACH_CHECK_DEFERRED ON)
+        cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL qvf_refuse_reaching_past_layers)
+    endif()
 
     if(LAYER_FLOORS)
         list(LENGTH LAYER_FOLDERS folder_count)
@@ -68,6 +78,7 @@ function(qvf_add_layer name)
     set_property(GLOBAL APPEND PROPERTY QVF_LAYER_SOURCES ${sources})
     set_target_properties(${name} PROPERTIES
         QVF_LAYER_FOLDERS "${LAYER_FOLDERS}"
+        QVF_LAYER_FULL_PATHS "${full_paths}"
         QVF_LAYER_USES "${LAYER_USES}"
         QVF_LAYER_SOURCE_DIR "${CMAKE_CURRENT_SOURCE_DIR}"
         QVF_LAYER_PREFIX "${LAYER_PREFIX}"

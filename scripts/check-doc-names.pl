@@ -18,9 +18,11 @@
 # benchmarks/, cmake/ and scripts/ and the top CMakeLists.txt, with their comments taken out (a name
 # that lives on only in a comment is gone from the code). A plain name must be a word of that code
 # or the stem of one of its C++ files (a benchmark binary is named after its source). In `A::b`, A
-# must be declared there (a class, struct, union, enum or namespace A) and b either written after
-# it (`A::b`, as a definition or a call writes it) or a word of a file that declares A; the same
-# holds for each further step of a longer name.
+# must be declared there (a class, struct, union, enum or namespace A), and the name, step by step
+# in order, must be one the code gives: b declared directly inside the braces of an A (a member, or
+# a class of a namespace), or written after A (`A::b`, as a definition or a call writes it). So in
+# `A::B::c`, c belongs to the B inside A, not to another B; the name may leave out its outer
+# steps (`Widget::paint` for `qvf::Widget::paint`), never add a step it does not stand in.
 #
 #   perl scripts/check-doc-names.pl              check README.md and docs/*.md
 #   perl scripts/check-doc-names.pl FILE...      check the given Markdown files
@@ -63,32 +65,92 @@ sub withoutComments
     return $text;
 }
 
-# What the code has, from (path, text) pairs: its words, its file stems, the names joined by "::"
-# as written, and for each declared name the words of the files that declare it.
+# Every qualified name in the table of qualified names, with each of its shorter forms: the name
+# less its outer steps ("qvf::Widget::paint" also as "Widget::paint").
+sub addQualified
+{
+    my ($code, @steps) = @_;
+    $code->{qualified}{join '::', @steps[$_ .. $#steps]} = 1 for 0 .. $#steps - 1;
+}
+
+# What the code has, from (path, text) pairs: its words, its file stems, the names its classes,
+# structs, unions, enums and namespaces declare, and its qualified names: each declaration's full
+# name (the scopes it stands in, then its own), followed by each name declared directly inside its
+# braces (not inside a function's or another declaration's), and every name joined by "::" as
+# written, both as it stands and under the scope it is written in.
 sub codeFrom
 {
     my (@files) = @_;
-    my %code = (words => {}, stems => {}, written => {}, declaredIn => {});
+    my %code = (words => {}, stems => {}, declared => {}, qualified => {});
 
     while (my ($path, $text) = splice @files, 0, 2)
     {
         my $plain = withoutComments ($path, $text);
-        my %words = map { $_ => 1 } $plain =~ /\b($name)\b/g;
-        $code{words}{$_} = 1 for keys %words;
+        $code{words}{$_} = 1 for $plain =~ /\b($name)\b/g;
+        my $isCpp = $path =~ m{([^/]+)\.(?:h|cpp)$};
+        $code{stems}{$1} = 1 if $isCpp;
 
-        if ($path =~ m{([^/]+)\.(?:h|cpp)$})
+        # Braces are matched with the string and character literals blanked out.
+        my $masked = $plain;
+        $masked =~ s{"(?:\\.|[^"\\\n])*"|'(?:\\.|[^'\\\n])'}{' ' x length $&}ge;
+        my (%closing, @open, @events);
+
+        while ($isCpp && $masked =~ /([{}])/g)
         {
-            $code{stems}{$1} = 1;
+            if ($1 eq '{')
+            {
+                push @open, $-[0];
+            }
+            elsif (@open)
+            {
+                $closing{pop @open} = $-[0];
+            }
         }
 
-        while ($plain =~ /\b($name)(?=\s*::\s*~?($name))/g)
+        while ($isCpp && $masked =~ /\b(?:class|struct|union|namespace|enum)\s+(?:(?:class|struct)\s+)?($name(?:::$name)*)/g)
         {
-            $code{written}{"$1::$2"} = 1;
+            my ($at, $after, @chain) = ($-[0], pos $masked, split /::/, $1);
+            my ($brace, $semicolon) = (index ($masked, '{', $after), index ($masked, ';', $after));
+            my ($close, @members);
+
+            if ($brace >= 0 && ($semicolon < 0 || $brace < $semicolon) && defined $closing{$brace})
+            {
+                $close = $closing{$brace};
+                my $body = substr ($masked, $brace + 1, $close - $brace - 1);
+                1 while $body =~ s/\{[^{}]*\}/ /g;
+                @members = $body =~ /\b($name)\b/g;
+            }
+
+            $code{declared}{$_} = 1 for @chain;
+            push @events, [$at, \@chain, $close, \@members];
         }
 
-        while ($plain =~ /\b(?:class|struct|union|namespace|enum)\s+(?:(?:class|struct)\s+)?($name(?:::$name)*)/g)
+        while ($masked =~ /(::\s*)?\b($name(?:\s*::\s*~?\s*$name)+)/g)
         {
-            push @{$code{declaredIn}{$_}}, \%words for split /::/, $1;
+            (my $written = $2) =~ s/[\s~]//g;
+            push @events, [$-[0], [split /::/, $written], undef, undef, defined $1];
+        }
+
+        # In the order they stand, each inside the scopes whose braces hold it.
+        my @scopes;
+
+        for my $event (sort { $a->[0] <=> $b->[0] } @events)
+        {
+            my ($at, $chain, $close, $members, $fromTheTop) = @$event;
+            pop @scopes while @scopes && $scopes[-1][0] < $at;
+            my @scope = @scopes ? @{$scopes[-1][1]} : ();
+
+            if (! $members)
+            {
+                addQualified (\%code, @$chain);
+                addQualified (\%code, @scope, @$chain) unless $fromTheTop;
+                next;
+            }
+
+            my @full = (@scope, @$chain);
+            addQualified (\%code, @full[0 .. $_]) for 0 .. $#full;
+            addQualified (\%code, @full, $_) for @$members;
+            push @scopes, [$close, \@full] if defined $close;
         }
     }
 
@@ -145,19 +207,12 @@ sub verdict
 
     return 'skipped' if $parts[0] =~ /^(?:juce|std|Steinberg)$/;
 
-    if (! $code->{declaredIn}{$parts[0]})
+    if (! $code->{declared}{$parts[0]})
     {
         return $code->{words}{$parts[0]} ? 'skipped' : 'lacks';
     }
 
-    for my $step (1 .. $#parts)
-    {
-        my ($outer, $inner) = @parts[$step - 1, $step];
-        next if $code->{written}{"${outer}::$inner"};
-        return 'lacks' unless grep { $_->{$inner} } @{$code->{declaredIn}{$outer} // []};
-    }
-
-    return 'has';
+    return $code->{qualified}{join '::', @parts} ? 'has' : 'lacks';
 }
 
 # The spans in single backticks of a Markdown text, each with its line, outside fenced code blocks.
