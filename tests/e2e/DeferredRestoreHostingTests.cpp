@@ -100,9 +100,9 @@ juce::MemoryBlock restoredState (const juce::MemoryBlock& initial, const Scenari
     return ::testing::AssertionSuccess();
 }
 
-bool showsTheRestoreApplied (juce::AudioPluginInstance& instance)
+bool showsTheRestoreApplied (const juce::MemoryBlock& saved)
 {
-    return HostedPlugin::readPluginState (HostedPlugin::saveState (instance)).getChildWithName ("other").hasProperty (swapSetting);
+    return HostedPlugin::readPluginState (saved).getChildWithName ("other").hasProperty (swapSetting);
 }
 
 /** An instance of the bundle with its editor open on the (virtual) screen, closed before the
@@ -188,7 +188,10 @@ TEST (DeferredRestoreHosting, parametersTheHostSetsAfterADeferredRestoreWinInIts
         ASSERT_TRUE (returned) << "the host threads' calls never returned";
 
         for (int i = 0; i < count; ++i)
+        {
+            EXPECT_FALSE (showsTheRestoreApplied (saved[(size_t) i])) << "instance " << i << ": the restore did not wait";
             EXPECT_TRUE (holdsTheLaterValues (saved[(size_t) i], Scenario::forInstance (i))) << "the save of instance " << i;
+        }
 
         // Once each restore is applied (its upgrade shows), its parameters keep the later values,
         // at the host and in the host's next save.
@@ -196,7 +199,7 @@ TEST (DeferredRestoreHosting, parametersTheHostSetsAfterADeferredRestoreWinInIts
         {
             auto& instance = *instances[(size_t) i]->instance;
             ASSERT_TRUE (qvf::test::pumpUntil ([&]
-                                               { return showsTheRestoreApplied (instance); },
+                                               { return showsTheRestoreApplied (HostedPlugin::saveState (instance)); },
                                                20000))
                 << "instance " << i;
         }
