@@ -153,6 +153,11 @@ void addInputRouting (UiDefinition& plugin)
     UiDefinition routing (panel.getChildren(), "Input Routing", PanoWranglerInputRouting::typeName,
                           "0, 0, parent.width, parent.height");
     PanoWranglerDefinition::bindInputRouting (routing);
+
+    // Loading a state without the swap setting (an earlier edition's) gives "other" one: a new
+    // instance holds it from the start, so that what it writes loads and saves again unchanged.
+    qvf::PluginParameterDatabase::defineBinding (panel, ids::shiftLeftRightSwap,
+                                                 qvf::Current::path + "/" + ids::other + "[" + ids::shiftLeftRightSwap + "]", 0);
 }
 
 // The element named name among the elements under container; invalid when there is none.

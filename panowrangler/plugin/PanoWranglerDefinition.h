@@ -17,7 +17,8 @@ class UiDefinition;
     bound, never seen), the bottom bar, and three windows that stay hidden until a message opens
     them. The input-routing panel's six attributes are bound to "/current/other/input_routing",
     whose defaults (both channels on, no inversion, mode 0, enabled) every new instance starts
-    with.
+    with. The panel's own "shift_lrswap" is bound to "/current/other[shift_lrswap]" with 0, the
+    value loading a state gives it where it is missing.
 
     The product processor creates one with new and hands it to the processor base; the store runs
     initialise() once while it is being built (message thread) and then deletes it. It holds no

@@ -199,25 +199,41 @@ void VeltraneProcessor::handleMessage (const Msg&) {}
 //==============================================================================
 void VeltraneProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
+    std::shared_ptr<const DeferredRestore> deferred;
+
     {
         const juce::ScopedLock guard (stateLock);
-
-        if (deferredRestore != nullptr)
-        {
-            destData = deferredRestore->chunk;
-            return;
-        }
+        deferred = deferredRestore;
     }
 
-    // Taken from the store's mirror, never from the live tree: the message thread may be held up
-    // by the very host that asks, and a save must not wait for it. What the host set reaches the
-    // store only at the database's next tick, so it is written into the copy here; a stored value
-    // that is no finite number is replaced by the host's as well, so none is ever written.
-    auto state = store.copyCurrentState();
-    parameters.writeHostValuesInto (state);
+    juce::ValueTree state;
 
-    // Objects are serialised into the copy: the live tree keeps them as they are.
-    serializeObjectsInTree (state);
+    if (deferred != nullptr)
+    {
+        if (! parameters.anyHostValueSetSince (deferred->hostChangesMark))
+        {
+            destData = deferred->chunk;
+            return;
+        }
+
+        // What the host set after it gave the restore is newer than the restore: the answer holds
+        // it over the restored values, as the live state will once the restore is applied.
+        state = juce::ValueTree::fromXml (*deferred->xml);
+        parameters.writeHostValuesSetSince (state, deferred->hostChangesMark);
+    }
+    else
+    {
+        // Taken from the store's mirror, never from the live tree: the message thread may be held
+        // up by the very host that asks, and a save must not wait for it. What the host set
+        // reaches the store only at the database's next tick, so it is written into the copy
+        // here; a stored value that is no finite number is replaced by the host's as well, so
+        // none is ever written.
+        state = store.copyCurrentState();
+        parameters.writeHostValuesInto (state);
+
+        // Objects are serialised into the copy: the live tree keeps them as they are.
+        serializeObjectsInTree (state);
+    }
 
     if (const auto xml = state.createXml())
         copyXmlToBinary (*xml, destData);
@@ -270,8 +286,10 @@ void VeltraneProcessor::restoreState (const void* data, int sizeInBytes)
         QVF_LOG_MESSAGE (LogLevel::info, "The message thread is busy: the state the host restored is applied %s.",
                          "as soon as it is free");
         {
+            // Marked before the call returns: whatever the host sets from here on is newer.
             const juce::ScopedLock guard (stateLock);
-            deferredRestore = std::make_shared<const DeferredRestore> (DeferredRestore { std::move (xml), juce::MemoryBlock (data, (size_t) sizeInBytes) });
+            deferredRestore = std::make_shared<const DeferredRestore> (DeferredRestore {
+                std::move (xml), juce::MemoryBlock (data, (size_t) sizeInBytes), parameters.markHostChanges() });
         }
 
         triggerAsyncUpdate();
@@ -303,11 +321,17 @@ void VeltraneProcessor::handleAsyncUpdate()
         if (restore == nullptr)
             return;
 
+        // The host's changes since it gave the restore go into the restored tree; those it makes
+        // while the restore is applied follow it.
+        const auto whileApplied = parameters.markHostChanges();
+
         // An exception would end the host here as much as in the host's own call.
         OutsideXml::readGuarded ("the state the host restored", false, [&]
                                  {
-            restoreFromXml (*restore->xml);
+            restoreFromXml (*restore->xml, restore->hostChangesMark);
             return true; });
+
+        parameters.reapplyHostValuesSetSince (whileApplied);
 
         const juce::ScopedLock guard (stateLock);
 
@@ -319,7 +343,7 @@ void VeltraneProcessor::handleAsyncUpdate()
     }
 }
 
-void VeltraneProcessor::restoreFromXml (const juce::XmlElement& xml)
+void VeltraneProcessor::restoreFromXml (const juce::XmlElement& xml, std::optional<juce::uint32> hostChangesMark)
 {
     // Compared exactly: JUCE's hasTagName ignores case.
     if (xml.getTagName() != store.getCurrent().getNode().getType().toString())
@@ -335,6 +359,9 @@ void VeltraneProcessor::restoreFromXml (const juce::XmlElement& xml)
     // When an object cannot be rebuilt the restore goes on with the tree as it was read.
     if (deserializeObjectsInTree (tree))
         removeSerializedObjects (tree);
+
+    if (hostChangesMark.has_value())
+        parameters.writeHostValuesSetSince (tree, *hostChangesMark);
 
     applyRestore (*target, tree);
 }

@@ -123,7 +123,7 @@ public:
     /** Any thread but the audio thread, without waiting for the message thread: the store's
         "current" tree as a "VC2!" chunk, holding every change the message thread made before the
         call and every value the host set before it. The live tree is not changed. While a
-        deferred restore waits, its chunk is the answer. */
+        deferred restore waits, its chunk is the answer, with the values the host set since. */
     void getStateInformation (juce::MemoryBlock& destData) override;
 
     /** Any thread (takes the message-manager lock): parses a "VC2!" chunk and applies its tree
@@ -138,7 +138,8 @@ public:
         A host thread waits at most restoreLockTimeoutMs for the lock: when the message thread
         is held up (by a host that holds a lock of its own the message thread wants), the restore
         is applied as soon as the message thread is free, the last one given winning, and logged.
-        Until then getStateInformation answers with it. */
+        Until then getStateInformation answers with it. A parameter the host sets after the call
+        keeps the value it set, in those answers and when the restore is applied. */
     void setStateInformation (const void* data, int sizeInBytes) override;
 
     //==============================================================================
@@ -191,7 +192,8 @@ private:
     void applyRestore (ConfigurationTarget& target, const juce::ValueTree& state);
     /** setStateInformation, which may throw when memory runs out. */
     void restoreState (const void* data, int sizeInBytes);
-    void restoreFromXml (const juce::XmlElement& xml);
+    /** Applies a state; with a mark, the values the host set since it go in over the state's. */
+    void restoreFromXml (const juce::XmlElement& xml, std::optional<juce::uint32> hostChangesMark = std::nullopt);
 
     void handleAsyncUpdate() override;
 
@@ -215,7 +217,8 @@ private:
     struct DeferredRestore
     {
         std::unique_ptr<juce::XmlElement> xml;
-        juce::MemoryBlock chunk; ///< as the host gave it, the answer to a save meanwhile
+        juce::MemoryBlock chunk;      ///< as the host gave it, the answer to a save meanwhile
+        juce::uint32 hostChangesMark; ///< what the host set since is newer, and wins over the restore
     };
 
     juce::CriticalSection stateLock;

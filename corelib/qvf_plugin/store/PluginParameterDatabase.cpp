@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace qvf
@@ -119,7 +120,8 @@ PluginParameterDatabase::PluginParameterDatabase (AutomationStatus& automationSt
       representations (static_cast<size_t> (numParameters)),
       indexTypes (static_cast<size_t> (numParameters)),
       targets (new std::atomic<float>[static_cast<size_t> (numParameters)]),
-      hostValues (new std::atomic<float>[static_cast<size_t> (numParameters)])
+      hostValues (new std::atomic<float>[static_cast<size_t> (numParameters)]),
+      hostSets (new std::atomic<juce::uint64>[static_cast<size_t> (numParameters)])
 {
     JUCE_ASSERT_MESSAGE_THREAD
 
@@ -148,6 +150,7 @@ PluginParameterDatabase::PluginParameterDatabase (AutomationStatus& automationSt
         const float stored = read.value_or (representation->defaultValue);
         hostValues[i].store (stored, std::memory_order_relaxed);
         targets[i].store (stored, std::memory_order_relaxed);
+        hostSets[i].store (HostSet::pack (0, stored));
         smoother.addEntry (representation.get(), &targets[i], stored);
 
         if (! read.has_value())
@@ -174,8 +177,96 @@ void PluginParameterDatabase::setFromHost (int index, float normalisedValue) noe
 
     const auto i = static_cast<size_t> (index);
     const float plain = representations[i]->denormalise (normalisedValue);
+
+    // Recorded before the value itself: reapplyHostValuesSetSince then never sees a set as done
+    // whose value has yet to land.
+    if (notifyingThread.load() != std::this_thread::get_id())
+        hostSets[i].store (HostSet::pack (hostChangesMark.load(), plain));
+
     targets[i].store (plain, std::memory_order_relaxed);
     hostValues[i].store (plain, std::memory_order_relaxed);
+}
+
+juce::uint32 PluginParameterDatabase::markHostChanges() noexcept
+{
+    return ++hostChangesMark;
+}
+
+bool PluginParameterDatabase::anyHostValueSetSince (juce::uint32 mark) const noexcept
+{
+    for (size_t i = 0; i < static_cast<size_t> (numParameters); ++i)
+        if (readHostSet (i).mark >= mark)
+            return true;
+
+    return false;
+}
+
+void PluginParameterDatabase::writeHostValuesSetSince (juce::ValueTree& state, juce::uint32 mark) const
+{
+    for (int index = 0; index < numParameters; ++index)
+    {
+        const auto i = static_cast<size_t> (index);
+
+        if (readHostSet (i).mark < mark)
+            continue;
+
+        auto valueNode = state.getOrCreateChildWithName (paramsType, nullptr)
+                             .getOrCreateChildWithName (indexTypes[i], nullptr)
+                             .getOrCreateChildWithName (valueType, nullptr);
+        valueNode.setProperty (valueProperty, static_cast<double> (hostValues[i].load (std::memory_order_relaxed)), nullptr);
+    }
+}
+
+void PluginParameterDatabase::reapplyHostValuesSetSince (juce::uint32 mark)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    for (int index = 0; index < numParameters; ++index)
+    {
+        const auto i = static_cast<size_t> (index);
+
+        // The host may set the parameter again meanwhile: then its newer value goes in as well.
+        for (auto packed = hostSets[i].load(); HostSet::unpack (packed).mark >= mark;)
+        {
+            const float value = HostSet::unpack (packed).value;
+            auto node = findValueNode (index);
+
+            {
+                const juce::ScopedValueSetter<bool> quiet (forwardStoreChanges, false);
+                node.setProperty (valueProperty, static_cast<double> (value), nullptr);
+            }
+
+            notifyHost (index, representations[i]->normalise (value), false);
+
+            const auto latest = hostSets[i].load();
+
+            if (latest == packed)
+                break;
+
+            packed = latest;
+        }
+    }
+}
+
+juce::uint64 PluginParameterDatabase::HostSet::pack (juce::uint32 mark, float value) noexcept
+{
+    juce::uint32 bits = 0;
+    std::memcpy (&bits, &value, sizeof (bits));
+    return (static_cast<juce::uint64> (mark) << 32) | bits;
+}
+
+PluginParameterDatabase::HostSet PluginParameterDatabase::HostSet::unpack (juce::uint64 packed) noexcept
+{
+    HostSet set;
+    set.mark = static_cast<juce::uint32> (packed >> 32);
+    const auto bits = static_cast<juce::uint32> (packed);
+    std::memcpy (&set.value, &bits, sizeof (bits));
+    return set;
+}
+
+PluginParameterDatabase::HostSet PluginParameterDatabase::readHostSet (size_t index) const noexcept
+{
+    return HostSet::unpack (hostSets[index].load());
 }
 
 float PluginParameterDatabase::getNormalisedTarget (int index) const noexcept
@@ -310,6 +401,10 @@ JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
 
 void PluginParameterDatabase::notifyHost (int index, float normalisedValue, bool wrapInGesture)
 {
+    // JUCE hands the value back to the processor's setter on this thread: that is no set of the
+    // host's. A host listener may send another value from inside, so the outer sender is kept.
+    const auto outerSender = notifyingThread.exchange (std::this_thread::get_id());
+
     if (wrapInGesture)
         processor.beginParameterChangeGesture (index);
 
@@ -317,6 +412,8 @@ void PluginParameterDatabase::notifyHost (int index, float normalisedValue, bool
 
     if (wrapInGesture)
         processor.endParameterChangeGesture (index);
+
+    notifyingThread.store (outerSender);
 }
 
 JUCE_END_IGNORE_WARNINGS_GCC_LIKE

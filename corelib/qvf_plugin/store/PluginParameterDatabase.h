@@ -9,6 +9,7 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace qvf
@@ -28,13 +29,19 @@ class UiDefinition;
     that is not a finite number (from a damaged preset or state) is never used: the parameter
     keeps its value, which goes back into the store, so host, controls and sound agree.
 
+    What the host set after a mark (markHostChanges, given when a restore has to wait for the
+    message thread) can be told from what it set before, so that a restore the host gave earlier
+    never replaces a value it set later. The plug-in's own sends to the host, which JUCE answers
+    with the same setter on the sending thread, do not count as the host's.
+
     The static functions below define parameters and bindings while the store is built, and find
     them again afterwards.
 
     Owned by the processor base, built after the store and the automation status. Construction,
     the timer and the store callbacks run on the message thread. The host-side functions
-    (setFromHost, getNormalisedTarget, getRepresentation, writeHostValuesInto) may run on any thread: the targets and
-    host values are relaxed atomics, and the representations never change after construction.
+    (setFromHost, getNormalisedTarget, getRepresentation, writeHostValuesInto and the marks' functions
+    but reapplyHostValuesSetSince) may run on any thread: the targets, host values and marks are
+    atomics, and the representations never change after construction.
 */
 class PluginParameterDatabase : private SharedTimer
 {
@@ -68,6 +75,23 @@ public:
         has, where it differs, as the timer does into the store; so the copy holds what the host
         set before the timer has run. */
     void writeHostValuesInto (juce::ValueTree& currentCopy) const;
+
+    /** Any thread: starts a new span of the host's changes and returns its mark. What the host
+        sets from then on counts as set since the mark (and since every earlier mark). */
+    juce::uint32 markHostChanges() noexcept;
+
+    /** Any thread: whether the host set any parameter since the mark. */
+    bool anyHostValueSetSince (juce::uint32 mark) const noexcept;
+
+    /** Any thread but the audio thread: writes into a state ("current", owned by the caller) the
+        value the host holds of each parameter it set since the mark, making the value's node where
+        the state lacks it; the other parameters keep the state's values. */
+    void writeHostValuesSetSince (juce::ValueTree& state, juce::uint32 mark) const;
+
+    /** Message thread, after the live state was replaced: gives each parameter the host set since
+        the mark the value it set last, in the store and at the host, so that a value the host set
+        while the replacement ran is not left behind it. */
+    void reapplyHostValuesSetSince (juce::uint32 mark);
 
     /** Any thread: the parameter's representation, or null for an index outside the range. */
     const ParameterRepresentation* getRepresentation (int index) const noexcept;
@@ -147,6 +171,19 @@ private:
 
     bool isValidIndex (int index) const noexcept { return juce::isPositiveAndBelow (index, numParameters); }
 
+    /** The host's last set of one parameter: the span's mark in the high half, the plain value's
+        bits in the low half, so that both are read and written at once. */
+    struct HostSet
+    {
+        juce::uint32 mark = 0;
+        float value = 0.0f;
+
+        static juce::uint64 pack (juce::uint32 mark, float value) noexcept;
+        static HostSet unpack (juce::uint64 packed) noexcept;
+    };
+
+    HostSet readHostSet (size_t index) const noexcept;
+
     AutomationStatus& automationStatus;
     bool forwardStoreChanges = true; // false while the timer writes host values into the store
     Store& store;
@@ -160,6 +197,11 @@ private:
     std::vector<juce::Identifier> indexTypes;
     std::unique_ptr<std::atomic<float>[]> targets;
     std::unique_ptr<std::atomic<float>[]> hostValues;
+    // Written only by the host's own sets; mark 0, never set since a mark.
+    std::unique_ptr<std::atomic<juce::uint64>[]> hostSets;
+    std::atomic<juce::uint32> hostChangesMark { 0 };
+    // The thread inside notifyHost, whose setter calls are the plug-in's own sends coming back.
+    std::atomic<std::thread::id> notifyingThread {};
 
     JUCE_DECLARE_NON_COPYABLE (PluginParameterDatabase)
 };

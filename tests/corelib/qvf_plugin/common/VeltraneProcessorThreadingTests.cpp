@@ -17,7 +17,9 @@
 #include <chrono>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -262,6 +264,97 @@ TEST_F (VeltraneProcessorHostThread, aRestoreGivenWhileADeferredOneIsBeingApplie
     juce::MemoryBlock saved;
     processor.getStateInformation (saved);
     EXPECT_EQ (stateIn (saved)["mark"].toString(), "second");
+}
+
+namespace
+{
+/** The last value the processor sent to the host for each parameter. */
+class HostRecord : public juce::AudioProcessorListener
+{
+public:
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float newValue) override
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        sent[index] = newValue;
+    }
+
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+    std::optional<float> lastSent (int index)
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        const auto found = sent.find (index);
+        return found != sent.end() ? std::optional<float> (found->second) : std::nullopt;
+    }
+
+private:
+    std::mutex lock;
+    std::map<int, float> sent;
+};
+
+/** A parameter's plain value inside a saved state. */
+float storedIn (const juce::MemoryBlock& chunk, int index)
+{
+    return (float) (double) stateIn (chunk).getChildWithName ("params").getChildWithName (juce::String (index)).getChildWithName ("value")["value"];
+}
+} // namespace
+
+// What the host sets after it gave a restore that had to wait is newer than the restore: set
+// before the restore is applied or while it is, it stays, in every save and at the host.
+TEST_F (VeltraneProcessorHostThread, parametersTheHostSetsAfterADeferredRestoreKeepTheirValuesInSavesAndOnceItIsApplied)
+{
+    TestProcessor processor (log, appliedMarks);
+    HostRecord host;
+    processor.addListener (&host);
+
+    const auto deferred = chunkMarked (processor, "deferred");
+    const float before = 0.8f, whileApplied = 0.25f;
+    const auto plain = [&] (int index, float normalised)
+    { return processor.parameters.getRepresentation (index)->denormalise (normalised); };
+
+    juce::MemoryBlock answeredBefore;
+    ASSERT_TRUE (returnWhileTheMessageThreadWaitsForTheHost ([&]
+                                                             {
+        processor.setStateInformation (deferred.getData(), (int) deferred.getSize());
+        processor.setParameter (0, before);
+        processor.getStateInformation (answeredBefore); }));
+    ASSERT_TRUE (appliedMarks.empty());
+
+    juce::MemoryBlock answeredWhileApplied;
+    processor.presetTarget->onApplying = [&] (const juce::String&)
+    {
+        std::thread hostThread ([&]
+                                {
+            processor.setParameter (2, whileApplied);
+            processor.getStateInformation (answeredWhileApplied); });
+        hostThread.join();
+    };
+
+    ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return ! appliedMarks.empty(); }));
+    processor.presetTarget->onApplying = nullptr;
+
+    EXPECT_EQ (stateIn (answeredBefore)["mark"].toString(), "deferred");
+    EXPECT_FLOAT_EQ (storedIn (answeredBefore, 0), plain (0, before));
+    EXPECT_FLOAT_EQ (storedIn (answeredWhileApplied, 0), plain (0, before));
+    EXPECT_FLOAT_EQ (storedIn (answeredWhileApplied, 2), plain (2, whileApplied));
+
+    EXPECT_FLOAT_EQ (processor.getParameter (0), before);
+    EXPECT_FLOAT_EQ (processor.getParameter (2), whileApplied);
+    EXPECT_NEAR (host.lastSent (0).value_or (-1.0f), before, 1.0e-6f);
+    EXPECT_NEAR (host.lastSent (2).value_or (-1.0f), whileApplied, 1.0e-6f);
+
+    // The store takes them too, and so does every later save.
+    EXPECT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return (float) (double) qvf::PluginParameterDatabase::getParameterValue (processor.store, 0).getValue() == plain (0, before)
+                                                && (float) (double) qvf::PluginParameterDatabase::getParameterValue (processor.store, 2).getValue() == plain (2, whileApplied); }));
+    juce::MemoryBlock answeredAfter;
+    processor.getStateInformation (answeredAfter);
+    EXPECT_EQ (stateIn (answeredAfter)["mark"].toString(), "deferred");
+    EXPECT_FLOAT_EQ (storedIn (answeredAfter, 0), plain (0, before));
+    EXPECT_FLOAT_EQ (storedIn (answeredAfter, 2), plain (2, whileApplied));
+
+    processor.removeListener (&host);
 }
 
 // The deferred restore is read on the message thread, where memory may run out as well: it is
