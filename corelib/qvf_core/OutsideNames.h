@@ -36,7 +36,7 @@ class OutsideNames
 public:
     /** Names one document may bring that the process does not hold yet: each moves the names
         after it in the pool, a nanosecond or two apiece, so that this many added before all the
-        pool may hold take under a tenth of a second. The program's own documents hold at most a
+        pool may hold take about a tenth of a second. The program's own documents hold at most a
         few hundred names. */
     static constexpr int maximumNewNamesInDocument = 2048;
 
