@@ -1,6 +1,7 @@
 #include "qvf_core/OutsideXml.h"
 
 #include "qvf_core/LogMessage.h"
+#include "qvf_core/OutsideNames.h"
 
 #include <cstring>
 
@@ -63,7 +64,11 @@ bool declaresDocumentType (const juce::String& text) noexcept
 class DocumentWalk
 {
 public:
-    explicit DocumentWalk (const juce::String& text) : p (text.getCharPointer()) {}
+    DocumentWalk (const juce::String& text, OutsideNames& namesMet)
+        : p (text.getCharPointer()),
+          names (namesMet)
+    {
+    }
 
     juce::String run()
     {
@@ -99,6 +104,7 @@ private:
     };
 
     Pointer p;
+    OutsideNames& names;
     bool outOfData = false;
     int depth = 0;
     int elements = 0;
@@ -131,6 +137,7 @@ private:
     bool countName (Pointer start, Pointer endOfName)
     {
         nameBytes += endOfName.getAddress() - start.getAddress();
+        names.add (start.getAddress(), endOfName.getAddress());
 
         if (nameBytes > OutsideXml::maximumNameBytes)
             return refuse ("its element and attribute names come to more than " + juce::String (OutsideXml::maximumNameBytes) + " bytes");
@@ -507,23 +514,36 @@ private:
             refuse ("it holds text after a processing instruction");
     }
 };
-} // namespace
 
-juce::String OutsideXml::findRefusal (const juce::String& text)
+/** Why the document may not be read, apart from the names it would bring; names receives them. */
+juce::String walkDocument (const juce::String& text, OutsideNames& names)
 {
-    if ((juce::int64) text.getNumBytesAsUTF8() > maximumDocumentBytes)
-        return "it is larger than " + juce::String (maximumDocumentBytes) + " bytes";
+    if ((juce::int64) text.getNumBytesAsUTF8() > OutsideXml::maximumDocumentBytes)
+        return "it is larger than " + juce::String (OutsideXml::maximumDocumentBytes) + " bytes";
 
     // JUCE reads a document type (and the files and entities it names) before the document.
     if (declaresDocumentType (text))
         return "it declares a document type or entities";
 
-    return DocumentWalk (text).run();
+    return DocumentWalk (text, names).run();
+}
+} // namespace
+
+juce::String OutsideXml::findRefusal (const juce::String& text)
+{
+    OutsideNames names;
+    const auto refusal = walkDocument (text, names);
+    return refusal.isNotEmpty() ? refusal : names.findRefusal();
 }
 
 std::unique_ptr<juce::XmlElement> OutsideXml::parse (const juce::String& text, const juce::String& source, juce::String* reason)
 {
-    const auto refusal = findRefusal (text);
+    // Holds the document's names, once admitted, until its tree holds them.
+    OutsideNames names;
+    auto refusal = walkDocument (text, names);
+
+    if (refusal.isEmpty())
+        refusal = names.admit();
 
     if (refusal.isNotEmpty())
     {
@@ -534,11 +554,6 @@ std::unique_ptr<juce::XmlElement> OutsideXml::parse (const juce::String& text, c
 
         return nullptr;
     }
-
-    // The pool of identifiers every name goes through is the process's, and JUCE sweeps it of
-    // names nothing holds any more only every 30 seconds: the names of documents read and
-    // dropped since would make this one's names costlier to add, one document after another.
-    juce::StringPool::getGlobalPool().garbageCollect();
 
     juce::XmlDocument document (text);
     std::unique_ptr<juce::XmlElement> xml;

@@ -33,6 +33,14 @@ CriticalThreadValueTree::~CriticalThreadValueTree()
 {
     JUCE_ASSERT_MESSAGE_THREAD
     stopTimer();
+    releasePendingCopy (pendingCopy.exchange (nullptr));
+}
+
+void CriticalThreadValueTree::releasePendingCopy (ValueTreeCopy* copy)
+{
+    // The slot's reference goes; the collector frees the copy here, on the message thread.
+    if (copy != nullptr)
+        copy->decReferenceCount();
 }
 
 void CriticalThreadValueTree::reserveRootStorage()
@@ -70,7 +78,10 @@ bool CriticalThreadValueTree::rebuild()
     // the copy is done here, before the audio thread sees it.
     ValueTreeFixationHub::prepareRebinding (criticalRoot, copy->getTree());
 
-    return queue.post (*this, &CriticalThreadValueTree::installCopy, copy);
+    copy->incReferenceCount();
+    releasePendingCopy (pendingCopy.exchange (copy.get(), std::memory_order_acq_rel));
+
+    return queue.post (*this, &CriticalThreadValueTree::installPendingCopy);
 }
 
 void CriticalThreadValueTree::timerCallback()
@@ -115,13 +126,37 @@ void CriticalThreadValueTree::sourcePropertyChanged (juce::ValueTree& tree, cons
         return;
     }
 
+    // A copy still waiting in the slot is this thread's own while it is taken out: the change is
+    // made in it, and it goes back with a record to take it (the one before may have found the
+    // slot empty meanwhile).
+    if (auto* waiting = pendingCopy.exchange (nullptr, std::memory_order_acq_rel))
+    {
+        auto copyNode = entry->copy;
+        copyNode.setProperty (name, tree.getProperty (name), nullptr);
+        pendingCopy.store (waiting, std::memory_order_release);
+
+        if (! queue.post (*this, &CriticalThreadValueTree::installPendingCopy))
+            needsRebuild = true;
+
+        return;
+    }
+
     // A dropped record would leave the copy on the old value for good: send a full copy instead.
     if (! queue.post (*this, &CriticalThreadValueTree::setCopyProperty, entry->copy, name, tree.getProperty (name)))
         needsRebuild = true;
 }
 
-void CriticalThreadValueTree::installCopy (ValueTreeCopy::Ptr copy)
+void CriticalThreadValueTree::installPendingCopy()
 {
+    auto* taken = pendingCopy.exchange (nullptr, std::memory_order_acq_rel);
+
+    if (taken == nullptr)
+        return;
+
+    // Adopts the slot's reference: the count never passes through zero here.
+    ValueTreeCopy::Ptr copy (taken);
+    taken->decReferenceCountWithoutDeleting();
+
     if (criticalRoot.isValid())
     {
         criticalRoot.appendChild (copy->getTree(), nullptr);

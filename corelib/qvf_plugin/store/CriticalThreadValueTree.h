@@ -5,6 +5,7 @@
 #include "qvf_plugin/store/ValueTreeCopy.h"
 #include "qvf_plugin/store/ValueTreeFixation.h"
 
+#include <atomic>
 #include <vector>
 
 namespace qvf
@@ -19,10 +20,18 @@ namespace qvf
     it for installation. A record the ring cannot take is not lost: the copy is rebuilt and posted
     again at the next tick until a copy-install record has been accepted.
 
+    A copy is handed over in one slot, not in the ring: a copy-install record tells the audio
+    thread to take whatever copy the slot holds. A copy built while the one before still waits
+    there takes its place, and the message thread lets go of the one it replaced, so that at most
+    one copy waits and one is in use whether or not audio runs: a host that restores state after
+    state while stopped holds two copies, not one per state. A change of a property while its copy
+    still waits is made in that copy, taken back from the slot for the time it takes; property-set
+    records only ever reach a copy the audio thread has taken.
+
     Copies are garbage-collected, so the audio thread only ever drops references to them.
 
     Owned by the store. Construction, rebuild, the timer and destruction run on the message thread;
-    installCopy and setCopyProperty run where the ring is run (the audio thread, or the thread
+    installPendingCopy and setCopyProperty run where the ring is run (the audio thread, or the thread
     preparing or tearing down the processor). Each copy is readied before it is posted so that
     the bindings made on the copy move to it without allocating (ValueTreeFixationHub::
     prepareRebinding); the first copy, posted before any binding exists, is meant to be installed
@@ -52,8 +61,9 @@ public:
         path) land there and move to the copy when it is installed. */
     juce::ValueTree getCriticalRoot() const { return criticalRoot; }
 
-    /** Audio thread (run by a copy-install record): makes the copy the root's only child. */
-    void installCopy (ValueTreeCopy::Ptr copy);
+    /** Audio thread (run by a copy-install record): makes the copy waiting in the slot, if
+        any, the root's only child. */
+    void installPendingCopy();
 
     /** Audio thread (run by a property-set record): sets one property of a node of the copy,
         notifying its listeners when the value changed. */
@@ -74,8 +84,11 @@ private:
     void sourcePropertyChanged (juce::ValueTree& tree, const juce::Identifier& name);
     void indexNodes (const juce::ValueTree& source, const juce::ValueTree& copy);
     const IndexEntry* findEntry (const juce::ValueTree& source) const;
+    void releasePendingCopy (ValueTreeCopy* copy);
 
     ValueTreeCopy::Ptr heldCopy; // audio thread once installed
+    // The copy handed over and not taken yet, with one reference that the taker adopts.
+    std::atomic<ValueTreeCopy*> pendingCopy { nullptr };
     juce::ValueTree criticalRoot;
     juce::ValueTree placeholder;       // the root's child until the first install
     std::vector<IndexEntry> nodeIndex; // post-order: children before their parent, source root last

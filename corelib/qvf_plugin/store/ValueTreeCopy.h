@@ -31,10 +31,14 @@ public:
         process started. Anything but 0 means the audio thread freed a copy: a fault. */
     static int getNumDestroyedOffMessageThread() noexcept;
 
+    /** How many copies exist in the process: those in use, waiting, and not yet collected. */
+    static int getNumLive() noexcept;
+
 private:
     const juce::ValueTree tree;
 
     static std::atomic<int> numDestroyedOffMessageThread;
+    static std::atomic<int> numLive;
 
     JUCE_DECLARE_NON_COPYABLE (ValueTreeCopy)
 };

@@ -1,3 +1,4 @@
+#include "qvf_core/OutsideNames.h"
 #include "qvf_core/OutsideXml.h"
 
 #include "support/HostileDocuments.h"
@@ -10,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <new>
+#include <vector>
 
 using qvf::OutsideXml;
 
@@ -216,32 +219,50 @@ TEST (OutsideXmlTest, namesReferencesAndTheWholeDocumentAreBoundedByBytes)
     }
 }
 
-// Every name goes through one pool of the process, which JUCE sweeps of names nothing holds only
-// every 30 seconds: without a sweep of its own, each document of many distinct names read after
-// others took longer than the one before (the fourth over two seconds).
-TEST (OutsideXmlTest, documentsOfManyDistinctNamesReadOneAfterAnotherEachTakeNoLonger)
+// Every name goes through one pool of the process, whose inserts and sweeps cost all it holds:
+// each document of many distinct names read after others took longer than the one before (the
+// fourth over two seconds). A document brings at most so many names new to the process, and the
+// process holds at most so many from outside: documents kept one after another, each of new names
+// sorting before all the others, are each read in time until that bound, where one is refused
+// with its reason; once they are let go, the next is read again.
+TEST (OutsideXmlTest, documentsOfManyNewNamesReadOneAfterAnotherEachTakeNoLongerUntilTheProcessBound)
 {
-    constexpr int documents = 8;
-
-    for (int document = 0; document < documents; ++document)
+    int id = 1 << 28;
+    const auto nextDocument = [&id]
     {
-        // As many elements and attributes as a document may hold, each named apart from every
-        // other name of every document, and sorting before them all: the pool keeps its names
-        // sorted, and each one added moves those after it.
         juce::MemoryOutputStream text;
         text << "<r>";
-        int id = (documents - document) * (OutsideXml::maximumElements + OutsideXml::maximumAttributesInAll);
-        const auto nextName = [&id]
-        { return "n" + juce::String::toHexString (--id).paddedLeft ('0', 8); };
 
-        for (int element = 0; element < OutsideXml::maximumElements - 1; ++element)
-            text << "<" << nextName() << " " << nextName() << "=\"\" " << nextName() << "=\"\"/>";
+        for (int element = 1; element < qvf::OutsideNames::maximumNewNamesInDocument; ++element)
+            text << "<n" << juce::String::toHexString (--id).paddedLeft ('0', 8) << "/>";
 
         text << "</r>";
+        return text.toString();
+    };
+
+    std::vector<std::unique_ptr<juce::XmlElement>> kept;
+
+    for (;;)
+    {
+        ASSERT_LE ((int) kept.size(), qvf::OutsideNames::maximumNamesHeld / qvf::OutsideNames::maximumNewNamesInDocument) << "no bound for the process";
+        const auto text = nextDocument();
+        juce::String reason;
         const auto started = juce::Time::getMillisecondCounterHiRes();
-        EXPECT_NE (OutsideXml::parse (text.toString(), "a test"), nullptr) << "document " << document;
-        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, qvf::test::HostileDocuments::answerBoundMs) << "document " << document;
+        auto xml = OutsideXml::parse (text, "a test", &reason);
+        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, qvf::test::HostileDocuments::answerBoundMs) << "document " << kept.size();
+
+        if (xml == nullptr)
+        {
+            EXPECT_TRUE (reason.contains ("names from other documents")) << reason;
+            break;
+        }
+
+        kept.push_back (std::move (xml));
     }
+
+    kept.clear();
+    EXPECT_NE (OutsideXml::parse (nextDocument(), "a test"), nullptr);
+    qvf::test::takePendingErrors();
 }
 
 // JUCE's own words on a document it cannot parse quote a name it refuses whole: the log quotes a

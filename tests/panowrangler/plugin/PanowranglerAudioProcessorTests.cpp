@@ -4,8 +4,11 @@
 #include "panowrangler/plugin/PanowranglerAudioProcessor.h"
 
 #include "qvf_core/AudioSampleFile.h"
+#include "qvf_core/GarbageCollector.h"
+#include "qvf_core/OutsideNames.h"
 #include "qvf_core/OutsideXml.h"
 #include "qvf_plugin/presets/LibraryLocation.h"
+#include "qvf_plugin/store/ValueTreeCopy.h"
 #include "qvf_plugin/xci/looks/ColourScheme.h"
 
 #include "support/AllocationCounter.h"
@@ -19,7 +22,10 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <set>
+#include <vector>
 
 JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
 
@@ -262,10 +268,15 @@ TEST_F (PanowranglerAudioProcessorTest, theLargestFilesTheProductWritesReadBackA
         ASSERT_NE (xml, nullptr) << text;
 
         int elements = 0, attributes = 0;
+        std::set<juce::String> names;
         const std::function<void (const juce::XmlElement&)> count = [&] (const juce::XmlElement& element)
         {
             ++elements;
             attributes += element.getNumAttributes();
+            names.insert (element.getTagName());
+
+            for (int i = 0; i < element.getNumAttributes(); ++i)
+                names.insert (element.getAttributeName (i));
 
             for (const auto* child : element.getChildIterator())
                 count (*child);
@@ -273,6 +284,7 @@ TEST_F (PanowranglerAudioProcessorTest, theLargestFilesTheProductWritesReadBackA
         count (*xml);
         EXPECT_LE (elements * 8, qvf::OutsideXml::maximumElements);
         EXPECT_LE (attributes * 8, qvf::OutsideXml::maximumAttributesInAll);
+        EXPECT_LE ((int) names.size() * 4, qvf::OutsideNames::maximumNewNamesInDocument) << names.size() << " names";
     }
 
     qvf::test::takePendingErrors();
@@ -520,6 +532,148 @@ TEST_F (PanowranglerAudioProcessorTest, theDeepestTreeTheProductWritesIsFarWithi
     processor.getStateInformation (chunk);
     const auto text = juce::String::fromUTF8 (static_cast<const char*> (chunk.getData()) + 8, (int) chunk.getSize() - 9);
     EXPECT_EQ (qvf::OutsideXml::findRefusal (text), juce::String());
+}
+
+namespace
+{
+/** The processor's own state with as many elements of names no other document holds under
+    "other" (numbered from first down, so that each sorts before the names of every document made
+    before it), as a host chunk. */
+juce::String newName (int number)
+{
+    return "n" + juce::String::toHexString (number).paddedLeft ('0', 8);
+}
+
+juce::MemoryBlock stateWithNewNames (const juce::MemoryBlock& own, int first, int count)
+{
+    juce::MemoryOutputStream names;
+
+    for (int i = 0; i < count; ++i)
+        names << "<" << newName (first - i) << "/>";
+
+    const auto ownText = juce::String::fromUTF8 (static_cast<const char*> (own.getData()) + 8, (int) own.getSize() - 9);
+    const auto text = ownText.replaceFirstOccurrenceOf ("<other", "<other><unknown>" + names.toString() + "</unknown></other><other");
+
+    juce::MemoryBlock chunk;
+    juce::MemoryOutputStream out (chunk, false);
+    out.write (own.getData(), 4);
+    out.writeInt ((int) text.getNumBytesAsUTF8());
+    out << text;
+    out.writeByte (0);
+    return chunk;
+}
+
+/** As many new names as a state may bring beside the names of the processor's own state. */
+constexpr int perState = qvf::OutsideNames::maximumNewNamesInDocument - 64;
+
+/** Whether the state holds new names, and those from first when given. */
+bool holdsNewNames (PanowranglerAudioProcessor& p, std::optional<int> first = {})
+{
+    const auto unknown = p.store.getCurrent().getNode().getChildWithName ("other").getChildWithName ("unknown");
+    return unknown.isValid() && (! first.has_value() || unknown.getChild (0).hasType (newName (*first)));
+}
+
+/** Until the audio thread's copies of states let go are freed. */
+void collectGarbage()
+{
+    for (int pass = 0; pass < 3; ++pass)
+        qvf::GarbageCollector::getInstance()->runCollectionPass();
+}
+} // namespace
+
+// JUCE keeps every name of every document in one pool for the process, whose inserts and sweeps
+// cost what the whole pool holds: instances each restoring their own state of many names took
+// longer one after another (the 20th over 20 s), and a small state after one of them let go took
+// as long. The names from outside that the process holds are bounded: instances take states of
+// new names until the bound, then one is refused with its reason and changes nothing; once an
+// instance lets go, the room is there again. A state of more new names than one document may
+// bring is refused however much room is left.
+TEST_F (PanowranglerAudioProcessorTest, instancesTakeStatesOfNewNamesUpToTheProcessBoundAndTheRoomComesBackWhenOneLetsGo)
+{
+    juce::MemoryBlock own;
+    PanowranglerAudioProcessor().getStateInformation (own);
+
+    std::vector<std::unique_ptr<PanowranglerAudioProcessor>> instances;
+    int first = 1 << 28;
+    qvf::test::takePendingErrors();
+
+    const auto restoreNewNames = [&] (PanowranglerAudioProcessor& p, int count)
+    {
+        const auto chunk = stateWithNewNames (own, first, count);
+        p.setStateInformation (chunk.getData(), (int) chunk.getSize());
+        EXPECT_LE (qvf::OutsideNames::getNumHeld(), qvf::OutsideNames::maximumNamesHeld);
+        const bool taken = holdsNewNames (p, first);
+        first -= count;
+        return taken;
+    };
+
+    for (;;)
+    {
+        ASSERT_LE ((int) instances.size(), qvf::OutsideNames::maximumNamesHeld / perState) << "no bound for the process";
+        instances.push_back (std::make_unique<PanowranglerAudioProcessor>());
+
+        if (! restoreNewNames (*instances.back(), perState))
+            break;
+    }
+
+    // Refused for the room the process has left, with that reason, changing nothing.
+    const auto errors = qvf::test::takePendingErrors();
+    ASSERT_EQ (errors.size(), 1u);
+    EXPECT_TRUE (errors[0].message.contains ("element and attribute names from other documents")) << errors[0].message;
+    EXPECT_GT (qvf::OutsideNames::getNumHeld() + perState, qvf::OutsideNames::maximumNamesHeld);
+    EXPECT_FALSE (holdsNewNames (*instances.back()));
+    EXPECT_EQ (storedValue (*instances.back(), 0), 1.0);
+
+    // The first instance lets go of its state: its room serves the next document.
+    instances.front().reset();
+    collectGarbage();
+    EXPECT_TRUE (restoreNewNames (*instances.back(), perState));
+    EXPECT_TRUE (qvf::test::takePendingErrors().empty());
+
+    // A small state afterwards is taken as it comes.
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    instances.back()->setStateInformation (own.getData(), (int) own.getSize());
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, qvf::test::HostileDocuments::answerBoundMs);
+    EXPECT_FALSE (holdsNewNames (*instances.back()));
+
+    // One name more than a document may bring is refused, with room or without.
+    instances.clear();
+    collectGarbage();
+    PanowranglerAudioProcessor alone;
+    EXPECT_FALSE (restoreNewNames (alone, qvf::OutsideNames::maximumNewNamesInDocument + 1));
+    const auto refusal = qvf::test::takePendingErrors();
+    ASSERT_EQ (refusal.size(), 1u);
+    EXPECT_TRUE (refusal[0].message.contains ("names new to this process")) << refusal[0].message;
+    EXPECT_TRUE (restoreNewNames (alone, perState));
+}
+
+// A host that loads project after project, or lets the user try preset after preset, while
+// stopped: each state replaced is let go at once, though no block runs to take the audio thread's
+// copy of it, so its names are let go too and the room for names never runs out.
+TEST_F (PanowranglerAudioProcessorTest, statesReplacedWhileNoAudioRunsAreLetGo)
+{
+    PanowranglerAudioProcessor processor;
+    juce::MemoryBlock own;
+    processor.getStateInformation (own);
+    const int restores = 2 * qvf::OutsideNames::maximumNamesHeld / perState;
+    int mostCopies = 0;
+
+    for (int restore = 0; restore < restores; ++restore)
+    {
+        const auto first = (restores - restore) * perState;
+        const auto chunk = stateWithNewNames (own, first, perState);
+        processor.setStateInformation (chunk.getData(), (int) chunk.getSize());
+        ASSERT_TRUE (holdsNewNames (processor, first)) << "restore " << restore;
+
+        // The copy for the audio thread is built at the next tick.
+        ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                           { return ! processor.store.getCriticalThreadValueTree().isRebuildPending(); }));
+        collectGarbage();
+        mostCopies = juce::jmax (mostCopies, qvf::ValueTreeCopy::getNumLive());
+    }
+
+    // The copy waiting for the first block, and one the collector has still to free.
+    EXPECT_LE (mostCopies, 2);
 }
 
 TEST_F (PanowranglerAudioProcessorTest, aRestoredHostStateGoesThroughTheProductTargetAndItsUpgrade)

@@ -187,12 +187,42 @@ INSTANTIATE_TEST_SUITE_P (CriticalThreadValueTree, StructuralChangeTest, ::testi
                               return juce::String (paramInfo.param.name).replaceCharacter (' ', '_').toStdString();
                           });
 
+// A host may restore state after state while no audio runs: a copy replaced before the audio
+// thread took it is let go at once, and a change made meanwhile goes into the copy waiting, so the
+// copy in use and the one waiting are all that is kept, and the next block installs the last.
+TEST_F (CriticalThreadValueTreeTest, copiesReplacedBeforeTheAudioThreadTookThemAreLetGoWithoutAudio)
+{
+    drain();
+    const int inUse = qvf::ValueTreeCopy::getNumLive();
+
+    for (int restore = 0; restore < 10; ++restore)
+    {
+        auto replacement = makeLiveState();
+        replacement.setProperty ("restore", restore, nullptr);
+        root.appendChild (replacement, nullptr);
+        root.removeChild (root.getChildWithName ("current"), nullptr);
+        ASSERT_TRUE (qvf::test::pumpUntil ([this]
+                                           { return ! copy->isRebuildPending(); }));
+        liveOther().setProperty ("output_mode", 100 + restore, nullptr);
+    }
+
+    EXPECT_TRUE (qvf::test::pumpUntil ([inUse]
+                                       { return qvf::ValueTreeCopy::getNumLive() <= inUse + 1; }))
+        << qvf::ValueTreeCopy::getNumLive() - inUse << " copies kept beside the one in use";
+
+    drain();
+    EXPECT_TRUE (installedEqualsLive());
+    EXPECT_EQ ((int) installedOther()["output_mode"], 109);
+    EXPECT_TRUE (qvf::test::pumpUntil ([inUse]
+                                       { return qvf::ValueTreeCopy::getNumLive() <= inUse; }));
+}
+
 // A ring with room for exactly one copy-install record.
 class SmallRingTest : public CriticalThreadValueTreeTest
 {
 protected:
     SmallRingTest()
-        : CriticalThreadValueTreeTest (qvf::LockFreeCallQueue::getRecordSize (&CriticalThreadValueTree::installCopy) + 1)
+        : CriticalThreadValueTreeTest (qvf::LockFreeCallQueue::getRecordSize (&CriticalThreadValueTree::installPendingCopy) + 1)
     {
     }
 };
@@ -205,8 +235,9 @@ TEST_F (SmallRingTest, droppedInstallStaysPendingUntilARecordIsAccepted)
     qvf::test::pumpMessages (3 * CriticalThreadValueTree::rebuildIntervalMs);
     EXPECT_TRUE (copy->isRebuildPending());
 
-    drain(); // installs the first copy, which lacks the new child
-    EXPECT_FALSE (installedEqualsLive());
+    // The first copy's record takes the newest copy waiting: the one whose record was dropped.
+    drain();
+    EXPECT_TRUE (installedEqualsLive());
 
     rebuildAndDrain();
     EXPECT_TRUE (installedEqualsLive());
@@ -214,7 +245,9 @@ TEST_F (SmallRingTest, droppedInstallStaysPendingUntilARecordIsAccepted)
 
 TEST_F (SmallRingTest, droppedPropertySetFallsBackToAFullCopy)
 {
-    // The first copy's install record still fills the ring, so this change cannot travel alone.
+    drain();
+
+    // A property-set record is larger than the ring: this change cannot travel alone.
     liveOther().setProperty ("label", "narrow", nullptr);
     EXPECT_TRUE (copy->isRebuildPending());
 
