@@ -26,6 +26,9 @@ std::atomic<CrashSubmitter::EndpointReader> endpointReader { nullptr };
 // Set by tests only: takes each post in place of the network.
 std::atomic<CrashSubmitter::PostSink> postSink { nullptr };
 
+// Set by tests only: the one name the network library is looked for under.
+std::atomic<const char*> networkLibraryName { nullptr };
+
 // Why reports cannot be sent is logged once per process, however many are dropped for it.
 std::atomic<bool> networkLibraryFaultLogged { false };
 
@@ -186,7 +189,11 @@ juce::URL withFieldsOf (const juce::URL& source, const juce::String& address)
 juce::String findNetworkLibraryFault()
 {
 #if JUCE_LOAD_CURL_SYMBOLS_LAZILY
-    constexpr const char* libraryNames[] = { "libcurl.so", "libcurl.so.4", "libcurl.so.3" };
+    juce::StringArray libraryNames { "libcurl.so", "libcurl.so.4", "libcurl.so.3" };
+
+    if (const auto* name = networkLibraryName.load())
+        libraryNames = juce::StringArray (name);
+
     constexpr const char* functionNames[] = {
         "curl_easy_init", "curl_easy_setopt", "curl_easy_cleanup", "curl_easy_getinfo",
         "curl_multi_add_handle", "curl_multi_cleanup", "curl_multi_fdset", "curl_multi_info_read",
@@ -196,13 +203,12 @@ juce::String findNetworkLibraryFault()
 
     juce::DynamicLibrary library;
 
-    for (const auto* name : libraryNames)
+    for (const auto& name : libraryNames)
         if (library.open (name))
             break;
 
     if (library.getNativeHandle() == nullptr)
-        return "the network library could not be opened (tried "
-               + juce::StringArray (libraryNames, (int) std::size (libraryNames)).joinIntoString (", ") + ")";
+        return "the network library could not be opened (tried " + libraryNames.joinIntoString (", ") + ")";
 
     for (const auto* name : functionNames)
         if (library.getFunction (name) == nullptr)
@@ -487,6 +493,11 @@ juce::String CrashSubmitter::withoutBinarySections (const juce::String& report)
 void CrashSubmitter::setPostSink (PostSink sink) noexcept
 {
     postSink.store (sink);
+}
+
+void CrashSubmitter::setNetworkLibraryName (const char* fileName) noexcept
+{
+    networkLibraryName.store (fileName);
 }
 
 void CrashSubmitter::resetAcceptedReportCount() noexcept

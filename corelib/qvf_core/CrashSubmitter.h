@@ -88,6 +88,12 @@ public:
         sending it; null sends again. */
     static void setPostSink (PostSink sink) noexcept;
 
+    /** For tests only: looks for the network library under this file name alone, in place of the
+        names JUCE opens it under (null: those again). A name no library has stands for a machine
+        without the library, the name of another library for a broken one. The text must outlive
+        its use. */
+    static void setNetworkLibraryName (const char* fileName) noexcept;
+
     /** Renews the process's allowance of reports. For tests only: a process never renews it. */
     static void resetAcceptedReportCount() noexcept;
 

@@ -1067,8 +1067,17 @@ protected:
         for (auto& owned : instances)
             destroy (owned.get());
 
+        // A killed manager holds the screen until the X server has closed its connection, a moment
+        // later: a window mapped meanwhile goes to the dead manager to be shown and never shows,
+        // and the next test, seeing a manager, starts none. The test ends once the screen is free.
         if (windowManager != nullptr)
+        {
             windowManager->kill();
+            EXPECT_TRUE (qvf::test::pumpUntil ([]
+                                               { return ! qvf::test::isWindowManagerRunning(); },
+                                               slowMachineTimeoutMs))
+                << "the window manager never left the screen";
+        }
     }
 
     /** A new instance with its editor open as an ordinary top-level window, shown once the

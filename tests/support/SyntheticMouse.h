@@ -35,6 +35,20 @@ inline void doubleClick (juce::Component& component, juce::Point<float> position
     component.mouseDoubleClick (makeMouseEvent (component, position, position, 2));
 }
 
+/** Moves the display's pointer to the bottom-right corner of the screen, clear of every window
+    the tests open, and waits until JUCE sees it there; returns that point. Every test on the
+    display shares the pointer: left over a window, it shows that window's hover (a lit item, a
+    designer's shade) to the next test that opens one there and reads it. Message thread. */
+inline juce::Point<int> parkPointer()
+{
+    const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    const auto corner = display != nullptr ? display->totalArea.getBottomRight() - juce::Point<int> (1, 1) : juce::Point<int>();
+    juce::Desktop::setMousePosition (corner);
+    pumpUntil ([corner]
+               { return juce::Desktop::getMousePosition() == corner; });
+    return corner;
+}
+
 /** Clicks the button as a user would and returns once the click has been delivered: a click
     travels through the message queue, so a fixed pause is too short on a loaded machine. The
     button's own onClick still runs. Message thread. */

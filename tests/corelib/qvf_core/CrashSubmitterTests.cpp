@@ -342,15 +342,29 @@ constexpr int submitterDidNotFinish = 12;
 constexpr int reportArrived = 13;
 constexpr int notLoggedOnce = 14;
 
+// The child's first argument: the library hidden from the loader, or the one name it is looked
+// for under.
+constexpr const char* hideTheLibrary = "hide";
+
 /** The child: a machine without libcurl (or with a broken one). Two reports are dropped as
-    failed posts are, the log says why once, and the process goes on. */
-int reportWithoutTheNetworkLibrary (const juce::StringArray&)
+    failed posts are, the log says why once (the second argument), and the process goes on. */
+int reportWithoutTheNetworkLibrary (const juce::StringArray& arguments)
 {
-    switch (qvf::test::hideNetworkLibrary())
+    static juce::String libraryName;
+
+    if (arguments[0] != hideTheLibrary)
     {
-        case qvf::test::NetworkLibraryHiding::hidden: break;
-        case qvf::test::NetworkLibraryHiding::notPermitted: return cannotHideTheLibrary;
-        case qvf::test::NetworkLibraryHiding::stillOpens: return libraryStillOpens;
+        libraryName = arguments[0];
+        CrashSubmitter::setNetworkLibraryName (libraryName.toRawUTF8());
+    }
+    else
+    {
+        switch (qvf::test::hideNetworkLibrary())
+        {
+            case qvf::test::NetworkLibraryHiding::hidden: break;
+            case qvf::test::NetworkLibraryHiding::notPermitted: return cannotHideTheLibrary;
+            case qvf::test::NetworkLibraryHiding::stillOpens: return libraryStillOpens;
+        }
     }
 
     qvf::test::ReportingChildProcess process;
@@ -374,7 +388,7 @@ int reportWithoutTheNetworkLibrary (const juce::StringArray&)
     lines.addLines (log.getFile().loadFileAsString());
     lines.removeEmptyStrings();
 
-    if (lines.size() != 1 || ! lines[0].contains ("Crash reports cannot be sent: the network library could not be opened"))
+    if (lines.size() != 1 || ! lines[0].contains ("Crash reports cannot be sent: " + arguments[1]))
     {
         std::printf ("log:\n%s\n", log.getFile().loadFileAsString().toRawUTF8());
         return notLoggedOnce;
@@ -384,11 +398,37 @@ int reportWithoutTheNetworkLibrary (const juce::StringArray&)
 }
 
 const qvf::test::SelfChildProcess::Entry withoutLibraryEntry (withoutLibraryEntryName, reportWithoutTheNetworkLibrary);
+
+const juce::String notOpened = "the network library could not be opened";
 } // namespace
 
+// Looked for under a name no library has, or the name of a library without its functions, the
+// network library is missing or broken to the submitter, as on a machine without libcurl; this
+// needs no rights, so it runs everywhere.
+TEST (CrashSubmitterNetwork, withAMissingOrBrokenNetworkLibraryReportsAreDroppedAndWhyIsLoggedOnce)
+{
+    const struct
+    {
+        const char* library;
+        juce::String logged;
+    } rows[] = {
+        { "libqvf-no-such-network-library.so", notOpened + " (tried libqvf-no-such-network-library.so)" },
+        { "libc.so.6", "the network library has no function curl_easy_init" },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.library);
+        const auto outcome = qvf::test::SelfChildProcess::run (withoutLibraryEntryName, { row.library, row.logged }, 60000);
+        EXPECT_TRUE (outcome.isCleanExit()) << outcome.describe();
+    }
+}
+
+// Hidden from the loader, the library is missing under every name JUCE opens it under: the
+// submitter's names are JUCE's. Hiding it takes a mount namespace of the child's own.
 TEST (CrashSubmitterNetwork, withoutTheNetworkLibraryReportsAreDroppedAndWhyIsLoggedOnce)
 {
-    const auto outcome = qvf::test::SelfChildProcess::run (withoutLibraryEntryName, {}, 60000);
+    const auto outcome = qvf::test::SelfChildProcess::run (withoutLibraryEntryName, { hideTheLibrary, notOpened }, 60000);
 
     if (outcome.finished && outcome.exitedNormally && outcome.exitCode == cannotHideTheLibrary)
         GTEST_SKIP() << "this process may not make a mount namespace of its own (it needs root), "

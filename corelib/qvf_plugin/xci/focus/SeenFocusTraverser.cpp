@@ -1,9 +1,72 @@
 #include "qvf_plugin/xci/focus/SeenFocusTraverser.h"
 
 #include <algorithm>
+#include <limits>
+#include <tuple>
 
 namespace qvf
 {
+namespace
+{
+/** Where a child stands among its siblings in JUCE's order of the keyboard focus (FocusTraverser's
+    documented order): those with an explicit focus order first, the lowest first; then those
+    always on top; then from the top down and, in a row, from the left; the parent's order last. */
+auto placeAmongSiblings (const juce::Component& child)
+{
+    const auto explicitOrder = child.getExplicitFocusOrder();
+    const auto* parent = child.getParentComponent();
+    return std::make_tuple (explicitOrder > 0 ? explicitOrder : std::numeric_limits<int>::max(),
+                            child.isAlwaysOnTop() ? 0 : 1, child.getY(), child.getX(),
+                            parent != nullptr ? parent->getIndexOfChildComponent (&child) : 0);
+}
+
+int depthOf (const juce::Component& component)
+{
+    int depth = 0;
+
+    for (auto* c = component.getParentComponent(); c != nullptr; c = c->getParentComponent())
+        ++depth;
+
+    return depth;
+}
+
+/** Whether the first component comes before the second in JUCE's order of the keyboard focus
+    inside a container that holds both, whether or not either is in that order now (disabled,
+    hidden or wanting no focus). */
+bool comesBefore (const juce::Component& first, const juce::Component& second)
+{
+    // The two, or their parents at the same depth, until they are siblings: a parent comes before
+    // what it holds, as JUCE lists a parent before its children.
+    const auto* a = &first;
+    const auto* b = &second;
+
+    for (auto depthA = depthOf (first), depthB = depthOf (second); depthA != depthB;)
+    {
+        if (depthA > depthB)
+        {
+            a = a->getParentComponent();
+            --depthA;
+        }
+        else
+        {
+            b = b->getParentComponent();
+            --depthB;
+        }
+    }
+
+    if (a == b)
+        return a == &first && &first != &second;
+
+    while (a->getParentComponent() != b->getParentComponent())
+    {
+        a = a->getParentComponent();
+        b = b->getParentComponent();
+    }
+
+    return placeAmongSiblings (*a) < placeAmongSiblings (*b);
+}
+} // namespace
+
 bool SeenFocusTraverser::mayTakeFocus (const juce::Component& component)
 {
     VisibleArea areas;
@@ -34,13 +97,14 @@ juce::Component* SeenFocusTraverser::step (juce::Component* current, bool forwar
 
     if (index == size)
     {
-        // The current component wants no focus itself: JUCE's order says where it stands.
-        auto* next = forwards ? juce::KeyboardFocusTraverser::getNextComponent (current)
-                              : juce::KeyboardFocusTraverser::getPreviousComponent (current);
-        index = std::distance (order.begin(), std::find (order.begin(), order.end(), next));
+        // The current component is not in the order: it wants no focus itself (a panel Tab goes
+        // on from), or it has left the order since it took the focus (disabled, hidden, or
+        // wanting it no more). Tab goes on from where it stands.
+        index = std::distance (order.begin(), std::find_if (order.begin(), order.end(), [current] (const juce::Component* c)
+                                                            { return comesBefore (*current, *c); }));
 
-        if (next == nullptr || index == size)
-            return nullptr;
+        if (! forwards)
+            --index;
     }
     else
     {

@@ -32,7 +32,7 @@ public:
 
 private:
     /** The nearest component after (or before) the current one in its container's order that may
-        take the focus. */
+        take the focus; from a component outside the order, after (or before) where it stands. */
     juce::Component* step (juce::Component* current, bool forwards);
 };
 } // namespace qvf

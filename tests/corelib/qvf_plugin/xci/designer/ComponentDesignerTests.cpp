@@ -224,6 +224,8 @@ struct DesignerOnScreen : public DesignerFixture
 {
     DesignerOnScreen()
     {
+        // Clear of the pointer, no designer shades its widget as the pointer's hover.
+        qvf::test::parkPointer();
         parent.addToDesktop (juce::ComponentPeer::windowIsTemporary);
         parent.setVisible (true);
         toggle();

@@ -285,6 +285,97 @@ TEST (GenericDialogFocus, keysWhileADialogShowsNeverReachTheComponentsBehindIt)
 
 namespace
 {
+/** A window that notes every key and every key going down that reaches it, whether through its
+    own keyPressed and keyStateChanged or through a key listener on it, the way JUCE's buttons with
+    a shortcut and its command manager watch the keys from the window's top: a button that hears
+    its key go down clicks when the key goes up. Message thread. */
+struct KeyNotingWindow : juce::Component, private juce::KeyListener
+{
+    KeyNotingWindow() { addKeyListener (this); }
+    ~KeyNotingWindow() override { removeKeyListener (this); }
+
+    bool keyPressed (const juce::KeyPress&) override { return heard (keys); }
+    bool keyStateChanged (bool isKeyDown) override { return isKeyDown && heard (keysDown); }
+    bool keyPressed (const juce::KeyPress&, juce::Component*) override { return heard (keys); }
+    bool keyStateChanged (bool isKeyDown, juce::Component*) override { return isKeyDown && heard (keysDown); }
+
+    static bool heard (int& count)
+    {
+        ++count;
+        return false;
+    }
+
+    int keys = 0, keysDown = 0;
+};
+} // namespace
+
+// A button's own key presses it as the key goes down, once, whether the dialog or its field holds
+// the keys, and nothing behind the dialog hears the key or its going down: a watcher of the keys'
+// states behind would answer when the key goes up, after the press has done its work.
+TEST (GenericDialogFocus, aButtonsOwnKeyPressesItOnThePressAndNothingBehindHearsTheKey)
+{
+    const struct
+    {
+        const char* key;
+        juce::KeyPress press;
+        int button;
+    } rows[] = {
+        { "Return", juce::KeyPress (juce::KeyPress::returnKey), 0 },
+        { "Escape", juce::KeyPress (juce::KeyPress::escapeKey), 1 },
+    };
+
+    for (const bool withField : { false, true })
+        for (const auto& row : rows)
+        {
+            SCOPED_TRACE (juce::String (row.key) + (withField ? " in the field" : " on the dialog"));
+            KeyNotingWindow window;
+            window.setSize (285, 522);
+            RecordingListener listener;
+            GenericDialog dialog;
+            dialog.addButton ("Ok", juce::KeyPress (juce::KeyPress::returnKey));
+            dialog.addButton ("Cancel", juce::KeyPress (juce::KeyPress::escapeKey));
+
+            if (withField)
+            {
+                // As a name field: Return and Escape go on to the dialog.
+                auto field = std::make_unique<juce::TextEditor>();
+                field->setEscapeAndReturnKeysConsumed (false);
+                dialog.extraComponent = std::move (field);
+                dialog.layoutItems();
+            }
+
+            dialog.listener = &listener;
+            window.addChildComponent (dialog);
+            dialog.fillParent = true;
+            dialog.parentSizeChanged();
+            window.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+            window.setVisible (true);
+            dialog.setText (someText());
+            auto* holder = withField ? dialog.extraComponent.get() : static_cast<juce::Component*> (&dialog);
+            ASSERT_TRUE (pumpUntil ([&]
+                                    {
+                holder->grabKeyboardFocus();
+                return holder->hasKeyboardFocus (false); }))
+                << "the window never took the keyboard";
+
+            // As the system delivers a key: its state goes down, the key is pressed, its state goes up.
+            auto* peer = window.getPeer();
+            peer->handleKeyUpOrDown (true);
+            peer->handleKeyPress (row.press);
+            EXPECT_TRUE (pumpUntil ([&]
+                                    { return ! listener.indices.empty(); }))
+                << "the button answers before the key goes up";
+            peer->handleKeyUpOrDown (false);
+            pumpMessages (20);
+
+            EXPECT_EQ (listener.indices, std::vector<int> { row.button });
+            EXPECT_EQ (window.keys, 0);
+            EXPECT_EQ (window.keysDown, 0);
+        }
+}
+
+namespace
+{
 /** Puts a text field into the window and gives it the keyboard focus; false if it never gets it. */
 bool focusAFieldBehind (DialogInWindow& w, juce::TextEditor& field)
 {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 // The names of this file live in a namespace of its own, so that no other source compiled in the
@@ -202,6 +203,81 @@ TEST (SeenFocusTraverser, tabMovesOnlyAmongTheComponentsThatMayTakeTheFocus)
     EXPECT_TRUE (traverser.getAllComponents (&w.window).empty());
     EXPECT_EQ (traverser.getDefaultComponent (&w.panel), nullptr);
 }
+/** A window on the desktop with four fields that want the keyboard focus, one below the other;
+    the second lies in a box of its own. Message thread. */
+struct FourFields
+{
+    FourFields()
+    {
+        window.setBounds (100, 100, 200, 200);
+
+        for (auto* c : { &first, &box, &after, &last })
+            window.addAndMakeVisible (c);
+
+        box.addAndMakeVisible (second);
+        first.setBounds (10, 10, 40, 20);
+        box.setBounds (10, 40, 180, 30);
+        second.setBounds (10, 5, 40, 20);
+        after.setBounds (10, 80, 40, 20);
+        last.setBounds (10, 110, 40, 20);
+
+        for (auto* field : { &first, &second, &after, &last })
+            field->setWantsKeyboardFocus (true);
+
+        window.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+        window.setVisible (true);
+    }
+
+    ~FourFields() { window.removeFromDesktop(); }
+
+    juce::Component window, box, first, second, after, last;
+};
+
+// A component that took the focus and has left the order since still stands where it stood: Tab
+// goes on to the component after it and Shift+Tab to the one before, not round to the first or
+// the last, however it left, and in an order set explicitly as well as in one by position.
+TEST (SeenFocusTraverser, tabFromAComponentThatLeftTheOrderGoesOnFromWhereItStood)
+{
+    const std::pair<const char*, std::function<void (FourFields&)>> leavings[] = {
+        { "disabled", [] (FourFields& f)
+          { f.second.setEnabled (false); } },
+        { "hidden", [] (FourFields& f)
+          { f.second.setVisible (false); } },
+        { "wanting the focus no more", [] (FourFields& f)
+          { f.second.setWantsKeyboardFocus (false); } },
+        { "its box disabled", [] (FourFields& f)
+          { f.box.setEnabled (false); } },
+        { "its box hidden", [] (FourFields& f)
+          { f.box.setVisible (false); } },
+    };
+
+    for (const bool bottomUp : { false, true })
+        for (const auto& [how, leave] : leavings)
+        {
+            SCOPED_TRACE (juce::String (how) + (bottomUp ? ", explicit order from the bottom up" : ""));
+            FourFields f;
+            std::vector<juce::Component*> order { &f.first, &f.after, &f.last };
+
+            if (bottomUp)
+            {
+                for (auto [c, place] : { std::pair { &f.last, 1 }, { &f.after, 2 }, { &f.box, 3 }, { &f.first, 4 } })
+                    c->setExplicitFocusOrder (place);
+
+                std::reverse (order.begin(), order.end());
+            }
+
+            SeenFocusTraverser traverser;
+            auto* before = bottomUp ? &f.after : &f.first;
+            auto* next = bottomUp ? &f.first : &f.after;
+            ASSERT_EQ (traverser.getNextComponent (before), &f.second);
+
+            leave (f);
+            EXPECT_EQ (traverser.getAllComponents (&f.window), order);
+            EXPECT_EQ (traverser.getNextComponent (&f.second), next);
+            EXPECT_EQ (traverser.getPreviousComponent (&f.second), before);
+        }
+}
+
 /** A row of panels on the desktop, each holding one field that wants the keyboard focus, with a
     cover in front of all but the first and the last: a Tab from the first passes every covered
     one. Message thread. */

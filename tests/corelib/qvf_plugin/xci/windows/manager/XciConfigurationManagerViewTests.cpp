@@ -7,6 +7,7 @@
 #include "corelib/qvf_plugin/xci/windows/manager/ManagerTestFixture.h"
 #include "support/ComponentSnapshot.h"
 #include "support/PopupMenuAccess.h"
+#include "support/SyntheticMouse.h"
 
 #include <functional>
 
@@ -646,7 +647,10 @@ TEST_F (ManagerViewTest, aRefreshKeepsTheSamePresetSelectedWhileTheFolderHoldsIt
 // Shift+F10 is the keyboard's way to the context menu of the folder or row that holds the
 // selection, opened below that item wherever the pointer is, with the same items a click offers,
 // each acting on that item. With nothing selected, nothing opens.
-TEST_F (ManagerViewTest, shiftF10OpensTheContextMenuOfTheSelectedFolderOrRowBelowIt)
+// The pop-up menus take the display's keyboard, and the pointer moves: the case runs alone.
+using ManagerViewOnDesktopTest = ManagerViewTest;
+
+TEST_F (ManagerViewOnDesktopTest, shiftF10OpensTheContextMenuOfTheSelectedFolderOrRowBelowIt)
 {
     editor.setTopLeftPosition (300, 200);
     editor.addToDesktop (juce::ComponentPeer::windowIsTemporary);
@@ -654,13 +658,12 @@ TEST_F (ManagerViewTest, shiftF10OpensTheContextMenuOfTheSelectedFolderOrRowBelo
     open();
     auto& list = view().getList();
     auto& tree = view().getTree();
-    const juce::Point<int> pointerAway { 20, 20 };
+    const auto pointerAway = test::parkPointer();
 
     const auto pressShiftF10 = [&]
     {
         auto* peer = editor.getPeer();
         ASSERT_NE (peer, nullptr);
-        juce::Desktop::setMousePosition (pointerAway);
         peer->handleKeyPress (juce::KeyPress (juce::KeyPress::F10Key, juce::ModifierKeys::shiftModifier, 0));
     };
     const auto shownMenu = []() -> juce::Component*
