@@ -565,6 +565,7 @@ std::unique_ptr<juce::XmlElement> OutsideXml::parse (const juce::String& text, c
         // JUCE quotes a name it refuses whole, however long.
         const auto& parseError = document.getLastParseError();
         const juce::String why = parseError.isNotEmpty() ? "it is not well-formed XML" : "it holds no element";
+
         if (parseError.isNotEmpty())
             QVF_LOG_MESSAGE (LogLevel::info, "Could not parse %s.", source + ": " + cutToLength (parseError, maximumQuoteLength));
 
