@@ -1,5 +1,7 @@
 #include "qvf_core/AtomicFileWriter.h"
 
+#include "qvf_core/LogMessage.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -76,7 +78,7 @@ juce::Result AtomicFileWriter::replace (const juce::File& target, const void* da
         if (errorNumber != nullptr)
             *errorNumber = error;
 
-        return juce::Result::fail ("Could not write " + target.getFullPathName() + ": " + juce::String::fromUTF8 (std::strerror (error)));
+        return juce::Result::fail ("Could not write " + quotedPath (target.getFullPathName()) + ": " + juce::String::fromUTF8 (std::strerror (error)));
     };
 
     const int descriptor = createTemporaryFile (target, temporary);

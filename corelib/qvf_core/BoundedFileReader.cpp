@@ -31,6 +31,20 @@ bool isValidUtf8 (const char* text, size_t size) noexcept
 
     return juce::CharPointer_UTF8::isValidString (text + start, (int) (size - start));
 }
+
+/** A size as a person reads it: "96 MiB", "64 bytes". */
+juce::String describeSize (juce::int64 bytes)
+{
+    constexpr juce::int64 kib = 1024, mib = kib * kib;
+
+    if (bytes >= mib && bytes % mib == 0)
+        return juce::String (bytes / mib) + " MiB";
+
+    if (bytes >= kib && bytes % kib == 0)
+        return juce::String (bytes / kib) + " KiB";
+
+    return juce::String (bytes) + (bytes == 1 ? " byte" : " bytes");
+}
 } // namespace
 
 BoundedFileReader::Outcome BoundedFileReader::read (const juce::File& file, juce::MemoryBlock& data, const Options& options)
@@ -109,6 +123,21 @@ BoundedFileReader::Outcome BoundedFileReader::read (const juce::File& file, juce
         data.reset();
 
     return outcome;
+}
+
+juce::String BoundedFileReader::describe (Outcome outcome, const Options& options)
+{
+    switch (outcome)
+    {
+        case Outcome::read: return {};
+        case Outcome::missing: return "there is no such file";
+        case Outcome::notRegular: return options.followLinks ? "it is not a regular file" : "it is not a regular file (or it is a link)";
+        case Outcome::notOwned: return "another user owns it";
+        case Outcome::tooLarge: return "it is larger than the " + describeSize (options.maximumBytes) + " the program reads";
+        case Outcome::unreadable: return "it cannot be opened or read";
+    }
+
+    return {};
 }
 
 bool BoundedFileReader::decodeText (const juce::MemoryBlock& data, juce::String& text)

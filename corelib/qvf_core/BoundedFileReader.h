@@ -39,6 +39,13 @@ public:
     /** Replaces data with the file's bytes when the outcome is read; leaves it empty otherwise. */
     static Outcome read (const juce::File& file, juce::MemoryBlock& data, const Options& options);
 
+    /** Why a file was not read, in words, as part of a sentence ("it is larger than the 96 MiB
+        the program reads"); empty for Outcome::read. */
+    static juce::String describe (Outcome outcome, const Options& options);
+
+    /** Why decodeText refused bytes, as part of a sentence. */
+    static constexpr const char* notTextReason = "it holds neither UTF-8 text nor UTF-16 text with a byte-order mark";
+
     /** The bytes as text: UTF-16 with a byte-order mark, or valid UTF-8 (a byte-order mark is
         dropped). False, leaving text empty, for anything else. */
     static bool decodeText (const juce::MemoryBlock& data, juce::String& text);

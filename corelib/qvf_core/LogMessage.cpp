@@ -118,12 +118,12 @@ bool isUsableOptInLog (const juce::File& file, ErrorQueueBase* bufferBeingMade)
         const auto line = juce::String (__LINE__);
         const juce::String sourcePath (__FILE__);
         constexpr const char* message = "%s is not a regular file: it is not used.";
+        const auto path = quotedPath (file.getFullPathName());
 
         if (bufferBeingMade != nullptr)
-            bufferBeingMade->addEntry (
-                makeEntry (LogLevel::error, line, sourcePath, message, file.getFullPathName(), bufferBeingMade));
+            bufferBeingMade->addEntry (makeEntry (LogLevel::error, line, sourcePath, message, path, bufferBeingMade));
         else
-            logMessage (LogLevel::error, line, sourcePath, message, file.getFullPathName());
+            logMessage (LogLevel::error, line, sourcePath, message, path);
     }
 
     return state == OptInFileState::usable;
@@ -137,6 +137,17 @@ juce::String cutToLength (const juce::String& text, int maximumLength)
         return text;
 
     return text.substring (0, maximumLength - 3) + "...";
+}
+
+juce::String quotedPath (const juce::String& path)
+{
+    if (path.length() <= maximumQuotedPathLength)
+        return path;
+
+    // The end names the file, the likelier to tell the user which one it is.
+    constexpr int headLength = 60;
+    constexpr int tailLength = maximumQuotedPathLength - headLength - 3;
+    return path.substring (0, headLength) + "..." + path.substring (path.length() - tailLength);
 }
 
 void resetLogFloodGuard()

@@ -53,11 +53,22 @@ constexpr int maximumMessageLength = 1024;
     to show the cut, maximumLength characters in all. Any thread. */
 juce::String cutToLength (const juce::String& text, int maximumLength);
 
+/** The most characters of a path a message quotes: a path from outside (under a home folder, of
+    any length) is quoted shortened, so that what the message says after it, its reason above
+    all, is never lost to the cut of the whole line. */
+constexpr int maximumQuotedPathLength = 200;
+
+/** The path as a message quotes it: whole when it has at most maximumQuotedPathLength characters,
+    else its first and last ones around "...", which keep where it starts and the file's name.
+    Any thread. */
+juce::String quotedPath (const juce::String& path);
+
 /** Starts a new window of the error log's flood guard, so that the next lines are written
     whatever was logged just before. Meant for tests that check the log file's content. */
 void resetLogFloodGuard();
 } // namespace qvf
 
-/** Logs with the caller's own source line and file. */
+/** Logs with the caller's own source line and file. The build names every source by its path in
+    the project ("corelib/qvf_core/LogMessage.cpp"), never by the build machine's folders. */
 #define QVF_LOG_MESSAGE(level, message, detail) \
     ::qvf::logMessage ((level), juce::String (__LINE__), juce::String (__FILE__), message, detail)

@@ -573,14 +573,22 @@ std::unique_ptr<juce::XmlElement> OutsideXml::parse (const juce::String& text, c
         return nullptr;
     }
 
-    if (xml == nullptr && reason != nullptr)
+    if (xml == nullptr)
     {
         // JUCE's own words quote the names and characters of the document: they stay in the
         // local log, and the reason, which may reach an error report, carries none of them.
         // JUCE quotes a name it refuses whole, however long.
         const auto& parseError = document.getLastParseError();
-        QVF_LOG_MESSAGE (LogLevel::info, "Could not parse %s.", source + ": " + cutToLength (parseError, maximumQuoteLength));
-        *reason = parseError.isNotEmpty() ? juce::String ("it is not well-formed XML") : juce::String ("it holds no element");
+        const juce::String why = parseError.isNotEmpty() ? "it is not well-formed XML" : "it holds no element";
+
+        if (parseError.isNotEmpty())
+            QVF_LOG_MESSAGE (LogLevel::info, "Could not parse %s.", source + ": " + cutToLength (parseError, maximumQuoteLength));
+
+        // A caller that takes the reason reports it; else nobody would.
+        if (reason != nullptr)
+            *reason = why;
+        else
+            QVF_LOG_MESSAGE (LogLevel::error, "Refused to read %s.", source + ": " + why);
     }
 
     return xml;

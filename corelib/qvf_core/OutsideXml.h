@@ -98,8 +98,10 @@ public:
     static juce::String findRefusal (const juce::String& text);
 
     /** Parses a document from outside. A refused document is logged (at error level, naming
-        where it came from, e.g. "the settings file /home/.../settings.dat") and gives null, as
-        does text that is not XML; reason, when given, receives why. */
+        where it came from, e.g. "the settings file /home/.../settings.dat", with the reason) and
+        gives null, as does text that is not XML: that is logged so too unless the caller takes
+        the reason to report it (reason, when given, receives why). A path in source is quoted
+        with quotedPath, so that the reason survives the cut of the line. */
     static std::unique_ptr<juce::XmlElement> parse (const juce::String& text,
                                                     const juce::String& source,
                                                     juce::String* reason = nullptr);

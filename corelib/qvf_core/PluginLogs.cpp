@@ -36,7 +36,7 @@ PluginLogs::PluginLogs()
                          "Warning: No write access to %s. You may want to check that this folder exists"
                          " and the permissions are correct.  The plugin will need to write to this location"
                          " to save presets.",
-                         logFile.getFullPathName());
+                         quotedPath (logFile.getFullPathName()));
 }
 
 PluginLogs::~PluginLogs()

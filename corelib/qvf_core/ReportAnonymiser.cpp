@@ -136,15 +136,6 @@ bool isSystemFolder (const juce::String& name)
     return false;
 }
 
-/** The folder the framework was built from: the source paths that logged lines carry start with
-    it. They name the maker's build machine, not anything of the user's. */
-juce::String findSourceFolder()
-{
-    const juce::String thisFile (__FILE__);
-    const auto marker = juce::String ("/corelib/qvf_core/");
-    return thisFile.contains (marker) ? thisFile.upToLastOccurrenceOf (marker, false, false) : juce::String();
-}
-
 bool startsWithAt (const Text& text, size_t position, const Text& prefix)
 {
     return ! prefix.empty() && text.compare (position, prefix.size(), prefix) == 0
@@ -382,7 +373,6 @@ juce::String ReportAnonymiser::anonymise (const juce::String& original)
 {
     const auto vocabulary = takeVocabulary();
     const auto text = replaceHomeFolders (toText (original));
-    const auto sourceFolder = replaceHomeFolders (toText (findSourceFolder()));
     std::vector<Text> privateFolders;
 
     for (const auto& folder : vocabulary.privateFolders)
@@ -407,8 +397,7 @@ juce::String ReportAnonymiser::anonymise (const juce::String& original)
         while (firstNameEnd < text.size() && text[firstNameEnd] != '/' && ! isSeparator (text[firstNameEnd]))
             ++firstNameEnd;
 
-        const bool systemPath = ((text[i] == '/' && isSystemFolder (fromText (text, i + 1, firstNameEnd)))
-                                 || startsWithAt (text, i, sourceFolder))
+        const bool systemPath = text[i] == '/' && isSystemFolder (fromText (text, i + 1, firstNameEnd))
                                 && ! startsWithAnyAt (text, i, privateFolders);
         const auto end = findPathEnd (text, i, systemPath, vocabulary, privateFolders);
         const auto path = fromText (text, i, end);

@@ -36,10 +36,8 @@ PanowranglerAudioProcessor::PanowranglerAudioProcessor()
     registerPanoWranglerWidgetTypes();
     registerPanoWranglerResources();
 
-    // What the load reports is of no use here: without a readable "Default" the instance keeps
-    // the state its definition wrote.
-    if (const auto defaultPreset = presetTarget.findDefaultPreset())
-        presetTarget.loadFile (defaultPreset);
+    // Without a readable "Default" the instance keeps the state its definition wrote.
+    presetTarget.loadDefaultPreset();
 
     qvf::schemeText = juce::Colour (0xffb2b2b2);
     qvf::schemeTextBright = juce::Colour (0xffe6e6e6);

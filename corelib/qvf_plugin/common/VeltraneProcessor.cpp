@@ -253,26 +253,43 @@ void VeltraneProcessor::setStateInformation (const void* data, int sizeInBytes)
 
 void VeltraneProcessor::restoreState (const void* data, int sizeInBytes)
 {
+    const auto refuse = [] (const char* reason)
+    {
+        QVF_LOG_MESSAGE (LogLevel::error, "Refused to read %s.", "the state the host restored: " + juce::String (reason));
+    };
+
     // The chunk comes from the host's project file: every size is checked before it is used.
     if (data == nullptr || sizeInBytes <= stateChunkHeaderSize)
-        return;
+        return refuse ("it is too short to hold a state");
 
     const auto* bytes = static_cast<const char*> (data);
 
     if (juce::ByteOrder::littleEndianInt (bytes) != stateChunkMagic)
-        return;
+        return refuse ("it does not begin with the mark of this program's state");
 
     const auto storedLength = (int) juce::ByteOrder::littleEndianInt (bytes + 4);
 
     if (storedLength <= 0)
-        return;
+        return refuse ("its stored length is not above zero");
 
     const auto* text = bytes + stateChunkHeaderSize;
-    const int textLength = juce::jmin (sizeInBytes - stateChunkHeaderSize, storedLength);
+    int textLength = juce::jmin (sizeInBytes - stateChunkHeaderSize, storedLength);
+
+    // No host or edition writes a byte-order mark here, but the text is the same document with
+    // one, as it is in a preset file, whose reader drops it too; JUCE's parser would take it for
+    // text before the root.
+    if (textLength >= 3 && juce::CharPointer_UTF8::isByteOrderMark (text))
+    {
+        text += 3;
+        textLength -= 3;
+    }
+
+    if (textLength == 0 || text[0] == 0)
+        return refuse ("it holds no text");
 
     // JUCE decodes UTF-8 without bounds of its own: only valid text reaches it.
-    if (text[0] == 0 || ! juce::CharPointer_UTF8::isValidString (text, textLength))
-        return;
+    if (! juce::CharPointer_UTF8::isValidString (text, textLength))
+        return refuse ("it is not valid UTF-8 text");
 
     auto xml = OutsideXml::parse (juce::String::fromUTF8 (text, textLength), "the state the host restored");
 
@@ -346,8 +363,13 @@ void VeltraneProcessor::handleAsyncUpdate()
 void VeltraneProcessor::restoreFromXml (const juce::XmlElement& xml, std::optional<juce::uint32> hostChangesMark)
 {
     // Compared exactly: JUCE's hasTagName ignores case.
-    if (xml.getTagName() != store.getCurrent().getNode().getType().toString())
+    const auto rootType = store.getCurrent().getNode().getType().toString();
+
+    if (xml.getTagName() != rootType)
+    {
+        QVF_LOG_MESSAGE (LogLevel::error, "Refused to read %s.", "the state the host restored: its root element is not \"" + rootType + "\"");
         return;
+    }
 
     auto* target = configurationTargets.findByInstanceTag (PluginPresetConfigurationTarget::stateTargetTag);
 

@@ -129,6 +129,21 @@ LibraryFile::Ptr ConfigurationTarget::findDefaultPreset()
     return readOnlyDefault;
 }
 
+void ConfigurationTarget::loadDefaultPreset()
+{
+    const auto file = findDefaultPreset();
+
+    if (file == nullptr)
+        return;
+
+    // Nobody asked for it, so nobody else reports it: the user who put it there learns why the
+    // instance started from its built-in state.
+    const auto loaded = loadFile (file);
+
+    if (loaded.failed())
+        QVF_LOG_MESSAGE (LogLevel::error, "Could not load the Default preset %s", quotedPath (file->getDescription()) + ": " + loaded.getErrorMessage());
+}
+
 juce::Result ConfigurationTarget::loadFile (const LibraryFile::Ptr& file)
 {
     return OutsideXml::readGuarded ("a preset file", juce::Result::fail (notXml + juce::String (OutsideXml::failedReadReason)),
@@ -150,7 +165,7 @@ juce::Result ConfigurationTarget::readPresetFile (const LibraryFile::Ptr& file)
         return readResult;
 
     juce::String reason;
-    const auto xml = OutsideXml::parse (text, "the preset file " + file->getDescription(), &reason);
+    const auto xml = OutsideXml::parse (text, "the preset file " + quotedPath (file->getDescription()), &reason);
 
     if (xml == nullptr)
         return juce::Result::fail (notXml + reason);

@@ -91,6 +91,11 @@ public:
         writable root, else the last one in a read-only root, else null. */
     virtual LibraryFile::Ptr findDefaultPreset();
 
+    /** Loads the "Default" preset (findDefaultPreset), as a new instance starts from it. One that
+        cannot be loaded is logged at error level, naming the file, with the reason; the live
+        state stays as it was. */
+    void loadDefaultPreset();
+
     /** Sets out to a copy of the target's part of the live state; empty text on success. */
     virtual juce::String getDataFromPlugin (juce::ValueTree& out) = 0;
 

@@ -21,7 +21,7 @@ namespace
 constexpr const char* alreadyExists = LibraryDiskFile::alreadyExistsMessage;
 constexpr const char* fileNotFound = "File not found";
 constexpr const char* fileNotRegular = "This is not a regular file, so it cannot be a preset.";
-constexpr const char* fileTooLarge = "This file is too large to be a preset.";
+constexpr const char* fileTooLarge = "This file is too large to be a preset";
 constexpr const char* fileUnreadable = "This file could not be read.";
 constexpr const char* fileNotText = "This file does not hold text.";
 constexpr const char* readOnlyFile = "Trying to overwrite a read-only file.";
@@ -390,7 +390,8 @@ juce::Result LibraryDiskFile::read (juce::String& out) const
         case BoundedFileReader::Outcome::read: break;
         case BoundedFileReader::Outcome::missing: return juce::Result::fail (fileNotFound);
         case BoundedFileReader::Outcome::notRegular: return juce::Result::fail (fileNotRegular);
-        case BoundedFileReader::Outcome::tooLarge: return juce::Result::fail (fileTooLarge);
+        case BoundedFileReader::Outcome::tooLarge:
+            return juce::Result::fail (juce::String (fileTooLarge) + ": " + BoundedFileReader::describe (BoundedFileReader::Outcome::tooLarge, options) + ".");
         case BoundedFileReader::Outcome::notOwned:
         case BoundedFileReader::Outcome::unreadable: return juce::Result::fail (fileUnreadable);
     }

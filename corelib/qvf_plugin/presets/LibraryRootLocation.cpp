@@ -25,7 +25,7 @@ LibraryRootLocation::LibraryRootLocation (LibraryFile::Ptr rootNode, int rootFla
         const auto level = made ? LogLevel::error : LogLevel::info;
 
         // The path goes in as the detail, so a "%s" inside a path is shown as it is.
-        QVF_LOG_MESSAGE (level, juce::String (missingRootMessage) + "%s", root->getDescription());
+        QVF_LOG_MESSAGE (level, juce::String (missingRootMessage) + "%s", quotedPath (root->getDescription()));
     }
 }
 } // namespace qvf

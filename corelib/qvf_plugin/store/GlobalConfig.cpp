@@ -93,30 +93,44 @@ void GlobalConfig::noteChildrenChanged()
     dirty = true;
 }
 
-juce::ValueTree GlobalConfig::parseFileTree (const juce::Identifier& type) const
+juce::ValueTree GlobalConfig::parseFileTree (const juce::Identifier& type, juce::String* refusal) const
 {
+    const auto refuse = [refusal] (const juce::String& reason)
+    {
+        if (refusal != nullptr)
+            *refusal = reason;
+
+        return juce::ValueTree();
+    };
+
     // Read from its text, never through juce::File: the parser would open any file a document
     // type names. Only a regular file the XML gate could take is read, without blocking.
     juce::MemoryBlock data;
     juce::String text;
     BoundedFileReader::Options options;
     options.maximumBytes = OutsideXml::maximumDocumentBytes;
+    const auto outcome = BoundedFileReader::read (settingsFile, data, options);
 
-    if (BoundedFileReader::read (settingsFile, data, options) != BoundedFileReader::Outcome::read
-        || ! BoundedFileReader::decodeText (data, text))
+    if (outcome != BoundedFileReader::Outcome::read)
+        return refuse (BoundedFileReader::describe (outcome, options));
+
+    if (! BoundedFileReader::decodeText (data, text))
+        return refuse (BoundedFileReader::notTextReason);
+
+    const auto xml = OutsideXml::parse (text, "the settings file " + quotedPath (settingsFile.getFullPathName()));
+
+    if (xml == nullptr)
         return {};
-
-    const auto xml = OutsideXml::parse (text, "the settings file " + settingsFile.getFullPathName());
 
     // A root of another type would be grafted into the store beside the settings node.
     // (Compared exactly: JUCE's hasTagName ignores case.)
-    if (xml == nullptr || xml->getTagName() != type.toString())
-        return {};
+    if (xml->getTagName() != type.toString())
+        return refuse ("its root element is not \"" + type.toString() + "\"");
 
     return juce::ValueTree::fromXml (*xml);
 }
 
-juce::ValueTree GlobalConfig::readFileTree (const juce::Identifier& type, const FileStamp* stampBeforeRead) const
+juce::ValueTree GlobalConfig::readFileTree (const juce::Identifier& type, const FileStamp* stampBeforeRead, juce::String* refusal) const
 {
     // The last tree parsed in this process, with the file and stamp it was read at. Used on the
     // message thread only, as every settings object is.
@@ -136,15 +150,23 @@ juce::ValueTree GlobalConfig::readFileTree (const juce::Identifier& type, const 
     }
     else
     {
-        tree = parseFileTree (type);
+        tree = parseFileTree (type, refusal);
 
         // A file written in the last moments is read again each time.
         if (stampBeforeRead != nullptr && stampBeforeRead->isSettled() && tree.isValid())
             last = { settingsFile, *stampBeforeRead, tree.createCopy() };
     }
 
-    if (! tree.isValid() || ! deserializeObjectsInTree (tree))
+    if (! tree.isValid())
         return {};
+
+    if (! deserializeObjectsInTree (tree))
+    {
+        if (refusal != nullptr)
+            *refusal = "an object stored in it cannot be restored";
+
+        return {};
+    }
 
     removeSerializedObjects (tree);
     return tree;
@@ -159,16 +181,23 @@ void GlobalConfig::loadFromFile()
         return;
 
     const auto node = configFixation.getNode();
+    juce::String refusal;
     auto newTree = node.isValid() ? OutsideXml::readGuarded ("the settings file", juce::ValueTree(), [&]
-                                                             { return readFileTree (node.getType(), &stampBeforeRead); })
+                                                             { return readFileTree (node.getType(), &stampBeforeRead, &refusal); })
                                   : juce::ValueTree();
+
+    if (! node.isValid())
+        refusal = "the settings have no place in the store";
 
     // A broken file is not read (and reported) again at every tick; a new write is.
     lastStamp = stampBeforeRead;
 
     if (! newTree.isValid())
     {
-        QVF_LOG_MESSAGE (LogLevel::error, "Error reading file %s. Invalid format.", settingsFile.getFullPathName());
+        // What the XML reader refused, or a read that threw, it logged itself.
+        if (refusal.isNotEmpty())
+            QVF_LOG_MESSAGE (LogLevel::error, "Refused to read %s.", "the settings file " + quotedPath (settingsFile.getFullPathName()) + ": " + refusal);
+
         return;
     }
 
@@ -230,7 +259,7 @@ void GlobalConfig::saveToFile()
     {
         // The node stays dirty, its changes recorded, and the next tick tries again.
         if (! saveFailing)
-            QVF_LOG_MESSAGE (LogLevel::error, "Could not write to configuration file %s", settingsFile.getFullPathName());
+            QVF_LOG_MESSAGE (LogLevel::error, "Could not write to configuration file %s", quotedPath (settingsFile.getFullPathName()));
 
         saveFailing = true;
         return;

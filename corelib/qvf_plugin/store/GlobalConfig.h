@@ -72,17 +72,20 @@ private:
     void noteChildrenChanged();
 
     /** The file's settings, objects restored; invalid when the file holds no valid settings of
-        the type. Logs only a document the XML gate refuses (OutsideXml). Given the stamp the file
+        the type. The XML reader logs a document it refuses (OutsideXml); refusal, when given,
+        receives why any other file was not taken, as part of a sentence. Given the stamp the file
         had before it was read, a tree this process parsed from the same file at the same stamp
         is used again instead of reading and parsing the file: instances made one after another,
         as a host opening a session makes them, read an unchanged file once. The stamp is what
         the timer already goes by to tell a changed file. Each caller still gets its own copy,
         with objects of its own. */
-    juce::ValueTree readFileTree (const juce::Identifier& type, const FileStamp* stampBeforeRead = nullptr) const;
+    juce::ValueTree readFileTree (const juce::Identifier& type,
+                                  const FileStamp* stampBeforeRead = nullptr,
+                                  juce::String* refusal = nullptr) const;
 
     /** The file's text parsed into a tree of the type, objects not yet restored; invalid when it
-        is not one. */
-    juce::ValueTree parseFileTree (const juce::Identifier& type) const;
+        is not one, refusal then as readFileTree's. */
+    juce::ValueTree parseFileTree (const juce::Identifier& type, juce::String* refusal) const;
 
     /** Puts the node's recorded changes into a tree read from the file. */
     void applyOwnChanges (juce::ValueTree& fileTree) const;

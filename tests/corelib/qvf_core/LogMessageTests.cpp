@@ -330,7 +330,8 @@ TEST_F (LogMessageTest, theFloodGuardCapsLinesPerWindowButStillFilesErrors)
     EXPECT_EQ (qvf::test::takePendingErrors().size(), 5u);
 }
 
-TEST_F (LogMessageTest, theMacroPassesTheCallersOwnLineAndFile)
+// The source a line names is the file's path in the project, nothing of the build machine's.
+TEST_F (LogMessageTest, theMacroPassesTheCallersOwnLineAndItsPathInTheProject)
 {
     startBuffer (false);
 
@@ -340,7 +341,52 @@ TEST_F (LogMessageTest, theMacroPassesTheCallersOwnLineAndFile)
     const auto pending = qvf::test::takePendingErrors();
     ASSERT_EQ (pending.size(), 1u);
     EXPECT_EQ (pending[0].line, juce::String (expectedLine));
-    EXPECT_EQ (pending[0].sourcePath, juce::String (__FILE__));
+    EXPECT_EQ (pending[0].sourcePath, "tests/corelib/qvf_core/LogMessageTests.cpp");
     EXPECT_EQ (pending[0].message, "from macro");
+}
+
+// A path from outside lies under a home folder of any length: quoted in a message, it is cut in
+// its middle, keeping where it starts and the file's name, so that what follows it in the
+// message survives the cut of the whole line.
+TEST_F (LogMessageTest, aQuotedPathKeepsItsStartAndFileNameWithinItsBound)
+{
+    const auto bound = qvf::maximumQuotedPathLength;
+    const auto fileName = juce::String ("/settings.dat");
+
+    for (const auto length : { 40, bound, bound + 1, 2839 })
+    {
+        SCOPED_TRACE (length);
+        const auto path = "/home/" + juce::String::repeatedString ("h", length - 6 - fileName.length()) + fileName;
+        ASSERT_EQ (path.length(), length);
+        const auto quoted = qvf::quotedPath (path);
+
+        if (length <= bound)
+        {
+            EXPECT_EQ (quoted, path);
+            continue;
+        }
+
+        EXPECT_EQ (quoted.length(), bound);
+        EXPECT_TRUE (quoted.contains ("..."));
+        EXPECT_EQ (quoted.substring (0, 20), path.substring (0, 20));
+        EXPECT_TRUE (quoted.endsWith (fileName));
+    }
+
+    // Through a site that quotes a path before its reason: an opt-in log of a long name that is
+    // not a regular file.
+    auto longFolder = home.getHome();
+
+    while (longFolder.getFullPathName().length() < 2839)
+        longFolder = longFolder.getChildFile (juce::String::repeatedString ("h", 200));
+
+    ASSERT_TRUE (longFolder.createDirectory().wasOk());
+    const auto fifo = longFolder.getChildFile ("other.log");
+    ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
+    startBuffer (false);
+
+    EXPECT_FALSE (qvf::isUsableOptInLog (fifo));
+    const auto pending = qvf::test::takePendingErrors();
+    ASSERT_EQ (pending.size(), 1u);
+    EXPECT_EQ (pending[0].message, qvf::quotedPath (fifo.getFullPathName()) + " is not a regular file: it is not used.");
 }
 } // namespace

@@ -75,9 +75,10 @@ protected:
         ASSERT_TRUE (qvf::setFileModificationTimeMs (settingsFile(), externalWriteTime += 1000));
     }
 
-    juce::String invalidFormatMessage() const
+    /** What is logged of a settings file refused for the reason. */
+    juce::String refusedMessage (const juce::String& reason) const
     {
-        return "Error reading file " + settingsFile().getFullPathName() + ". Invalid format.";
+        return "Refused to read the settings file " + settingsFile().getFullPathName() + ": " + reason + ".";
     }
 
     qvf::test::ScopedTemporaryHome home;
@@ -163,13 +164,14 @@ TEST_F (GlobalConfigTest, aFileThatIsNotSettingsIsRejectedOnceAndLeftAlone)
     {
         const char* description;
         const char* content;
+        const char* reason;
     };
 
     const Row rows[] = {
-        { "not XML", "this is not XML" },
-        { "empty", "" },
-        { "another root", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<current x=\"1\"/>\r\n" },
-        { "root differing in case", "<CONFIG x=\"1\"/>" },
+        { "not XML", "this is not XML", "it holds no element" },
+        { "empty", "", "it is not well-formed XML" },
+        { "another root", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<current x=\"1\"/>\r\n", "its root element is not \"config\"" },
+        { "root differing in case", "<CONFIG x=\"1\"/>", "its root element is not \"config\"" },
     };
 
     for (const auto& row : rows)
@@ -182,7 +184,7 @@ TEST_F (GlobalConfigTest, aFileThatIsNotSettingsIsRejectedOnceAndLeftAlone)
         const auto pending = qvf::test::takePendingErrors();
         ASSERT_EQ (pending.size(), 1u);
         EXPECT_EQ (pending[0].level, 2);
-        EXPECT_EQ (pending[0].message, invalidFormatMessage());
+        EXPECT_EQ (pending[0].message, refusedMessage (row.reason));
 
         // Nothing is grafted into the store; the settings node stays as it was.
         ASSERT_EQ (a.root.getNumChildren(), 1);
