@@ -77,6 +77,19 @@ public:
         (about 8 ns per byte), stays within a second at this size too. */
     static constexpr juce::int64 maximumDocumentBytes = (juce::int64) 96 << 20;
 
+    /** Room a save of a document taken keeps below maximumDocumentBytes for what the program
+        itself adds on a restore (the attributes an upgrade adds to a document of an earlier
+        edition), so that its save is taken again. */
+    static constexpr juce::int64 restoreHeadroomBytes = (juce::int64) 64 << 10;
+
+    /** Bytes of everything in one document but its largest attribute value: markup, names, the
+        other values, text, white space, comments, processing instructions and CDATA sections.
+        The parser reads these a character at a time or searches them for their end, and the
+        gate walks them: this much takes each a few hundredths of a second, where the whole
+        document's size would take more than a second. The program's documents hold tens of
+        kilobytes of them; its one large thing, a stored sample, is one attribute value. */
+    static constexpr juce::int64 maximumMarkupBytes = (juce::int64) 4 << 20;
+
     /** Bytes of all element and attribute names in one document, counting every name the
         parser reads, also one it then refuses. Each name goes through JUCE's process-wide pool
         of identifiers, which keeps its names sorted, comparing them byte for byte at every name
@@ -96,6 +109,10 @@ public:
     /** Empty when the text may be given to JUCE's parser; else the reason it may not, as part of
         a sentence ("it is nested deeper than 64 elements"). Linear in the text's length. */
     static juce::String findRefusal (const juce::String& text);
+
+    /** Whether a document of this many bytes of UTF-8 may be read at all, answered before any of
+        it is decoded or copied: one over maximumDocumentBytes is logged as parse logs a refusal. */
+    static bool admitsSize (juce::int64 utf8Bytes, const juce::String& source);
 
     /** Parses a document from outside. A refused document is logged (at error level, naming
         where it came from, e.g. "the settings file /home/.../settings.dat") and gives null, as
@@ -126,6 +143,8 @@ public:
     }
 
 private:
+    static juce::String findSizeRefusal (juce::int64 utf8Bytes);
+    static void logRefusal (const juce::String& source, const juce::String& refusal);
     static void logFailedRead (const juce::String& source, const std::exception& e);
 };
 } // namespace qvf

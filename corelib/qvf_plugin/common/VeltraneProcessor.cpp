@@ -254,6 +254,10 @@ void VeltraneProcessor::restoreState (const void* data, int sizeInBytes)
     const auto* text = bytes + stateChunkHeaderSize;
     const int textLength = juce::jmin (sizeInBytes - stateChunkHeaderSize, storedLength);
 
+    // Refused before a byte of it is checked, decoded or copied.
+    if (! OutsideXml::admitsSize (textLength, "the state the host restored"))
+        return;
+
     // JUCE decodes UTF-8 without bounds of its own: only valid text reaches it.
     if (text[0] == 0 || ! juce::CharPointer_UTF8::isValidString (text, textLength))
         return;

@@ -103,6 +103,7 @@ juce::ValueTree GlobalConfig::parseFileTree (const juce::Identifier& type) const
     options.maximumBytes = OutsideXml::maximumDocumentBytes;
 
     if (BoundedFileReader::read (settingsFile, data, options) != BoundedFileReader::Outcome::read
+        || BoundedFileReader::textBytes (data) > OutsideXml::maximumDocumentBytes
         || ! BoundedFileReader::decodeText (data, text))
         return {};
 
