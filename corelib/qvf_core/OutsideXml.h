@@ -25,10 +25,22 @@ namespace qvf
     whose references would have the parser copy more than maximumValueCopying bytes, an end tag
     that never closes, and text after a processing instruction that JUCE would read again and
     again. What the parser pays for by the byte is bounded by bytes: the whole document
-    (maximumDocumentBytes), the names in it (maximumNameBytes) and the references it decodes
-    (maximumReferences), so that every document taken is read within a second on an idle
-    machine, in less memory than ten times its size and 32 MB. Documents this program writes
-    have none of these shapes and stay far within every bound.
+    (maximumDocumentBytes), all of it beside its largest attribute value (maximumMarkupBytes),
+    the names in it (maximumNameBytes) and the references it decodes (maximumReferences), so
+    that every document taken is read within a second on an idle machine, in less memory than
+    ten times its size and 32 MB. The walk reads each byte a bounded number of times: each
+    search for the end of a comment, processing instruction or section goes on from where the
+    last stopped, and none goes past the bound on what is beside the largest value.
+
+    The program saves what it takes with JUCE's writer, which writes each character markup
+    reserves or that is not printable ASCII as a reference (a quote as six bytes). So a document
+    is judged by what it costs read and by what it will cost once written: such a character in an
+    attribute value or in text counts as a reference (towards maximumReferences, and towards the
+    value copying at its place) as a reference read does, one read counts once, and the document
+    as the writer would write it (estimated from above) stays within maximumDocumentBytes less
+    restoreHeadroomBytes. Whatever is taken is therefore saved in a form that is taken again,
+    equal to what was held; anything else is refused at the first read. Documents this program
+    writes have none of these shapes and stay far within every bound.
 
     The parser was chosen over one made for untrusted input because the documents this program
     writes are JUCE's own dialect of XML: value trees name elements by any identifier, the
