@@ -220,6 +220,7 @@ private:
     juce::int64 largestValueBytes = 0;
     juce::int64 writtenBytes = 0;
     juce::int64 lastValueWrittenBytes = 0;
+    juce::int64 largestWrittenValueBytes = 0;
     juce::juce_wchar referencedCharacter = 0; // the last reference's
     Terminator commentEnd { "-->", 3 };
     Terminator instructionEnd { "?>", 2 };
@@ -243,7 +244,9 @@ private:
         if (refusal.isNotEmpty())
             return refusal;
 
-        if ((end - begin) - largestValueBytes > OutsideXml::maximumMarkupBytes)
+        // The same bound holds for the save, whose values come back as the writer escaped them.
+        if ((end - begin) - largestValueBytes > OutsideXml::maximumMarkupBytes
+            || writtenBytes + writtenFrameBytes - largestWrittenValueBytes > OutsideXml::maximumMarkupBytes)
             return markupRefusal();
 
         if (writtenBytes + writtenFrameBytes > maximumWrittenBytes)
@@ -260,7 +263,7 @@ private:
 
     static juce::String markupRefusal()
     {
-        return "it holds more than " + juce::String (OutsideXml::maximumMarkupBytes) + " bytes beside its largest attribute value";
+        return "it holds more than " + juce::String (OutsideXml::maximumMarkupBytes) + " bytes beside its largest attribute value, read or once saved";
     }
 
     /** Everything walked so far but the largest attribute value is never less than the same at the
@@ -445,14 +448,20 @@ private:
         if (! countReferences (1))
             return false;
 
-        for (const auto* name : { "amp;", "quot;", "apos;", "lt;", "gt;" })
+        struct Entity
         {
-            const auto length = (int) std::strlen (name);
+            const char* name;
+            juce::juce_wchar character;
+        };
 
-            if (p.compareIgnoreCaseUpTo (juce::CharPointer_ASCII (name), length) == 0)
+        for (const auto& entity : { Entity { "amp;", '&' }, Entity { "quot;", '"' }, Entity { "apos;", '\'' }, Entity { "lt;", '<' }, Entity { "gt;", '>' } })
+        {
+            const auto length = (int) std::strlen (entity.name);
+
+            if (p.compareIgnoreCaseUpTo (juce::CharPointer_ASCII (entity.name), length) == 0)
             {
                 p += length;
-                referencedCharacter = '&';
+                referencedCharacter = entity.character;
                 return true;
             }
         }
@@ -558,6 +567,7 @@ private:
         }
 
         largestValueBytes = juce::jmax (largestValueBytes, (juce::int64) (q - valueStart));
+        largestWrittenValueBytes = juce::jmax (largestWrittenValueBytes, lastValueWrittenBytes);
         p = Pointer (q + 1);
     }
 

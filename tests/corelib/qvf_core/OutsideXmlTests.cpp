@@ -253,9 +253,10 @@ TEST (OutsideXmlTest, everyShapeBesideOneLongValueIsBoundedFarBelowTheCap)
         { "an unterminated comment", "<r><!--", "-", "</r>" },
     };
 
+    // Within the bound as read and as saved (where a section or a tag takes a few bytes more).
     for (const auto& shape : shapes)
     {
-        EXPECT_EQ (OutsideXml::findRefusal (sized (OutsideXml::maximumMarkupBytes, shape.head, shape.piece, shape.tail)), juce::String())
+        EXPECT_EQ (OutsideXml::findRefusal (sized (OutsideXml::maximumMarkupBytes - 8192, shape.head, shape.piece, shape.tail)), juce::String())
             << shape.what;
 
         const auto atTheCap = sized (OutsideXml::maximumDocumentBytes, shape.head, shape.piece, shape.tail);
@@ -264,6 +265,12 @@ TEST (OutsideXmlTest, everyShapeBesideOneLongValueIsBoundedFarBelowTheCap)
         EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, qvf::test::HostileDocuments::answerBoundMs) << shape.what;
         EXPECT_TRUE (OutsideXml::findRefusal (atTheCap).contains ("beside its largest attribute value")) << shape.what;
     }
+
+    // Saved, each element goes on a line of its own, indented by its depth: a tree of little text
+    // may pass the bound once saved.
+    const auto indented = nested (OutsideXml::maximumDepth - 1, juce::String::repeatedString ("<bbbbbbbbbb/>", 16000));
+    ASSERT_LT (indented.length(), OutsideXml::maximumMarkupBytes / 16);
+    EXPECT_TRUE (OutsideXml::findRefusal (indented).contains ("beside its largest attribute value")) << OutsideXml::findRefusal (indented);
 
     // The one long value itself may fill the rest.
     const auto longValue = sized (OutsideXml::maximumDocumentBytes / 2, "<r><s a=\"", "A", "\"/>" + juce::String::repeatedString ("<!--c-->", (int) OutsideXml::maximumMarkupBytes / 16) + "</r>");
