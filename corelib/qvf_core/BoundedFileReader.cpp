@@ -140,6 +140,28 @@ juce::String BoundedFileReader::describe (Outcome outcome, const Options& option
     return {};
 }
 
+juce::int64 BoundedFileReader::textBytes (const juce::MemoryBlock& data) noexcept
+{
+    const auto* bytes = static_cast<const juce::uint8*> (data.getData());
+    const auto size = data.getSize();
+    const bool bigEndian = size >= 2 && bytes[0] == 0xfe && bytes[1] == 0xff;
+    const bool littleEndian = size >= 2 && bytes[0] == 0xff && bytes[1] == 0xfe;
+
+    if (! bigEndian && ! littleEndian)
+        return (juce::int64) size;
+
+    // JUCE writes each 16-bit unit as a character of its own, a surrogate too.
+    juce::int64 total = 0;
+
+    for (size_t i = 2; i + 1 < size; i += 2)
+    {
+        const auto unit = bigEndian ? (juce::uint32) ((bytes[i] << 8) | bytes[i + 1]) : (juce::uint32) ((bytes[i + 1] << 8) | bytes[i]);
+        total += unit < 0x80 ? 1 : (unit < 0x800 ? 2 : 3);
+    }
+
+    return total;
+}
+
 bool BoundedFileReader::decodeText (const juce::MemoryBlock& data, juce::String& text)
 {
     text.clear();

@@ -49,5 +49,10 @@ public:
     /** The bytes as text: UTF-16 with a byte-order mark, or valid UTF-8 (a byte-order mark is
         dropped). False, leaving text empty, for anything else. */
     static bool decodeText (const juce::MemoryBlock& data, juce::String& text);
+
+    /** How many bytes of UTF-8 decodeText makes of the data, at most, counted without decoding
+        or allocating: a UTF-16 file grows by up to half again in UTF-8, so a reader that bounds
+        the text it takes checks this before the text is made. */
+    static juce::int64 textBytes (const juce::MemoryBlock& data) noexcept;
 };
 } // namespace qvf

@@ -3,6 +3,7 @@
 #include "qvf_core/LogMessage.h"
 #include "qvf_core/OutsideNames.h"
 
+#include <array>
 #include <cstring>
 
 namespace qvf
@@ -20,9 +21,10 @@ bool isIdentifierChar (juce::juce_wchar c) noexcept
     return juce::CharacterFunctions::isLetterOrDigit (c) || c == '_' || c == '-' || c == ':' || c == '.';
 }
 
-Pointer findEndOfToken (Pointer p) noexcept
+/** The end of the name at p, or limit if the name runs on to it. */
+Pointer findEndOfToken (Pointer p, const char* limit) noexcept
 {
-    while (isIdentifierChar (*p))
+    while (p.getAddress() < limit && isIdentifierChar (*p))
         ++p;
 
     return p;
@@ -57,16 +59,110 @@ bool declaresDocumentType (const juce::String& text) noexcept
     return false;
 }
 
+/** The characters JUCE's writer writes as they are (its table of legal characters). */
+constexpr std::array<bool, 128> makeWrittenAsTheyAre() noexcept
+{
+    std::array<bool, 128> table {};
+
+    for (size_t c = 0; c < table.size(); ++c)
+        table[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+
+    for (const auto* c = " .,;:-()_+=?!$#@[]/|*%~{}'\\"; *c != 0; ++c)
+        table[(size_t) *c] = true;
+
+    return table;
+}
+
+constexpr std::array<bool, 128> writtenAsTheyAre = makeWrittenAsTheyAre();
+
+/** How JUCE's writer (XmlElement::writeTo, escapeIllegalXmlChars) writes a character of an
+    attribute value or of text: as it is when it is on its list of legal characters, else as a
+    reference (except a line break in text). The gate judges a document by what it costs once
+    written too, so that whatever it admits, the program can save and read back. */
+class WrittenForm
+{
+public:
+    static bool isWrittenAsItIs (juce::juce_wchar c) noexcept { return c >= 0 && c < 128 && writtenAsTheyAre[(size_t) c]; }
+
+    /** The bytes the writer gives the character; more than one is a reference. */
+    static int bytesFor (juce::juce_wchar c, bool inAttribute) noexcept
+    {
+        if (isWrittenAsItIs (c))
+            return 1;
+
+        switch (c)
+        {
+            case '&': return 5; // &amp;
+            case '"': return 6; // &quot;
+            case '<':
+            case '>': return 4; // &lt; &gt;
+            case '\n':
+            case '\r':
+                if (! inAttribute)
+                    return 1;
+                break;
+            default: break;
+        }
+
+        int digits = 1;
+
+        for (auto rest = (juce::uint32) c; rest >= 10; rest /= 10)
+            ++digits;
+
+        return 3 + digits; // &#n;
+    }
+};
+
+/** The cost of a run of text as JUCE keeps it and writes it back. */
+struct TextCost
+{
+    juce::int64 written = 0;
+    int references = 0; // characters the writer writes as references
+    bool holdsText = false;
+
+    void add (juce::juce_wchar c)
+    {
+        const auto bytes = WrittenForm::bytesFor (c, false);
+        written += bytes;
+        references += bytes > 1 ? 1 : 0;
+        holdsText = holdsText || ! juce::CharacterFunctions::isWhitespace (c);
+    }
+
+    void add (const char* from, const char* to)
+    {
+        while (from < to)
+        {
+            const auto byte = (juce::uint8) *from;
+
+            if (byte < 128)
+            {
+                add ((juce::juce_wchar) byte);
+                ++from;
+            }
+            else
+            {
+                Pointer character (from);
+                add (character.getAndAdvance());
+                from = character.getAddress();
+            }
+        }
+    }
+};
+
 /** Walks a document as JUCE's XmlDocument reads it, step for step (the same whitespace, comment,
     processing-instruction, tag, attribute, CDATA and text rules, and the same recovery after an
     error), keeping only a count of the elements open where JUCE would be recursing. Nothing is
-    built, so the walk needs no stack however deep the document. */
+    built, so the walk needs no stack however deep the document. Each search for the end of a
+    comment, processing instruction or CDATA section goes on from where the last one stopped,
+    so the walk reads each byte a bounded number of times, however the document is shaped. */
 class DocumentWalk
 {
 public:
     DocumentWalk (const juce::String& text, OutsideNames& namesMet)
         : p (text.getCharPointer()),
-          names (namesMet)
+          names (namesMet),
+          begin (text.toRawUTF8()),
+          end (begin + text.getNumBytesAsUTF8())
     {
     }
 
@@ -77,14 +173,14 @@ public:
 
         if (startsWith (p, "<?xml"))
         {
-            if (! skipPast ("?>"))
-                return {}; // JUCE stops at a header that never ends
+            if (! skipPast (instructionEnd))
+                return refusal; // JUCE stops at a header that never ends
 
             skipWhiteSpace();
         }
 
         if (readElementStart() != Element::open)
-            return refusal;
+            return finish();
 
         if (! enter())
             return refusal;
@@ -92,7 +188,7 @@ public:
         while (depth > 0 && refusal.isEmpty())
             readNextChild();
 
-        return refusal;
+        return finish();
     }
 
 private:
@@ -103,8 +199,20 @@ private:
         open
     };
 
+    /** A terminator searched for, and where the last search for it started and what it found. */
+    struct Terminator
+    {
+        const char* text;
+        size_t length;
+        const char* searchedFrom = nullptr;
+        const char* searchedTo = nullptr;
+        const char* found = nullptr;
+    };
+
     Pointer p;
     OutsideNames& names;
+    const char* const begin;
+    const char* const end;
     bool outOfData = false;
     int depth = 0;
     int elements = 0;
@@ -112,15 +220,70 @@ private:
     int references = 0;
     juce::int64 nameBytes = 0;
     juce::int64 valueCopying = 0;
-    juce::juce_wchar referencedCharacter = 0; // the last reference's, for its size in UTF-8
+    juce::int64 largestValueBytes = 0;
+    juce::int64 writtenBytes = 0;
+    juce::int64 lastValueWrittenBytes = 0;
+    juce::int64 largestWrittenValueBytes = 0;
+    juce::juce_wchar referencedCharacter = 0; // the last reference's
+    Terminator commentEnd { "-->", 3 };
+    Terminator instructionEnd { "?>", 2 };
+    Terminator sectionEnd { "]]>", 3 };
     juce::String refusal;
 
+    /** Keeps the first reason, and moves to the end of the text, where every step stops. */
     bool refuse (const juce::String& reason)
     {
         if (refusal.isEmpty())
             refusal = reason;
 
+        p = Pointer (end);
+        outOfData = true;
         return false;
+    }
+
+    /** The bounds that are known only once the whole document is walked. */
+    juce::String finish()
+    {
+        if (refusal.isNotEmpty())
+            return refusal;
+
+        // The same bound holds for the save, whose values come back as the writer escaped them.
+        if ((end - begin) - largestValueBytes > OutsideXml::maximumMarkupBytes
+            || writtenBytes + writtenFrameBytes - largestWrittenValueBytes > OutsideXml::maximumMarkupBytes)
+            return markupRefusal();
+
+        if (writtenBytes + writtenFrameBytes > maximumWrittenBytes)
+            return "it would come to more than " + juce::String (maximumWrittenBytes) + " bytes once saved";
+
+        return {};
+    }
+
+    /** The writer's XML declaration and the line breaks around it and after the document. */
+    static constexpr juce::int64 writtenFrameBytes = 64;
+
+    /** What a save of a document taken may come to, leaving room for what a restore adds. */
+    static constexpr juce::int64 maximumWrittenBytes = OutsideXml::maximumDocumentBytes - OutsideXml::restoreHeadroomBytes;
+
+    static juce::String markupRefusal()
+    {
+        return "it holds more than " + juce::String (OutsideXml::maximumMarkupBytes) + " bytes beside its largest attribute value, read or once saved";
+    }
+
+    /** Everything walked so far but the largest attribute value is never less than the same at the
+        end: refusing here as soon as it passes the bound reads no further. */
+    bool markupFits()
+    {
+        if (p.getAddress() >= markupLimit() && markupLimit() < end)
+            return refuse (markupRefusal());
+
+        return true;
+    }
+
+    /** Where the walk would pass the bound on what is not the largest value: no search or run of
+        markup, white space or text goes further (the one place it may is a longer value). */
+    const char* markupLimit() const noexcept
+    {
+        return begin + juce::jmin ((juce::int64) (end - begin), largestValueBytes + OutsideXml::maximumMarkupBytes + 1);
     }
 
     /** JUCE builds an element for each tag, each CDATA section and each block of text that is
@@ -143,6 +306,27 @@ private:
             return refuse ("its element and attribute names come to more than " + juce::String (OutsideXml::maximumNameBytes) + " bytes");
 
         return true;
+    }
+
+    /** A reference read, or one the writer will write. */
+    bool countReferences (int count)
+    {
+        references += count;
+
+        if (references > OutsideXml::maximumReferences)
+            return refuse ("it holds more than " + juce::String (OutsideXml::maximumReferences) + " references, read or once saved");
+
+        return true;
+    }
+
+    /** What the writer adds for a block of text or a CDATA section JUCE keeps. */
+    bool countText (const TextCost& cost)
+    {
+        if (! cost.holdsText)
+            return true;
+
+        writtenBytes += cost.written;
+        return countElement() && countReferences (cost.references);
     }
 
     bool enter()
@@ -170,7 +354,23 @@ private:
     {
         for (;;)
         {
-            p.incrementToEndOfWhitespace();
+            if (! markupFits())
+                return;
+
+            // JUCE skips ASCII white space only.
+            const auto* q = p.getAddress();
+            const auto* limit = markupLimit();
+
+            while (q < limit && juce::CharacterFunctions::isWhitespace (*q))
+                ++q;
+
+            p = Pointer (q);
+
+            if (q == limit && limit < end)
+            {
+                markupFits();
+                return;
+            }
 
             if (p.isEmpty())
             {
@@ -184,7 +384,7 @@ private:
                 {
                     p += 4;
 
-                    if (! skipPast ("-->"))
+                    if (! skipPast (commentEnd))
                         return;
 
                     continue;
@@ -194,7 +394,7 @@ private:
                 {
                     p += 2;
 
-                    if (! skipPast ("?>"))
+                    if (! skipPast (instructionEnd))
                         return;
 
                     continue;
@@ -205,18 +405,40 @@ private:
         }
     }
 
-    /** Moves past the next terminator; without one the text has run out. */
-    bool skipPast (const char* terminator)
+    /** Where the terminator next stands from p on, or null: a search that an earlier one already
+        answered is not made again. */
+    const char* findNext (Terminator& terminator)
     {
-        const auto close = p.indexOf (juce::CharPointer_ASCII (terminator));
+        const auto* from = p.getAddress();
+        const auto* limit = markupLimit();
 
-        if (close < 0)
+        if (terminator.searchedFrom == nullptr || from < terminator.searchedFrom
+            || (terminator.found != nullptr && terminator.found < from) || (terminator.found == nullptr && limit > terminator.searchedTo))
         {
+            terminator.searchedFrom = from;
+            terminator.searchedTo = limit;
+            terminator.found = from >= limit ? nullptr : static_cast<const char*> (::memmem (from, (size_t) (limit - from), terminator.text, terminator.length));
+        }
+
+        return terminator.found;
+    }
+
+    /** Moves past the next terminator; without one the text has run out, or the document is
+        refused if the search stopped at the bound on markup. */
+    bool skipPast (Terminator& terminator)
+    {
+        const auto* found = findNext (terminator);
+
+        if (found == nullptr)
+        {
+            if (markupLimit() < end)
+                return refuse (markupRefusal());
+
             outOfData = true;
             return false;
         }
 
-        p += close + (int) std::strlen (terminator);
+        p = Pointer (found + terminator.length);
         return true;
     }
 
@@ -227,17 +449,23 @@ private:
     {
         ++p;
 
-        if (++references > OutsideXml::maximumReferences)
-            return refuse ("it holds more than " + juce::String (OutsideXml::maximumReferences) + " references");
+        if (! countReferences (1))
+            return false;
 
-        for (const auto* name : { "amp;", "quot;", "apos;", "lt;", "gt;" })
+        struct Entity
         {
-            const auto length = (int) std::strlen (name);
+            const char* name;
+            juce::juce_wchar character;
+        };
 
-            if (p.compareIgnoreCaseUpTo (juce::CharPointer_ASCII (name), length) == 0)
+        for (const auto& entity : { Entity { "amp;", '&' }, Entity { "quot;", '"' }, Entity { "apos;", '\'' }, Entity { "lt;", '<' }, Entity { "gt;", '>' } })
+        {
+            const auto length = (int) std::strlen (entity.name);
+
+            if (p.compareIgnoreCaseUpTo (juce::CharPointer_ASCII (entity.name), length) == 0)
             {
                 p += length;
-                referencedCharacter = '&';
+                referencedCharacter = entity.character;
                 return true;
             }
         }
@@ -277,58 +505,74 @@ private:
         return refuse ("it refers to an entity");
     }
 
-    /** Passes over one character of an attribute value or of text; false at the end of the
-        text or at a refused reference. */
-    bool skipCharacter()
-    {
-        const auto c = *p;
-
-        if (c == 0)
-        {
-            outOfData = true;
-            return false;
-        }
-
-        if (c == '&')
-            return skipReference();
-
-        ++p;
-        return true;
-    }
-
     /** JUCE grows an attribute's value by what it adds, copying all it has built so far, at
         each reference in the value and again at the text that follows it: twice the bytes built
-        before the reference, summed over the document. */
+        before the reference, summed over the document. A character the writer will write as a
+        reference costs the same once the document is saved and read again, and counts as one;
+        a reference counts once, whatever the writer makes of its character. */
     void skipQuotedString()
     {
-        const auto quote = *p;
-        ++p;
+        const auto quote = (char) *p;
+        const auto* valueStart = p.getAddress() + 1;
+        const auto* q = valueStart;
         juce::int64 built = 0;
+        lastValueWrittenBytes = 0;
 
-        while (*p != quote)
+        for (;;)
         {
-            const auto* before = p.getAddress();
-            const bool reference = *p == '&';
+            // A run JUCE reads and writes as it is.
+            const auto* run = q;
 
-            if (reference)
+            while (*q != quote && WrittenForm::isWrittenAsItIs ((juce::uint8) *q))
+                ++q;
+
+            built += q - run;
+            lastValueWrittenBytes += q - run;
+
+            if (*q == quote)
+                break;
+
+            if (*q == 0)
             {
-                valueCopying += 2 * built;
-
-                if (valueCopying > OutsideXml::maximumValueCopying)
-                {
-                    refuse ("its attribute values hold too many references to read in time");
-                    return;
-                }
+                p = Pointer (q);
+                outOfData = true;
+                return;
             }
 
-            if (! skipCharacter())
-                return;
+            valueCopying += 2 * built;
 
-            built += reference ? (juce::int64) juce::CharPointer_UTF8::getBytesRequiredFor (referencedCharacter)
-                               : (juce::int64) (p.getAddress() - before);
+            if (valueCopying > OutsideXml::maximumValueCopying)
+            {
+                refuse ("its attribute values hold too many references to read in time, read or once saved");
+                return;
+            }
+
+            juce::juce_wchar character = 0;
+            p = Pointer (q);
+
+            if (*q == '&')
+            {
+                if (! skipReference())
+                    return;
+
+                character = referencedCharacter;
+            }
+            else
+            {
+                character = p.getAndAdvance();
+
+                if (! countReferences (1))
+                    return;
+            }
+
+            q = p.getAddress();
+            built += (juce::int64) juce::CharPointer_UTF8::getBytesRequiredFor (character);
+            lastValueWrittenBytes += WrittenForm::bytesFor (character, true);
         }
 
-        ++p;
+        largestValueBytes = juce::jmax (largestValueBytes, (juce::int64) (q - valueStart));
+        largestWrittenValueBytes = juce::jmax (largestWrittenValueBytes, lastValueWrittenBytes);
+        p = Pointer (q + 1);
     }
 
     /** JUCE's readNextElement up to the point where it would recurse into the children. */
@@ -340,12 +584,12 @@ private:
             return Element::none;
 
         ++p;
-        auto endOfToken = findEndOfToken (p);
+        auto endOfToken = findEndOfToken (p, markupLimit());
 
         if (endOfToken == p)
         {
             skipWhiteSpace();
-            endOfToken = findEndOfToken (p);
+            endOfToken = findEndOfToken (p, markupLimit());
 
             if (endOfToken == p)
                 return Element::none;
@@ -353,6 +597,11 @@ private:
 
         if (! countElement() || ! countName (p, endOfToken))
             return Element::closed;
+
+        // The writer indents by two spaces a level, starts the element on a line of its own,
+        // and names it again at its end tag.
+        const auto elementName = (juce::int64) (endOfToken.getAddress() - p.getAddress());
+        writtenBytes += 9 + 4 * depth + 2 * elementName;
 
         p = endOfToken;
         int attributes = 0;
@@ -377,11 +626,12 @@ private:
             if (! isIdentifierChar (c))
                 return Element::closed;
 
-            const auto endOfName = findEndOfToken (p);
+            const auto endOfName = findEndOfToken (p, markupLimit());
 
             if (! countName (p, endOfName))
                 return Element::closed;
 
+            const auto attributeName = (juce::int64) (endOfName.getAddress() - p.getAddress());
             p = endOfName;
             skipWhiteSpace();
 
@@ -409,6 +659,10 @@ private:
 
             if (refusal.isNotEmpty())
                 return Element::closed;
+
+            // ' name="value"', each after the first on a line of its own once the line is long,
+            // indented to the element's name.
+            writtenBytes += 4 + attributeName + lastValueWrittenBytes + (attributes > 1 ? 3 + 2 * depth + elementName : 0);
         }
     }
 
@@ -429,16 +683,17 @@ private:
         {
             if (p[1] == '/')
             {
-                const auto close = p.indexOf ((juce::juce_wchar) '>');
+                const auto* limit = markupLimit();
+                const auto* close = static_cast<const char*> (std::memchr (p.getAddress(), '>', (size_t) (limit - p.getAddress())));
 
                 // JUCE would search the rest of the text again at every level it closes.
-                if (close < 0)
+                if (close == nullptr)
                 {
-                    refuse ("an end tag never closes");
+                    refuse (limit < end ? markupRefusal() : juce::String ("an end tag never closes"));
                     return;
                 }
 
-                p += close + 1;
+                p = Pointer (close + 1);
                 --depth;
                 return;
             }
@@ -446,9 +701,16 @@ private:
             if (p[1] == '!' && juce::CharacterFunctions::compareUpTo (p + 2, juce::CharPointer_ASCII ("[CDATA["), 7) == 0)
             {
                 p += 9;
+                const auto* content = p.getAddress();
 
-                if (skipPast ("]]>"))
-                    countElement();
+                if (skipPast (sectionEnd) && markupFits())
+                {
+                    // JUCE keeps a section as a block of text, even an empty one.
+                    TextCost cost;
+                    cost.add (content, p.getAddress() - sectionEnd.length);
+                    cost.holdsText = true;
+                    countText (cost);
+                }
 
                 return;
             }
@@ -470,19 +732,36 @@ private:
 
         // A block of text, read from before the white space JUCE skipped.
         p = beforeWhiteSpace;
-        bool holdsText = false;
+        TextCost cost;
 
         for (;;)
         {
-            const auto c = *p;
+            if (! markupFits())
+                return;
 
-            if (c == '<')
+            const auto* run = p.getAddress();
+            const auto* limit = markupLimit();
+            const auto* q = run;
+
+            while (q < limit && *q != '<' && *q != '&' && *q != 0)
+                ++q;
+
+            if (q == limit && limit < end)
             {
-                if (p[1] == '!' && p[2] == '-' && p[3] == '-')
+                refuse (markupRefusal());
+                return;
+            }
+
+            cost.add (run, q);
+            p = Pointer (q);
+
+            if (*q == '<')
+            {
+                if (q[1] == '!' && q[2] == '-' && q[3] == '-')
                 {
                     p += 4;
 
-                    if (! skipPast ("-->"))
+                    if (! skipPast (commentEnd))
                     {
                         --depth;
                         return;
@@ -494,18 +773,22 @@ private:
                 break;
             }
 
-            holdsText = holdsText || ! juce::CharacterFunctions::isWhitespace (c);
-
-            if (! skipCharacter())
+            if (*q == 0)
             {
-                if (outOfData)
-                    --depth;
-
+                outOfData = true;
+                --depth;
                 return;
             }
+
+            if (! skipReference())
+                return;
+
+            // The reference counted already: only the bytes its character is written in.
+            cost.written += WrittenForm::bytesFor (referencedCharacter, false);
+            cost.holdsText = true;
         }
 
-        if (holdsText && ! countElement())
+        if (! countText (cost))
             return;
 
         // Only a processing instruction before the text gets here: JUCE's white-space skip passes
@@ -515,19 +798,41 @@ private:
     }
 };
 
+juce::String findSizeRefusal (juce::int64 utf8Bytes)
+{
+    if (utf8Bytes > OutsideXml::maximumDocumentBytes)
+        return "it is larger than " + juce::String (OutsideXml::maximumDocumentBytes) + " bytes";
+
+    return {};
+}
+
 /** Why the document may not be read, apart from the names it would bring; names receives them. */
 juce::String walkDocument (const juce::String& text, OutsideNames& names)
 {
-    if ((juce::int64) text.getNumBytesAsUTF8() > OutsideXml::maximumDocumentBytes)
-        return "it is larger than " + juce::String (OutsideXml::maximumDocumentBytes) + " bytes";
+    if (const auto refusal = findSizeRefusal ((juce::int64) text.getNumBytesAsUTF8()); refusal.isNotEmpty())
+        return refusal;
+
+    if (auto refusal = DocumentWalk (text, names).run(); refusal.isNotEmpty())
+        return refusal;
 
     // JUCE reads a document type (and the files and entities it names) before the document.
     if (declaresDocumentType (text))
         return "it declares a document type or entities";
 
-    return DocumentWalk (text, names).run();
+    return {};
 }
 } // namespace
+
+bool OutsideXml::admitsSize (juce::int64 utf8Bytes, const juce::String& source)
+{
+    const auto refusal = findSizeRefusal (utf8Bytes);
+
+    if (refusal.isEmpty())
+        return true;
+
+    logRefusal (source, refusal);
+    return false;
+}
 
 juce::String OutsideXml::findRefusal (const juce::String& text)
 {
@@ -547,7 +852,7 @@ std::unique_ptr<juce::XmlElement> OutsideXml::parse (const juce::String& text, c
 
     if (refusal.isNotEmpty())
     {
-        QVF_LOG_MESSAGE (LogLevel::error, "Refused to read %s.", source + ": " + refusal);
+        logRefusal (source, refusal);
 
         if (reason != nullptr)
             *reason = refusal;
@@ -588,10 +893,20 @@ std::unique_ptr<juce::XmlElement> OutsideXml::parse (const juce::String& text, c
         if (reason != nullptr)
             *reason = why;
         else
-            QVF_LOG_MESSAGE (LogLevel::error, "Refused to read %s.", source + ": " + why);
+            logRefusal (source, why);
     }
 
     return xml;
+}
+
+void OutsideXml::logRefusal (const juce::String& source, const juce::String& refusal)
+{
+    QVF_LOG_MESSAGE (LogLevel::error, "Refused to read %s.", source + ": " + refusal);
+}
+
+void OutsideXml::logRefusal (const juce::String& source, const juce::String& refusal)
+{
+    QVF_LOG_MESSAGE (LogLevel::error, "Refused to read %s.", source + ": " + refusal);
 }
 
 void OutsideXml::logFailedRead (const juce::String& source, const std::exception& e)

@@ -25,10 +25,22 @@ namespace qvf
     whose references would have the parser copy more than maximumValueCopying bytes, an end tag
     that never closes, and text after a processing instruction that JUCE would read again and
     again. What the parser pays for by the byte is bounded by bytes: the whole document
-    (maximumDocumentBytes), the names in it (maximumNameBytes) and the references it decodes
-    (maximumReferences), so that every document taken is read within a second on an idle
-    machine, in less memory than ten times its size and 32 MB. Documents this program writes
-    have none of these shapes and stay far within every bound.
+    (maximumDocumentBytes), all of it beside its largest attribute value (maximumMarkupBytes),
+    the names in it (maximumNameBytes) and the references it decodes (maximumReferences), so
+    that every document taken is read within a second on an idle machine, in less memory than
+    ten times its size and 32 MB. The walk reads each byte a bounded number of times: each
+    search for the end of a comment, processing instruction or section goes on from where the
+    last stopped, and none goes past the bound on what is beside the largest value.
+
+    The program saves what it takes with JUCE's writer, which writes each character markup
+    reserves or that is not printable ASCII as a reference (a quote as six bytes). So a document
+    is judged by what it costs read and by what it will cost once written: such a character in an
+    attribute value or in text counts as a reference (towards maximumReferences, and towards the
+    value copying at its place) as a reference read does, one read counts once, and the document
+    as the writer would write it (estimated from above) stays within maximumDocumentBytes less
+    restoreHeadroomBytes. Whatever is taken is therefore saved in a form that is taken again,
+    equal to what was held; anything else is refused at the first read. Documents this program
+    writes have none of these shapes and stay far within every bound.
 
     The parser was chosen over one made for untrusted input because the documents this program
     writes are JUCE's own dialect of XML: value trees name elements by any identifier, the
@@ -77,6 +89,19 @@ public:
         (about 8 ns per byte), stays within a second at this size too. */
     static constexpr juce::int64 maximumDocumentBytes = (juce::int64) 96 << 20;
 
+    /** Room a save of a document taken keeps below maximumDocumentBytes for what the program
+        itself adds on a restore (the attributes an upgrade adds to a document of an earlier
+        edition), so that its save is taken again. */
+    static constexpr juce::int64 restoreHeadroomBytes = (juce::int64) 64 << 10;
+
+    /** Bytes of everything in one document but its largest attribute value: markup, names, the
+        other values, text, white space, comments, processing instructions and CDATA sections.
+        The parser reads these a character at a time or searches them for their end, and the
+        gate walks them: this much takes each a few hundredths of a second, where the whole
+        document's size would take more than a second. The program's documents hold tens of
+        kilobytes of them; its one large thing, a stored sample, is one attribute value. */
+    static constexpr juce::int64 maximumMarkupBytes = (juce::int64) 4 << 20;
+
     /** Bytes of all element and attribute names in one document, counting every name the
         parser reads, also one it then refuses. Each name goes through JUCE's process-wide pool
         of identifiers, which keeps its names sorted, comparing them byte for byte at every name
@@ -96,6 +121,10 @@ public:
     /** Empty when the text may be given to JUCE's parser; else the reason it may not, as part of
         a sentence ("it is nested deeper than 64 elements"). Linear in the text's length. */
     static juce::String findRefusal (const juce::String& text);
+
+    /** Whether a document of this many bytes of UTF-8 may be read at all, answered before any of
+        it is decoded or copied: one over maximumDocumentBytes is logged as parse logs a refusal. */
+    static bool admitsSize (juce::int64 utf8Bytes, const juce::String& source);
 
     /** Parses a document from outside. A refused document is logged (at error level, naming
         where it came from, e.g. "the settings file /home/.../settings.dat", with the reason) and
@@ -128,6 +157,7 @@ public:
     }
 
 private:
+    static void logRefusal (const juce::String& source, const juce::String& refusal);
     static void logFailedRead (const juce::String& source, const std::exception& e);
 };
 } // namespace qvf

@@ -442,3 +442,64 @@ TEST (StateHostingBounds, aDocumentBeyondTheByteBoundsIsRefusedInGoodTimeByEvery
         EXPECT_TRUE (HostedPlugin::readPluginState (HostedPlugin::saveState (*plugin)).isEquivalentTo (HostedPlugin::readPluginState (initial)));
     }
 }
+
+// The plug-in saves with JUCE's writer, which writes a quote in a value as six bytes: in every
+// reader a host reaches, the "Default" preset an instance reads as it is made and the state the
+// host restores, a document holding one value of 8,200 quotes (whose save would be too costly to
+// read) is refused at its first read and changes nothing, and one of 8,000 is taken and its save
+// restores in a fresh instance as it was.
+TEST (StateHostingBounds, aDocumentIsRefusedAtItsFirstReadOrTheHostsSaveOfItRestoresInAFreshInstance)
+{
+    const qvf::test::ScopedTemporaryHome home;
+    const auto defaultPreset = home.getDataHome().getChildFile ("Veltrane/PanoWrangler Keystone/Library/Presets/main/Default.preset");
+    ASSERT_TRUE (defaultPreset.getParentDirectory().createDirectory().wasOk());
+
+    auto plain = HostedPlugin::instantiate();
+    ASSERT_NE (plain, nullptr);
+    const auto initial = HostedPlugin::saveState (*plain);
+    const auto initialText = HostedPlugin::readPluginState (initial).toXmlString();
+    ASSERT_TRUE (initialText.contains ("<other"));
+
+    const auto holdsValue = [] (const juce::MemoryBlock& hostState)
+    { return HostedPlugin::readPluginState (hostState).getChildWithName ("other").getChildWithName ("u").isValid(); };
+
+    for (const auto quotes : { 8200, 8000 })
+    {
+        const bool taken = quotes == 8000;
+        const auto text = initialText.replaceFirstOccurrenceOf ("<other", "<other><u v='" + juce::String::repeatedString ("\"", quotes) + "'/></other><other");
+
+        for (const bool fromDefaultPreset : { true, false })
+        {
+            SCOPED_TRACE (juce::String (quotes) + (fromDefaultPreset ? " quotes in the Default preset" : " quotes in the host's state"));
+            std::unique_ptr<juce::AudioPluginInstance> plugin;
+
+            if (fromDefaultPreset)
+            {
+                ASSERT_TRUE (defaultPreset.replaceWithText (text));
+                plugin = HostedPlugin::instantiate();
+                ASSERT_NE (plugin, nullptr);
+            }
+            else
+            {
+                plugin = HostedPlugin::instantiate();
+                ASSERT_NE (plugin, nullptr);
+                restore (*plugin, HostedPlugin::withPluginText (initial, text));
+            }
+
+            ASSERT_TRUE (defaultPreset.deleteFile());
+            const auto saved = HostedPlugin::saveState (*plugin);
+            EXPECT_EQ (holdsValue (saved), taken);
+
+            if (! taken)
+            {
+                EXPECT_TRUE (HostedPlugin::readPluginState (saved).isEquivalentTo (HostedPlugin::readPluginState (initial)));
+                continue;
+            }
+
+            auto fresh = HostedPlugin::instantiate();
+            ASSERT_NE (fresh, nullptr);
+            restore (*fresh, saved);
+            EXPECT_TRUE (HostedPlugin::readPluginState (HostedPlugin::saveState (*fresh)).isEquivalentTo (HostedPlugin::readPluginState (saved)));
+        }
+    }
+}

@@ -287,6 +287,10 @@ void VeltraneProcessor::restoreState (const void* data, int sizeInBytes)
     if (textLength == 0 || text[0] == 0)
         return refuse ("it holds no text");
 
+    // Refused before a byte of it is checked, decoded or copied.
+    if (! OutsideXml::admitsSize (textLength, "the state the host restored"))
+        return;
+
     // JUCE decodes UTF-8 without bounds of its own: only valid text reaches it.
     if (! juce::CharPointer_UTF8::isValidString (text, textLength))
         return refuse ("it is not valid UTF-8 text");

@@ -1,6 +1,7 @@
 #include "qvf_plugin/common/Vst3ComponentState.h"
 
 #include "qvf_core/LogMessage.h"
+#include "qvf_core/OutsideXml.h"
 
 #include <algorithm>
 #include <cstring>
@@ -23,6 +24,8 @@ constexpr size_t presetEntrySize = 20;
 constexpr const char privateDataMarker[] = "JUCEPrivateData";
 constexpr size_t privateDataMarkerSize = sizeof (privateDataMarker) - 1;
 constexpr size_t chunkPadding = 4;
+// What a processor's chunk holds beside its document: a header and a terminator.
+constexpr juce::int64 maximumChunkFrame = 64;
 
 /** A range of the host's bytes. Every read names its bounds, checked by the caller with has(). */
 struct HostStateBytes
@@ -386,6 +389,10 @@ std::optional<Vst3ComponentState::Chunk> Vst3ComponentState::findProcessorChunk 
 
     if (search.chunk.has_value())
         search = checkPrivateData (*search.chunk);
+
+    // Larger than any state the processor reads: refused before it is copied.
+    if (search.chunk.has_value() && search.chunk->size > (size_t) (OutsideXml::maximumDocumentBytes + maximumChunkFrame))
+        search = refused ("its chunk is larger than " + juce::String (OutsideXml::maximumDocumentBytes + maximumChunkFrame) + " bytes");
 
     if (! search.chunk.has_value())
     {

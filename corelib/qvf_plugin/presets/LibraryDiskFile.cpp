@@ -396,6 +396,10 @@ juce::Result LibraryDiskFile::read (juce::String& out) const
         case BoundedFileReader::Outcome::unreadable: return juce::Result::fail (fileUnreadable);
     }
 
+    // A UTF-16 file within the cap may still make more text than the gate reads.
+    if (BoundedFileReader::textBytes (data) > maximumReadSize)
+        return juce::Result::fail (juce::String (fileTooLarge) + ": " + BoundedFileReader::describe (BoundedFileReader::Outcome::tooLarge, options) + ".");
+
     juce::String text;
 
     if (! BoundedFileReader::decodeText (data, text))

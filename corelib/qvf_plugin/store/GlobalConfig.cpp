@@ -114,6 +114,10 @@ juce::ValueTree GlobalConfig::parseFileTree (const juce::Identifier& type, juce:
     if (outcome != BoundedFileReader::Outcome::read)
         return refuse (BoundedFileReader::describe (outcome, options));
 
+    // A UTF-16 file grows as it is decoded: it is judged by the size of its text.
+    if (BoundedFileReader::textBytes (data) > OutsideXml::maximumDocumentBytes)
+        return refuse (BoundedFileReader::describe (BoundedFileReader::Outcome::tooLarge, options));
+
     if (! BoundedFileReader::decodeText (data, text))
         return refuse (BoundedFileReader::notTextReason);
 

@@ -208,8 +208,17 @@ TEST (OutsideXmlTest, namesReferencesAndTheWholeDocumentAreBoundedByBytes)
           { return "<r>" + references (OutsideXml::maximumReferences + (int) beyond) + "</r>"; } },
         { "references in text and attributes", [&] (juce::int64 beyond)
           { return "<r a=\"&#x1F600;\">" + references (OutsideXml::maximumReferences - 1 + (int) beyond) + "</r>"; } },
-        { "the whole document", [&] (juce::int64 beyond)
-          { return documentOf (OutsideXml::maximumDocumentBytes + beyond); } },
+        // A save of what is taken must be taken again, with room for what a restore adds: the
+        // bound is on the document as JUCE's writer would write it (with its declaration and line
+        // breaks), estimated from above within a few hundred bytes.
+        { "the whole document as saved", [&] (juce::int64 beyond)
+          {
+              const auto savedBound = OutsideXml::maximumDocumentBytes - OutsideXml::restoreHeadroomBytes;
+              const auto writtenBeside = (juce::int64) juce::parseXML (documentOf (100))->toString().getNumBytesAsUTF8() - 100;
+              return documentOf (savedBound - writtenBeside + (beyond == 0 ? -256 : 1));
+          } },
+        { "the whole document as read", [&] (juce::int64 beyond)
+          { return beyond == 0 ? "<r/>" : documentOf (OutsideXml::maximumDocumentBytes + beyond); } },
     };
 
     for (const auto& c : cases)
@@ -217,6 +226,94 @@ TEST (OutsideXmlTest, namesReferencesAndTheWholeDocumentAreBoundedByBytes)
         EXPECT_EQ (OutsideXml::findRefusal (c.text (0)), juce::String()) << c.what;
         EXPECT_NE (OutsideXml::findRefusal (c.text (1)), juce::String()) << c.what;
     }
+}
+
+// All that is not the one long attribute value (markup, comments, processing instructions,
+// CDATA, text and white space) is bounded far below the cap, so that the parser, which reads them
+// a character at a time, and the gate answer a document of any shape at the cap at once.
+TEST (OutsideXmlTest, everyShapeBesideOneLongValueIsBoundedFarBelowTheCap)
+{
+    // A document of exactly bytes: the piece repeated between the head and the tail, padded with
+    // spaces.
+    const auto sized = [] (juce::int64 bytes, const juce::String& head, const juce::String& piece, const juce::String& tail)
+    {
+        const auto room = bytes - (juce::int64) (head.getNumBytesAsUTF8() + tail.getNumBytesAsUTF8());
+        const auto pieceBytes = (juce::int64) piece.getNumBytesAsUTF8();
+        return head + juce::String::repeatedString (piece, (int) (room / pieceBytes)) + juce::String::repeatedString (" ", (int) (room % pieceBytes)) + tail;
+    };
+
+    struct Shape
+    {
+        const char* what;
+        juce::String head, piece, tail;
+    };
+    const Shape shapes[] = {
+        { "comments", "<r>", "<!--c-->", "</r>" },
+        { "processing instructions", "<r>", "<?p?>", "</r>" },
+        { "one CDATA section of brackets", "<r><![CDATA[", "]", "]]></r>" },
+        { "text of carriage returns", "<r>", "\r", "</r>" },
+        { "names, references, comments and text", "<r>", "<n a=\"&amp;\"/><!-- c -->&lt;" + juce::String::repeatedString ("text ", 200), "</r>" },
+        { "an unterminated comment", "<r><!--", "-", "</r>" },
+    };
+
+    // Within the bound as read and as saved (where a section or a tag takes a few bytes more).
+    for (const auto& shape : shapes)
+    {
+        EXPECT_EQ (OutsideXml::findRefusal (sized (OutsideXml::maximumMarkupBytes - 8192, shape.head, shape.piece, shape.tail)), juce::String())
+            << shape.what;
+
+        const auto atTheCap = sized (OutsideXml::maximumDocumentBytes, shape.head, shape.piece, shape.tail);
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        EXPECT_EQ (OutsideXml::parse (atTheCap, "a test document"), nullptr) << shape.what;
+        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, qvf::test::HostileDocuments::answerBoundMs) << shape.what;
+        EXPECT_TRUE (OutsideXml::findRefusal (atTheCap).contains ("beside its largest attribute value")) << shape.what;
+    }
+
+    // Saved, each element goes on a line of its own, indented by its depth: a tree of little text
+    // may pass the bound once saved.
+    const auto indented = nested (OutsideXml::maximumDepth - 1, juce::String::repeatedString ("<bbbbbbbbbb/>", 16000));
+    ASSERT_LT (indented.length(), OutsideXml::maximumMarkupBytes / 16);
+    EXPECT_TRUE (OutsideXml::findRefusal (indented).contains ("beside its largest attribute value")) << OutsideXml::findRefusal (indented);
+
+    // The one long value itself may fill the rest.
+    const auto longValue = sized (OutsideXml::maximumDocumentBytes / 2, "<r><s a=\"", "A", "\"/>" + juce::String::repeatedString ("<!--c-->", (int) OutsideXml::maximumMarkupBytes / 16) + "</r>");
+    EXPECT_EQ (OutsideXml::findRefusal (longValue), juce::String());
+    qvf::test::takePendingErrors();
+}
+
+// A document is judged by what it costs read and once JUCE's writer has saved it, which writes a
+// reference for each character markup reserves or that is not printable ASCII: such a character
+// counts as a reference as one read does, and one read counts once.
+TEST (OutsideXmlTest, charactersTheWriterWritesAsReferencesCountAsReferences)
+{
+    const auto value = [] (const char* utf8, int count)
+    { return "<r v='" + juce::String::repeatedString (juce::String::fromUTF8 (utf8), count) + "'/>"; };
+    const auto text = [] (const char* utf8, int count)
+    { return "<r>x" + juce::String::repeatedString (juce::String::fromUTF8 (utf8), count) + "</r>"; };
+
+    struct Case
+    {
+        const char* what;
+        juce::String taken, refused;
+    };
+    const Case cases[] = {
+        { "quotes in a value, copied at each", value ("\"", 8000), value ("\"", 8200) },
+        { "accented letters in a value, copied at each", value ("\xc3\xa9", 5700), value ("\xc3\xa9", 6000) },
+        { "tabs in text", text ("\t", OutsideXml::maximumReferences), text ("\t", OutsideXml::maximumReferences + 1) },
+        { "CJK in text", text ("\xe6\x97\xa5", OutsideXml::maximumReferences), text ("\xe6\x97\xa5", OutsideXml::maximumReferences + 1) },
+        { "references to characters written as they are", text ("&#65;", OutsideXml::maximumReferences), text ("&#65;", OutsideXml::maximumReferences + 1) },
+        { "references to characters written as references", text ("&lt;", OutsideXml::maximumReferences), text ("&lt;", OutsideXml::maximumReferences + 1) },
+    };
+
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (OutsideXml::findRefusal (c.taken), juce::String()) << c.what;
+        EXPECT_NE (OutsideXml::findRefusal (c.refused), juce::String()) << c.what;
+    }
+
+    // Line breaks in text are written as they are; white space JUCE drops is never written.
+    EXPECT_EQ (OutsideXml::findRefusal (text ("\r\n", OutsideXml::maximumReferences)), juce::String());
+    EXPECT_EQ (OutsideXml::findRefusal ("<r>" + juce::String::repeatedString ("\t", OutsideXml::maximumReferences + 1) + "<s/></r>"), juce::String());
 }
 
 // Every name goes through one pool of the process, whose inserts and sweeps cost all it holds:

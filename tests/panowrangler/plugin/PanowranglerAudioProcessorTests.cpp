@@ -430,6 +430,192 @@ TEST_F (PanowranglerAudioProcessorTest, aDocumentWithinTheByteBoundsIsTakenAndSa
     presetFile.deleteFile();
 }
 
+// The gate judges a document by what it costs read and by what it costs once JUCE's writer has
+// saved it, which writes every character markup reserves or that is not printable ASCII as a
+// reference (six bytes for a quote). So whatever the host's state or a preset brings, the program
+// either refuses it at the first read, saying why and changing nothing, or takes it, saves it (the
+// host's save, Save Preset) and takes that save again, equal to what it held.
+TEST_F (PanowranglerAudioProcessorTest, everyDocumentTakenIsSavedInAFormTakenAgainAndEqualAndAnyOtherIsRefusedAtOnce)
+{
+    const auto repeated = [] (const char* utf8, int count)
+    { return juce::String::repeatedString (juce::String::fromUTF8 (utf8), count); };
+
+    PanowranglerAudioProcessor writer;
+    juce::MemoryBlock own;
+    writer.getStateInformation (own);
+    const auto ownText = juce::String::fromUTF8 (static_cast<const char*> (own.getData()) + 8, (int) own.getSize() - 9);
+    const auto withUnknown = [&] (const juce::String& content)
+    { return ownText.replaceFirstOccurrenceOf ("<other", "<other>" + content + "</other><other"); };
+    // Content that makes the whole document exactly the cap's size.
+    const auto valueFillingTheCap = [&] (const char* character, const char* quote)
+    {
+        const auto frame = (int) withUnknown (juce::String ("<u v=") + quote + quote + "/>").getNumBytesAsUTF8();
+        return juce::String ("<u v=") + quote + repeated (character, (int) qvf::OutsideXml::maximumDocumentBytes - frame) + quote + "/>";
+    };
+
+    struct Row
+    {
+        juce::String what, content;
+        bool taken;
+    };
+    std::vector<Row> rows {
+        { "8,200 quotes in one value in single quotes", "<u v='" + repeated ("\"", 8200) + "'/>", false },
+        { "8,000 quotes in one value in single quotes", "<u v='" + repeated ("\"", 8000) + "'/>", true },
+        { "6,000 accented letters in one value", "<u v=\"" + repeated ("\xc3\xa9", 6000) + "\"/>", false },
+        { "32,000 values of 9 accented letters", [&]
+          {
+              juce::String element ("<u");
+
+              for (int i = 0; i < 1000; ++i)
+                  element << " a" << i << "=\"" << repeated ("\xc3\xa9", 9) << "\"";
+
+              return juce::String::repeatedString (element + "/>", 32);
+          }(),
+          false },
+        { "one value of 16 MiB of quotes", "<u v='" + repeated ("\"", 16 << 20) + "'/>", false },
+        { "one value of quotes at the cap", valueFillingTheCap ("\"", "'"), false },
+        { "one plain value at the cap", valueFillingTheCap ("A", "\""), false },
+    };
+
+    // Every class of character JUCE writes as a reference, as the reader takes each in a value and
+    // in text.
+    struct Character
+    {
+        const char* what;
+        const char* inValue;
+        const char* inText;
+    };
+    const Character characters[] = {
+        { "quotes", "&quot;", "\"" },
+        { "less-than signs", "<", "&lt;" },
+        { "greater-than signs", ">", ">" },
+        { "ampersands", "&amp;", "&amp;" },
+        { "tabs", "\t", "\t" },
+        { "carriage returns", "\r", "\r" },
+        { "line feeds", "\n", "\n" },
+        { "control characters", "\x01", "\x01" },
+        { "deletes", "\x7f", "\x7f" },
+        { "ASCII JUCE does not list", "`^", "`^" },
+        { "accented letters", "\xc3\xa9", "\xc3\xa9" },
+        { "CJK", "\xe6\x97\xa5", "\xe6\x97\xa5" },
+        { "characters beyond the basic plane", "\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80" },
+    };
+
+    for (const auto& c : characters)
+    {
+        rows.push_back ({ juce::String ("a value of ") + c.what, "<u v=\"x" + repeated (c.inValue, 100) + "x\"/>", true });
+        rows.push_back ({ juce::String ("text of ") + c.what, "<u>x" + repeated (c.inText, 100) + "x</u>", true });
+    }
+
+    getUserPresetFolder().createDirectory();
+    const auto node = writer.getPresetTarget().getLibrary()->getChild ("main")->getChild ("Shape.preset");
+    const auto presetFile = getUserPresetFolder().getChildFile ("Shape.preset");
+
+    enum class Reader
+    {
+        hostState,
+        preset
+    };
+
+    for (const auto& row : rows)
+    {
+        for (const auto reader : { Reader::hostState, Reader::preset })
+        {
+            SCOPED_TRACE (row.what + (reader == Reader::hostState ? ", host state" : ", preset"));
+            const auto text = withUnknown (row.content);
+
+            // Reads the document (a host's chunk, or the preset file) into the processor; true when
+            // it was taken. Why one was refused is logged, or for a preset said by the load too.
+            juce::String reason;
+            const auto read = [&] (PanowranglerAudioProcessor& p, const juce::MemoryBlock& chunk)
+            {
+                if (reader == Reader::hostState)
+                {
+                    p.setStateInformation (chunk.getData(), (int) chunk.getSize());
+                    return current (p).getChildWithName ("other").getChildWithName ("u").isValid();
+                }
+
+                const auto loaded = p.getPresetTarget().loadFile (node);
+                reason = loaded.getErrorMessage();
+                return loaded.wasOk();
+            };
+
+            juce::MemoryBlock chunk;
+
+            if (reader == Reader::hostState)
+            {
+                juce::MemoryOutputStream out (chunk, false);
+                out.write (own.getData(), 4);
+                out.writeInt ((int) text.getNumBytesAsUTF8());
+                out << text;
+                out.writeByte (0);
+            }
+            else
+                ASSERT_TRUE (presetFile.replaceWithText (text.replace ("</current>", "<__ident type_tag=\"" + writer.getPresetTarget().getTypeTag() + "\"/></current>")));
+
+            PanowranglerAudioProcessor first;
+            const auto before = current (first).createCopy();
+            qvf::test::takePendingErrors();
+
+            if (! row.taken)
+            {
+                EXPECT_FALSE (read (first, chunk));
+                EXPECT_TRUE (current (first).isEquivalentTo (before));
+
+                for (const auto& error : qvf::test::takePendingErrors())
+                    reason << error.message;
+
+                EXPECT_TRUE (reason.contains ("Refused to read") || reason.contains ("too large")) << reason;
+                continue;
+            }
+
+            ASSERT_TRUE (read (first, chunk));
+            EXPECT_TRUE (qvf::test::takePendingErrors().empty());
+
+            juce::MemoryBlock saved;
+
+            if (reader == Reader::hostState)
+                first.getStateInformation (saved);
+            else
+                ASSERT_TRUE (first.getPresetTarget().saveToFile (node).wasOk());
+
+            PanowranglerAudioProcessor second;
+            ASSERT_TRUE (read (second, saved));
+            EXPECT_TRUE (qvf::test::takePendingErrors().empty());
+            EXPECT_TRUE (current (second).isEquivalentTo (current (first)));
+        }
+    }
+
+    presetFile.deleteFile();
+}
+
+// A host state over the cap is refused before its text is checked, decoded or copied: it costs
+// nothing beyond the bytes the host gave, and changes nothing.
+TEST_F (PanowranglerAudioProcessorTest, aHostStateOverTheCapIsRefusedBeforeItIsDecodedOrCopied)
+{
+    PanowranglerAudioProcessor processor;
+    const auto before = current (processor).createCopy();
+    const auto textBytes = qvf::OutsideXml::maximumDocumentBytes + 1;
+    juce::MemoryBlock chunk ((size_t) textBytes + 9, false);
+    const juce::uint32 header[] = { juce::ByteOrder::swapIfBigEndian ((juce::uint32) 0x21324356), juce::ByteOrder::swapIfBigEndian ((juce::uint32) textBytes) };
+    chunk.copyFrom (header, 0, sizeof (header));
+    const auto text = "<current v=\"" + juce::String::repeatedString ("A", (int) textBytes - 15) + "\"/>";
+    chunk.copyFrom (text.toRawUTF8(), 8, (size_t) textBytes);
+    chunk[(int) textBytes + 8] = 0;
+    qvf::test::takePendingErrors();
+
+    {
+        const qvf::test::AllocationCounter memory;
+        processor.setStateInformation (chunk.getData(), (int) chunk.getSize());
+        EXPECT_LT (memory.getPeakBytes(), 1 << 20);
+    }
+
+    EXPECT_TRUE (current (processor).isEquivalentTo (before));
+    const auto errors = qvf::test::takePendingErrors();
+    ASSERT_EQ (errors.size(), 1u);
+    EXPECT_TRUE (errors[0].message.contains ("larger than")) << errors[0].message;
+}
+
 // The one large thing a document of the product's may carry is a stored sample, as one base-64
 // value: a preset holding one of nearly AudioSampleFile::maxWavBytes loads in good time and
 // little memory, its samples as they were, and saves again as it was (the WAV file's metadata

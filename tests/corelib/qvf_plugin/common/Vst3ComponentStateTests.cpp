@@ -1,5 +1,8 @@
 #include "qvf_plugin/common/Vst3ComponentState.h"
 
+#include "qvf_core/OutsideXml.h"
+
+#include "support/AllocationCounter.h"
 #include "support/PendingErrors.h"
 
 #include <gtest/gtest.h>
@@ -359,4 +362,14 @@ TEST (Vst3ComponentStateTest, aDamagedPrivateDataSizeTakesOffOnlyTheTrailer)
     putLittleEndian (saved, saved.getSize() - 15 - 8, ~(juce::uint64) 0);
     EXPECT_EQ (found (saved), juce::MemoryBlock (whole.getData(), whole.getSize() - 15 - 8));
     qvf::test::takePendingErrors();
+}
+
+// A chunk larger than any state the processor reads is refused before it is copied: a host state
+// over the cap costs no more than the bytes the host gave.
+TEST (Vst3ComponentStateTest, aChunkLargerThanAnyStateIsRefusedBeforeItIsCopied)
+{
+    const juce::MemoryBlock bytes ((size_t) qvf::OutsideXml::maximumDocumentBytes + 65, true);
+    const qvf::test::AllocationCounter memory;
+    EXPECT_TRUE (refusedAndLogged (bytes));
+    EXPECT_LT (memory.getPeakBytes(), 1 << 20);
 }

@@ -1,5 +1,6 @@
 #include "qvf_plugin/presets/ConfigurationTarget.h"
 
+#include "qvf_core/OutsideXml.h"
 #include "qvf_core/PlatformFolders.h"
 #include "qvf_core/Serializable.h"
 #include "qvf_core/SerializableFactory.h"
@@ -15,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+
+#include <vector>
 
 namespace qvf
 {
@@ -379,8 +382,8 @@ TEST_F (ConfigurationTargetTest, aHostilePresetIsRefusedLoggedAndChangesNothing)
 }
 
 // A stored sample is kept as base64 in one property, so a legitimate preset may hold a value of
-// megabytes: it is read within the bounds a hostile document is answered in, and so is a long
-// block of text. Reading either is linear (a reader that copied the value as it grew would not
+// megabytes: it is read within the bounds a hostile document is answered in, and so is a block
+// of text as long as the bound on all beside the one long value allows. Reading either is linear (a reader that copied the value as it grew would not
 // be); the sizes keep the case cheap and clear of the bound on a busy machine.
 TEST_F (ConfigurationTargetTest, aPresetHoldingOneLongValueIsLoadedInGoodTime)
 {
@@ -394,7 +397,7 @@ TEST_F (ConfigurationTargetTest, aPresetHoldingOneLongValueIsLoadedInGoodTime)
 
     const auto megabyte = juce::String::repeatedString ("A", 1 << 20);
 
-    for (const auto& c : { Case { "<other big=\"", "\"/>", 16, true }, Case { "<other>", "</other>", 8, false } })
+    for (const auto& c : { Case { "<other big=\"", "\"/>", 16, true }, Case { "<other>", "</other>", 3, false } })
     {
         SCOPED_TRACE (c.before);
         const auto file = getUserRootFolder().getChildFile ("Long.preset");
@@ -419,6 +422,40 @@ TEST_F (ConfigurationTargetTest, aPresetHoldingOneLongValueIsLoadedInGoodTime)
         EXPECT_EQ (width(), 2.0);
         EXPECT_EQ (live().getChildWithName ("other")["big"].toString().length(), c.kept ? c.megabytes << 20 : 0);
     }
+}
+
+// A UTF-16 file within the size cap whose text in UTF-8 would pass it (CJK takes three bytes there
+// for two) is refused as too large before it is decoded.
+TEST_F (ConfigurationTargetTest, aUtf16PresetWhoseTextWouldPassTheCapIsRefusedBeforeItIsDecoded)
+{
+    const auto before = live().createCopy();
+    const auto file = getUserRootFolder().getChildFile ("Wide.preset");
+
+    {
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        out.write ("\xff\xfe", 2);
+
+        for (const auto* c = "<current>"; *c != 0; ++c)
+            out.writeShort ((short) *c);
+
+        std::vector<juce::int16> day ((size_t) 1 << 20, (juce::int16) 0x65e5);
+
+        while (out.getPosition() + (juce::int64) day.size() * 2 < qvf::OutsideXml::maximumDocumentBytes - 64)
+            out.write (day.data(), day.size() * 2);
+
+        for (const auto* c = "</current>"; *c != 0; ++c)
+            out.writeShort ((short) *c);
+
+        ASSERT_TRUE (out.getStatus().wasOk());
+    }
+
+    ASSERT_LE (file.getSize(), qvf::OutsideXml::maximumDocumentBytes);
+    const auto loaded = load ("Wide.preset");
+    EXPECT_TRUE (loaded.failed());
+    EXPECT_TRUE (loaded.getErrorMessage().contains ("too large")) << loaded.getErrorMessage();
+    EXPECT_TRUE (live().isEquivalentTo (before));
+    file.deleteFile();
 }
 
 TEST_F (ConfigurationTargetTest, aPresetOfAnotherKindIsReportedAndLoadedAnyway)

@@ -519,3 +519,42 @@ TEST_F (GlobalConfigTest, aHostileSettingsFileIsRefusedLoggedAndLeftAlone)
 
     settingsFile().deleteFile();
 }
+
+// The settings file is judged by what it costs read and once written again: a file holding an
+// attribute that JUCE's writer would make too costly to read (8,200 quotes, each written as a
+// six-byte reference) is refused at the first read, saying why, and one within the bounds is
+// taken, written again with a setting changed, and read back by the next instance with every
+// setting kept.
+TEST_F (GlobalConfigTest, aFileTakenIsWrittenAgainInAFormTheNextInstanceTakesWithEverySettingKept)
+{
+    const auto fileWith = [] (int quotes)
+    {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<config RunTourOnOpen=\"0\" note='"
+               + juce::String::repeatedString ("\"", quotes) + "'><tour step=\"2\"/></config>\r\n";
+    };
+
+    writeSettings (fileWith (8200));
+    {
+        Instance a;
+        EXPECT_EQ (a.node().getNumProperties(), 0);
+        const auto errors = qvf::test::takePendingErrors();
+        ASSERT_FALSE (errors.empty());
+        EXPECT_TRUE (errors[0].message.contains ("too many references")) << errors[0].message;
+    }
+
+    writeSettings (fileWith (8000));
+    {
+        Instance a;
+        ASSERT_EQ (a.node()["note"].toString().length(), 8000);
+        a.node().setProperty ("consent", "1", nullptr);
+        a.config->timerCallback();
+    }
+
+    EXPECT_GT (settingsFile().getSize(), 8000 * 6);
+    Instance b;
+    EXPECT_EQ (b.node()["consent"], juce::var ("1"));
+    EXPECT_EQ (b.node()["RunTourOnOpen"], juce::var ("0"));
+    EXPECT_EQ (b.node()["note"], juce::var (juce::String::repeatedString ("\"", 8000)));
+    EXPECT_EQ (b.node().getChildWithName ("tour")["step"], juce::var ("2"));
+    EXPECT_TRUE (qvf::test::takePendingErrors().empty());
+}
