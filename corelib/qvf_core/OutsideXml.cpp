@@ -904,11 +904,6 @@ void OutsideXml::logRefusal (const juce::String& source, const juce::String& ref
     QVF_LOG_MESSAGE (LogLevel::error, "Refused to read %s.", source + ": " + refusal);
 }
 
-void OutsideXml::logRefusal (const juce::String& source, const juce::String& refusal)
-{
-    QVF_LOG_MESSAGE (LogLevel::error, "Refused to read %s.", source + ": " + refusal);
-}
-
 void OutsideXml::logFailedRead (const juce::String& source, const std::exception& e)
 {
     QVF_LOG_MESSAGE (LogLevel::error, "Could not read %s.", source + ": " + juce::String (e.what()));
