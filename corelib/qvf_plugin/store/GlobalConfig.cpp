@@ -195,6 +195,7 @@ void GlobalConfig::loadFromFile()
 
     // A broken file is not read (and reported) again at every tick; a new write is.
     lastStamp = stampBeforeRead;
+    lastReadRefused = ! newTree.isValid();
 
     if (! newTree.isValid())
     {
@@ -243,8 +244,15 @@ void GlobalConfig::saveToFile()
 
     // Other instances share the file: unless it is still what this instance last read or wrote,
     // only this instance's own changes go over its current content, so theirs survive.
-    auto written = fileIsUnchanged() ? juce::ValueTree() : readFileTree (node.getType());
+    const bool unchanged = fileIsUnchanged();
+    auto written = unchanged ? juce::ValueTree() : readFileTree (node.getType());
     const bool merged = written.isValid();
+
+    // A file that could not be read is replaced only once it is kept aside.
+    const bool replacesUnreadFile = unchanged ? lastReadRefused : (! merged && getFileStamp (settingsFile).isFile);
+
+    if (replacesUnreadFile && ! keepUnreadFileAside())
+        return;
 
     if (merged)
         applyOwnChanges (written);
@@ -270,6 +278,7 @@ void GlobalConfig::saveToFile()
     }
 
     saveFailing = false;
+    lastReadRefused = false;
     dirty = false;
     childrenChanged = false;
     changedKeys.clear();
@@ -282,5 +291,23 @@ void GlobalConfig::saveToFile()
         forgetFileState();
     else
         rememberFileState();
+}
+
+bool GlobalConfig::keepUnreadFileAside()
+{
+    const auto aside = settingsFile.getSiblingFile (settingsFile.getFileName() + ".refused");
+
+    if (! settingsFile.moveFileTo (aside))
+    {
+        if (! saveFailing)
+            QVF_LOG_MESSAGE (LogLevel::error, "Could not keep the unreadable settings file %s aside: it is not replaced.",
+                             quotedPath (settingsFile.getFullPathName()));
+
+        saveFailing = true;
+        return false;
+    }
+
+    QVF_LOG_MESSAGE (LogLevel::info, "The settings file that could not be read is kept as %s.", quotedPath (aside.getFullPathName()));
+    return true;
 }
 } // namespace qvf

@@ -92,6 +92,11 @@ private:
 
     static juce::MemoryBlock toFileBytes (const juce::ValueTree& tree);
 
+    /** Before a save replaces a file that could not be read, moves it beside the settings file
+        (its name with ".refused"), so that what the user had in it is not lost. False, logged,
+        when it cannot be moved: the save then waits, as a failed write does. */
+    bool keepUnreadFileAside();
+
     bool dirty = false;
     juce::Array<juce::Identifier> changedKeys; // properties of the node itself
     bool childrenChanged = false;              // anything below the node's children
@@ -99,6 +104,7 @@ private:
     const juce::File settingsFile;
     FileStamp lastStamp;
     bool saveFailing = false;
+    bool lastReadRefused = false; // the file under lastStamp is one that could not be read
 
     JUCE_DECLARE_NON_COPYABLE (GlobalConfig)
 };

@@ -540,6 +540,12 @@ TEST_F (GlobalConfigTest, aFileTakenIsWrittenAgainInAFormTheNextInstanceTakesWit
         const auto errors = qvf::test::takePendingErrors();
         ASSERT_FALSE (errors.empty());
         EXPECT_TRUE (errors[0].message.contains ("too many references")) << errors[0].message;
+
+        // A change written over the refused file keeps that file aside, as it was.
+        a.node().setProperty ("consent", "1", nullptr);
+        a.config->timerCallback();
+        EXPECT_EQ (settingsFile().getSiblingFile ("settings.dat.refused").loadFileAsString(), fileWith (8200));
+        EXPECT_TRUE (readSettingsBytes().contains ("consent=\"1\""));
     }
 
     writeSettings (fileWith (8000));
