@@ -42,13 +42,14 @@ void restore (juce::AudioPluginInstance& instance, const juce::MemoryBlock& host
     instance.setStateInformation (hostState.getData(), (int) hostState.getSize());
 }
 
-/** How long the call takes, in milliseconds. */
+/** The processor time the process spends while the call runs, in milliseconds: a busy machine
+    stretches the clock, not this. */
 template <typename Call>
 double millisecondsFor (Call&& call)
 {
-    const auto start = juce::Time::getMillisecondCounterHiRes();
+    const auto start = qvf::test::HostileDocuments::processorMs();
     call();
-    return juce::Time::getMillisecondCounterHiRes() - start;
+    return qvf::test::HostileDocuments::processorMs() - start;
 }
 
 /** Whether a block of a tone comes out of the instance finite, sample for sample. */

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <ctime>
+
 #include <sys/stat.h>
 
 #include <vector>
@@ -31,9 +33,10 @@ public:
     static constexpr int referenceCount = 1000000;
 
     /** Longer than any reader may take to answer one of these documents: a second, the goal,
-        with room for a busy machine; a parser that spends on any of them what JUCE's does takes
-        many times as long. A sanitizer build slows everything alike, so it gets ten times the
-        time. */
+        with room to spare; a parser that spends on any of them what JUCE's does takes many times
+        as long. Measured in the processor time of the test's process (processorMs), which other
+        work on a busy machine barely changes, where the clock's time grows with the load. A
+        sanitizer build slows everything alike, so it gets ten times the time. */
 #if defined(QVF_SANITIZED_BUILD)
     static constexpr double answerBoundMs = 20000.0;
 #else
@@ -44,6 +47,15 @@ public:
         stored sample near its bound: about a second on an idle machine, some seconds on a busy
         one; a read or save that grew faster than the document's size takes minutes. */
     static constexpr double largestDocumentBoundMs = 5 * answerBoundMs;
+
+    /** The processor time all threads of this process have used so far, in milliseconds: what
+        the bounds above are measured in. */
+    static double processorMs()
+    {
+        timespec now {};
+        ::clock_gettime (CLOCK_PROCESS_CPUTIME_ID, &now);
+        return (double) now.tv_sec * 1000.0 + (double) now.tv_nsec / 1.0e6;
+    }
 
     /** The most memory a reader may take at once for a document of this many bytes. */
     static constexpr long long peakBytesBound (size_t documentSize) { return 10 * (long long) documentSize + (32 << 20); }

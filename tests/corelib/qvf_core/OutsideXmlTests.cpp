@@ -263,9 +263,9 @@ TEST (OutsideXmlTest, everyShapeBesideOneLongValueIsBoundedFarBelowTheCap)
             << shape.what;
 
         const auto atTheCap = sized (OutsideXml::maximumDocumentBytes, shape.head, shape.piece, shape.tail);
-        const auto start = juce::Time::getMillisecondCounterHiRes();
+        const auto start = qvf::test::HostileDocuments::processorMs();
         EXPECT_EQ (OutsideXml::parse (atTheCap, "a test document"), nullptr) << shape.what;
-        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, qvf::test::HostileDocuments::answerBoundMs) << shape.what;
+        EXPECT_LT (qvf::test::HostileDocuments::processorMs() - start, qvf::test::HostileDocuments::answerBoundMs) << shape.what;
         EXPECT_TRUE (OutsideXml::findRefusal (atTheCap).contains ("beside its largest attribute value")) << shape.what;
     }
 
@@ -344,9 +344,9 @@ TEST (OutsideXmlTest, documentsOfManyNewNamesReadOneAfterAnotherEachTakeNoLonger
         ASSERT_LE ((int) kept.size(), qvf::OutsideNames::maximumNamesHeld / qvf::OutsideNames::maximumNewNamesInDocument) << "no bound for the process";
         const auto text = nextDocument();
         juce::String reason;
-        const auto started = juce::Time::getMillisecondCounterHiRes();
+        const auto started = qvf::test::HostileDocuments::processorMs();
         auto xml = OutsideXml::parse (text, "a test", &reason);
-        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, qvf::test::HostileDocuments::answerBoundMs) << "document " << kept.size();
+        EXPECT_LT (qvf::test::HostileDocuments::processorMs() - started, qvf::test::HostileDocuments::answerBoundMs) << "document " << kept.size();
 
         if (xml == nullptr)
         {

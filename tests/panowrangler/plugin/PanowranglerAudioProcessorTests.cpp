@@ -58,10 +58,10 @@ protected:
             instanceBytes = memory.getPeakBytes();
         }
 
-        const auto start = juce::Time::getMillisecondCounterHiRes();
+        const auto start = qvf::test::HostileDocuments::processorMs();
         const qvf::test::AllocationCounter memory;
         built.emplace();
-        const auto took = juce::Time::getMillisecondCounterHiRes() - start;
+        const auto took = qvf::test::HostileDocuments::processorMs() - start;
         const auto extraBytes = memory.getPeakBytes() - instanceBytes;
 
         if (took > qvf::test::HostileDocuments::answerBoundMs || extraBytes > qvf::test::HostileDocuments::peakBytesBound (documentSize))
@@ -393,7 +393,7 @@ TEST_F (PanowranglerAudioProcessorTest, aDocumentWithinTheByteBoundsIsTakenAndSa
                 qvf::test::takePendingErrors();
 
                 {
-                    const auto start = juce::Time::getMillisecondCounterHiRes();
+                    const auto start = qvf::test::HostileDocuments::processorMs();
                     const qvf::test::AllocationCounter memory;
 
                     if (reader == Reader::hostState)
@@ -401,7 +401,7 @@ TEST_F (PanowranglerAudioProcessorTest, aDocumentWithinTheByteBoundsIsTakenAndSa
                     else
                         EXPECT_EQ (target.loadFile (target.getLibrary()->getChild ("main")->getChild ("Bounds.preset")).wasOk(), taken);
 
-                    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, qvf::test::HostileDocuments::answerBoundMs);
+                    EXPECT_LT (qvf::test::HostileDocuments::processorMs() - start, qvf::test::HostileDocuments::answerBoundMs);
                     EXPECT_LE (memory.getPeakBytes(), qvf::test::HostileDocuments::peakBytesBound (documentBytes));
                 }
 
@@ -415,11 +415,11 @@ TEST_F (PanowranglerAudioProcessorTest, aDocumentWithinTheByteBoundsIsTakenAndSa
                     EXPECT_TRUE (current (processor).isEquivalentTo (before));
                 }
 
-                const auto start = juce::Time::getMillisecondCounterHiRes();
+                const auto start = qvf::test::HostileDocuments::processorMs();
                 const qvf::test::AllocationCounter memory;
                 juce::MemoryBlock saved;
                 processor.getStateInformation (saved);
-                EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, qvf::test::HostileDocuments::answerBoundMs);
+                EXPECT_LT (qvf::test::HostileDocuments::processorMs() - start, qvf::test::HostileDocuments::answerBoundMs);
                 EXPECT_LE (memory.getPeakBytes(), qvf::test::HostileDocuments::peakBytesBound (documentBytes));
                 EXPECT_LE (saved.getSize(), documentBytes + own.getSize());
                 EXPECT_EQ (juce::String::fromUTF8 (static_cast<const char*> (saved.getData()) + 8, (int) saved.getSize() - 9).contains ("<unknown>"), taken);
@@ -662,10 +662,10 @@ TEST_F (PanowranglerAudioProcessorTest, aPresetCarryingAStoredSampleNearItsBound
     qvf::test::takePendingErrors();
 
     {
-        const auto start = juce::Time::getMillisecondCounterHiRes();
+        const auto start = qvf::test::HostileDocuments::processorMs();
         const qvf::test::AllocationCounter memory;
         ASSERT_TRUE (target.loadFile (node).wasOk());
-        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, qvf::test::HostileDocuments::largestDocumentBoundMs);
+        EXPECT_LT (qvf::test::HostileDocuments::processorMs() - start, qvf::test::HostileDocuments::largestDocumentBoundMs);
         EXPECT_LE (memory.getPeakBytes(), qvf::test::HostileDocuments::peakBytesBound ((size_t) presetFile.getSize()));
     }
 
@@ -679,9 +679,9 @@ TEST_F (PanowranglerAudioProcessorTest, aPresetCarryingAStoredSampleNearItsBound
         ASSERT_EQ (std::memcmp (loaded->getBuffer()->getReadPointer (ch), samples.getReadPointer (ch), sizeof (float) * (size_t) frames), 0) << "channel " << ch;
 
     {
-        const auto start = juce::Time::getMillisecondCounterHiRes();
+        const auto start = qvf::test::HostileDocuments::processorMs();
         ASSERT_TRUE (target.saveToFile (node).wasOk());
-        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, qvf::test::HostileDocuments::largestDocumentBoundMs);
+        EXPECT_LT (qvf::test::HostileDocuments::processorMs() - start, qvf::test::HostileDocuments::largestDocumentBoundMs);
     }
 
     const auto rewritten = presetFile.loadFileAsString();
@@ -817,9 +817,9 @@ TEST_F (PanowranglerAudioProcessorTest, instancesTakeStatesOfNewNamesUpToTheProc
     EXPECT_TRUE (qvf::test::takePendingErrors().empty());
 
     // A small state afterwards is taken as it comes.
-    const auto start = juce::Time::getMillisecondCounterHiRes();
+    const auto start = qvf::test::HostileDocuments::processorMs();
     instances.back()->setStateInformation (own.getData(), (int) own.getSize());
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, qvf::test::HostileDocuments::answerBoundMs);
+    EXPECT_LT (qvf::test::HostileDocuments::processorMs() - start, qvf::test::HostileDocuments::answerBoundMs);
     EXPECT_FALSE (holdsNewNames (*instances.back()));
 
     // One name more than a document may bring is refused, with room or without.

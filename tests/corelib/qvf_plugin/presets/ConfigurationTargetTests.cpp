@@ -358,10 +358,10 @@ TEST_F (ConfigurationTargetTest, aHostilePresetIsRefusedLoggedAndChangesNothing)
         const auto bytes = bytesOf (file);
         takePendingErrors();
 
-        const auto start = juce::Time::getMillisecondCounterHiRes();
+        const auto start = test::HostileDocuments::processorMs();
         const test::AllocationCounter memory;
         EXPECT_TRUE (load ("Hostile.preset").failed());
-        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, test::HostileDocuments::answerBoundMs);
+        EXPECT_LT (test::HostileDocuments::processorMs() - start, test::HostileDocuments::answerBoundMs);
         EXPECT_LE (memory.getPeakBytes(), test::HostileDocuments::peakBytesBound (bytes.size()));
         EXPECT_EQ (takePendingErrors().size(), 1u);
         EXPECT_TRUE (live().isEquivalentTo (before));
@@ -414,10 +414,10 @@ TEST_F (ConfigurationTargetTest, aPresetHoldingOneLongValueIsLoadedInGoodTime)
             ASSERT_TRUE (out.getStatus().wasOk());
         }
 
-        const auto start = juce::Time::getMillisecondCounterHiRes();
+        const auto start = test::HostileDocuments::processorMs();
         const test::AllocationCounter memory;
         EXPECT_TRUE (load ("Long.preset").wasOk());
-        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, test::HostileDocuments::answerBoundMs);
+        EXPECT_LT (test::HostileDocuments::processorMs() - start, test::HostileDocuments::answerBoundMs);
         EXPECT_LE (memory.getPeakBytes(), test::HostileDocuments::peakBytesBound ((size_t) file.getSize()));
         EXPECT_EQ (width(), 2.0);
         EXPECT_EQ (live().getChildWithName ("other")["big"].toString().length(), c.kept ? c.megabytes << 20 : 0);

@@ -479,11 +479,11 @@ TEST_F (GlobalConfigTest, aHostileSettingsFileIsRefusedLoggedAndLeftAlone)
     const auto expectRefused = [] (size_t documentSize)
     {
         qvf::test::takePendingErrors();
-        const auto start = juce::Time::getMillisecondCounterHiRes();
+        const auto start = qvf::test::HostileDocuments::processorMs();
         const qvf::test::AllocationCounter memory;
         Instance a;
         a.config->timerCallback();
-        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, qvf::test::HostileDocuments::answerBoundMs);
+        EXPECT_LT (qvf::test::HostileDocuments::processorMs() - start, qvf::test::HostileDocuments::answerBoundMs);
         EXPECT_LE (memory.getPeakBytes(), qvf::test::HostileDocuments::peakBytesBound (documentSize));
 
         EXPECT_EQ (a.node().getNumProperties(), 0);
