@@ -963,7 +963,7 @@ TEST_F (EditorHosting, aFirstSaveFromAHostThreadHoldsTheStateAndRestores)
 }
 
 // The library manager over the editor at 285 x 522: a window inset 15, a 20-high title bar, the
-// content 10 inside it (25, 45, 235, 462). The folder tree takes the content's left third less 5,
+// content 10 inside it (25, 45, 235, 452). The folder tree takes the content's left third less 5,
 // the list the rest from x 83 (108 on the editor); rows are 16 high. A list row draws a circle in
 // the square (5, 5, 6, 6) and the preset's name from x 16.
 constexpr int managerContentTop = 45;
@@ -1015,7 +1015,8 @@ TEST_F (EditorHostingAtDesignSize, managingFromThePresetMenuShowsTheLibraryWithT
                && coloursMatch (pixelAt (shown, managerListLeft + 8, managerContentTop + 8), brightText, 2); }))
         << "the manager shows the saved preset's row";
 
-    EXPECT_TRUE (isSelectionGround (pixelAt (shown, 96, managerContentTop + 2))) << "User Presets selected";
+    // Left of the ring the tree draws round itself while it holds the keys.
+    EXPECT_TRUE (isSelectionGround (pixelAt (shown, 94, managerContentTop + 2))) << "User Presets selected";
     const auto extent = nameInkExtent (shown, 0);
     EXPECT_GT (extent, 10 * 4);
     EXPECT_LT (extent, 10 * 10);
@@ -1194,6 +1195,52 @@ protected:
                                         { return qvf::test::clickScreenAt (editor.getScreenPosition() + item)
                                                  && qvf::test::pumpUntil (chosen, 2 * menuIgnoresReleasesFor); },
                                         slowMachineTimeoutMs);
+    }
+
+    /** Waits until the plug-in's window, inside the host's, holds the X keyboard focus: a key
+        pressed before the window manager has moved the focus there (after a click, or after a
+        pop-up menu's window closed) goes elsewhere. The plug-in hears of the focus on its own
+        connection to the server, later than this test's: its messages then run a little, so that
+        its window's focus gain (which settles the focus inside it) comes before the next key.
+        False when the focus never arrives. */
+    static bool pumpUntilThePluginHoldsTheKeys (juce::Component& editor)
+    {
+        const auto pluginWindow = qvf::test::windowAt (editor.getScreenPosition() + juce::Point<int> (140, knobTop + 95));
+        const bool arrived = qvf::test::pumpUntil ([&]
+                                                   { return qvf::test::focusedWindow() == pluginWindow; },
+                                                   slowMachineTimeoutMs);
+        qvf::test::pumpMessages (100);
+        return arrived;
+    }
+
+    /** Whether the About window shows over the editor: its title bar is bright across the middle. */
+    static bool showsAbout (juce::Component& editor)
+    {
+        return pixelAt (readBack (editor), 142, 160).getBrightness() > 0.7f;
+    }
+
+    /** Chooses "About", the main menu's first item, as a person does; true once its window shows.
+        A menu ignores a release in its first quarter second: the item is clicked until the window
+        shows. */
+    static bool openAbout (juce::Component& editor)
+    {
+        const juce::Point<int> menuItem { 1 + 23, 23 }, aboutItem { 1 + 23, 46 + 10 };
+        const auto beforeMenu = pixelAt (readBack (editor), aboutItem.x, aboutItem.y);
+
+        if (! clickEditorAt (editor, menuItem)
+            || ! qvf::test::pumpUntil ([&]
+                                       { return pixelAt (readBack (editor), aboutItem.x, aboutItem.y) != beforeMenu; }))
+        {
+            ADD_FAILURE() << "the main menu does not show";
+            return false;
+        }
+
+        return qvf::test::pumpUntil ([&]
+                                     { return clickEditorAt (editor, aboutItem)
+                                              && qvf::test::pumpUntil ([&]
+                                                                       { return showsAbout (editor); },
+                                                                       1000); },
+                                     slowMachineTimeoutMs);
     }
 
     std::unique_ptr<juce::ChildProcess> windowManager;
@@ -2067,10 +2114,11 @@ TEST_F (EditorUnderWindowManager, aNoticeAfterAContextMenuChoiceHoldsTheKeysAndT
         << "the typed name renamed the preset";
 }
 
-/** Whether the manager's tree shows the row with the index selected (the tree's rows end at 98). */
+/** Whether the manager's tree shows the row with the index selected (the tree's rows end at 98,
+    under the ring the tree draws there while it holds the keys). */
 bool showsTreeRowSelected (const juce::Image& shown, int row)
 {
-    return isSelectionGround (pixelAt (shown, 96, managerContentTop + row * managerRowHeight + 2));
+    return isSelectionGround (pixelAt (shown, 94, managerContentTop + row * managerRowHeight + 2));
 }
 
 // The arrow keys move the selection in the manager's list and tree, and keep doing so after any
@@ -2275,26 +2323,143 @@ TEST_F (EditorUnderWindowManager, escapeClosesTheAboutWindowAndTheManager)
                                        { return ! managerShows(); }))
         << "Escape closes the manager";
 
-    // "About" is the main menu's first item; its window's title bar is bright across the middle.
-    const juce::Point<int> menuItem { 1 + 23, 23 }, aboutItem { 1 + 23, 46 + 10 }, aboutTitle { 142, 160 };
-    const auto aboutShows = [&]
-    { return pixelAt (readBack (*editor), aboutTitle.x, aboutTitle.y).getBrightness() > 0.7f; };
-    ASSERT_FALSE (aboutShows());
-    const auto beforeMenu = pixelAt (readBack (*editor), aboutItem.x, aboutItem.y);
-    ASSERT_TRUE (clickEditorAt (*editor, menuItem));
-    ASSERT_TRUE (qvf::test::pumpUntil ([&]
-                                       { return pixelAt (readBack (*editor), aboutItem.x, aboutItem.y) != beforeMenu; }))
-        << "the main menu shows";
-
-    // A menu ignores a release in its first quarter second: click the item until the window shows.
-    ASSERT_TRUE (qvf::test::pumpUntil ([&]
-                                       { return clickEditorAt (*editor, aboutItem) && qvf::test::pumpUntil (aboutShows, 1000); },
-                                       slowMachineTimeoutMs))
-        << "the About window shows";
+    ASSERT_FALSE (showsAbout (*editor));
+    ASSERT_TRUE (openAbout (*editor));
     ASSERT_TRUE (qvf::test::pressKey (XK_Escape));
     EXPECT_TRUE (qvf::test::pumpUntil ([&]
-                                       { return ! aboutShows(); }))
+                                       { return ! showsAbout (*editor); }))
         << "Escape closes the About window";
+}
+
+// The manager's panes at the design size: the tree (25, 45, 73, 452), the list (108, 45, 152,
+// 452); its close button (18, 18, 16, 16) on the title bar.
+const juce::Rectangle<int> managerTree { 25, managerContentTop, 73, 452 };
+const juce::Rectangle<int> managerList { managerListLeft, managerContentTop, 152, 452 };
+const juce::Rectangle<int> managerCloseButton { 18, 18, 16, 16 };
+
+/** Which of the manager's tree, list and close button shows the ring of the keys, by name ("" for
+    none): a pane its ring in the bright text colour at the middle of its left and bottom edges,
+    where no row reaches; the close button a dark ring along its left edge, where its faint
+    outline otherwise shows the button's face through. */
+juce::String showsRingOn (const juce::Image& shown)
+{
+    juce::StringArray ringed;
+
+    for (const auto& [name, pane] : { std::pair { "tree", managerTree }, std::pair { "list", managerList } })
+        if (coloursMatch (pixelAt (shown, pane.getX(), pane.getCentreY()), brightText, 6)
+            && coloursMatch (pixelAt (shown, pane.getCentreX(), pane.getBottom() - 1), brightText, 6))
+            ringed.add (name);
+
+    if (pixelAt (shown, managerCloseButton.getX() + 1, managerCloseButton.getCentreY()).getBrightness() < 0.3f)
+        ringed.add ("close");
+
+    return ringed.joinIntoString (" ");
+}
+
+// Shift+Escape switches the layout designer only while the editor's layout holds the keys. With
+// the preset manager or About open it switches nothing: a drag in the manager's empty list or on
+// its title bar moves nothing and opens no "Properties" window, and once the window closes the
+// editor shows no overlays (a knob turns when dragged). On the editor itself it still shows them.
+TEST_F (EditorUnderWindowManager, shiftEscapeOverTheManagerOrAboutLeavesTheDesignerOff)
+{
+    ASSERT_TRUE (qvf::test::writeEmptyState (home.userPresetsFolder().getChildFile (juce::String ("Alpha.") + PanowranglerAudioProcessor::presetExtension)));
+    auto* editor = openManaged().editor;
+    ASSERT_NE (editor, nullptr);
+    const juce::Point<int> offTheWindows { 100, 900 };
+    ASSERT_TRUE (qvf::test::moveScreenPointerTo (offTheWindows));
+    const auto plain = settledImage (*editor);
+    ASSERT_TRUE (openTheManager (*editor));
+
+    const auto managerShowsInPlace = [&]
+    {
+        const auto shown = readBack (*editor);
+        return coloursMatch (pixelAt (shown, managerTitleBar.getCentreX(), managerTitleBar.getY() + 1), brightText, 6)
+               && coloursMatch (pixelAt (shown, managerListLeft + 8, managerRow (0).y), brightText, 2);
+    };
+
+    ASSERT_TRUE (managerShowsInPlace());
+    ASSERT_TRUE (pumpUntilThePluginHoldsTheKeys (*editor)) << "the keys come back from the menu";
+    ASSERT_TRUE (qvf::test::pressKey (XK_Escape, true));
+    ASSERT_TRUE (dragUpAndLetGo (*editor, { managerList.getCentreX(), 400 })) << "in the list's empty area";
+    ASSERT_TRUE (dragUpAndLetGo (*editor, managerTitleBar.getCentre())) << "on the title bar";
+    ASSERT_TRUE (qvf::test::moveScreenPointerTo (offTheWindows));
+    EXPECT_TRUE (managerShowsInPlace()) << "the manager stays where it was";
+    ASSERT_TRUE (qvf::test::pressKey (XK_Escape));
+    EXPECT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return ! managerShowsInPlace(); }))
+        << "Escape closes the manager";
+    EXPECT_EQ (qvf::test::findWindowTitled ("Properties"), 0UL) << "the drags opened the Properties window";
+
+    ASSERT_TRUE (qvf::test::moveScreenPointerTo (offTheWindows));
+    EXPECT_TRUE (showsNoOverlays (settledImage (*editor), plain)) << "Shift+Escape over the manager";
+
+    ASSERT_TRUE (openAbout (*editor));
+    ASSERT_TRUE (pumpUntilThePluginHoldsTheKeys (*editor)) << "the keys come back from the menu";
+    ASSERT_TRUE (qvf::test::pressKey (XK_Escape, true));
+    ASSERT_TRUE (qvf::test::pressKey (XK_Escape));
+    ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return ! showsAbout (*editor); }))
+        << "Escape closes the About window";
+    ASSERT_TRUE (qvf::test::moveScreenPointerTo (offTheWindows));
+    EXPECT_TRUE (showsNoOverlays (settledImage (*editor), plain)) << "Shift+Escape over About";
+
+    // The editor's own keys: a click below the knobs gives them to the plug-in's window, inside
+    // the host's, once the window manager has moved them there.
+    ASSERT_TRUE (clickEditorAt (*editor, { 140, knobTop + 95 }));
+    ASSERT_TRUE (pumpUntilThePluginHoldsTheKeys (*editor)) << "the click gives the plug-in the keys";
+    ASSERT_TRUE (qvf::test::pressKey (XK_Escape, true));
+    ASSERT_TRUE (qvf::test::moveScreenPointerTo (offTheWindows));
+    EXPECT_TRUE (pumpUntilShown (*editor, [&] (const juce::Image& shown)
+                                 { return showsOverlays (shown, plain); }))
+        << "Shift+Escape on the editor shows the overlays";
+    ASSERT_TRUE (qvf::test::pressKey (XK_Escape, true));
+    EXPECT_TRUE (pumpUntilShown (*editor, [&] (const juce::Image& shown)
+                                 { return showsNoOverlays (shown, plain); }))
+        << "and leaves them again";
+}
+
+// The manager shows which of its panes holds the keys, and Tab reaches its close button: Tab goes
+// from the tree to the list to the close button and round, each showing a ring while it holds the
+// keys and no other; Shift+Tab goes back, and Space on the close button closes the window.
+TEST_F (EditorUnderWindowManager, tabMovesAShownRingAmongTheManagersTreeListAndCloseButtonWhichSpaceCloses)
+{
+    auto* editor = openTheManagerOverThreePresets();
+    ASSERT_NE (editor, nullptr);
+    ASSERT_TRUE (pumpUntilThePluginHoldsTheKeys (*editor)) << "the keys come back from the menu";
+    ASSERT_TRUE (qvf::test::moveScreenPointerTo (editor->getScreenPosition() + juce::Point<int> (600, 480)));
+
+    const struct
+    {
+        unsigned long key;
+        bool shift;
+        const char* ringed;
+    } steps[] = {
+        { 0, false, "tree" },
+        { XK_Tab, false, "list" },
+        { XK_Tab, false, "close" },
+        { XK_Tab, false, "tree" },
+        { XK_Tab, true, "close" },
+    };
+
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.ringed);
+
+        if (step.key != 0)
+        {
+            ASSERT_TRUE (qvf::test::pressKey (step.key, step.shift));
+        }
+
+        juce::String ringed;
+        EXPECT_TRUE (qvf::test::pumpUntil ([&]
+                                           { return (ringed = showsRingOn (readBack (*editor))) == step.ringed; }))
+            << "the ring shows on \"" << ringed << "\"";
+    }
+
+    ASSERT_TRUE (qvf::test::pressKey (XK_space));
+    EXPECT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return ! coloursMatch (pixelAt (readBack (*editor), managerListLeft + 8, managerRow (0).y), brightText, 2); }))
+        << "Space on the close button closes the manager";
 }
 
 // The manager opened by a choice in the preset menu holds the keys in its tree, the first of its
@@ -2369,10 +2534,9 @@ TEST_F (EditorUnderWindowManager, theManagersContextMenuOpensFromTheKeyboardAtTh
         return qvf::test::pressKey (XK_Return);
     };
 
-    // Shift+Tab gives the list the keys, from the manager's window or from the tree, whichever
-    // holds them as it opens (the list is the last that may take them, and Tab goes round); Down
+    // Tab gives the list the keys from the tree, which holds them as the manager opens; Down
     // selects the first row, then the second.
-    ASSERT_TRUE (qvf::test::pressKey (XK_Tab, true));
+    ASSERT_TRUE (qvf::test::pressKey (XK_Tab));
     ASSERT_TRUE (qvf::test::pressKey (XK_Down));
     ASSERT_TRUE (listShows (0));
     ASSERT_TRUE (qvf::test::pressKey (XK_Down));

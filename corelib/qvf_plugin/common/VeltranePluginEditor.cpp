@@ -243,9 +243,30 @@ void VeltranePluginEditor::saveWindowSize (Store& store, int width, int height)
     settings.setProperty (heightSetting, height, nullptr);
 }
 
+bool VeltranePluginEditor::layoutHoldsTheKeys() const
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+
+    // A key pressed while another window's component holds the focus reaches the editor only
+    // when its own window got it.
+    if (focused == nullptr || ! isParentOf (focused))
+        return true;
+
+    if (focused != &holdingComponent && ! holdingComponent.isParentOf (focused))
+        return false;
+
+    for (auto* c = focused; c != &holdingComponent; c = c->getParentComponent())
+        if (c->isKeyboardFocusContainer())
+            return false;
+
+    return true;
+}
+
 bool VeltranePluginEditor::keyPressed (const juce::KeyPress& key)
 {
-    if (ComponentDesigner::isToggleKey (key))
+    if (ComponentDesigner::isToggleKey (key) && layoutHoldsTheKeys())
     {
         routerProxy.sendMessage (Msg (routerProxy.getRouter().getMessageId (toggleEditGuiMessage), {}));
         return true;

@@ -73,9 +73,16 @@ public:
     /** Remembers the size in the store's settings. */
     static void saveWindowSize (Store& store, int width, int height);
 
-    /** Shift+Escape (no other modifier) posts "system/toggle_edit_gui" and is consumed; every
-        other key is not. */
+    /** Shift+Escape (no other modifier) posts "system/toggle_edit_gui" and is consumed while the
+        layout holds the keys (layoutHoldsTheKeys); every other key, and Shift+Escape from a
+        window, dialog or panel over the layout, is not. */
     bool keyPressed (const juce::KeyPress& key) override;
+    /** Whether a key now pressed in the editor's window is the layout's: the editor, its holding
+        component or a widget of the layout holds the keys, or nothing inside the editor does. A
+        window or dialog of its own (a keyboard focus container of its own, as the preset manager
+        and About are) or a panel beside the layout (the tour, the consent question) that holds
+        them keeps them from the layout. */
+    bool layoutHoldsTheKeys() const;
     /** Tab and Shift+Tab move only among the editor's components that a person sees and that
         show that they hold the focus (SeenFocusTraverser), or nowhere. */
     std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;

@@ -2,6 +2,7 @@
 
 #include "qvf_plugin/interthread/MessageNames.h"
 #include "qvf_plugin/xci/designer/ComponentPropertiesWindow.h"
+#include "qvf_plugin/xci/designer/DesignableWidget.h"
 
 namespace qvf
 {
@@ -68,7 +69,9 @@ void ComponentDesigner::toggleEditing()
 
     auto* editedTarget = target.getComponent();
 
-    if (editedTarget == nullptr || ! editedTarget->isVisible())
+    // Over a window of the editor's own, the overlay would take its clicks: a click in its empty
+    // area would move the whole window and show it in the "Properties" window.
+    if (editedTarget == nullptr || ! editedTarget->isVisible() || widget.isWindowOverTheLayout())
         return;
 
     setVisible (true);

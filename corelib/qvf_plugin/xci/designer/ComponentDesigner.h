@@ -16,9 +16,10 @@ class DesignableWidget;
     Nothing is written back into the definition tree; only the live component changes.
 
     "system/toggle_edit_gui" flips every designer of the editor between editing and not editing;
-    the editor sends it on Shift+Escape, which passes through an overlay and through the
-    "Properties" window to the editor. Any other key pressed on an editing overlay leaves editing
-    for that designer alone.
+    the editor sends it on Shift+Escape while its layout holds the keys (not while a window,
+    dialog or panel of its own over the layout holds them); the key passes through an overlay and
+    through the "Properties" window to the editor. Any other key pressed on an editing overlay
+    leaves editing for that designer alone.
 
     Owned by its widget, which replaces it each time it applies its
     common attributes. Message thread only.
@@ -33,8 +34,9 @@ public:
 
     /** Applies the editing state: while editing, a visible target gets the overlay as a child
         covering it (on top of its children for a vertical bar slider, below them otherwise); an
-        invisible target gets nothing. Not editing: the overlay leaves its parent, and the
-        "Properties" window closes when it shows this designer's widget. */
+        invisible target, or a window over the layout (DesignableWidget::isWindowOverTheLayout),
+        gets nothing. Not editing: the overlay leaves its parent, and the "Properties" window
+        closes when it shows this designer's widget. */
     void toggleEditing();
 
     bool isEditing() const noexcept { return editing; }

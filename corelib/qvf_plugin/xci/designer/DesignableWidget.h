@@ -19,6 +19,10 @@ public:
     /** The component that shows the widget, which the designer lies over and resizes. */
     virtual juce::Component* getComponent() = 0;
 
+    /** Whether the widget is a window or dialog of the editor's own, laid over its layout (the
+        preset manager, About, a message box): not a piece of the layout, so no designer takes it. */
+    virtual bool isWindowOverTheLayout() const { return false; }
+
 private:
     JUCE_DECLARE_WEAK_REFERENCEABLE (DesignableWidget)
 };

@@ -22,6 +22,7 @@ public:
     ~XmlDialogBox() override;
 
     juce::Component* getComponent() override { return &dialog; }
+    bool isWindowOverTheLayout() const override { return true; }
 
     /** Subscribes to "system/error", once however often it runs. */
     void configure() override;

@@ -32,9 +32,11 @@ BasicWindowHolder::CloseButton::CloseButton()
     : juce::Button ("Close Button")
 {
     setButtonText ("X");
-    // A title bar's button answers the mouse only: holding the keys, it would close the window on
-    // the next Return, which the user meant for something else.
-    setWantsKeyboardFocus (false);
+    // Tab reaches it, and it shows when it holds the keys. A click leaves the keys where they
+    // were: holding them after a click, it would close the window on the next Return, which the
+    // user meant for something else.
+    setWantsKeyboardFocus (true);
+    setHasFocusOutline (true);
     setMouseClickGrabsKeyboardFocus (false);
 }
 
@@ -43,13 +45,20 @@ void BasicWindowHolder::CloseButton::paintButton (juce::Graphics& g, bool highli
     const int w = getWidth(), h = getHeight();
 
     g.fillAll (schemeText);
-    g.setColour (schemeBackground.withAlpha (highlighted ? closeGlyphAlphaHighlighted : closeGlyphAlpha));
+    const bool holdsTheKeys = hasKeyboardFocus (false);
+    g.setColour (schemeBackground.withAlpha (highlighted || holdsTheKeys ? closeGlyphAlphaHighlighted : closeGlyphAlpha));
 
     const int glyphSize = juce::jmax (0, h - 2 * closeButtonInset);
     g.setFont (juce::Font (sharedResources->iconTypeface).withHeight ((float) glyphSize));
     g.drawText (juce::String::charToString (closeGlyph),
                 juce::Rectangle<int> (closeButtonInset, closeButtonInset, juce::jmax (0, w - 2 * closeButtonInset), glyphSize),
                 juce::Justification::centred, false);
+
+    // Holding the keys, the cross shows as under the mouse and the faint outline becomes a ring
+    // in the title's own colour, which reads on the bright title bar where the bright ring of the
+    // dialog buttons would not.
+    if (holdsTheKeys)
+        g.setColour (schemeBackground);
 
     g.drawRoundedRectangle (juce::Rectangle<int> (1, 1, juce::jmax (0, w - 2), juce::jmax (0, h - 2)).toFloat(), 1.0f, 2.0f);
 }
@@ -189,7 +198,9 @@ void BasicWindowHolder::takeTheKeys()
     const bool windowHadFocus = peer != nullptr && peer->isFocused();
     SeenFocusTraverser traverser;
 
-    auto* first = traverser.getDefaultComponent (this);
+    // The close button comes first in the Tab order but never takes the keys here: the next
+    // Return would close the window unasked.
+    auto* first = content != nullptr ? traverser.getDefaultComponent (content) : nullptr;
     auto& taker = first != nullptr ? *first : *this;
     taker.grabKeyboardFocus();
 

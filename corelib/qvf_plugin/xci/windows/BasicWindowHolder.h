@@ -12,9 +12,9 @@ namespace qvf
     (200 ms).
 
     The keyboard answers it as any dialog of the editor (WindowKeys): Tab and Shift+Tab move among
-    the fields and buttons of its content and never out of it, Space and Return press the button
-    that holds the focus, and Escape closes the window once nothing inside took the key (a field
-    being edited ends its edit first).
+    the close button and the fields, buttons and panes of its content and never out of it, Space
+    and Return press the button that holds the focus, and Escape closes the window once nothing
+    inside took the key (a field being edited ends its edit first).
 
     Its owner sets title (and optionally a preferred content size), then setContent. The content
     is not owned. Message thread only.
@@ -23,7 +23,9 @@ class BasicWindowHolder : public juce::Component,
                           public juce::Button::Listener
 {
 public:
-    /** The close button: an icon-font cross on a light square. It never takes the keyboard focus. */
+    /** The close button: an icon-font cross on a light square. Tab gives it the keyboard focus,
+        which it shows with an opaque ring in the title's colour, and Space or Return then closes
+        the window; a click, or the window showing, never gives it the focus. */
     class CloseButton : public juce::Button
     {
     public:

@@ -28,6 +28,7 @@ public:
     ~XciAboutWindow() override;
 
     juce::Component* getComponent() override { return &holder; }
+    bool isWindowOverTheLayout() const override { return true; }
 
     /** Rebuilds the about text. */
     void configure() override;

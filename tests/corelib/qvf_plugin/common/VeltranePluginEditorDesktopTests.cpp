@@ -1,6 +1,7 @@
 #include "corelib/qvf_plugin/common/EditorTestSupport.h"
 
 #include "qvf_plugin/interthread/MessageNames.h"
+#include "qvf_plugin/xci/designer/ComponentDesigner.h"
 #include "qvf_plugin/xci/looks/ColourScheme.h"
 #include "qvf_plugin/xci/windows/XciAboutWindow.h"
 
@@ -118,5 +119,67 @@ TEST (VeltranePluginEditorOnDesktop, aFirstOpeningAsksThenToursShowsErrorsAndAbo
     EXPECT_EQ (again.editor().getWidth(), 342);
     EXPECT_EQ (again.editor().getHeight(), 626);
     EXPECT_EQ (again.editor().getConsentDialog(), nullptr);
+}
+
+// Shift+Escape switches the designers only while the layout holds the keys: from a window of the
+// editor's own over it (About) or a panel beside it (the tour) it switches nothing. The designers,
+// switched on all the same, lie over the layout's widgets and never over a window of its own,
+// whose clicks they would take.
+TEST (VeltranePluginEditorKeys, shiftEscapeSwitchesTheDesignersOnlyWhileTheLayoutHoldsTheKeys)
+{
+    EditorFixture fixture (true);
+    fixture.settings().setProperty (VeltranePluginEditor::sendCrashReportsSetting, false, nullptr);
+    fixture.settings().setProperty (PluginTour::finishedToursSetting, 1, nullptr);
+    EditorOnDesktop window (fixture);
+    auto& editor = window.editor();
+    auto* about = findAboutWindow (editor);
+    ASSERT_NE (about, nullptr);
+    auto* box = editor.getUiBuilder().getComponents()[0];
+    ASSERT_EQ (box->getComponent()->getName(), "box");
+    WidgetContext::Counter toggles (fixture.processor->router, VeltranePluginEditor::toggleEditGuiMessage);
+
+    const auto focus = [] (juce::Component& component)
+    {
+        return pumpUntil ([&]
+                          {
+            component.grabKeyboardFocus();
+            return component.hasKeyboardFocus (false); });
+    };
+
+    const auto shiftEscapeSwitches = [&]
+    {
+        const int before = toggles.count;
+        editor.getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey, juce::ModifierKeys::shiftModifier, 0));
+        return toggles.count != before;
+    };
+
+    auto* tour = editor.getTour();
+    ASSERT_TRUE (tour != nullptr && tour->isRunning());
+    ASSERT_TRUE (focus (*tour)) << "the tour never took the keys";
+    EXPECT_FALSE (shiftEscapeSwitches()) << "the tour holds the keys";
+    tour->getEndTourButton().triggerClick();
+    ASSERT_TRUE (pumpUntil ([&]
+                            { return ! tour->isRunning(); }));
+
+    ASSERT_TRUE (focus (editor.getHoldingComponent()));
+    EXPECT_TRUE (shiftEscapeSwitches()) << "the layout holds the keys";
+    EXPECT_TRUE (box->getDesigner()->isEditing());
+    ASSERT_TRUE (focus (editor));
+    EXPECT_TRUE (shiftEscapeSwitches()) << "the editor holds the keys";
+    EXPECT_FALSE (box->getDesigner()->isEditing());
+
+    fixture.send (MessageNames::showAbout);
+    ASSERT_TRUE (pumpUntil ([&]
+                            { return about->getHolder().hasKeyboardFocus (true); }))
+        << "About never took the keys";
+    EXPECT_FALSE (shiftEscapeSwitches()) << "About holds the keys";
+    about->getHolder().getCloseButton().grabKeyboardFocus();
+    ASSERT_TRUE (about->getHolder().getCloseButton().hasKeyboardFocus (false));
+    EXPECT_FALSE (shiftEscapeSwitches()) << "About's close button holds the keys";
+
+    fixture.send (VeltranePluginEditor::toggleEditGuiMessage);
+    EXPECT_EQ (box->getDesigner()->getParentComponent(), box->getComponent()) << "the layout's widget is designed";
+    EXPECT_EQ (about->getDesigner()->getParentComponent(), nullptr) << "About is no designer's";
+    fixture.send (VeltranePluginEditor::toggleEditGuiMessage);
 }
 } // namespace VeltranePluginEditorDesktopTests

@@ -2,6 +2,7 @@
 
 #include "qvf_plugin/xci/focus/WindowFocus.h"
 #include "qvf_plugin/xci/looks/ColourScheme.h"
+#include "qvf_plugin/xci/looks/LookAndFeelQV.h"
 #include "qvf_plugin/xci/windows/manager/LibraryFileListItem.h"
 #include "qvf_plugin/xci/windows/manager/LibraryFileTreeItem.h"
 
@@ -22,10 +23,13 @@ XciConfigurationManagerView::ListView::ListView (XciConfigurationManagerView* ma
 
     if (auto* first = tree.getItemOnRow (0))
         first->setSelected (true, true, juce::sendNotification);
+
+    juce::Desktop::getInstance().addFocusChangeListener (this);
 }
 
 XciConfigurationManagerView::ListView::~ListView()
 {
+    juce::Desktop::getInstance().removeFocusChangeListener (this);
     fileList.setModel (nullptr);
 }
 
@@ -49,6 +53,34 @@ void XciConfigurationManagerView::ListView::paint (juce::Graphics& g)
     const float x = float (tree.getRight() + 4);
     g.setColour (schemeBackground);
     g.drawLine (x, 0.0f, x, float (getHeight()), dividerThickness);
+}
+
+void XciConfigurationManagerView::ListView::paintOverChildren (juce::Graphics& g)
+{
+    auto* pane = getPaneWithTheKeys();
+    paneShowingTheKeys = pane;
+
+    if (pane == nullptr)
+        return;
+
+    constexpr float width = LookAndFeelQV::focusRingWidth;
+    g.setColour (schemeTextBright);
+    g.drawRoundedRectangle (pane->getBounds().toFloat().reduced (width * 0.5f), focusRingCornerSize, width);
+}
+
+juce::Component* XciConfigurationManagerView::ListView::getPaneWithTheKeys()
+{
+    for (auto* pane : { static_cast<juce::Component*> (&tree), static_cast<juce::Component*> (&fileList) })
+        if (pane->hasKeyboardFocus (true))
+            return pane;
+
+    return nullptr;
+}
+
+void XciConfigurationManagerView::ListView::globalFocusChanged (juce::Component*)
+{
+    if (getPaneWithTheKeys() != paneShowingTheKeys)
+        repaint();
 }
 
 void XciConfigurationManagerView::ListView::resized()

@@ -9,21 +9,28 @@ namespace qvf
 {
 /** The manager's view: the folder tree on the left, the presets of the selected folder on the
     right ("Empty Folder" when it holds none). A double-click loads a preset into the target and
-    leaves the window open. Owned by the manager widget. Message thread only.
+    leaves the window open. The pane that holds the keyboard focus shows it with a ring round its
+    edge, as a dialog button that holds it does. Owned by the manager widget. Message thread only.
 */
 class XciConfigurationManagerView::ListView : public View,
-                                              public juce::ListBoxModel
+                                              public juce::ListBoxModel,
+                                              private juce::FocusChangeListener
 {
 public:
     static constexpr const char* emptyFolderText = "Empty Folder";
     /** Between the tree and the list. */
     static constexpr int gap = 10;
     static constexpr float dividerThickness = 2.0f;
+    /** The corners of the ring round the pane that holds the keys, as a focused button's. */
+    static constexpr float focusRingCornerSize = 3.0f;
 
     ListView (XciConfigurationManagerView* manager, ConfigurationTarget* target);
     ~ListView() override;
 
     void paint (juce::Graphics& g) override;
+    /** The ring round the pane that holds the keys, in the scheme's bright text colour, over what
+        the pane draws. */
+    void paintOverChildren (juce::Graphics& g) override;
     void resized() override;
 
     /** Shift+F10 in the tree or the list opens the context menu of its selected folder or row,
@@ -54,13 +61,20 @@ public:
     juce::ListBox& getList() noexcept { return fileList; }
 
 private:
+    /** The tree or the list, whichever holds the keyboard focus (itself or inside it); else null. */
+    juce::Component* getPaneWithTheKeys();
+
     /** Opens the context menu of the list's selected row below it, scrolled into view; false
         when none is selected. */
     bool showSelectedRowsMenu();
 
+    /** Redraws the ring when the keys move to another pane, or out of both. */
+    void globalFocusChanged (juce::Component* focusedComponent) override;
+
     FolderTree tree;
     juce::ListBox fileList;
     LibraryFile::List files;
+    juce::Component* paneShowingTheKeys = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ListView)
 };

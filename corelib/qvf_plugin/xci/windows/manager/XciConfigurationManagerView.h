@@ -55,6 +55,7 @@ public:
 
     /** The window, which the editor places; not this component. */
     juce::Component* getComponent() override { return &window; }
+    bool isWindowOverTheLayout() const override { return true; }
 
     /** Takes "row_height" when it is a number above 8. */
     void configure() override;

@@ -92,9 +92,9 @@ TEST (BasicWindowHolder, showingFadesInAndBringsToFrontEveryTimeAndTheCloseButto
     EXPECT_FALSE (h.holder.isVisible()) << "hiding a hidden holder only hides it";
 }
 
-// Showing the window gives it the keys, but never to its close button, which would then answer the
-// next Return (or a click on it would leave it answering Return) and close the window unasked.
-TEST (BasicWindowHolderFocus, theCloseButtonNeverHoldsTheKeysSoReturnLeavesTheWindowOpen)
+// Only Tab gives the close button the keys: showing the window, or a press on the button, never
+// does, or the button would answer the next Return and close the window unasked.
+TEST (BasicWindowHolderFocus, neitherShowingNorAPressGivesTheCloseButtonTheKeysSoReturnLeavesTheWindowOpen)
 {
     HolderOnParent h (285, 522);
     juce::TextEditor field;
@@ -115,8 +115,20 @@ TEST (BasicWindowHolderFocus, theCloseButtonNeverHoldsTheKeysSoReturnLeavesTheWi
         std::function<void()> after;
     } ways[] = {
         { "shown", [] {} },
-        { "its button asked for the keys, as a click asks", [&]
-          { h.holder.getCloseButton().grabKeyboardFocus(); } },
+        { "its button pressed and let go off it", [&]
+          {
+              // The holder covers its parent: the button's place in the holder is its place in the window.
+              auto* peer = h.parent.getPeer();
+              const auto on = h.holder.getCloseButton().getBounds().getCentre().toFloat();
+              const auto off = on + juce::Point<float> (100.0f, 100.0f);
+              const auto button = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+
+              for (const auto& [place, mods] : { std::pair { on, juce::ModifierKeys() }, std::pair { on, button },
+                                                 std::pair { off, button }, std::pair { off, juce::ModifierKeys() } })
+                  peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, place, mods,
+                                          juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                          juce::Time::currentTimeMillis());
+          } },
     };
 
     for (const auto& way : ways)

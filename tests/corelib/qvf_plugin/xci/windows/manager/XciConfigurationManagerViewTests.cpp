@@ -6,10 +6,13 @@
 
 #include "corelib/qvf_plugin/xci/windows/manager/ManagerTestFixture.h"
 #include "support/ComponentSnapshot.h"
+#include "support/PinnedColourScheme.h"
 #include "support/PopupMenuAccess.h"
 #include "support/SyntheticMouse.h"
 
 #include <functional>
+#include <iterator>
+#include <string_view>
 
 namespace qvf
 {
@@ -769,6 +772,88 @@ TEST_F (ManagerViewOnDesktopTest, shiftF10OpensTheContextMenuOfTheSelectedFolder
         ASSERT_NE (operation, nullptr);
         EXPECT_TRUE (operation->getNode()->isSameAs (expected)) << operation->getNode()->getFileName();
         operation->dialogResult (1);
+    }
+}
+
+// The pane or button that holds the keys shows it: Tab goes from the tree to the list to the close
+// button and round, and only the one holding the keys draws its ring (the panes' in the bright
+// text colour at their edge, the close button's in the title's colour on the bright title bar).
+// Space or Return on the close button closes the window.
+// Holds the keyboard focus of the display, so it runs alone.
+class ManagerViewFocusTest : public ManagerViewTest
+{
+};
+
+TEST_F (ManagerViewFocusTest, tabMovesAShownRingAmongTheTreeTheListAndTheCloseButtonWhichSpaceAndReturnPress)
+{
+    const test::PinnedColourScheme scheme;
+    editor.setTopLeftPosition (300, 200);
+    editor.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    editor.setVisible (true);
+
+    auto& window = manager->getWindow();
+    auto& tree = view().getTree();
+    auto& list = view().getList();
+    auto& close = window.getCloseButton();
+
+    const auto press = [&] (const juce::KeyPress& key)
+    {
+        auto* peer = editor.getPeer();
+        ASSERT_NE (peer, nullptr);
+        peer->handleKeyPress (key);
+    };
+
+    // Probes at the middle of a pane's left edge and of its bottom edge, where no row reaches, and
+    // on the close button's left edge, away from its cross.
+    const auto paneShowsRing = [&] (const juce::Image& shown, juce::Component& pane)
+    {
+        const auto area = editor.getLocalArea (&pane, pane.getLocalBounds());
+        return test::coloursMatch (test::pixelAt (shown, area.getX(), area.getCentreY()), schemeTextBright)
+               && test::coloursMatch (test::pixelAt (shown, area.getCentreX(), area.getBottom() - 1), schemeTextBright);
+    };
+    const auto closeShowsRing = [&] (const juce::Image& shown)
+    {
+        const auto area = editor.getLocalArea (&close, close.getLocalBounds());
+        return test::coloursMatch (test::pixelAt (shown, area.getX() + 1, area.getCentreY()), schemeBackground);
+    };
+
+    struct Stop
+    {
+        const char* name;
+        juce::Component* holder;
+    };
+
+    const Stop round[] = { { "the tree", &tree }, { "the list", &list }, { "the close button", &close }, { "the tree again", &tree } };
+
+    for (const auto* closingKey : { "Space", "Return" })
+    {
+        SCOPED_TRACE (closingKey);
+        open();
+        ASSERT_TRUE (test::pumpUntil ([&]
+                                      { return window.getAlpha() == 1.0f && tree.hasKeyboardFocus (true); }))
+            << "the window never showed with the keys in its tree";
+
+        for (size_t i = 0; i < std::size (round); ++i)
+        {
+            SCOPED_TRACE (round[i].name);
+
+            if (i > 0)
+                press (juce::KeyPress (juce::KeyPress::tabKey));
+
+            ASSERT_TRUE (round[i].holder->hasKeyboardFocus (true));
+            const auto shown = test::renderComponent (editor);
+            EXPECT_EQ (paneShowsRing (shown, tree), round[i].holder == &tree);
+            EXPECT_EQ (paneShowsRing (shown, list), round[i].holder == &list);
+            EXPECT_EQ (closeShowsRing (shown), round[i].holder == &close);
+        }
+
+        press (juce::KeyPress (juce::KeyPress::tabKey, juce::ModifierKeys::shiftModifier, 0));
+        ASSERT_TRUE (close.hasKeyboardFocus (false)) << "Shift+Tab goes back round";
+        press (std::string_view (closingKey) == "Space" ? juce::KeyPress (juce::KeyPress::spaceKey)
+                                                        : juce::KeyPress (juce::KeyPress::returnKey));
+        EXPECT_TRUE (test::pumpUntil ([&]
+                                      { return ! window.isVisible(); }))
+            << "the close button closes the window";
     }
 }
 
