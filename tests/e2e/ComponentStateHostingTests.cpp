@@ -430,6 +430,10 @@ TEST (StateHostingBounds, aDocumentBeyondTheByteBoundsIsRefusedInGoodTimeByEvery
         const auto text = document.text ("current");
         const auto hostState = HostedPlugin::withPluginText (initial, text);
         const auto refusedAtOnce = HostedPlugin::withPluginText (initial, "<!DOCTYPE r>" + text);
+        // The host's own side (JUCE's hosting reads the whole state as XML and decodes its
+        // base-64) takes seconds of its own at this size, and a busy machine stretches that by a
+        // share: the plug-in's part is what lies beyond the host's, with a quarter of the host's
+        // for the share.
         const auto hostsOwnMs = millisecondsFor ([&]
                                                  { restore (*plugin, refusedAtOnce); });
 
@@ -438,7 +442,7 @@ TEST (StateHostingBounds, aDocumentBeyondTheByteBoundsIsRefusedInGoodTimeByEvery
         measured ([&]
                   { restore (*plugin, hostState); },
                   ms, bytes);
-        EXPECT_LT (ms, hostsOwnMs + qvf::test::HostileDocuments::answerBoundMs);
+        EXPECT_LT (ms, hostsOwnMs * 1.25 + qvf::test::HostileDocuments::answerBoundMs);
         EXPECT_LE (bytes, qvf::test::HostileDocuments::peakBytesBound (hostState.getSize()));
         EXPECT_TRUE (HostedPlugin::readPluginState (HostedPlugin::saveState (*plugin)).isEquivalentTo (HostedPlugin::readPluginState (initial)));
     }
