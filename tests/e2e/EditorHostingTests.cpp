@@ -3010,3 +3010,166 @@ TEST_F (EditorHosting, displaysFallWhileTheHostBypassesAndFollowTheSignalOnceItS
         destroy (instance);
     }
 }
+
+namespace
+{
+/** The "note" attribute of the "other" element in the plug-in's state that the host saves. */
+juce::String storedNote (juce::AudioPluginInstance& instance)
+{
+    return HostedPlugin::readPluginState (HostedPlugin::saveState (instance)).getChildWithName ("other")["note"].toString();
+}
+} // namespace
+
+// A preset whose attribute values would, once saved, hold more references than a document may is
+// refused from the preset menu with the reason, and the live state stays as it was: the host's
+// next save, and a preset saved from it, would otherwise be refused when read again. One just
+// inside is taken, the host's save of it restores into a fresh instance, and Save Preset with it
+// loaded writes a file that the preset menu loads again.
+TEST_F (EditorUnderWindowManager, thePresetMenuTakesOnlyPresetsWhoseSavesItReadsAgain)
+{
+    // The plug-in keeps its own copy of the framework: what it logs is read from its error log.
+    const auto errorLog = home.getHome().getChildFile (qvf::SystemErrorBuffer::errorLogFileName);
+    ASSERT_TRUE (errorLog.create());
+
+    const auto placed = openManaged();
+    auto* instance = placed.instance;
+    auto* editor = placed.editor;
+    ASSERT_NE (editor, nullptr);
+    const auto base = saveFirstPreset (*editor);
+    ASSERT_TRUE (base.existsAsFile());
+
+    // Each '"' is written back as "&quot;": 8,000 of them stay inside the references a document
+    // may hold once saved, 8,200 do not.
+    const auto writeWithNote = [&] (const char* name, int quotes)
+    {
+        auto text = base.loadFileAsString();
+        const auto other = text.indexOf ("<other");
+        const auto file = home.userPresetsFolder().getChildFile (juce::String (name) + "." + PanowranglerAudioProcessor::presetExtension);
+        return other >= 0
+               && file.replaceWithText (text.replaceSection (other + 6, 0, " note='" + juce::String::repeatedString ("\"", quotes) + "'"));
+    };
+    ASSERT_TRUE (writeWithNote ("A Too Many Quotes", 8200)) << "the saved preset holds an \"other\" element";
+    ASSERT_TRUE (writeWithNote ("B Many Quotes", 8000));
+    const auto justInside = juce::String::repeatedString ("\"", 8000);
+
+    // The preset menu under the name: "Manage...", "Refresh", a separator, then the user root,
+    // whose sub-menu opens beside the 100-wide menu with its first preset level with the root's row.
+    const juce::Point<int> refreshItem { 48 + 20, 46 + 30 }, userRoot { 48 + 20, 46 + 52 };
+    const auto firstPreset = userRoot + juce::Point<int> (110, 0);
+
+    // Chooses the user preset with the index in the sub-menu as a person may: Right opens it, the
+    // pointer rests on the preset's row (16 high) until it shows lit, and Return picks it. The
+    // sub-menu may open under the pointer too, without a lit row: Right is pressed again until the
+    // row lights (Right on a preset does nothing). True once the menu has closed on the choice.
+    const auto chooseFromTheMenu = [&] (int index)
+    {
+        const auto preset = firstPreset + juce::Point<int> (0, 16 * index);
+
+        if (! clickEditorAt (*editor, nameItemCentre)
+            || ! qvf::test::pumpUntil ([&]
+                                       { return highlightsRowAt (*editor, userRoot); },
+                                       slowMachineTimeoutMs))
+        {
+            ADD_FAILURE() << "the preset menu does not show the user presets";
+            return false;
+        }
+
+        if (! qvf::test::pumpUntil ([&]
+                                    { return qvf::test::pressKey (XK_Right)
+                                             && qvf::test::pumpUntil ([&]
+                                                                      { return highlightsRowAt (*editor, preset); },
+                                                                      1000); },
+                                    slowMachineTimeoutMs))
+        {
+            ADD_FAILURE() << "the sub-menu does not show the preset " << index;
+            return false;
+        }
+
+        return qvf::test::pressKey (XK_Return)
+               && qvf::test::pumpUntil ([&]
+                                        { return ! highlightsRowAt (*editor, preset); },
+                                        slowMachineTimeoutMs);
+    };
+
+    // Closes each notice over the editor with Return, as a person reads them away; true once one
+    // has shown and none shows any more.
+    const auto closeTheNotices = [&]
+    {
+        if (! qvf::test::pumpUntil ([&]
+                                    { return findDialogButton (readBack (*editor)).has_value(); },
+                                    slowMachineTimeoutMs))
+            return false;
+
+        for (int shown = 0; shown < 8 && findDialogButton (readBack (*editor)).has_value(); ++shown)
+        {
+            // The next notice may take the same place: wait for the screen to change first.
+            const auto before = readBack (*editor);
+            qvf::test::pressKey (XK_Return);
+            qvf::test::pumpUntil ([&]
+                                  { return ! sameImage (readBack (*editor), before); },
+                                  slowMachineTimeoutMs);
+            qvf::test::pumpUntil ([&]
+                                  { return findDialogButton (readBack (*editor)).has_value(); },
+                                  1000);
+        }
+
+        return ! findDialogButton (readBack (*editor)).has_value();
+    };
+
+    // "Refresh" lists the files written meanwhile: "A Too Many Quotes", "B Many Quotes", then
+    // "Warm Pad 2".
+    ASSERT_TRUE (clickEditorAt (*editor, nameItemCentre));
+    ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return highlightsRowAt (*editor, refreshItem); },
+                                       slowMachineTimeoutMs));
+    ASSERT_TRUE (qvf::test::pressKey (XK_Return));
+    ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return ! highlightsRowAt (*editor, refreshItem); },
+                                       slowMachineTimeoutMs));
+
+    const auto before = savedLiveState (*instance);
+    ASSERT_TRUE (chooseFromTheMenu (0));
+    EXPECT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return errorLog.loadFileAsString().contains ("too many references"); },
+                                       slowMachineTimeoutMs))
+        << "the refusal is logged with its reason:\n"
+        << errorLog.loadFileAsString();
+    EXPECT_TRUE (closeTheNotices()) << "a notice shows the refusal and closes";
+    EXPECT_EQ (savedLiveState (*instance), before) << "the refused preset changed the live state";
+
+    ASSERT_TRUE (chooseFromTheMenu (1));
+    ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return storedNote (*instance) == justInside; },
+                                       slowMachineTimeoutMs))
+        << "the preset just inside is taken";
+
+    const auto hostSave = HostedPlugin::saveState (*instance);
+    auto* fresh = instantiate();
+    ASSERT_NE (fresh, nullptr);
+    fresh->setStateInformation (hostSave.getData(), (int) hostSave.getSize());
+    EXPECT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return storedNote (*fresh) == justInside; },
+                                       slowMachineTimeoutMs))
+        << "the host's save restores into a fresh instance";
+
+    // Save Preset under a new name, which the menu then lists third; back to a preset without the
+    // note, then the written file from the menu.
+    ASSERT_TRUE (saveThroughTheDialog (*editor, "C Resaved"));
+    const auto resaved = home.userPresetsFolder().getChildFile (juce::String ("C Resaved.") + PanowranglerAudioProcessor::presetExtension);
+    ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return resaved.existsAsFile() && ! showsNameField (readBack (*editor)); },
+                                       slowMachineTimeoutMs));
+    ASSERT_TRUE (chooseFromTheMenu (3));
+    ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return storedNote (*instance).isEmpty(); },
+                                       slowMachineTimeoutMs));
+    ASSERT_TRUE (chooseFromTheMenu (2));
+    EXPECT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return storedNote (*instance) == justInside; },
+                                       slowMachineTimeoutMs))
+        << "the preset Save Preset wrote loads again";
+
+    const auto log = errorLog.loadFileAsString();
+    EXPECT_EQ (log.indexOf ("Refused"), log.lastIndexOf ("Refused")) << "only the first preset is refused:\n"
+                                                                     << log;
+}
