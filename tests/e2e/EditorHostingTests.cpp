@@ -1199,18 +1199,39 @@ protected:
 
     /** Waits until the plug-in's window, inside the host's, holds the X keyboard focus: a key
         pressed before the window manager has moved the focus there (after a click, or after a
-        pop-up menu's window closed) goes elsewhere. The plug-in hears of the focus on its own
-        connection to the server, later than this test's: its messages then run a little, so that
-        its window's focus gain (which settles the focus inside it) comes before the next key.
-        False when the focus never arrives. */
+        pop-up menu's window closed) goes elsewhere. Which component inside holds the keys the
+        plug-in settles only later, when its own connection to the server tells it of the focus:
+        the caller waits for what shows that the right one holds them. False when the focus never
+        arrives. */
     static bool pumpUntilThePluginHoldsTheKeys (juce::Component& editor)
     {
         const auto pluginWindow = qvf::test::windowAt (editor.getScreenPosition() + juce::Point<int> (140, knobTop + 95));
-        const bool arrived = qvf::test::pumpUntil ([&]
-                                                   { return qvf::test::focusedWindow() == pluginWindow; },
-                                                   slowMachineTimeoutMs);
-        qvf::test::pumpMessages (100);
-        return arrived;
+        return qvf::test::pumpUntil ([&]
+                                     { return qvf::test::focusedWindow() == pluginWindow; },
+                                     slowMachineTimeoutMs);
+    }
+
+    /** Presses the key until the window read back satisfies the condition, waiting generously
+        after each press; false when it never does. A key pressed before the plug-in has settled
+        which of its components holds the keys reaches the one that held them before, and changes
+        nothing shown: it is pressed again, a few times at most. Pressed again only once the wait
+        is long past what a loaded machine needs to show the change, a key that toggles (Tab over
+        two controls, Shift+Escape) is not undone by its own repetition. */
+    static bool pressUntilShown (juce::Component& editor, unsigned long key, bool shift,
+                                 std::function<bool (const juce::Image&)> condition)
+    {
+        constexpr int attempts = 3;
+
+        for (int attempt = 0; attempt < attempts; ++attempt)
+        {
+            if (! qvf::test::pressKey (key, shift))
+                return false;
+
+            if (pumpUntilShown (editor, condition))
+                return true;
+        }
+
+        return false;
     }
 
     /** Whether the About window shows over the editor: its title bar is bright across the middle. */
@@ -2336,11 +2357,19 @@ TEST_F (EditorUnderWindowManager, escapeClosesTheAboutWindowAndTheManager)
 const juce::Rectangle<int> managerTree { 25, managerContentTop, 73, 452 };
 const juce::Rectangle<int> managerList { managerListLeft, managerContentTop, 152, 452 };
 const juce::Rectangle<int> managerCloseButton { 18, 18, 16, 16 };
+// About's close button, on its title bar at the design size.
+const juce::Rectangle<int> aboutCloseButton { 18, 158, 16, 16 };
+
+/** Whether an in-editor window's close button shows that it holds the keys: a dark ring along its
+    left edge, where its faint outline otherwise shows the button's face through. */
+bool showsCloseButtonRing (const juce::Image& shown, juce::Rectangle<int> closeButton)
+{
+    return pixelAt (shown, closeButton.getX() + 1, closeButton.getCentreY()).getBrightness() < 0.3f;
+}
 
 /** Which of the manager's tree, list and close button shows the ring of the keys, by name ("" for
     none): a pane its ring in the bright text colour at the middle of its left and bottom edges,
-    where no row reaches; the close button a dark ring along its left edge, where its faint
-    outline otherwise shows the button's face through. */
+    where no row reaches; the close button its own (showsCloseButtonRing). */
 juce::String showsRingOn (const juce::Image& shown)
 {
     juce::StringArray ringed;
@@ -2350,7 +2379,7 @@ juce::String showsRingOn (const juce::Image& shown)
             && coloursMatch (pixelAt (shown, pane.getCentreX(), pane.getBottom() - 1), brightText, 6))
             ringed.add (name);
 
-    if (pixelAt (shown, managerCloseButton.getX() + 1, managerCloseButton.getCentreY()).getBrightness() < 0.3f)
+    if (showsCloseButtonRing (shown, managerCloseButton))
         ringed.add ("close");
 
     return ringed.joinIntoString (" ");
@@ -2379,6 +2408,10 @@ TEST_F (EditorUnderWindowManager, shiftEscapeOverTheManagerOrAboutLeavesTheDesig
 
     ASSERT_TRUE (managerShowsInPlace());
     ASSERT_TRUE (pumpUntilThePluginHoldsTheKeys (*editor)) << "the keys come back from the menu";
+    ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return showsRingOn (readBack (*editor)) == "tree"; },
+                                       slowMachineTimeoutMs))
+        << "the manager's tree holds the keys";
     ASSERT_TRUE (qvf::test::pressKey (XK_Escape, true));
     ASSERT_TRUE (dragUpAndLetGo (*editor, { managerList.getCentreX(), 400 })) << "in the list's empty area";
     ASSERT_TRUE (dragUpAndLetGo (*editor, managerTitleBar.getCentre())) << "on the title bar";
@@ -2395,6 +2428,9 @@ TEST_F (EditorUnderWindowManager, shiftEscapeOverTheManagerOrAboutLeavesTheDesig
 
     ASSERT_TRUE (openAbout (*editor));
     ASSERT_TRUE (pumpUntilThePluginHoldsTheKeys (*editor)) << "the keys come back from the menu";
+    ASSERT_TRUE (pressUntilShown (*editor, XK_Tab, false, [] (const juce::Image& shown)
+                                  { return showsCloseButtonRing (shown, aboutCloseButton); }))
+        << "Tab gives About's close button the keys";
     ASSERT_TRUE (qvf::test::pressKey (XK_Escape, true));
     ASSERT_TRUE (qvf::test::pressKey (XK_Escape));
     ASSERT_TRUE (qvf::test::pumpUntil ([&]
@@ -2407,14 +2443,12 @@ TEST_F (EditorUnderWindowManager, shiftEscapeOverTheManagerOrAboutLeavesTheDesig
     // the host's, once the window manager has moved them there.
     ASSERT_TRUE (clickEditorAt (*editor, { 140, knobTop + 95 }));
     ASSERT_TRUE (pumpUntilThePluginHoldsTheKeys (*editor)) << "the click gives the plug-in the keys";
-    ASSERT_TRUE (qvf::test::pressKey (XK_Escape, true));
     ASSERT_TRUE (qvf::test::moveScreenPointerTo (offTheWindows));
-    EXPECT_TRUE (pumpUntilShown (*editor, [&] (const juce::Image& shown)
-                                 { return showsOverlays (shown, plain); }))
+    EXPECT_TRUE (pressUntilShown (*editor, XK_Escape, true, [&] (const juce::Image& shown)
+                                  { return showsOverlays (shown, plain); }))
         << "Shift+Escape on the editor shows the overlays";
-    ASSERT_TRUE (qvf::test::pressKey (XK_Escape, true));
-    EXPECT_TRUE (pumpUntilShown (*editor, [&] (const juce::Image& shown)
-                                 { return showsNoOverlays (shown, plain); }))
+    EXPECT_TRUE (pressUntilShown (*editor, XK_Escape, true, [&] (const juce::Image& shown)
+                                  { return showsNoOverlays (shown, plain); }))
         << "and leaves them again";
 }
 
@@ -2427,6 +2461,10 @@ TEST_F (EditorUnderWindowManager, tabMovesAShownRingAmongTheManagersTreeListAndC
     ASSERT_NE (editor, nullptr);
     ASSERT_TRUE (pumpUntilThePluginHoldsTheKeys (*editor)) << "the keys come back from the menu";
     ASSERT_TRUE (qvf::test::moveScreenPointerTo (editor->getScreenPosition() + juce::Point<int> (600, 480)));
+    ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return showsRingOn (readBack (*editor)) == "tree"; },
+                                       slowMachineTimeoutMs))
+        << "the tree holds the keys, and shows it alone";
 
     const struct
     {
@@ -2434,7 +2472,6 @@ TEST_F (EditorUnderWindowManager, tabMovesAShownRingAmongTheManagersTreeListAndC
         bool shift;
         const char* ringed;
     } steps[] = {
-        { 0, false, "tree" },
         { XK_Tab, false, "list" },
         { XK_Tab, false, "close" },
         { XK_Tab, false, "tree" },
@@ -2444,11 +2481,7 @@ TEST_F (EditorUnderWindowManager, tabMovesAShownRingAmongTheManagersTreeListAndC
     for (const auto& step : steps)
     {
         SCOPED_TRACE (step.ringed);
-
-        if (step.key != 0)
-        {
-            ASSERT_TRUE (qvf::test::pressKey (step.key, step.shift));
-        }
+        ASSERT_TRUE (qvf::test::pressKey (step.key, step.shift));
 
         juce::String ringed;
         EXPECT_TRUE (qvf::test::pumpUntil ([&]
