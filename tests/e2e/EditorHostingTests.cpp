@@ -3096,9 +3096,11 @@ TEST_F (EditorUnderWindowManager, thePresetMenuTakesOnlyPresetsWhoseSavesItReads
     const auto firstPreset = userRoot + juce::Point<int> (110, 0);
 
     // Chooses the user preset with the index in the sub-menu as a person may: Right opens it, the
-    // pointer rests on the preset's row (16 high) until it shows lit, and Return picks it. The
-    // sub-menu may open under the pointer too, without a lit row: Right is pressed again until the
-    // row lights (Right on a preset does nothing). True once the menu has closed on the choice.
+    // pointer rests on the preset's row (16 high) until it shows lit, and Return picks it. A Right
+    // pressed while the menu's window is still being mapped is lost; the pointer then leaves the
+    // menu with no sub-menu open, and the menu lets go of the root's row. So each try starts with
+    // the pointer back on the root until it shows lit, then Right again (Right on a preset does
+    // nothing). True once the menu has closed on the choice.
     const auto chooseFromTheMenu = [&] (int index)
     {
         const auto preset = firstPreset + juce::Point<int> (0, 16 * index);
@@ -3113,7 +3115,8 @@ TEST_F (EditorUnderWindowManager, thePresetMenuTakesOnlyPresetsWhoseSavesItReads
         }
 
         if (! qvf::test::pumpUntil ([&]
-                                    { return qvf::test::pressKey (XK_Right)
+                                    { return highlightsRowAt (*editor, userRoot)
+                                             && qvf::test::pressKey (XK_Right)
                                              && qvf::test::pumpUntil ([&]
                                                                       { return highlightsRowAt (*editor, preset); },
                                                                       1000); },
