@@ -2455,12 +2455,7 @@ TEST_F (EditorUnderWindowManager, shiftEscapeOverTheManagerOrAboutLeavesTheDesig
 // The manager shows which of its panes holds the keys, and Tab reaches its close button: Tab goes
 // from the tree to the list to the close button and round, each showing a ring while it holds the
 // keys and no other; Shift+Tab goes back, and Space on the close button closes the window.
-// Disabled: in about three runs of ten, the first Tab after the manager opens from the preset menu
-// is lost in the plug-in (the tree keeps its ring; the Tab pressed again is lost too), a fault of
-// the plug-in yet to be found, which would make the suite red by chance. The same ring and Tab
-// order are checked in the manager's own tests (ManagerViewFocusTest). Run it with
-// --gtest_also_run_disabled_tests.
-TEST_F (EditorUnderWindowManager, DISABLED_tabMovesAShownRingAmongTheManagersTreeListAndCloseButtonWhichSpaceCloses)
+TEST_F (EditorUnderWindowManager, tabMovesAShownRingAmongTheManagersTreeListAndCloseButtonWhichSpaceCloses)
 {
     auto* editor = openTheManagerOverThreePresets();
     ASSERT_NE (editor, nullptr);

@@ -6,6 +6,8 @@
 #include "qvf_plugin/xci/windows/manager/LibraryFileListItem.h"
 #include "qvf_plugin/xci/windows/manager/LibraryFileTreeItem.h"
 
+#include <utility>
+
 namespace qvf
 {
 XciConfigurationManagerView::ListView::ListView (XciConfigurationManagerView* managerToUse, ConfigurationTarget* targetToShow)
@@ -58,7 +60,12 @@ void XciConfigurationManagerView::ListView::paint (juce::Graphics& g)
 void XciConfigurationManagerView::ListView::paintOverChildren (juce::Graphics& g)
 {
     auto* pane = getPaneWithTheKeys();
-    paneShowingTheKeys = pane;
+
+    // JUCE tells of a move of the keys only after a message, and the window may paint part of the
+    // view before it (where a closed pop-up menu uncovered it, say): the ring of the pane that
+    // took the keys is then drawn there alone, the rest of the old one stays on the screen.
+    if (pane != paneAtLastFocusChange)
+        paintedAnotherRing = true;
 
     if (pane == nullptr)
         return;
@@ -79,8 +86,13 @@ juce::Component* XciConfigurationManagerView::ListView::getPaneWithTheKeys()
 
 void XciConfigurationManagerView::ListView::globalFocusChanged (juce::Component*)
 {
-    if (getPaneWithTheKeys() != paneShowingTheKeys)
-        repaint();
+    auto* pane = getPaneWithTheKeys();
+
+    if (! std::exchange (paintedAnotherRing, false) && pane == paneAtLastFocusChange)
+        return;
+
+    paneAtLastFocusChange = pane;
+    repaint();
 }
 
 void XciConfigurationManagerView::ListView::resized()

@@ -68,13 +68,18 @@ private:
         when none is selected. */
     bool showSelectedRowsMenu();
 
-    /** Redraws the ring when the keys move to another pane, or out of both. */
+    /** Redraws the ring, whole, when the keys moved to another pane or out of both since the last
+        change JUCE told of, or when a paint since then drew the ring of another pane. */
     void globalFocusChanged (juce::Component* focusedComponent) override;
 
     FolderTree tree;
     juce::ListBox fileList;
     LibraryFile::List files;
-    juce::Component* paneShowingTheKeys = nullptr;
+    /** The pane that held the keys at the last focus change JUCE told of. */
+    juce::Component* paneAtLastFocusChange = nullptr;
+    /** Whether a paint since then found another pane holding the keys, and drew its ring perhaps
+        only in part. */
+    bool paintedAnotherRing = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ListView)
 };

@@ -782,6 +782,15 @@ TEST_F (ManagerViewOnDesktopTest, shiftF10OpensTheContextMenuOfTheSelectedFolder
 // Holds the keyboard focus of the display, so it runs alone.
 class ManagerViewFocusTest : public ManagerViewTest
 {
+protected:
+    /** Whether the image of the editor shows the ring round the pane: probes at the middle of its
+        left edge and of its bottom edge, where no row reaches. */
+    bool paneShowsRing (const juce::Image& shown, juce::Component& pane)
+    {
+        const auto area = editor.getLocalArea (&pane, pane.getLocalBounds());
+        return test::coloursMatch (test::pixelAt (shown, area.getX(), area.getCentreY()), schemeTextBright)
+               && test::coloursMatch (test::pixelAt (shown, area.getCentreX(), area.getBottom() - 1), schemeTextBright);
+    }
 };
 
 TEST_F (ManagerViewFocusTest, tabMovesAShownRingAmongTheTreeTheListAndTheCloseButtonWhichSpaceAndReturnPress)
@@ -803,14 +812,7 @@ TEST_F (ManagerViewFocusTest, tabMovesAShownRingAmongTheTreeTheListAndTheCloseBu
         peer->handleKeyPress (key);
     };
 
-    // Probes at the middle of a pane's left edge and of its bottom edge, where no row reaches, and
-    // on the close button's left edge, away from its cross.
-    const auto paneShowsRing = [&] (const juce::Image& shown, juce::Component& pane)
-    {
-        const auto area = editor.getLocalArea (&pane, pane.getLocalBounds());
-        return test::coloursMatch (test::pixelAt (shown, area.getX(), area.getCentreY()), schemeTextBright)
-               && test::coloursMatch (test::pixelAt (shown, area.getCentreX(), area.getBottom() - 1), schemeTextBright);
-    };
+    // A probe on the close button's left edge, away from its cross.
     const auto closeShowsRing = [&] (const juce::Image& shown)
     {
         const auto area = editor.getLocalArea (&close, close.getLocalBounds());
@@ -855,6 +857,79 @@ TEST_F (ManagerViewFocusTest, tabMovesAShownRingAmongTheTreeTheListAndTheCloseBu
                                       { return ! window.isVisible(); }))
             << "the close button closes the window";
     }
+}
+
+/** The look of a window whose paints are kept in a picture of the whole window, as the screen
+    keeps them: a paint of part of the window changes that part of the picture alone. */
+class ScreenKeepingLook : public juce::LookAndFeel_V4
+{
+public:
+    explicit ScreenKeepingLook (juce::Rectangle<int> window)
+        : screen (juce::Image::ARGB, window.getWidth(), window.getHeight(), true)
+    {
+    }
+
+    std::unique_ptr<juce::LowLevelGraphicsContext> createGraphicsContext (const juce::Image&, juce::Point<int> origin,
+                                                                          const juce::RectangleList<int>& initialClip) override
+    {
+        auto painted = initialClip;
+        painted.offsetAll (-origin);
+
+        for (const auto& area : painted)
+            screen.clear (area);
+
+        lastPainted = painted;
+        return std::make_unique<juce::LowLevelGraphicsSoftwareRenderer> (screen, juce::Point<int>(), painted);
+    }
+
+    juce::Image screen;
+    juce::RectangleList<int> lastPainted;
+};
+
+// The window may paint part of the view between Tab's move of the keys and JUCE's message telling
+// of it (where a pop-up menu's window, closed a moment before, uncovered it): on the screen, not
+// only in a picture painted anew, the ring then leaves the pane the keys left and shows whole on
+// the one that took them.
+TEST_F (ManagerViewFocusTest, theRingOnTheScreenFollowsTheKeysWhenPartOfTheViewIsPaintedBeforeTheMoveIsTold)
+{
+    const test::PinnedColourScheme scheme;
+    ScreenKeepingLook look (editor.getLocalBounds());
+    editor.setLookAndFeel (&look);
+    const juce::ScopeGuard lookGoesFirst { [&]
+                                           { editor.setLookAndFeel (nullptr); } };
+    editor.setTopLeftPosition (300, 200);
+    editor.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    editor.setVisible (true);
+
+    auto& tree = view().getTree();
+    auto& list = view().getList();
+    open();
+    ASSERT_TRUE (test::pumpUntil ([&]
+                                  { return manager->getWindow().getAlpha() == 1.0f && rowsArePlaced (tree) && paneShowsRing (look.screen, tree); }))
+        << "the screen never showed the ring on the tree";
+
+    // What the opening still asks to repaint goes into one paint of the whole window.
+    look.lastPainted.clear();
+    editor.repaint();
+    ASSERT_TRUE (test::pumpUntil ([&]
+                                  { return look.lastPainted.containsRectangle (editor.getLocalBounds()); }))
+        << "the window never painted whole";
+
+    // Where a pop-up menu lay over the tops of both panes, away from the probes.
+    const auto treeArea = editor.getLocalArea (&tree, tree.getLocalBounds());
+    const auto listArea = editor.getLocalArea (&list, list.getLocalBounds());
+    const auto uncovered = juce::Rectangle<int>::leftTopRightBottom (treeArea.getCentreX(), treeArea.getY(),
+                                                                     listArea.getCentreX(), treeArea.getY() + 80);
+
+    auto* peer = editor.getPeer();
+    ASSERT_NE (peer, nullptr);
+    peer->handleKeyPress (juce::KeyPress (juce::KeyPress::tabKey));
+    ASSERT_TRUE (list.hasKeyboardFocus (true));
+    peer->handlePaint (*look.createGraphicsContext ({}, {}, uncovered));
+
+    EXPECT_TRUE (test::pumpUntil ([&]
+                                  { return paneShowsRing (look.screen, list) && ! paneShowsRing (look.screen, tree); }))
+        << "the ring shows on the tree: " << paneShowsRing (look.screen, tree) << ", on the list: " << paneShowsRing (look.screen, list);
 }
 
 // A refresh keeps the selection only on what still exists, and a node renamed counts as new: the
