@@ -1,12 +1,17 @@
 // Test main: JUCE's message manager lives on the test thread for the whole run, so tests can
 // construct components, run timers and pump the message loop (see MessageLoop.h). Every test
 // starts with the framework tests' own product identity installed. Started with
-// "--qvf-child <entry>", it runs that entry instead of the tests (see SelfChildProcess.h).
+// "--qvf-child <entry>", it runs that entry instead of the tests (see SelfChildProcess.h). Given
+// "--qvf-skipped-exit-code=<status>", a run in which a case skipped and none failed ends with that
+// status, which CTest reads as a skip (cmake/QvfTestShards.cmake).
 #include "SelfChildProcess.h"
 #include "support/TestProductIdentity.h"
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
+
+#include <cstdio>
+#include <optional>
 
 #include "X11ErrorHandler.h"
 
@@ -19,6 +24,18 @@ class InstallTestProductIdentity : public ::testing::EmptyTestEventListener
         qvf::installProductIdentity (qvf::test::getTestProductIdentity());
     }
 };
+
+/** The status asked for a run that skipped a case and failed none, when the command line asks. */
+std::optional<int> findSkippedExitCode (int argc, char** argv)
+{
+    const juce::String option ("--qvf-skipped-exit-code=");
+
+    for (int i = 1; i < argc; ++i)
+        if (const juce::String argument (argv[i]); argument.startsWith (option))
+            return argument.fromFirstOccurrenceOf (option, false, false).getIntValue();
+
+    return std::nullopt;
+}
 } // namespace
 
 int main (int argc, char** argv)
@@ -39,5 +56,13 @@ int main (int argc, char** argv)
     const int result = RUN_ALL_TESTS();
 
     juce::DeletedAtShutdown::deleteAll();
+
+    if (const auto skippedExitCode = findSkippedExitCode (argc, argv);
+        skippedExitCode && result == 0 && ::testing::UnitTest::GetInstance()->skipped_test_count() > 0)
+    {
+        std::printf ("Skipped a case and failed none: exit status %d\n", *skippedExitCode);
+        return *skippedExitCode;
+    }
+
     return result;
 }

@@ -79,9 +79,9 @@ public:
     bool keyPressed (const juce::KeyPress& key) override;
     /** Whether a key now pressed in the editor's window is the layout's: the editor, its holding
         component or a widget of the layout holds the keys, or nothing inside the editor does. A
-        window or dialog of its own (a keyboard focus container of its own, as the preset manager
-        and About are) or a panel beside the layout (the tour, the consent question) that holds
-        them keeps them from the layout. */
+        window or dialog of its own (a keyboard focus container of its own, as the preset manager,
+        About and the message box are) or a panel beside the layout (the tour, the consent
+        question) that holds them keeps them from the layout. */
     bool layoutHoldsTheKeys() const;
     /** Tab and Shift+Tab move only among the editor's components that a person sees and that
         show that they hold the focus (SeenFocusTraverser), or nowhere. */

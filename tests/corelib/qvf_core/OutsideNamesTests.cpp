@@ -11,7 +11,8 @@ using qvf::OutsideNames;
 
 namespace
 {
-/** Names no other test uses, kept where the views of a document point at them. */
+/** Names no other document of the process has used, whichever tests ran before and however
+    often, kept where the views of a document point at them. */
 class NameSource
 {
 public:
@@ -35,7 +36,7 @@ public:
 
 private:
     std::deque<std::string> texts;
-    int next = 0;
+    static inline int next = 0;
 };
 } // namespace
 
@@ -44,6 +45,9 @@ private:
 TEST (OutsideNamesTest, aDocumentBringsAtMostTheBoundOfNewNamesAndThoseHeldCostNothing)
 {
     NameSource source;
+    // Names that documents before this one let go stay registered until a judgement needs their
+    // room: one that needs it now lets them go, so that the judgements below need none.
+    EXPECT_EQ (source.document (OutsideNames::maximumNewNamesInDocument)->findRefusal(), juce::String());
     const int before = OutsideNames::getNumHeld();
 
     const auto beyond = source.document (OutsideNames::maximumNewNamesInDocument + 1);

@@ -8,6 +8,9 @@ namespace qvf
 {
 DialogBox::DialogBox()
 {
+    // A window of the editor's own over the layout: the keys its OK button holds are not the
+    // layout's (VeltranePluginEditor::layoutHoldsTheKeys), so Shift+Escape there switches no designer.
+    setFocusContainerType (FocusContainerType::keyboardFocusContainer);
     addAndMakeVisible (okButton, -1);
     okButton.addListener (this);
 }

@@ -9,6 +9,7 @@ namespace qvf
     while one is on show wait (at most 8; later ones are dropped) and follow one by one with each
     press of OK; OK with nothing waiting hides the box.
 
+    A keyboard focus container of its own, as the editor's other windows over the layout are.
     The visible part of the "errordialog" widget, which owns it. Message thread only.
 */
 class DialogBox : public juce::Component,

@@ -10,7 +10,15 @@ PanoWranglerModMatrix::PanoWranglerModMatrix (qvf::ObjConfig&, qvf::UiDefinition
         repaint(); });
 }
 
-PanoWranglerModMatrix::~PanoWranglerModMatrix() = default;
+PanoWranglerModMatrix::~PanoWranglerModMatrix()
+{
+    // The menu shows in the component that holds the panel, which outlives the panel, and a menu
+    // with no target closes of itself only when the process loses the focus: left open, it would
+    // stay modal over the editor, offering the destinations of a button gone. Escape is the
+    // menu's own way out.
+    if (openMenu != nullptr && openMenu->isCurrentlyModal (false))
+        openMenu->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+}
 
 juce::String PanoWranglerModMatrix::buttonText (int destinationToShow)
 {
@@ -53,6 +61,9 @@ void PanoWranglerModMatrix::clicked()
 {
     auto* holder = getParentComponent() != nullptr ? getParentComponent()->getParentComponent() : nullptr;
     createMenu().showMenuAsync (juce::PopupMenu::Options().withParentComponent (holder).withDeletionCheck (*this));
+    // The menu, never empty, has entered the modal state before the call returns: its window is
+    // the modal component on top.
+    openMenu = juce::Component::getCurrentlyModalComponent();
 }
 
 void PanoWranglerModMatrix::paintButton (juce::Graphics& g, bool, bool)

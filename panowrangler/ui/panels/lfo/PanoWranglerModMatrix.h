@@ -14,7 +14,7 @@
     through the binding; it never changes its destination itself.
 
     Owned by the LFO panel, which owns definition and outlives it; the button withdraws its store
-    callback when it goes. Message thread only. */
+    callback, and closes its menu, when it goes. Message thread only. */
 class PanoWranglerModMatrix : public juce::Button
 {
 public:
@@ -57,6 +57,7 @@ private:
     qvf::UiDefinition& uiDefinition;
     int destination = width;
     qvf::AttributeBinding binding;
+    juce::Component::SafePointer<juce::Component> openMenu; // the window of the menu last opened
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PanoWranglerModMatrix)
 };

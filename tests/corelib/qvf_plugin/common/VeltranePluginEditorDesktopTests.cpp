@@ -3,6 +3,7 @@
 #include "qvf_plugin/interthread/MessageNames.h"
 #include "qvf_plugin/xci/designer/ComponentDesigner.h"
 #include "qvf_plugin/xci/looks/ColourScheme.h"
+#include "qvf_plugin/xci/widgets/XmlDialogBox.h"
 #include "qvf_plugin/xci/windows/XciAboutWindow.h"
 
 #include "support/ComponentSnapshot.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 using ::qvf::qvf::XciAboutWindow;
+using ::qvf::qvf::XmlDialogBox;
 // The names of this file live in a namespace of its own, so that the using-directive reaches no
 // other source compiled in the same batch.
 namespace VeltranePluginEditorDesktopTests
@@ -44,13 +46,32 @@ struct EditorOnDesktop
     EditorFixture& fixture;
 };
 
-XciAboutWindow* findAboutWindow (TestEditor& editor)
+/** The editor's first widget of the class, or nothing. */
+template <typename Widget>
+Widget* findWidget (TestEditor& editor)
 {
     for (auto* widget : editor.getUiBuilder().getComponents())
-        if (auto* about = dynamic_cast<XciAboutWindow*> (widget))
-            return about;
+        if (auto* found = dynamic_cast<Widget*> (widget))
+            return found;
 
     return nullptr;
+}
+
+/** Gives the component the keys, and waits until it holds them. */
+bool giveTheKeys (juce::Component& component)
+{
+    return pumpUntil ([&]
+                      {
+        component.grabKeyboardFocus();
+        return component.hasKeyboardFocus (false); });
+}
+
+/** Presses Shift+Escape in the editor's window: whether it posted the designers' switch. */
+bool shiftEscapeSwitches (TestEditor& editor, const WidgetContext::Counter& toggles)
+{
+    const int before = toggles.count;
+    editor.getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey, juce::ModifierKeys::shiftModifier, 0));
+    return toggles.count != before;
 }
 } // namespace
 
@@ -100,7 +121,7 @@ TEST (VeltranePluginEditorOnDesktop, aFirstOpeningAsksThenToursShowsErrorsAndAbo
                                 { return errors.getDialog() == nullptr; }));
 
         // "notify/show_about" opens the About window over the editor.
-        auto* about = findAboutWindow (editor);
+        auto* about = findWidget<XciAboutWindow> (editor);
         ASSERT_NE (about, nullptr);
         ASSERT_FALSE (about->getHolder().isVisible());
         fixture.send (MessageNames::showAbout);
@@ -132,54 +153,62 @@ TEST (VeltranePluginEditorKeys, shiftEscapeSwitchesTheDesignersOnlyWhileTheLayou
     fixture.settings().setProperty (PluginTour::finishedToursSetting, 1, nullptr);
     EditorOnDesktop window (fixture);
     auto& editor = window.editor();
-    auto* about = findAboutWindow (editor);
+    auto* about = findWidget<XciAboutWindow> (editor);
     ASSERT_NE (about, nullptr);
     auto* box = editor.getUiBuilder().getComponents()[0];
     ASSERT_EQ (box->getComponent()->getName(), "box");
     WidgetContext::Counter toggles (fixture.processor->router, VeltranePluginEditor::toggleEditGuiMessage);
 
-    const auto focus = [] (juce::Component& component)
-    {
-        return pumpUntil ([&]
-                          {
-            component.grabKeyboardFocus();
-            return component.hasKeyboardFocus (false); });
-    };
-
-    const auto shiftEscapeSwitches = [&]
-    {
-        const int before = toggles.count;
-        editor.getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey, juce::ModifierKeys::shiftModifier, 0));
-        return toggles.count != before;
-    };
-
     auto* tour = editor.getTour();
     ASSERT_TRUE (tour != nullptr && tour->isRunning());
-    ASSERT_TRUE (focus (*tour)) << "the tour never took the keys";
-    EXPECT_FALSE (shiftEscapeSwitches()) << "the tour holds the keys";
+    ASSERT_TRUE (giveTheKeys (*tour)) << "the tour never took the keys";
+    EXPECT_FALSE (shiftEscapeSwitches (editor, toggles)) << "the tour holds the keys";
     tour->getEndTourButton().triggerClick();
     ASSERT_TRUE (pumpUntil ([&]
                             { return ! tour->isRunning(); }));
 
-    ASSERT_TRUE (focus (editor.getHoldingComponent()));
-    EXPECT_TRUE (shiftEscapeSwitches()) << "the layout holds the keys";
+    ASSERT_TRUE (giveTheKeys (editor.getHoldingComponent()));
+    EXPECT_TRUE (shiftEscapeSwitches (editor, toggles)) << "the layout holds the keys";
     EXPECT_TRUE (box->getDesigner()->isEditing());
-    ASSERT_TRUE (focus (editor));
-    EXPECT_TRUE (shiftEscapeSwitches()) << "the editor holds the keys";
+    ASSERT_TRUE (giveTheKeys (editor));
+    EXPECT_TRUE (shiftEscapeSwitches (editor, toggles)) << "the editor holds the keys";
     EXPECT_FALSE (box->getDesigner()->isEditing());
 
     fixture.send (MessageNames::showAbout);
     ASSERT_TRUE (pumpUntil ([&]
                             { return about->getHolder().hasKeyboardFocus (true); }))
         << "About never took the keys";
-    EXPECT_FALSE (shiftEscapeSwitches()) << "About holds the keys";
+    EXPECT_FALSE (shiftEscapeSwitches (editor, toggles)) << "About holds the keys";
     about->getHolder().getCloseButton().grabKeyboardFocus();
     ASSERT_TRUE (about->getHolder().getCloseButton().hasKeyboardFocus (false));
-    EXPECT_FALSE (shiftEscapeSwitches()) << "About's close button holds the keys";
+    EXPECT_FALSE (shiftEscapeSwitches (editor, toggles)) << "About's close button holds the keys";
 
     fixture.send (VeltranePluginEditor::toggleEditGuiMessage);
     EXPECT_EQ (box->getDesigner()->getParentComponent(), box->getComponent()) << "the layout's widget is designed";
     EXPECT_EQ (about->getDesigner()->getParentComponent(), nullptr) << "About is no designer's";
     fixture.send (VeltranePluginEditor::toggleEditGuiMessage);
+}
+
+// The message box ("errordialog") is a window of the editor's own over the layout: its OK button
+// holding the keys, Shift+Escape switches no designer.
+TEST (VeltranePluginEditorKeys, shiftEscapeFromTheMessageBoxsOkButtonSwitchesNoDesigner)
+{
+    EditorFixture fixture;
+    fixture.settings().setProperty (VeltranePluginEditor::sendCrashReportsSetting, false, nullptr);
+    fixture.settings().setProperty (PluginTour::finishedToursSetting, 1, nullptr);
+    UiDefinition (fixture.processor->store.getDefinitionTree(), "messages", XmlDialogBox::typeName, "0, 0, parent.width, parent.height");
+    EditorOnDesktop window (fixture);
+    auto& editor = window.editor();
+    auto* box = editor.getUiBuilder().getComponents()[0];
+    auto* messages = findWidget<XmlDialogBox> (editor);
+    ASSERT_NE (messages, nullptr);
+    WidgetContext::Counter toggles (fixture.processor->router, VeltranePluginEditor::toggleEditGuiMessage);
+
+    auto& dialog = messages->getDialogBox();
+    dialog.showMessage ("Something went wrong");
+    ASSERT_TRUE (dialog.isShowing());
+    ASSERT_TRUE (giveTheKeys (dialog.getOkButton())) << "OK never took the keys";
+    EXPECT_FALSE (shiftEscapeSwitches (editor, toggles)) << "the message box's OK button holds the keys";
+    EXPECT_FALSE (box->getDesigner()->isEditing());
 }
 } // namespace VeltranePluginEditorDesktopTests

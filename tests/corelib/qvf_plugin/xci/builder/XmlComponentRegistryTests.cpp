@@ -5,11 +5,18 @@
 #include "qvf_plugin/xci/builder/XmlComponentRegistry.h"
 #include "qvf_plugin/xci/designer/ComponentPropertiesWindow.h"
 
+#include "support/SelfChildProcess.h"
+
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 namespace
 {
 using FactoryFunction = qvf::XmlComponentInterface* (*) (qvf::ObjConfig&);
+using qvf::test::SelfChildProcess;
+
+constexpr const char* lateProductTableEntryName = "xmlComponentRegistryLateProductTable";
 
 int productTableRuns = 0;
 
@@ -30,31 +37,50 @@ qvf::XmlComponentTypeTable testProductTable()
 
     return table;
 }
+
+/** The child: the registry is the process's, and a product table, once handed over, stays. So
+    the hand-over after first use is tried in a process of its own, where the registry is fresh;
+    it prints what it finds, one line each. */
+int handOverAfterFirstUse (const juce::StringArray&)
+{
+    const auto print = [] (const char* what, bool found)
+    { std::printf ("%s: %s\n", what, found ? "yes" : "no"); };
+
+    qvf::ensureXmlComponentTypesRegistered();
+    print ("registered before the hand-over", (bool) qvf::findXmlComponentFactory ("test_product_widget"));
+
+    qvf::setProductXmlComponentTypes (testProductTable);
+    print ("table run once at the hand-over", productTableRuns == 1);
+    print ("registered after the hand-over", (bool) qvf::findXmlComponentFactory ("test_product_widget"));
+
+    qvf::setProductXmlComponentTypes (testProductTable);
+    print ("table run again at a second hand-over", productTableRuns > 1);
+
+    // The framework's registration of a name comes after the product's and wins.
+    const auto framework = qvf::getFrameworkXmlComponentTypes();
+    const auto found = framework.empty() ? qvf::XmlComponentFactory {} : qvf::findXmlComponentFactory (framework.front().typeName);
+    const auto* target = found ? found.target<FactoryFunction>() : nullptr;
+    print ("the framework's first name builds the framework's widget", found && (target == nullptr || *target != productFactory));
+    return 0;
+}
+
+const SelfChildProcess::Entry lateProductTableEntry (lateProductTableEntryName, handOverAfterFirstUse);
 } // namespace
 
 TEST (XmlComponentRegistryTest, aProductTableHandedOverAfterFirstUseRegistersAtOnceAndOnlyOnce)
 {
-    qvf::ensureXmlComponentTypesRegistered();
-    ASSERT_FALSE (qvf::findXmlComponentFactory ("test_product_widget"));
+    ASSERT_FALSE (qvf::getFrameworkXmlComponentTypes().empty());
 
-    const auto runsBefore = productTableRuns;
-    qvf::setProductXmlComponentTypes (testProductTable);
-    EXPECT_EQ (productTableRuns, runsBefore + 1);
-    EXPECT_TRUE (qvf::findXmlComponentFactory ("test_product_widget"));
+    // Generous: the child only starts and registers.
+    const auto outcome = SelfChildProcess::run (lateProductTableEntryName, {}, 60000);
 
-    qvf::setProductXmlComponentTypes (testProductTable);
-    EXPECT_EQ (productTableRuns, runsBefore + 1);
-
-    // The framework's registration of a name comes after the product's and wins.
-    const auto framework = qvf::getFrameworkXmlComponentTypes();
-
-    if (! framework.empty())
-    {
-        const auto found = qvf::findXmlComponentFactory (framework.front().typeName);
-        ASSERT_TRUE (found);
-        const auto* target = found.target<FactoryFunction>();
-        EXPECT_TRUE (target == nullptr || *target != productFactory);
-    }
+    EXPECT_TRUE (outcome.isCleanExit()) << outcome.describe();
+    EXPECT_TRUE (outcome.output.contains ("registered before the hand-over: no\n"
+                                          "table run once at the hand-over: yes\n"
+                                          "registered after the hand-over: yes\n"
+                                          "table run again at a second hand-over: no\n"
+                                          "the framework's first name builds the framework's widget: yes\n"))
+        << outcome.output;
 }
 
 TEST (XmlComponentRegistryTest, everyFrameworkRowIsRegisteredUnderItsName)

@@ -2,6 +2,7 @@
 #include "qvf_plugin/xci/focus/WindowFocus.h"
 
 #include "support/MessageLoop.h"
+#include "support/WindowNotices.h"
 
 #include <gtest/gtest.h>
 
@@ -25,24 +26,49 @@ struct TwoFocusTakers
             window.addAndMakeVisible (*c);
         }
 
+        window.addKeyListener (&keys);
         first.setBounds (0, 0, 100, 100);
         second.setBounds (100, 0, 100, 100);
         window.addToDesktop (juce::ComponentPeer::windowIsTemporary);
         window.setVisible (true);
     }
 
-    ~TwoFocusTakers() { window.removeFromDesktop(); }
-
-    /** Gives the first the focus once the window holds the system's; false if it never does. */
-    bool focusFirst()
+    ~TwoFocusTakers()
     {
-        return pumpUntil ([&]
-                          {
-            first.grabKeyboardFocus();
-            return first.hasKeyboardFocus (false); });
+        window.removeKeyListener (&keys);
+        window.removeFromDesktop();
     }
 
+    /** Gives the first the focus once the window holds the system's, and waits until the
+        window has handled the system's notice of that gain, which would otherwise come in the
+        middle of the losses and gains a case makes itself; false if either never happens. */
+    bool focusFirst()
+    {
+        if (! pumpUntil ([&]
+                         {
+                first.grabKeyboardFocus();
+                return first.hasKeyboardFocus (false); }))
+            return false;
+
+        const auto heard = keys.presses;
+        return qvf::test::sendKeyTap (*window.getPeer()) && pumpUntil ([&]
+                                                                       { return keys.presses > heard; });
+    }
+
+    /** Counts the keys pressed in the window, which it lets pass. */
+    struct KeyCounter : public juce::KeyListener
+    {
+        bool keyPressed (const juce::KeyPress&, juce::Component*) override
+        {
+            ++presses;
+            return false;
+        }
+
+        int presses = 0;
+    };
+
     juce::Component window, first, second;
+    KeyCounter keys;
 };
 
 // Under a window manager that focuses a window's frame on a click, the plug-in's window loses the

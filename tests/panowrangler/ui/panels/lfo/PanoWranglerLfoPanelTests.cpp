@@ -451,12 +451,23 @@ TEST_F (LfoPanel, aGestureIndexOutsideTheHostParametersStartsNoGesture)
     processor.removeListener (&host);
 }
 
-TEST_F (LfoPanel, anOpenDestinationMenuClosesWhenThePanelGoesAndStoresNothing)
+// A pop-up menu closes of itself while no window of the process has the keyboard focus, which
+// would hide whether the panel closes it: as in a host, the panel shows in a window that holds the
+// focus. The window takes the display's focus: the case runs alone.
+using LfoPanelOnDesktop = LfoPanel;
+
+TEST_F (LfoPanelOnDesktop, anOpenDestinationMenuClosesWhenThePanelGoesAndStoresNothing)
 {
     juce::Component holder;
     holder.setSize (285, 200);
+    holder.setWantsKeyboardFocus (true);
     auto panel = build();
     holder.addAndMakeVisible (*panel);
+    holder.addToDesktop (0);
+    holder.setVisible (true);
+    holder.toFront (true);
+    ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return juce::Process::isForegroundProcess() && holder.getPeer()->isFocused(); }));
     store (PanoWranglerModMatrix::destinationAttribute, 1);
 
     auto* modalManager = juce::ModalComponentManager::getInstance();
