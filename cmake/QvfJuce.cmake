@@ -119,6 +119,53 @@ function(qvf_use_checked_vst3_client plugin_target)
             setStateInformation (chunk->bytes.getData(), chunk->size);
     }]=] wrapper "${wrapper}")
 
+    # The client reads a stream whose size it does not know into a block that grows by at most a
+    # mebibyte at a time, copying all it holds at each step, and with no bound: a state of a
+    # hundred megabytes costs seconds, a damaged project of gigabytes hangs the host before any
+    # check is reached. The copy reads with Vst3ComponentState::readState, linear and bounded.
+    qvf_replace_in_copy(wrapper [=[
+        MemoryOutputStream allData;
+
+        {
+            const size_t bytesPerBlock = 4096;
+            HeapBlock<char> buffer (bytesPerBlock);
+
+            for (;;)
+            {
+                Steinberg::int32 bytesRead = 0;
+                auto status = state->read (buffer, (Steinberg::int32) bytesPerBlock, &bytesRead);
+
+                if (bytesRead <= 0 || (status != kResultTrue && ! getHostType().isWavelab()))
+                    break;
+
+                allData.write (buffer, static_cast<size_t> (bytesRead));
+            }
+        }
+
+        const size_t dataSize = allData.getDataSize();
+
+        if (dataSize <= 0 || dataSize >= 0x7fffffff)
+            return false;
+
+        loadStateData (allData.getData(), (int) dataSize);]=] [=[
+        const auto allData = qvf::Vst3ComponentState::readState ([&] (void* buffer, int size)
+        {
+            Steinberg::int32 bytesRead = 0;
+            const auto status = state->read (buffer, (Steinberg::int32) size, &bytesRead);
+            return status != kResultTrue && ! getHostType().isWavelab() ? 0 : (int) bytesRead;
+        });
+
+        if (! allData.has_value())
+            return false;
+
+        const size_t dataSize = allData->getSize();
+
+        if (dataSize <= 0 || dataSize >= 0x7fffffff)
+            return false;
+
+        loadStateData (allData->getData(), (int) dataSize);]=]
+        "${wrapper_file}: the client's reading of a stream of unknown size is not the one this copy replaces")
+
     # The client takes the message-manager lock inside the component's construction (a temporary
     # of its locked pointers), after the processor is built, and a framework processor is built
     # under that lock too: two takes, each a handshake with the plug-in's message thread when a

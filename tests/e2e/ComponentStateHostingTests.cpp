@@ -4,6 +4,7 @@
 #include "HostedPlugin.h"
 
 #include "qvf_core/OutsideXml.h"
+#include "qvf_plugin/common/Vst3ComponentState.h"
 
 #include "support/AllocationCounter.h"
 #include "support/HostileDocuments.h"
@@ -11,6 +12,8 @@
 #include "support/ScopedTemporaryHome.h"
 
 #include <gtest/gtest.h>
+#include <pluginterfaces/base/ibstream.h>
+#include <pluginterfaces/vst/ivstcomponent.h>
 
 #include <atomic>
 #include <cmath>
@@ -334,6 +337,58 @@ TEST_F (StateHosting, aHostileStateIsAnsweredAtOnceInLittleMemoryAndChangesNothi
 
 namespace
 {
+/** A host's stream of 'A's that never ends and does not tell its size. Lives on the stack: its
+    count of references is not kept. */
+class EndlessStream : public Steinberg::IBStream
+{
+public:
+    Steinberg::tresult PLUGIN_API read (void* buffer, Steinberg::int32 numBytes, Steinberg::int32* numBytesRead) override
+    {
+        std::memset (buffer, 'A', (size_t) numBytes);
+        given += numBytes;
+
+        if (numBytesRead != nullptr)
+            *numBytesRead = numBytes;
+
+        return Steinberg::kResultTrue;
+    }
+
+    Steinberg::tresult PLUGIN_API write (void*, Steinberg::int32, Steinberg::int32*) override { return Steinberg::kResultFalse; }
+
+    Steinberg::tresult PLUGIN_API seek (Steinberg::int64 pos, Steinberg::int32 mode, Steinberg::int64* result) override
+    {
+        if (result != nullptr)
+            *result = pos;
+
+        return pos == 0 && mode == kIBSeekSet ? Steinberg::kResultTrue : Steinberg::kResultFalse;
+    }
+
+    Steinberg::tresult PLUGIN_API tell (Steinberg::int64* pos) override
+    {
+        if (pos != nullptr)
+            *pos = given;
+
+        return Steinberg::kResultTrue;
+    }
+
+    Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID asked, void** object) override
+    {
+        if (Steinberg::FUnknownPrivate::iidEqual (asked, Steinberg::IBStream::iid) || Steinberg::FUnknownPrivate::iidEqual (asked, Steinberg::FUnknown::iid))
+        {
+            *object = this;
+            return Steinberg::kResultOk;
+        }
+
+        *object = nullptr;
+        return Steinberg::kNoInterface;
+    }
+
+    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
+    Steinberg::uint32 PLUGIN_API release() override { return 1; }
+
+    long long given = 0;
+};
+
 /** A document over one of the bounds on what JUCE's parser pays for by the byte, with the given
     root: the issue's names (16,000 distinct ones of 1,900 bytes), or one byte more than the
     largest document taken. */
@@ -423,29 +478,45 @@ TEST (StateHostingBounds, aDocumentBeyondTheByteBoundsIsRefusedInGoodTimeByEvery
     auto plugin = HostedPlugin::instantiate();
     ASSERT_NE (plugin, nullptr);
     const auto initial = HostedPlugin::saveState (*plugin);
+    const auto initialComponent = HostedPlugin::componentState (initial);
 
     for (const auto& document : overBounds)
     {
         SCOPED_TRACE (document.what);
-        const auto text = document.text ("current");
-        const auto hostState = HostedPlugin::withPluginText (initial, text);
-        const auto refusedAtOnce = HostedPlugin::withPluginText (initial, "<!DOCTYPE r>" + text);
-        // The host's own side (JUCE's hosting reads the whole state as XML and decodes its
-        // base-64) takes seconds of its own at this size, and a busy machine stretches that by a
-        // share: the plug-in's part is what lies beyond the host's, with a quarter of the host's
-        // for the share.
-        const auto hostsOwnMs = millisecondsFor ([&]
-                                                 { restore (*plugin, refusedAtOnce); });
+        // Handed to the component as a host does that keeps the component's state in a project
+        // format of its own: all that is measured is the plug-in's. (JUCE's hosting would first
+        // read the whole state as XML and decode its base-64, minutes of its own at this size
+        // under the sanitizers.)
+        const auto component = HostedPlugin::componentWithPluginText (initialComponent, document.text ("current"));
+        ASSERT_FALSE (component.isEmpty());
 
         double ms = 0;
         long long bytes = 0;
         measured ([&]
-                  { restore (*plugin, hostState); },
+                  { HostedPlugin::setComponentState (*plugin, component); },
                   ms, bytes);
-        EXPECT_LT (ms, hostsOwnMs * 1.25 + qvf::test::HostileDocuments::answerBoundMs);
-        EXPECT_LE (bytes, qvf::test::HostileDocuments::peakBytesBound (hostState.getSize()));
+        EXPECT_LT (ms, qvf::test::HostileDocuments::answerBoundMs);
+        EXPECT_LE (bytes, qvf::test::HostileDocuments::peakBytesBound (component.getSize()));
         EXPECT_TRUE (HostedPlugin::readPluginState (HostedPlugin::saveState (*plugin)).isEquivalentTo (HostedPlugin::readPluginState (initial)));
     }
+
+    // A damaged project whose stream never ends, of a size the host does not tell: refused once
+    // the bound is passed, in good time and little memory, where reading on would grow until
+    // memory ran out.
+    EndlessStream endless;
+    auto* component = HostedPlugin::component (*plugin);
+    ASSERT_NE (component, nullptr);
+    double ms = 0;
+    long long bytes = 0;
+    Steinberg::tresult result = Steinberg::kResultOk;
+    measured ([&]
+              { result = component->setState (&endless); },
+              ms, bytes);
+    EXPECT_EQ (result, Steinberg::kResultFalse);
+    EXPECT_LT (ms, qvf::test::HostileDocuments::answerBoundMs);
+    EXPECT_LE (endless.given, qvf::Vst3ComponentState::maximumStateBytes + (1 << 20));
+    EXPECT_LE (bytes, qvf::test::HostileDocuments::peakBytesBound ((size_t) qvf::Vst3ComponentState::maximumStateBytes));
+    EXPECT_TRUE (HostedPlugin::readPluginState (HostedPlugin::saveState (*plugin)).isEquivalentTo (HostedPlugin::readPluginState (initial)));
 }
 
 // The plug-in saves with JUCE's writer, which writes a quote in a value as six bytes: in every

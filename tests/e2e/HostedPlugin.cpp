@@ -3,6 +3,7 @@
 #include "support/HostedBundle.h"
 
 #include <gtest/gtest.h>
+#include <public.sdk/source/common/memorystream.h>
 
 #include <cstring>
 #include <optional>
@@ -166,18 +167,30 @@ juce::MemoryBlock HostedPlugin::withPluginState (const juce::MemoryBlock& hostSt
 
 juce::MemoryBlock HostedPlugin::withPluginText (const juce::MemoryBlock& hostState, const juce::String& text)
 {
+    const auto component = componentWithPluginText (componentState (hostState), text);
+    return component.isEmpty() ? juce::MemoryBlock() : withComponentState (hostState, component);
+}
+
+juce::MemoryBlock HostedPlugin::componentWithPluginText (const juce::MemoryBlock& component, const juce::String& text)
+{
     // JUCE's XML-to-binary layout: magic, text length, text and a zero.
     juce::MemoryOutputStream chunk;
+    chunk.preallocate (text.getNumBytesAsUTF8() + 9);
     chunk.write ("VC2!", 4);
     chunk.writeInt ((int) text.getNumBytesAsUTF8());
     chunk << text;
     chunk.writeByte (0);
-    return withPluginChunk (hostState, chunk.getMemoryBlock());
+    return componentWithPluginChunk (component, chunk.getMemoryBlock());
 }
 
 juce::MemoryBlock HostedPlugin::withPluginChunk (const juce::MemoryBlock& hostState, const juce::MemoryBlock& chunk)
 {
-    const auto component = componentState (hostState);
+    const auto component = componentWithPluginChunk (componentState (hostState), chunk);
+    return component.isEmpty() ? juce::MemoryBlock() : withComponentState (hostState, component);
+}
+
+juce::MemoryBlock HostedPlugin::componentWithPluginChunk (const juce::MemoryBlock& component, const juce::MemoryBlock& chunk)
+{
     const auto place = findPluginChunk (component);
 
     if (! place.has_value())
@@ -200,6 +213,27 @@ juce::MemoryBlock HostedPlugin::withPluginChunk (const juce::MemoryBlock& hostSt
         adjustBigEndianSize (edited, bankOffset + 156, delta);
     }
 
-    return withComponentState (hostState, edited);
+    return edited;
+}
+
+Steinberg::Vst::IComponent* HostedPlugin::component (juce::AudioPluginInstance& instance)
+{
+    struct ComponentProbe : public juce::ExtensionsVisitor
+    {
+        void visitVST3Client (const VST3Client& client) override { found = client.getIComponentPtr(); }
+        Steinberg::Vst::IComponent* found = nullptr;
+    } probe;
+
+    instance.getExtensions (probe);
+    return probe.found;
+}
+
+void HostedPlugin::setComponentState (juce::AudioPluginInstance& instance, const juce::MemoryBlock& state)
+{
+    auto* target = component (instance);
+    ASSERT_NE (target, nullptr) << "the instance is no VST3 component";
+
+    Steinberg::MemoryStream stream (const_cast<void*> (state.getData()), (Steinberg::TSize) state.getSize());
+    target->setState (&stream);
 }
 } // namespace qvf::test

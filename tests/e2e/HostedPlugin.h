@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <memory>
+#include <pluginterfaces/vst/ivstcomponent.h>
 #include <vector>
 
 namespace qvf::test
@@ -57,7 +58,20 @@ public:
     /** The same with a chunk holding the given text, whatever it is, as the plug-in's XML. */
     static juce::MemoryBlock withPluginText (const juce::MemoryBlock& hostState, const juce::String& text);
 
+    /** The component's state (as componentState gives it) with a chunk holding the given text as
+        the plug-in's XML; empty when it holds no plug-in chunk. */
+    static juce::MemoryBlock componentWithPluginText (const juce::MemoryBlock& component, const juce::String& text);
+
+    /** The instance's VST3 component, as a host holds it; null when it is none. */
+    static Steinberg::Vst::IComponent* component (juce::AudioPluginInstance& instance);
+
+    /** Hands the bytes to the instance's IComponent::setState, as a host does that keeps the
+        component's state in a project format of its own: JUCE's hosting, which wraps it in XML as
+        base-64, plays no part. */
+    static void setComponentState (juce::AudioPluginInstance& instance, const juce::MemoryBlock& state);
+
 private:
     static juce::MemoryBlock withPluginChunk (const juce::MemoryBlock& hostState, const juce::MemoryBlock& chunk);
+    static juce::MemoryBlock componentWithPluginChunk (const juce::MemoryBlock& component, const juce::MemoryBlock& chunk);
 };
 } // namespace qvf::test

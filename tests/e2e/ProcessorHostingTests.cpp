@@ -205,16 +205,10 @@ TEST (ProcessorHosting, offersOneProgramWithAnEmptyName)
     ASSERT_NE (plugin, nullptr);
 
     // JUCE's host lists programs only for plug-ins that switch between several; ask the component.
-    struct ComponentProbe : public juce::ExtensionsVisitor
-    {
-        void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
-        Steinberg::Vst::IComponent* component = nullptr;
-    } probe;
+    auto* component = HostedPlugin::component (*plugin);
+    ASSERT_NE (component, nullptr);
 
-    plugin->getExtensions (probe);
-    ASSERT_NE (probe.component, nullptr);
-
-    Steinberg::FUnknownPtr<Steinberg::Vst::IUnitInfo> units (probe.component);
+    Steinberg::FUnknownPtr<Steinberg::Vst::IUnitInfo> units (component);
     ASSERT_NE (units.get(), nullptr);
     ASSERT_EQ (units->getProgramListCount(), 1);
 

@@ -406,4 +406,34 @@ std::optional<Vst3ComponentState::Chunk> Vst3ComponentState::findProcessorChunk 
     chunk.bytes.copyFrom (search.chunk->data, 0, search.chunk->size);
     return chunk;
 }
+
+std::optional<juce::MemoryBlock> Vst3ComponentState::readState (const std::function<int (void*, int)>& read)
+{
+    constexpr int blockSize = 4096;
+    constexpr size_t firstCapacity = 1 << 16;
+    juce::MemoryBlock bytes;
+    size_t size = 0;
+
+    for (;;)
+    {
+        if ((juce::int64) size > maximumStateBytes)
+        {
+            QVF_LOG_MESSAGE (LogLevel::error, "Refused the state the host restored: it is larger than %s bytes.", juce::String (maximumStateBytes));
+            return std::nullopt;
+        }
+
+        if (bytes.getSize() < size + blockSize)
+            bytes.setSize (std::max (firstCapacity, bytes.getSize() * 2));
+
+        const auto given = read (static_cast<char*> (bytes.getData()) + size, blockSize);
+
+        if (given <= 0)
+            break;
+
+        size += (size_t) std::min (given, blockSize);
+    }
+
+    bytes.setSize (size);
+    return bytes;
+}
 } // namespace qvf

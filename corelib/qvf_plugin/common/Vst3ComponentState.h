@@ -1,8 +1,11 @@
 #pragma once
 
+#include "qvf_core/OutsideXml.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 
 namespace qvf
@@ -43,5 +46,16 @@ public:
         the bytes given (logged at error level, with the reason). Never takes longer than
         reading the bytes. */
     static std::optional<Chunk> findProcessorChunk (const void* data, size_t size);
+
+    /** The most bytes a host's state may hold: the largest chunk, with room for the layouts'
+        headers, the client's private data and a preset file's other entries. */
+    static constexpr juce::int64 maximumStateBytes = OutsideXml::maximumDocumentBytes + (16 << 20);
+
+    /** The host's bytes from a stream whose size is not known, read with read, which fills at most
+        the bytes asked for and answers how many it gave (none or fewer than none: the stream has
+        ended). Read into one block that doubles as it fills, so the cost grows with the state's
+        size alone. A state over maximumStateBytes is refused (logged) once one block past it is
+        read; the rest of the stream is never asked for. */
+    static std::optional<juce::MemoryBlock> readState (const std::function<int (void* buffer, int size)>& read);
 };
 } // namespace qvf

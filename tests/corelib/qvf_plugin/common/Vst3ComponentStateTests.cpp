@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -372,4 +373,92 @@ TEST (Vst3ComponentStateTest, aChunkLargerThanAnyStateIsRefusedBeforeItIsCopied)
     const qvf::test::AllocationCounter memory;
     EXPECT_TRUE (refusedAndLogged (bytes));
     EXPECT_LT (memory.getPeakBytes(), 1 << 20);
+}
+
+namespace
+{
+/** A host's stream of the given length (endless when negative) whose byte at i is i mod 251, and
+    which gives at most perRead bytes a read, as some hosts give fewer than asked. */
+struct HostStream
+{
+    long long length = 0;
+    int perRead = 0;
+    long long given = 0;
+
+    int read (void* buffer, int size)
+    {
+        auto count = std::min (size, perRead);
+
+        if (length >= 0)
+            count = (int) std::min ((long long) count, length - given);
+
+        auto* bytes = static_cast<juce::uint8*> (buffer);
+
+        for (int i = 0; i < count; ++i)
+            bytes[i] = (juce::uint8) ((given + i) % 251);
+
+        given += count;
+        return count;
+    }
+};
+} // namespace
+
+// A state read from a stream whose size the host does not tell is read whole and unchanged, in a
+// block that doubles as it fills (a few reallocations, where one step per mebibyte costs seconds
+// at a hundred megabytes); one over the bound is refused, logged, once a block past the bound is
+// read, and the rest of the stream, endless or not, is never asked for.
+TEST (Vst3ComponentStateTest, aStateOfUnknownSizeIsReadWholeInGrowingBlocksOrRefusedAtTheBound)
+{
+    constexpr auto bound = Vst3ComponentState::maximumStateBytes;
+
+    const struct
+    {
+        long long length;
+        int perRead;
+        bool taken;
+    } rows[] = {
+        { 0, 4096, true },
+        { 5, 4096, true },
+        { 4096, 4096, true },
+        { (1 << 20) + 3, 1000, true },
+        { bound, 4096, true },
+        { bound + 1, 4096, false },
+        { bound * 2, 4096, false },
+        { -1, 4096, false },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (juce::String (row.length) + " bytes, " + juce::String (row.perRead) + " a read");
+        HostStream stream { row.length, row.perRead };
+        qvf::test::takePendingErrors();
+
+        const qvf::test::AllocationCounter memory;
+        const auto state = Vst3ComponentState::readState ([&] (void* buffer, int size)
+                                                          { return stream.read (buffer, size); });
+        // Doubling from 64 KiB reaches the bound in a dozen steps, the log line takes a few more;
+        // a mebibyte a step would take over a hundred.
+        EXPECT_LT (memory.getAllocations(), 40);
+        const auto errors = qvf::test::takePendingErrors();
+
+        if (! row.taken)
+        {
+            EXPECT_FALSE (state.has_value());
+            EXPECT_LE (stream.given, bound + 4096);
+            ASSERT_EQ (errors.size(), 1u);
+            EXPECT_TRUE (errors[0].message.contains ("Refused the state the host restored")) << errors[0].message;
+            continue;
+        }
+
+        ASSERT_TRUE (state.has_value());
+        EXPECT_TRUE (errors.empty());
+        ASSERT_EQ ((long long) state->getSize(), row.length);
+        const auto* bytes = static_cast<const juce::uint8*> (state->getData());
+        long long wrong = 0;
+
+        for (long long i = 0; i < row.length; ++i)
+            wrong += bytes[i] != (juce::uint8) (i % 251) ? 1 : 0;
+
+        EXPECT_EQ (wrong, 0);
+    }
 }
