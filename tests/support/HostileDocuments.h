@@ -44,9 +44,12 @@ public:
 #endif
 
     /** Longer than any reader may take over the largest document it takes, a preset carrying a
-        stored sample near its bound: about a second on an idle machine, some seconds on a busy
-        one; a read or save that grew faster than the document's size takes minutes. */
-    static constexpr double largestDocumentBoundMs = 5 * answerBoundMs;
+        stored sample near its bound: about a second on an idle machine. JUCE's writer grows its
+        text a mebibyte at a time, copying all it holds, and on a machine whose memory every core
+        is busy with that copying costs ten seconds of processor time (measured: 10.1 s with two
+        test runs side by side); a read or save that grew faster than the document's size takes
+        minutes. */
+    static constexpr double largestDocumentBoundMs = 15 * answerBoundMs;
 
     /** The processor time all threads of this process have used so far, in milliseconds: what
         the bounds above are measured in. */
