@@ -14,10 +14,9 @@ PanoWranglerModMatrix::~PanoWranglerModMatrix()
 {
     // The menu shows in the component that holds the panel, which outlives the panel, and a menu
     // with no target closes of itself only when the process loses the focus: left open, it would
-    // stay modal over the editor, offering the destinations of a button gone. Escape is the
-    // menu's own way out.
-    if (openMenu != nullptr && openMenu->isCurrentlyModal (false))
-        openMenu->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+    // stay modal over the editor, offering the destinations of a button gone.
+    if (menuOpen)
+        juce::PopupMenu::dismissAllActiveMenus();
 }
 
 juce::String PanoWranglerModMatrix::buttonText (int destinationToShow)
@@ -60,10 +59,13 @@ void PanoWranglerModMatrix::chooseDestination (int newDestination)
 void PanoWranglerModMatrix::clicked()
 {
     auto* holder = getParentComponent() != nullptr ? getParentComponent()->getParentComponent() : nullptr;
-    createMenu().showMenuAsync (juce::PopupMenu::Options().withParentComponent (holder).withDeletionCheck (*this));
-    // The menu, never empty, has entered the modal state before the call returns: its window is
-    // the modal component on top.
-    openMenu = juce::Component::getCurrentlyModalComponent();
+    menuOpen = true;
+    createMenu().showMenuAsync (juce::PopupMenu::Options().withParentComponent (holder).withDeletionCheck (*this),
+                                [button = juce::Component::SafePointer<PanoWranglerModMatrix> (this)] (int)
+                                {
+                                    if (button != nullptr)
+                                        button->menuOpen = false;
+                                });
 }
 
 void PanoWranglerModMatrix::paintButton (juce::Graphics& g, bool, bool)

@@ -57,7 +57,7 @@ private:
     qvf::UiDefinition& uiDefinition;
     int destination = width;
     qvf::AttributeBinding binding;
-    juce::Component::SafePointer<juce::Component> openMenu; // the window of the menu last opened
+    bool menuOpen = false; // from a click until the menu it opened has closed
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PanoWranglerModMatrix)
 };
