@@ -23,6 +23,11 @@
 # beside its source or through an include root, and with no ".." step and no such link, neither
 # leads out of the folders of the layers it may use.
 #
+# Includes the checks cannot read. Each check reads an include from its one line, a quoted or
+# angled path after "#include"; a source spelling one any other way (a digraph, a comment before
+# the path, a macro, a line continuation) is refused wherever its includes are read
+# (qvf_read_include_lines), since its include would pass every check unseen.
+#
 # Also a script, for the checks' own tests and for a check of the tree as it is now:
 #   cmake -DQVF_CHECK_FILES=<file>[;<file>...] -P cmake/QvfLayerIncludes.cmake
 # fails, listing each climbing include, when any of the files holds one;
