@@ -119,6 +119,7 @@ function(qvf_refuse_changed_juce_files modules_dir)
         endif()
     endforeach()
     set_property(GLOBAL PROPERTY QVF_JUCE_FOLLOWED_FILES ${QVF_JUCE_FOLLOWED_FILES})
+    set_property(GLOBAL PROPERTY QVF_JUCE_FOLLOWED_LIST_READ ${list_file})
 
     if(QVF_JUCE_FOLLOWED_DIFFERING)
         list(JOIN QVF_JUCE_FOLLOWED_DIFFERING "\n  " listed)
@@ -136,8 +137,12 @@ endfunction()
 # qvf_refuse_changed_juce_files has read.
 function(qvf_read_juce_source out modules_dir path)
     get_property(listed GLOBAL PROPERTY QVF_JUCE_FOLLOWED_FILES)
+    get_property(list_file GLOBAL PROPERTY QVF_JUCE_FOLLOWED_LIST_READ)
+    if(NOT list_file)
+        set(list_file ${QVF_JUCE_FOLLOWED_LIST})
+    endif()
     if(NOT path IN_LIST listed)
-        message(FATAL_ERROR "${path} is read for a copy, but it is not on ${QVF_JUCE_FOLLOWED_LIST}: "
+        message(FATAL_ERROR "${path} is read for a copy, but it is not on ${list_file}: "
                             "list it, with the piece that copies it")
     endif()
     file(READ ${modules_dir}/${path} text)

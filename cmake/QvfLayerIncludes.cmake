@@ -23,6 +23,11 @@
 # beside its source or through an include root, and with no ".." step and no such link, neither
 # leads out of the folders of the layers it may use.
 #
+# Includes the checks cannot read. Each check reads an include from its one line, a quoted or
+# angled path after "#include"; a source spelling one any other way (a digraph, a comment before
+# the path, a macro, a line continuation) is refused wherever its includes are read
+# (qvf_read_include_lines), since its include would pass every check unseen.
+#
 # Also a script, for the checks' own tests and for a check of the tree as it is now:
 #   cmake -DQVF_CHECK_FILES=<file>[;<file>...] -P cmake/QvfLayerIncludes.cmake
 # fails, listing each climbing include, when any of the files holds one;
@@ -34,11 +39,42 @@
 set(QVF_INCLUDE_LINE_REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]*)[\">]")
 
 # qvf_read_include_lines(<out> <file>): the file's include lines as written, quoted or angled;
-# none for a file that is no source.
+# none for a file that is no source. The checks read an include by its one line, so the configure
+# stops on a file with an include they cannot read that way, naming each line and why: a directive
+# spelt with the digraph "%:", a comment between "#" and the directive's name, an include whose
+# quoted or angled path does not follow "include" on its line (a comment before the path, a macro),
+# and an include or a directive's name continued on the next line. Each would compile into any
+# layer or floor unchecked. The file is read twice and each filter goes over its directives once.
 function(qvf_read_include_lines out file)
     set(lines)
     if(file MATCHES "\\.(h|hpp|cpp|c|inl)$")
-        file(STRINGS ${file} lines REGEX "${QVF_INCLUDE_LINE_REGEX}")
+        # The lines continued on the next are read apart: a "\" at the end of one would escape the
+        # separator of the CMake list after it, so each is given a space there.
+        file(STRINGS ${file} directives REGEX "^[ \t]*(#|%:)(.*[^\\])?$")
+        file(STRINGS ${file} continued REGEX "^[ \t]*(#|%:).*\\\\$")
+        if(continued)
+            string(REPLACE "\\;" "\\ ;" continued "${continued}")
+            string(APPEND continued " ")
+        endif()
+        set(lines ${directives})
+        list(FILTER lines INCLUDE REGEX "${QVF_INCLUDE_LINE_REGEX}")
+
+        set(digraphs ${directives} ${continued})
+        list(FILTER digraphs INCLUDE REGEX "^[ \t]*%:")
+        list(TRANSFORM digraphs APPEND "  (a directive spelt with the digraph \"%:\")")
+        set(comments ${directives})
+        list(FILTER comments INCLUDE REGEX "^[ \t]*#[ \t]*/\\*")
+        list(TRANSFORM comments APPEND "  (a comment before the directive's name)")
+        set(includes ${directives})
+        list(FILTER includes INCLUDE REGEX "^[ \t]*#[ \t]*include")
+        list(FILTER includes EXCLUDE REGEX "^[ \t]*#[ \t]*include[ \t]*(\"[^\"]*\"|<[^>]*>)")
+        list(TRANSFORM includes APPEND "  (no quoted or angled path after \"include\": a comment before it, or a macro)")
+        list(FILTER continued INCLUDE REGEX "^[ \t]*#[ \t]*([A-Za-z_]*[ \t]*\\\\|/\\*|include)")
+        list(TRANSFORM continued APPEND " (an include, or a directive's name, continued on the next line)")
+        set(unreadable ${digraphs} ${comments} ${includes} ${continued})
+        list(TRANSFORM unreadable PREPEND "${file}: ")
+        qvf_refuse("Includes the layer checks cannot read, which would compile into any layer or floor unchecked; write each as #include \"<path>\" or #include <path>, on one line (see docs/architecture.md)"
+            "${unreadable}")
     endif()
     set(${out} "${lines}" PARENT_SCOPE)
 endfunction()

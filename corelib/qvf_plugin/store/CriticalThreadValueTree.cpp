@@ -46,11 +46,13 @@ void CriticalThreadValueTree::releasePendingCopy (ValueTreeCopy* copy)
 void CriticalThreadValueTree::reserveRootStorage()
 {
     // Installing a copy appends it to the root and removes the one before. The root's child list
-    // shrinks its storage whenever it is less than half full, so a list that swings between one
-    // and two children reallocates twice per install, on the audio thread. With room for exactly
-    // two it never does: shrink it to that size here, leaving the placeholder as the one child
-    // that the first install replaces. The placeholder is kept alive by this object, so the audio
-    // thread does not free it when it removes it.
+    // (a ReferenceCountedArray inside JUCE's tree, on cmake/JuceFollowedFiles.txt with
+    // juce_ValueTree.cpp, juce_ReferenceCountedArray.h and juce_ArrayBase.h) grows only when full
+    // and shrinks its storage whenever it is less than half full, so a list that swings between
+    // one and two children reallocates twice per install, on the audio thread. With room for
+    // exactly two it never does: shrink it to that size here, leaving the placeholder as the one
+    // child that the first install replaces. The placeholder is kept alive by this object, so the
+    // audio thread does not free it when it removes it.
     const auto& source = sourceFixation.getNode();
 
     if (! source.isValid())

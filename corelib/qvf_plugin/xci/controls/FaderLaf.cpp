@@ -20,7 +20,8 @@ constexpr float gripOpacity = 0.2f;
 constexpr float tickAlpha = 0.3f;
 
 // The shadow the version-1 look puts around its sliders, and the smallest image side JUCE's blur
-// stays inside: its three-pixel kernel reads and writes past a row or column of 2 or fewer.
+// stays inside: its three-pixel kernel reads and writes past a row or column of 2 or fewer
+// (juce_DropShadowEffect.cpp, on cmake/JuceFollowedFiles.txt).
 const juce::DropShadow sliderShadowShape (juce::Colours::black.withAlpha (0.5f), 2, {});
 constexpr int smallestBlurredSize = 3;
 

@@ -41,6 +41,8 @@ void showAsReadOnly (juce::PropertyComponent& row)
     row.setColour (juce::TextPropertyComponent::textColourId, row.findColour (juce::PropertyComponent::labelTextColourId));
 }
 
+/** The row's text field: the private label juce::TextPropertyComponent adds as its child, which no
+    API hands out (juce_TextPropertyComponent.cpp, on cmake/JuceFollowedFiles.txt). */
 juce::Label* textFieldOf (juce::Component& row)
 {
     for (auto* child : row.getChildren())

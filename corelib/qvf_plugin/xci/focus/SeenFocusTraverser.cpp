@@ -8,9 +8,11 @@ namespace qvf
 {
 namespace
 {
-/** Where a child stands among its siblings in JUCE's order of the keyboard focus (FocusTraverser's
-    documented order): those with an explicit focus order first, the lowest first; then those
-    always on top; then from the top down and, in a row, from the left; the parent's order last. */
+/** Where a child stands among its siblings in JUCE's order of the keyboard focus, copied from the
+    sort in juce_FocusTraverser.cpp (on cmake/JuceFollowedFiles.txt): those with an explicit focus
+    order first, the lowest first; then those always on top; then from the top down and, at the
+    same height, from the left; the parent's order last. FocusTraverser's header says left to right
+    before top to bottom; its sort does otherwise, and this follows what the sort does. */
 auto placeAmongSiblings (const juce::Component& child)
 {
     const auto explicitOrder = child.getExplicitFocusOrder();
