@@ -101,6 +101,24 @@ function(qvf_replace_in_copy text_var old new reason)
     set(${text_var} "${replaced}" PARENT_SCOPE)
 endfunction()
 
+# Runs the client's call name (its parameters and the arguments that pass them on as given) under
+# HostCallGuard: the call's body becomes <name>Unguarded, which the call runs guarded, answering
+# kResultFalse, the failure logged as one to <doing>, when an exception escapes it.
+function(qvf_guard_in_copy text_var name parameters arguments doing)
+    qvf_replace_in_copy(${text_var} "
+    tresult PLUGIN_API ${name} (${parameters}) override
+    {" "
+    tresult PLUGIN_API ${name} (${parameters}) override
+    {
+        return qvf::HostCallGuard::run (\"${doing}\", (tresult) kResultFalse, [&] { return ${name}Unguarded (${arguments}); });
+    }
+
+    tresult ${name}Unguarded (${parameters})
+    {"
+        "${wrapper_file}: the client's ${name} is not the one this copy guards")
+    set(${text_var} "${${text_var}}" PARENT_SCOPE)
+endfunction()
+
 function(qvf_use_checked_vst3_client plugin_target)
     set(client_dir ${QVF_JUCE_MODULES_DIR}/juce_audio_plugin_client)
     set(wrapper_file ${client_dir}/VST3/juce_VST3_Wrapper.cpp)
@@ -145,8 +163,7 @@ function(qvf_use_checked_vst3_client plugin_target)
     # size of up to 100 MB before any check; the other grows its block a mebibyte at a time,
     # copying all it holds at each step, with no bound. setState answered success for a state
     # either refused. The copy reads both with Vst3ComponentState::readState, bounded before the
-    # first read, each piece in its place; setState answers what the restore answered, and runs
-    # under HostCallGuard, so that no exception reaches the host.
+    # first read, each piece in its place; setState answers what the restore answered.
     qvf_replace_in_copy(wrapper [=[
     bool readFromMemoryStream (IBStream* state)
     {
@@ -253,25 +270,18 @@ function(qvf_use_checked_vst3_client plugin_target)
             if (readFromUnknownStream (state))
                 return kResultTrue;
         }]=] [=[
-        if (state->seek (0, IBStream::kIBSeekSet, nullptr) == kResultTrue
-            && qvf::HostCallGuard::run ("restore the host's state", false, [&] { return readFromStream (state); }))
+        if (state->seek (0, IBStream::kIBSeekSet, nullptr) == kResultTrue && readFromStream (state))
             return kResultTrue;]=]
         "${wrapper_file}: the client's setState does not call its readers as this copy expects")
 
-    # The client's save builds the whole state in memory, and a host aborts on the std::bad_alloc
-    # a process short of it throws there: the copy's save runs under HostCallGuard, and a save that
-    # cannot be made is logged and answered as a failure.
-    qvf_replace_in_copy(wrapper [=[
-    tresult PLUGIN_API getState (IBStream* state) override
-    {]=] [=[
-    tresult PLUGIN_API getState (IBStream* state) override
-    {
-        return qvf::HostCallGuard::run ("save the state for the host", (tresult) kResultFalse, [&] { return writeState (state); });
-    }
-
-    tresult writeState (IBStream* state)
-    {]=]
-        "${wrapper_file}: the client's getState is not the one this copy guards")
+    # The calls that read the host's bytes or build blocks as large as the host asks (the state;
+    # the buffers of the largest block the host will process, in setupProcessing and setActive)
+    # throw std::bad_alloc in a process short of memory, and a host aborts on it: the copy runs
+    # them under HostCallGuard, and one that cannot be done is logged and answered as a failure.
+    qvf_guard_in_copy(wrapper setState "IBStream* state" "state" "restore the host's state")
+    qvf_guard_in_copy(wrapper getState "IBStream* state" "state" "save the state for the host")
+    qvf_guard_in_copy(wrapper setupProcessing "Vst::ProcessSetup& newSetup" "newSetup" "prepare for the host's processing")
+    qvf_guard_in_copy(wrapper setActive "TBool state" "state" "switch processing on or off for the host")
 
     # The client takes the message-manager lock inside the component's construction (a temporary
     # of its locked pointers), after the processor is built, and a framework processor is built

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 #include <pluginterfaces/base/ibstream.h>
+#include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
 #include <public.sdk/source/common/memorystream.h>
 
@@ -767,7 +768,7 @@ TEST_F (StateHosting, setStateAnswersAFailureForEveryStateItRefusesAndSuccessFor
 // A process short of memory may fail to build the state a host asks for: the save is logged and
 // answered as a failure, never an exception that takes the host down, and the next save, with
 // memory there again, is made whole.
-TEST (StateHostingMemory, aSaveThatRunsOutOfMemoryIsAnsweredAsAFailureAndTheNextOneIsMade)
+TEST (HostCallsShortOfMemory, aSaveThatRunsOutOfMemoryIsAnsweredAsAFailureAndTheNextOneIsMade)
 {
     if (! qvf::test::ScopedAllocationFailure::isAvailable())
         GTEST_SKIP() << "allocations cannot be made to fail under a sanitizer, which owns the allocator";
@@ -805,4 +806,58 @@ TEST (StateHostingMemory, aSaveThatRunsOutOfMemoryIsAnsweredAsAFailureAndTheNext
     ASSERT_NE (fresh, nullptr);
     ASSERT_EQ (HostedPlugin::setComponentState (*fresh, saved), Steinberg::kResultTrue);
     EXPECT_EQ (storedWidth (HostedPlugin::saveState (*fresh)), 1.5);
+}
+
+// The host says how large a block it will process, and the plug-in makes buffers that large as it
+// prepares: a preparation that runs out of memory is answered as a failure, throwing nothing, and
+// the next one, with memory there again, is made and plays.
+TEST (HostCallsShortOfMemory, aPreparationThatRunsOutOfMemoryIsAnsweredAsAFailureAndTheNextOneIsMade)
+{
+    if (! qvf::test::ScopedAllocationFailure::isAvailable())
+        GTEST_SKIP() << "allocations cannot be made to fail under a sanitizer, which owns the allocator";
+
+    auto plugin = HostedPlugin::instantiate();
+    ASSERT_NE (plugin, nullptr);
+    auto* component = HostedPlugin::component (*plugin);
+    ASSERT_NE (component, nullptr);
+    Steinberg::FUnknownPtr<Steinberg::Vst::IAudioProcessor> processor (component);
+    ASSERT_NE (processor, nullptr);
+
+    // A block whose buffers are each larger than any allocation may be while memory is short.
+    constexpr std::size_t failingFrom = 1 << 20;
+    const auto setupFor = [] (int blockSize)
+    { return Steinberg::Vst::ProcessSetup { Steinberg::Vst::kRealtime, Steinberg::Vst::kSample32, blockSize, 48000.0 }; };
+    auto large = setupFor (1 << 20);
+    auto usual = setupFor (512);
+
+    // The call made short of memory, after the setup the host made before it.
+    const struct
+    {
+        const char* what;
+        Steinberg::Vst::ProcessSetup* before;
+        std::function<Steinberg::tresult()> call;
+    } rows[] = {
+        { "setupProcessing", &usual, [&]
+          { return processor->setupProcessing (large); } },
+        { "setActive", &large, [&]
+          { return component->setActive (true); } },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+        ASSERT_EQ (processor->setupProcessing (*row.before), Steinberg::kResultTrue);
+        Steinberg::tresult result = Steinberg::kResultOk;
+
+        {
+            const qvf::test::ScopedAllocationFailure shortOfMemory (failingFrom);
+            EXPECT_NO_THROW (result = row.call());
+        }
+
+        EXPECT_EQ (result, Steinberg::kResultFalse);
+        EXPECT_EQ (processor->setupProcessing (usual), Steinberg::kResultTrue);
+        EXPECT_EQ (component->setActive (true), Steinberg::kResultOk);
+        EXPECT_TRUE (playsFiniteAudio (*plugin));
+        EXPECT_EQ (component->setActive (false), Steinberg::kResultOk);
+    }
 }

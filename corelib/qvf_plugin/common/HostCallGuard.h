@@ -11,7 +11,8 @@ namespace qvf
     did before it stays as it left it.
 
     The VST3 client's copy (cmake/QvfJuce.cmake) runs under it the calls that read the host's
-    bytes or build large blocks: IComponent::setState and IComponent::getState.
+    bytes or build blocks as large as the host asks: IComponent::setState, getState and setActive,
+    and IAudioProcessor::setupProcessing.
 
     Any thread but the audio thread (the log line allocates). Keeps no state. */
 class HostCallGuard
