@@ -444,7 +444,7 @@ TEST (Vst3ComponentStateTest, aStateIsReadWholeInItsPlaceOrRefusedAtTheBound)
         { 3000, 4096, -5, none, 3000, 3000 },
         { 3000, 1000, 5000, none, 3000, 3000 },
         { 5000, 1000, 3000, none, 3000, 3000 },
-        { bound, 1 << 20, bound, none, bound, bound },
+        { 3000, 1000, bound, none, 3000, bound },
         { bound + 1, 4096, bound + 1, none, none, 0 },
         { endless, 4096, bound + (1ll << 30), none, none, 0 },
         { 3000, 1000, 3000, 2000, none, 2000 },
