@@ -82,7 +82,9 @@ endif()
 # every size they find: a project cut short crashes the host before the processor's own checks are
 # reached. qvf_use_checked_vst3_client builds a plug-in's VST3 bundle from a copy of the client in
 # which those bytes first pass the framework's checked reader (Vst3ComponentState) and only the
-# chunk it finds reaches the client's restore. The copy also makes a component under one hold of
+# chunk it finds reaches the client's restore; the host's stream is read in one bounded way, the
+# host hears of every state refused, and no exception leaves setState or getState (below). The
+# copy also makes a component under one hold of
 # the message-manager lock, and its message thread answers that lock without first sleeping out a
 # millisecond (below). It is made when the build is configured, from the installed JUCE, never
 # edited in place; a client whose loader, component factory or message loop is not the one changed
@@ -99,6 +101,24 @@ function(qvf_replace_in_copy text_var old new reason)
     set(${text_var} "${replaced}" PARENT_SCOPE)
 endfunction()
 
+# Runs the client's call name (its parameters and the arguments that pass them on as given) under
+# HostCallGuard: the call's body becomes <name>Unguarded, which the call runs guarded, answering
+# kResultFalse, the failure logged as one to <doing>, when an exception escapes it.
+function(qvf_guard_in_copy text_var name parameters arguments doing)
+    qvf_replace_in_copy(${text_var} "
+    tresult PLUGIN_API ${name} (${parameters}) override
+    {" "
+    tresult PLUGIN_API ${name} (${parameters}) override
+    {
+        return qvf::HostCallGuard::run (\"${doing}\", (tresult) kResultFalse, [&] { return ${name}Unguarded (${arguments}); });
+    }
+
+    tresult ${name}Unguarded (${parameters})
+    {"
+        "${wrapper_file}: the client's ${name} is not the one this copy guards")
+    set(${text_var} "${${text_var}}" PARENT_SCOPE)
+endfunction()
+
 function(qvf_use_checked_vst3_client plugin_target)
     set(client_dir ${QVF_JUCE_MODULES_DIR}/juce_audio_plugin_client)
     set(wrapper_file ${client_dir}/VST3/juce_VST3_Wrapper.cpp)
@@ -113,17 +133,77 @@ function(qvf_use_checked_vst3_client plugin_target)
         message(FATAL_ERROR "${wrapper_file}: expected one loadStateData to replace, found ${loader_count}")
     endif()
 
-    string(REPLACE "QVF_CHECKED_LOADER" [=[void loadStateData (const void* data, int size)
+    # The loader answers whether the state was taken, so that setState can tell the host.
+    string(REPLACE "QVF_CHECKED_LOADER" [=[bool loadStateData (const void* data, int size)
     {
-        if (const auto chunk = qvf::Vst3ComponentState::findProcessorChunk (data, (size_t) size))
-            setStateInformation (chunk->bytes.getData(), chunk->size);
+        const auto chunk = qvf::Vst3ComponentState::findProcessorChunk (data, (size_t) size);
+        return chunk.has_value() && setStateInformation (chunk->bytes.getData(), chunk->size);
     }]=] wrapper "${wrapper}")
 
-    # The client reads a stream whose size it does not know into a block that grows by at most a
-    # mebibyte at a time, copying all it holds at each step, and with no bound: a state of a
-    # hundred megabytes costs seconds, a damaged project of gigabytes hangs the host before any
-    # check is reached. The copy reads with Vst3ComponentState::readState, linear and bounded.
+    # The client's restore hands the processor its chunk through juce::AudioProcessor's call, which
+    # answers nothing: setState answered success for every state the processor refused. The copy
+    # hands it to the framework's processor, which says whether it took it.
     qvf_replace_in_copy(wrapper [=[
+    void setStateInformation (const void* data, int sizeAsInt)
+    {]=] [=[
+    bool setStateInformation (const void* data, int sizeAsInt)
+    {]=]
+        "${wrapper_file}: the client's setStateInformation is not the one this copy makes answer")
+    qvf_replace_in_copy(wrapper [=[
+        if (size > 0)
+            pluginInstance->setStateInformation (data, static_cast<int> (size));
+    }]=] [=[
+        return qvf::Vst3ComponentState::restoreProcessorChunk (*pluginInstance, data, static_cast<int> (size));
+    }]=]
+        "${wrapper_file}: the client's setStateInformation does not end as this copy expects")
+
+    # The client has two readers of the host's stream. The one for a stream that tells its size
+    # reads every piece into the start of its block (a state the host gives in pieces arrives
+    # scrambled), adds a negative count to its length (and then allocates by it), and reads a told
+    # size of up to 100 MB before any check; the other grows its block a mebibyte at a time,
+    # copying all it holds at each step, with no bound. setState answered success for a state
+    # either refused. The copy reads both with Vst3ComponentState::readState, bounded before the
+    # first read, each piece in its place; setState answers what the restore answered.
+    qvf_replace_in_copy(wrapper [=[
+    bool readFromMemoryStream (IBStream* state)
+    {
+        FUnknownPtr<ISizeableStream> s (state);
+        Steinberg::int64 size = 0;
+
+        if (s != nullptr
+             && s->getStreamSize (size) == kResultOk
+             && size > 0
+             && size < 1024 * 1024 * 100) // (some hosts seem to return junk for the size)
+        {
+            MemoryBlock block (static_cast<size_t> (size));
+
+            // turns out that Cubase 9 might give you the incorrect stream size :-(
+            Steinberg::int32 bytesRead = 1;
+            int len;
+
+            for (len = 0; bytesRead > 0 && len < static_cast<int> (block.getSize()); len += bytesRead)
+                if (state->read (block.getData(), static_cast<int32> (block.getSize()), &bytesRead) != kResultOk)
+                    break;
+
+            if (len == 0)
+                return false;
+
+            block.setSize (static_cast<size_t> (len));
+
+            // Adobe Audition CS6 hack to avoid trying to use corrupted streams:
+            if (getHostType().isAdobeAudition())
+                if (block.getSize() >= 5 && memcmp (block.getData(), "VC2!E", 5) == 0)
+                    return false;
+
+            loadStateData (block.getData(), (int) block.getSize());
+            return true;
+        }
+
+        return false;
+    }
+
+    bool readFromUnknownStream (IBStream* state)
+    {
         MemoryOutputStream allData;
 
         {
@@ -147,24 +227,61 @@ function(qvf_use_checked_vst3_client plugin_target)
         if (dataSize <= 0 || dataSize >= 0x7fffffff)
             return false;
 
-        loadStateData (allData.getData(), (int) dataSize);]=] [=[
-        const auto allData = qvf::Vst3ComponentState::readState ([&] (void* buffer, int size)
+        loadStateData (allData.getData(), (int) dataSize);
+        return true;
+    }]=] [=[
+    bool readFromStream (IBStream* state)
+    {
+        // Some hosts tell a size of 0 or less of a stream that holds bytes (readState reads such
+        // a stream as one of unknown size), and one host's told size is not taken at all, as
+        // JUCE's client never took it.
+        std::optional<Steinberg::int64> toldSize;
+        FUnknownPtr<ISizeableStream> s (state);
+        Steinberg::int64 size = 0;
+
+        if (s != nullptr && ! getHostType().isFruityLoops() && s->getStreamSize (size) == kResultOk)
+            toldSize = size;
+
+        // One host answers its reads with a failure, bytes given or not.
+        const auto allData = qvf::Vst3ComponentState::readState (toldSize, [&] (void* buffer, int asked)
         {
             Steinberg::int32 bytesRead = 0;
-            const auto status = state->read (buffer, (Steinberg::int32) size, &bytesRead);
-            return status != kResultTrue && ! getHostType().isWavelab() ? 0 : (int) bytesRead;
+            const auto status = state->read (buffer, (Steinberg::int32) asked, &bytesRead);
+            return status != kResultTrue && ! getHostType().isWavelab() ? -1 : (int) bytesRead;
         });
 
         if (! allData.has_value())
             return false;
 
-        const size_t dataSize = allData->getSize();
+        // Adobe Audition CS6 hack to avoid trying to use corrupted streams:
+        if (getHostType().isAdobeAudition())
+            if (allData->getSize() >= 5 && memcmp (allData->getData(), "VC2!E", 5) == 0)
+                return false;
 
-        if (dataSize <= 0 || dataSize >= 0x7fffffff)
-            return false;
+        return loadStateData (allData->getData(), (int) allData->getSize());
+    }]=]
+        "${wrapper_file}: the client's readers of the host's stream are not the ones this copy replaces")
+    qvf_replace_in_copy(wrapper [=[
+        if (state->seek (0, IBStream::kIBSeekSet, nullptr) == kResultTrue)
+        {
+            if (! getHostType().isFruityLoops() && readFromMemoryStream (state))
+                return kResultTrue;
 
-        loadStateData (allData->getData(), (int) dataSize);]=]
-        "${wrapper_file}: the client's reading of a stream of unknown size is not the one this copy replaces")
+            if (readFromUnknownStream (state))
+                return kResultTrue;
+        }]=] [=[
+        if (state->seek (0, IBStream::kIBSeekSet, nullptr) == kResultTrue && readFromStream (state))
+            return kResultTrue;]=]
+        "${wrapper_file}: the client's setState does not call its readers as this copy expects")
+
+    # The calls that read the host's bytes or build blocks as large as the host asks (the state;
+    # the buffers of the largest block the host will process, in setupProcessing and setActive)
+    # throw std::bad_alloc in a process short of memory, and a host aborts on it: the copy runs
+    # them under HostCallGuard, and one that cannot be done is logged and answered as a failure.
+    qvf_guard_in_copy(wrapper setState "IBStream* state" "state" "restore the host's state")
+    qvf_guard_in_copy(wrapper getState "IBStream* state" "state" "save the state for the host")
+    qvf_guard_in_copy(wrapper setupProcessing "Vst::ProcessSetup& newSetup" "newSetup" "prepare for the host's processing")
+    qvf_guard_in_copy(wrapper setActive "TBool state" "state" "switch processing on or off for the host")
 
     # The client takes the message-manager lock inside the component's construction (a temporary
     # of its locked pointers), after the processor is built, and a framework processor is built
@@ -206,6 +323,7 @@ function(qvf_use_checked_vst3_client plugin_target)
     set(checked_client ${CMAKE_CURRENT_BINARY_DIR}/${plugin_target}CheckedVst3Client.cpp)
     file(WRITE ${checked_client}.new
         "// Made by cmake/QvfJuce.cmake from ${wrapper_file}; edits here are lost.\n"
+        "#include \"qvf_plugin/common/HostCallGuard.h\"\n"
         "#include \"qvf_plugin/common/MessageThreadIdle.h\"\n"
         "#include \"qvf_plugin/common/Vst3ComponentState.h\"\n\n"
         "${wrapper}")

@@ -4,21 +4,27 @@
 #include "HostedPlugin.h"
 
 #include "qvf_core/OutsideXml.h"
+#include "qvf_core/SystemErrorBuffer.h"
 #include "qvf_plugin/common/Vst3ComponentState.h"
 
 #include "support/AllocationCounter.h"
 #include "support/HostileDocuments.h"
 #include "support/MessageLoop.h"
+#include "support/ScopedAllocationFailure.h"
 #include "support/ScopedTemporaryHome.h"
 
 #include <gtest/gtest.h>
 #include <pluginterfaces/base/ibstream.h>
+#include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
+#include <public.sdk/source/common/memorystream.h>
 
 #include <atomic>
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -187,11 +193,19 @@ TEST_F (StateHosting, restoresFromAHostThreadWithTheEditorOpenReturnAndTheHostRe
 
     std::atomic<bool> hostDone { false };
     juce::MemoryBlock answered;
+    Steinberg::tresult deferredAnswer = Steinberg::kResultFalse;
 
     std::thread host ([&]
                       {
         for (const auto width : { 1.5, 0.5, 2.75 })
             restore (*plugin, withWidth (initial, width));
+
+        // Once more as a host that hears the component's answer, under the lock as JUCE's
+        // hosting takes it: a restore deferred is a restore taken.
+        {
+            const juce::MessageManagerLock lock;
+            deferredAnswer = HostedPlugin::setComponentState (*plugin, HostedPlugin::componentState (withWidth (initial, 2.75)));
+        }
 
         answered = HostedPlugin::saveState (*plugin);
         hostDone = true; });
@@ -207,6 +221,7 @@ TEST_F (StateHosting, restoresFromAHostThreadWithTheEditorOpenReturnAndTheHostRe
     }
 
     host.join();
+    EXPECT_EQ (deferredAnswer, Steinberg::kResultTrue);
     EXPECT_EQ (storedWidth (answered), 2.75);
 
     // The last restore is applied once the message thread is free.
@@ -337,18 +352,66 @@ TEST_F (StateHosting, aHostileStateIsAnsweredAtOnceInLittleMemoryAndChangesNothi
 
 namespace
 {
-/** A host's stream of 'A's that never ends and does not tell its size. Lives on the stack: its
-    count of references is not kept. */
-class EndlessStream : public Steinberg::IBStream
+/** A host's stream as hosts hand it to IComponent::setState: the bytes given, or 'A's without
+    end; at most perRead of them a read; telling a size (as a stream of a host's memory or file
+    does, through ISizeableStream) or not; and, once failsAfter bytes are given, failing every read
+    as it is told to. Counts the bytes it gives. Lives on the stack: its count of references is not
+    kept. */
+class HostStream : public Steinberg::IBStream, public Steinberg::ISizeableStream
 {
 public:
+    enum class Failure
+    {
+        none,
+        negativeCount, ///< answers success and a count below zero
+        errorResult    ///< answers kResultFalse, and gives nothing
+    };
+
+    struct Options
+    {
+        juce::MemoryBlock bytes;
+        bool endless = false;
+        int perRead = std::numeric_limits<int>::max();
+        std::optional<Steinberg::int64> toldSize;
+        Failure failure = Failure::none;
+        long long failsAfter = 0;
+    };
+
+    explicit HostStream (Options o) : options (std::move (o)) {}
+
     Steinberg::tresult PLUGIN_API read (void* buffer, Steinberg::int32 numBytes, Steinberg::int32* numBytesRead) override
     {
-        std::memset (buffer, 'A', (size_t) numBytes);
-        given += numBytes;
+        if (numBytesRead != nullptr)
+            *numBytesRead = 0;
+
+        if (options.failure != Failure::none && given >= options.failsAfter)
+        {
+            if (options.failure == Failure::errorResult)
+                return Steinberg::kResultFalse;
+
+            if (numBytesRead != nullptr)
+                *numBytesRead = -1;
+
+            return Steinberg::kResultTrue;
+        }
+
+        auto count = (long long) std::min (numBytes, options.perRead);
+
+        if (options.failure != Failure::none)
+            count = std::min (count, options.failsAfter - given);
+
+        if (options.endless)
+            std::memset (buffer, 'A', (size_t) count);
+        else
+        {
+            count = std::min (count, (long long) options.bytes.getSize() - given);
+            std::memcpy (buffer, static_cast<const char*> (options.bytes.getData()) + given, (size_t) count);
+        }
+
+        given += count;
 
         if (numBytesRead != nullptr)
-            *numBytesRead = numBytes;
+            *numBytesRead = (Steinberg::int32) count;
 
         return Steinberg::kResultTrue;
     }
@@ -371,22 +434,35 @@ public:
         return Steinberg::kResultTrue;
     }
 
+    Steinberg::tresult PLUGIN_API getStreamSize (Steinberg::int64& size) override
+    {
+        size = options.toldSize.value_or (0);
+        return options.toldSize.has_value() ? Steinberg::kResultTrue : Steinberg::kResultFalse;
+    }
+
+    Steinberg::tresult PLUGIN_API setStreamSize (Steinberg::int64) override { return Steinberg::kResultFalse; }
+
     Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID asked, void** object) override
     {
-        if (Steinberg::FUnknownPrivate::iidEqual (asked, Steinberg::IBStream::iid) || Steinberg::FUnknownPrivate::iidEqual (asked, Steinberg::FUnknown::iid))
-        {
-            *object = this;
-            return Steinberg::kResultOk;
-        }
+        using Steinberg::FUnknownPrivate::iidEqual;
 
-        *object = nullptr;
-        return Steinberg::kNoInterface;
+        if (iidEqual (asked, Steinberg::IBStream::iid) || iidEqual (asked, Steinberg::FUnknown::iid))
+            *object = static_cast<Steinberg::IBStream*> (this);
+        else if (iidEqual (asked, Steinberg::ISizeableStream::iid) && options.toldSize.has_value())
+            *object = static_cast<Steinberg::ISizeableStream*> (this);
+        else
+            *object = nullptr;
+
+        return *object != nullptr ? Steinberg::kResultOk : Steinberg::kNoInterface;
     }
 
     Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
     Steinberg::uint32 PLUGIN_API release() override { return 1; }
 
     long long given = 0;
+
+private:
+    Options options;
 };
 
 /** A document over one of the bounds on what JUCE's parser pays for by the byte, with the given
@@ -503,7 +579,7 @@ TEST (StateHostingBounds, aDocumentBeyondTheByteBoundsIsRefusedInGoodTimeByEvery
     // A damaged project whose stream never ends, of a size the host does not tell: refused once
     // the bound is passed, in good time and little memory, where reading on would grow until
     // memory ran out.
-    EndlessStream endless;
+    HostStream endless ({ {}, true, std::numeric_limits<int>::max(), std::nullopt, HostStream::Failure::none, 0 });
     auto* component = HostedPlugin::component (*plugin);
     ASSERT_NE (component, nullptr);
     double ms = 0;
@@ -577,5 +653,211 @@ TEST (StateHostingBounds, aDocumentIsRefusedAtItsFirstReadOrTheHostsSaveOfItRest
             restore (*fresh, saved);
             EXPECT_TRUE (HostedPlugin::readPluginState (HostedPlugin::saveState (*fresh)).isEquivalentTo (HostedPlugin::readPluginState (saved)));
         }
+    }
+}
+
+namespace
+{
+/** The component's state with the width parameter at the given value and a value of a mebibyte
+    beside it: a state larger than the pieces a host reads it in. */
+juce::MemoryBlock largeComponentWithWidth (const juce::MemoryBlock& hostState, double width)
+{
+    auto tree = HostedPlugin::readPluginState (hostState).createCopy();
+    tree.getChildWithName ("params").getChildWithName ("0").getChildWithName ("value").setProperty ("value", width, nullptr);
+    juce::ValueTree padding ("u");
+    padding.setProperty ("v", juce::String::repeatedString ("p", 1 << 20), nullptr);
+    tree.getChildWithName ("other").appendChild (padding, nullptr);
+    return HostedPlugin::componentState (HostedPlugin::withPluginState (hostState, tree));
+}
+} // namespace
+
+// A host's stream is read whole, each piece in its place, whether it tells its size or not and
+// whatever it gives a read; one that fails a read (a count below zero, an error) is refused,
+// answered as a failure, throws nothing and changes nothing; one that tells a size over the
+// largest state is refused before a byte of it is read.
+TEST_F (StateHosting, aStreamIsTakenInWhateverPiecesItGivesAndOneThatFailsOrTellsTooMuchIsRefused)
+{
+    const auto small = HostedPlugin::componentState (withWidth (initial, 1.5));
+    const auto large = largeComponentWithWidth (initial, 1.5);
+    ASSERT_GT (large.getSize(), 1u << 20);
+    const auto smallSize = (Steinberg::int64) small.getSize(), largeSize = (Steinberg::int64) large.getSize();
+    const auto half = smallSize / 2;
+    constexpr auto whole = std::numeric_limits<int>::max();
+    using Failure = HostStream::Failure;
+    constexpr auto bound = qvf::Vst3ComponentState::maximumStateBytes;
+
+    const struct
+    {
+        const char* what;
+        HostStream::Options stream;
+        bool taken;
+        long long mostGiven;
+    } rows[] = {
+        { "a mebibyte, told, in pieces of 64 KiB", { large, false, 1 << 16, largeSize, Failure::none, 0 }, true, largeSize },
+        { "a mebibyte, untold, in pieces of 64 KiB", { large, false, 1 << 16, std::nullopt, Failure::none, 0 }, true, largeSize },
+        { "told, a byte a read", { small, false, 1, smallSize, Failure::none, 0 }, true, smallSize },
+        { "untold, a byte a read", { small, false, 1, std::nullopt, Failure::none, 0 }, true, smallSize },
+        { "told, a count below zero at the first read", { small, false, whole, smallSize, Failure::negativeCount, 0 }, false, 0 },
+        { "told, a count below zero halfway", { small, false, 100, smallSize, Failure::negativeCount, half }, false, half },
+        { "untold, a count below zero halfway", { small, false, 100, std::nullopt, Failure::negativeCount, half }, false, half },
+        { "told, an error halfway", { small, false, 100, smallSize, Failure::errorResult, half }, false, half },
+        { "untold, an error halfway", { small, false, 100, std::nullopt, Failure::errorResult, half }, false, half },
+        { "telling a byte more than the largest state", { {}, true, whole, bound + 1, Failure::none, 0 }, false, 0 },
+        { "telling a gibibyte more than the largest state", { {}, true, whole, bound + (1ll << 30), Failure::none, 0 }, false, 0 },
+    };
+
+    auto* component = HostedPlugin::component (*plugin);
+    ASSERT_NE (component, nullptr);
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+        restore (*plugin, edited);
+        HostStream stream (row.stream);
+        Steinberg::tresult result = Steinberg::kResultOk;
+        EXPECT_NO_THROW (result = component->setState (&stream));
+        EXPECT_LE (stream.given, row.mostGiven);
+
+        if (row.taken)
+        {
+            EXPECT_EQ (result, Steinberg::kResultTrue);
+            EXPECT_EQ (storedWidth (HostedPlugin::saveState (*plugin)), 1.5);
+        }
+        else
+        {
+            EXPECT_EQ (result, Steinberg::kResultFalse);
+            EXPECT_TRUE (holdsTheEditedState());
+        }
+    }
+}
+
+// The host hears of every state the plug-in refuses (it may tell its user, or keep the project's
+// bytes for the next load), and of every state it takes.
+TEST_F (StateHosting, setStateAnswersAFailureForEveryStateItRefusesAndSuccessForOneItTakes)
+{
+    const auto component = HostedPlugin::componentState (initial);
+    const auto cutShort = juce::MemoryBlock (component.getData(), component.getSize() / 2);
+
+    const struct
+    {
+        const char* what;
+        juce::MemoryBlock state;
+        bool taken;
+    } rows[] = {
+        { "a sound state", HostedPlugin::componentState (withWidth (initial, 1.5)), true },
+        { "a state cut short", cutShort, false },
+        { "a chunk that is not XML", HostedPlugin::componentWithPluginText (component, "<current ?/>"), false },
+        { "a chunk of no text", HostedPlugin::componentWithPluginText (component, ""), false },
+        { "a chunk whose root is not the state's", HostedPlugin::componentWithPluginText (component, "<other/>"), false },
+        { "no bytes", {}, false },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+        restore (*plugin, edited);
+        EXPECT_EQ (HostedPlugin::setComponentState (*plugin, row.state), row.taken ? Steinberg::kResultTrue : Steinberg::kResultFalse);
+
+        if (row.taken)
+            EXPECT_EQ (storedWidth (HostedPlugin::saveState (*plugin)), 1.5);
+        else
+            EXPECT_TRUE (holdsTheEditedState());
+    }
+}
+
+// A process short of memory may fail to build the state a host asks for: the save is logged and
+// answered as a failure, never an exception that takes the host down, and the next save, with
+// memory there again, is made whole.
+TEST (HostCallsShortOfMemory, aSaveThatRunsOutOfMemoryIsAnsweredAsAFailureAndTheNextOneIsMade)
+{
+    if (! qvf::test::ScopedAllocationFailure::isAvailable())
+        GTEST_SKIP() << "allocations cannot be made to fail under a sanitizer, which owns the allocator";
+
+    const qvf::test::ScopedTemporaryHome home;
+    const auto errorLog = home.getHome().getChildFile (qvf::SystemErrorBuffer::errorLogFileName);
+    ASSERT_TRUE (errorLog.create());
+
+    auto plugin = HostedPlugin::instantiate();
+    ASSERT_NE (plugin, nullptr);
+    auto* component = HostedPlugin::component (*plugin);
+    ASSERT_NE (component, nullptr);
+
+    // Larger than any block the save may have while memory is short.
+    constexpr std::size_t failingFrom = 1 << 20;
+    const auto large = largeComponentWithWidth (HostedPlugin::saveState (*plugin), 1.5);
+    ASSERT_EQ (HostedPlugin::setComponentState (*plugin, large), Steinberg::kResultTrue);
+
+    Steinberg::MemoryStream shortSave;
+    Steinberg::tresult result = Steinberg::kResultOk;
+
+    {
+        const qvf::test::ScopedAllocationFailure shortOfMemory (failingFrom);
+        EXPECT_NO_THROW (result = component->getState (&shortSave));
+    }
+
+    EXPECT_EQ (result, Steinberg::kResultFalse);
+    EXPECT_TRUE (errorLog.loadFileAsString().contains ("Could not save the state for the host: std::bad_alloc")) << errorLog.loadFileAsString();
+
+    Steinberg::MemoryStream save;
+    ASSERT_EQ (component->getState (&save), Steinberg::kResultTrue);
+    EXPECT_GT (save.getSize(), (Steinberg::TSize) failingFrom);
+    const auto saved = juce::MemoryBlock (save.getData(), (size_t) save.getSize());
+    auto fresh = HostedPlugin::instantiate();
+    ASSERT_NE (fresh, nullptr);
+    ASSERT_EQ (HostedPlugin::setComponentState (*fresh, saved), Steinberg::kResultTrue);
+    EXPECT_EQ (storedWidth (HostedPlugin::saveState (*fresh)), 1.5);
+}
+
+// The host says how large a block it will process, and the plug-in makes buffers that large as it
+// prepares: a preparation that runs out of memory is answered as a failure, throwing nothing, and
+// the next one, with memory there again, is made and plays.
+TEST (HostCallsShortOfMemory, aPreparationThatRunsOutOfMemoryIsAnsweredAsAFailureAndTheNextOneIsMade)
+{
+    if (! qvf::test::ScopedAllocationFailure::isAvailable())
+        GTEST_SKIP() << "allocations cannot be made to fail under a sanitizer, which owns the allocator";
+
+    auto plugin = HostedPlugin::instantiate();
+    ASSERT_NE (plugin, nullptr);
+    auto* component = HostedPlugin::component (*plugin);
+    ASSERT_NE (component, nullptr);
+    Steinberg::FUnknownPtr<Steinberg::Vst::IAudioProcessor> processor (component);
+    ASSERT_NE (processor, nullptr);
+
+    // A block whose buffers are each larger than any allocation may be while memory is short.
+    constexpr std::size_t failingFrom = 1 << 20;
+    const auto setupFor = [] (int blockSize)
+    { return Steinberg::Vst::ProcessSetup { Steinberg::Vst::kRealtime, Steinberg::Vst::kSample32, blockSize, 48000.0 }; };
+    auto large = setupFor (1 << 20);
+    auto usual = setupFor (512);
+
+    // The call made short of memory, after the setup the host made before it.
+    const struct
+    {
+        const char* what;
+        Steinberg::Vst::ProcessSetup* before;
+        std::function<Steinberg::tresult()> call;
+    } rows[] = {
+        { "setupProcessing", &usual, [&]
+          { return processor->setupProcessing (large); } },
+        { "setActive", &large, [&]
+          { return component->setActive (true); } },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+        ASSERT_EQ (processor->setupProcessing (*row.before), Steinberg::kResultTrue);
+        Steinberg::tresult result = Steinberg::kResultOk;
+
+        {
+            const qvf::test::ScopedAllocationFailure shortOfMemory (failingFrom);
+            EXPECT_NO_THROW (result = row.call());
+        }
+
+        EXPECT_EQ (result, Steinberg::kResultFalse);
+        EXPECT_EQ (processor->setupProcessing (usual), Steinberg::kResultTrue);
+        EXPECT_EQ (component->setActive (true), Steinberg::kResultOk);
+        EXPECT_TRUE (playsFiniteAudio (*plugin));
+        EXPECT_EQ (component->setActive (false), Steinberg::kResultOk);
     }
 }

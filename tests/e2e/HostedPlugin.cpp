@@ -228,12 +228,17 @@ Steinberg::Vst::IComponent* HostedPlugin::component (juce::AudioPluginInstance& 
     return probe.found;
 }
 
-void HostedPlugin::setComponentState (juce::AudioPluginInstance& instance, const juce::MemoryBlock& state)
+Steinberg::tresult HostedPlugin::setComponentState (juce::AudioPluginInstance& instance, const juce::MemoryBlock& state)
 {
     auto* target = component (instance);
-    ASSERT_NE (target, nullptr) << "the instance is no VST3 component";
+
+    if (target == nullptr)
+    {
+        ADD_FAILURE() << "the instance is no VST3 component";
+        return Steinberg::kResultFalse;
+    }
 
     Steinberg::MemoryStream stream (const_cast<void*> (state.getData()), (Steinberg::TSize) state.getSize());
-    target->setState (&stream);
+    return target->setState (&stream);
 }
 } // namespace qvf::test

@@ -67,8 +67,9 @@ public:
 
     /** Hands the bytes to the instance's IComponent::setState, as a host does that keeps the
         component's state in a project format of its own: JUCE's hosting, which wraps it in XML as
-        base-64, plays no part. */
-    static void setComponentState (juce::AudioPluginInstance& instance, const juce::MemoryBlock& state);
+        base-64, plays no part. The component's answer; a failure of the current test and
+        kResultFalse when the instance is no VST3 component. */
+    static Steinberg::tresult setComponentState (juce::AudioPluginInstance& instance, const juce::MemoryBlock& state);
 
 private:
     static juce::MemoryBlock withPluginChunk (const juce::MemoryBlock& hostState, const juce::MemoryBlock& chunk);

@@ -7,6 +7,7 @@
 #include "qvf_plugin/common/BoundedMessageManagerLock.h"
 #include "qvf_plugin/presets/ConfigurationTarget.h"
 #include "qvf_plugin/presets/PluginPresetConfigurationTarget.h"
+#include "qvf_plugin/presets/PresetFileFormat.h"
 
 #include <cmath>
 #include <utility>
@@ -241,21 +242,25 @@ void VeltraneProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void VeltraneProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    restoreHostState (data, sizeInBytes);
+}
+
+bool VeltraneProcessor::restoreHostState (const void* data, int sizeInBytes)
+{
     DebugLog::get().write ("** Host called setStateInformation()",
                            "virtual void qvf::VeltraneProcessor::setStateInformation");
 
     // An exception would end the host.
-    OutsideXml::readGuarded ("the state the host restored", false, [&]
-                             {
-        restoreState (data, sizeInBytes);
-        return true; });
+    return OutsideXml::readGuarded ("the state the host restored", false, [&]
+                                    { return restoreState (data, sizeInBytes); });
 }
 
-void VeltraneProcessor::restoreState (const void* data, int sizeInBytes)
+bool VeltraneProcessor::restoreState (const void* data, int sizeInBytes)
 {
-    const auto refuse = [] (const char* reason)
+    const auto refuse = [] (const juce::String& reason)
     {
-        QVF_LOG_MESSAGE (LogLevel::error, "Refused to read %s.", "the state the host restored: " + juce::String (reason));
+        QVF_LOG_MESSAGE (LogLevel::error, "Refused to read %s.", "the state the host restored: " + reason);
+        return false;
     };
 
     // The chunk comes from the host's project file: every size is checked before it is used.
@@ -289,7 +294,7 @@ void VeltraneProcessor::restoreState (const void* data, int sizeInBytes)
 
     // Refused before a byte of it is checked, decoded or copied.
     if (! OutsideXml::admitsSize (textLength, "the state the host restored"))
-        return;
+        return false;
 
     // JUCE decodes UTF-8 without bounds of its own: only valid text reaches it.
     if (! juce::CharPointer_UTF8::isValidString (text, textLength))
@@ -298,7 +303,12 @@ void VeltraneProcessor::restoreState (const void* data, int sizeInBytes)
     auto xml = OutsideXml::parse (juce::String::fromUTF8 (text, textLength), "the state the host restored");
 
     if (xml == nullptr)
-        return;
+        return false;
+
+    // Judged here, before a restore is deferred, so that the host hears of the refusal. Compared
+    // exactly: JUCE's hasTagName ignores case.
+    if (xml->getTagName() != PresetFileFormat::rootType.toString())
+        return refuse ("its root element is not \"" + PresetFileFormat::rootType.toString() + "\"");
 
     const BoundedMessageManagerLock lock (restoreLockTimeoutMs);
 
@@ -314,7 +324,7 @@ void VeltraneProcessor::restoreState (const void* data, int sizeInBytes)
         }
 
         triggerAsyncUpdate();
-        return;
+        return true;
     }
 
     {
@@ -324,6 +334,7 @@ void VeltraneProcessor::restoreState (const void* data, int sizeInBytes)
     }
 
     restoreFromXml (*xml);
+    return true;
 }
 
 void VeltraneProcessor::handleAsyncUpdate()
@@ -366,15 +377,6 @@ void VeltraneProcessor::handleAsyncUpdate()
 
 void VeltraneProcessor::restoreFromXml (const juce::XmlElement& xml, std::optional<juce::uint32> hostChangesMark)
 {
-    // Compared exactly: JUCE's hasTagName ignores case.
-    const auto rootType = store.getCurrent().getNode().getType().toString();
-
-    if (xml.getTagName() != rootType)
-    {
-        QVF_LOG_MESSAGE (LogLevel::error, "Refused to read %s.", "the state the host restored: its root element is not \"" + rootType + "\"");
-        return;
-    }
-
     auto* target = configurationTargets.findByInstanceTag (PluginPresetConfigurationTarget::stateTargetTag);
 
     if (target == nullptr)

@@ -142,6 +142,12 @@ public:
         keeps the value it set, in those answers and when the restore is applied. */
     void setStateInformation (const void* data, int sizeInBytes) override;
 
+    /** Any thread: setStateInformation, answering whether the state was taken: applied, or
+        deferred until the message thread is free. A state refused (logged), or one whose restore
+        ran out of memory (logged, throwing nothing), answers false. The VST3 client's copy calls
+        this, so that the host hears of a refusal (juce::AudioProcessor's call answers nothing). */
+    bool restoreHostState (const void* data, int sizeInBytes);
+
     //==============================================================================
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return 0; }
@@ -190,8 +196,8 @@ private:
     void drainIncomingMessages() noexcept;
     void spreadMonoInput (juce::AudioBuffer<float>& buffer) const noexcept;
     void applyRestore (ConfigurationTarget& target, const juce::ValueTree& state);
-    /** setStateInformation, which may throw when memory runs out. */
-    void restoreState (const void* data, int sizeInBytes);
+    /** restoreHostState, which may throw when memory runs out. */
+    bool restoreState (const void* data, int sizeInBytes);
     /** Applies a state; with a mark, the values the host set since it go in over the state's. */
     void restoreFromXml (const juce::XmlElement& xml, std::optional<juce::uint32> hostChangesMark = std::nullopt);
 

@@ -2,6 +2,7 @@
 
 #include "qvf_core/LogMessage.h"
 #include "qvf_core/OutsideXml.h"
+#include "qvf_plugin/common/VeltraneProcessor.h"
 
 #include <algorithm>
 #include <cstring>
@@ -382,10 +383,10 @@ ChunkSearch findChunk (HostStateBytes bytes)
 
 std::optional<Vst3ComponentState::Chunk> Vst3ComponentState::findProcessorChunk (const void* data, size_t size)
 {
-    if (data == nullptr || size == 0 || size > (size_t) std::numeric_limits<int>::max())
-        return std::nullopt;
-
-    auto search = findChunk ({ static_cast<const char*> (data), size });
+    auto search = data == nullptr || size == 0 ? refused ("it holds no bytes")
+                  : size > (size_t) std::numeric_limits<int>::max()
+                      ? refused ("its size (" + juce::String (size) + " bytes) is more than the client reads")
+                      : findChunk ({ static_cast<const char*> (data), size });
 
     if (search.chunk.has_value())
         search = checkPrivateData (*search.chunk);
@@ -407,31 +408,59 @@ std::optional<Vst3ComponentState::Chunk> Vst3ComponentState::findProcessorChunk 
     return chunk;
 }
 
-std::optional<juce::MemoryBlock> Vst3ComponentState::readState (const std::function<int (void*, int)>& read)
+bool Vst3ComponentState::restoreProcessorChunk (juce::AudioProcessor& processor, const void* data, int size)
 {
-    constexpr int blockSize = 4096;
+    auto* framework = dynamic_cast<VeltraneProcessor*> (&processor);
+    jassert (framework != nullptr); // the checked client is made for the framework's processors alone
+    return framework != nullptr && framework->restoreHostState (data, size);
+}
+
+std::optional<juce::MemoryBlock> Vst3ComponentState::readState (std::optional<juce::int64> toldSize,
+                                                                const std::function<int (void*, int)>& read)
+{
+    const auto refuse = [] (const juce::String& reason) -> std::optional<juce::MemoryBlock>
+    {
+        QVF_LOG_MESSAGE (LogLevel::error, "Refused the state the host restored: %s.", reason);
+        return std::nullopt;
+    };
+
+    const auto told = toldSize.has_value() && *toldSize > 0;
+
+    if (told && *toldSize > maximumStateBytes)
+        return refuse ("its stream tells a size of " + juce::String (*toldSize) + " bytes, larger than "
+                       + juce::String (maximumStateBytes));
+
+    // The most bytes ever asked for: the size told, or one byte past the bound, which tells a
+    // stream over it from one that ends there.
+    const auto limit = (size_t) (told ? *toldSize : maximumStateBytes + 1);
     constexpr size_t firstCapacity = 1 << 16;
-    juce::MemoryBlock bytes;
+    juce::MemoryBlock bytes (told ? limit : std::min (firstCapacity, limit));
     size_t size = 0;
 
     for (;;)
     {
-        if ((juce::int64) size > maximumStateBytes)
+        if (size == bytes.getSize())
         {
-            QVF_LOG_MESSAGE (LogLevel::error, "Refused the state the host restored: it is larger than %s bytes.", juce::String (maximumStateBytes));
-            return std::nullopt;
+            if (size == limit)
+                break;
+
+            bytes.setSize (std::min (size * 2, limit));
         }
 
-        if (bytes.getSize() < size + blockSize)
-            bytes.setSize (std::max (firstCapacity, bytes.getSize() * 2));
+        const auto asked = (int) std::min (bytes.getSize() - size, (size_t) std::numeric_limits<int>::max());
+        const auto given = read (static_cast<char*> (bytes.getData()) + size, asked);
 
-        const auto given = read (static_cast<char*> (bytes.getData()) + size, blockSize);
+        if (given < 0)
+            return refuse ("its stream failed after " + juce::String (size) + " bytes");
 
-        if (given <= 0)
+        if (given == 0)
             break;
 
-        size += (size_t) std::min (given, blockSize);
+        size += (size_t) std::min (given, asked);
     }
+
+    if ((juce::int64) size > maximumStateBytes)
+        return refuse ("it is larger than " + juce::String (maximumStateBytes) + " bytes");
 
     bytes.setSize (size);
     return bytes;

@@ -8,6 +8,11 @@
 #include <functional>
 #include <optional>
 
+namespace juce
+{
+class AudioProcessor;
+}
+
 namespace qvf
 {
 /** The bytes a VST3 host hands to IComponent::setState, read with every size checked before the
@@ -47,15 +52,30 @@ public:
         reading the bytes. */
     static std::optional<Chunk> findProcessorChunk (const void* data, size_t size);
 
+    /** Hands the processor's chunk (the client has taken its private data off) to the plug-in's
+        processor, a VeltraneProcessor, and answers whether it took it: the client's own restore
+        goes through juce::AudioProcessor::setStateInformation, which answers nothing. Thread: the
+        host's call's. */
+    static bool restoreProcessorChunk (juce::AudioProcessor& processor, const void* data, int size);
+
     /** The most bytes a host's state may hold: the largest chunk, with room for the layouts'
         headers, the client's private data and a preset file's other entries. */
     static constexpr juce::int64 maximumStateBytes = OutsideXml::maximumDocumentBytes + (16 << 20);
 
-    /** The host's bytes from a stream whose size is not known, read with read, which fills at most
-        the bytes asked for and answers how many it gave (none or fewer than none: the stream has
-        ended). Read into one block that doubles as it fills, so the cost grows with the state's
-        size alone. A state over maximumStateBytes is refused (logged) once one block past it is
-        read; the rest of the stream is never asked for. */
-    static std::optional<juce::MemoryBlock> readState (const std::function<int (void* buffer, int size)>& read);
+    /** The host's bytes from its stream, read with read, which puts at most the bytes asked for
+        at the place given and answers how many it put there: none once the stream has ended, fewer
+        than none when the stream failed. A stream may give any number of bytes a read.
+
+        toldSize is the size the stream tells of itself (none, or one of 0 or less, which some
+        hosts tell of a stream that holds bytes: not told). A told size over maximumStateBytes is
+        refused before a byte is read. Under it the bytes are read into one block of that size,
+        each piece after the last; a stream that ends sooner gives what it held (some hosts tell
+        a size larger than their stream), and is never asked for more than it told. A stream that
+        does not tell its size is read into one block that doubles as it fills, so the cost grows
+        with the state's size alone, and is refused (logged) once it has given one byte more than
+        maximumStateBytes; the rest of it is never asked for. A stream that fails at any read is
+        refused, whatever it gave before. Refusals are logged with their reason. */
+    static std::optional<juce::MemoryBlock> readState (std::optional<juce::int64> toldSize,
+                                                       const std::function<int (void* buffer, int size)>& read);
 };
 } // namespace qvf

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <optional>
 
 using qvf::Vst3ComponentState;
 
@@ -174,7 +175,7 @@ TEST (Vst3ComponentStateTest, everyCutShortCopyOfEachLayoutIsRefusedAndLogged)
         }
     }
 
-    EXPECT_FALSE (Vst3ComponentState::findProcessorChunk (nullptr, 0).has_value());
+    EXPECT_TRUE (refusedAndLogged ({}));
 }
 
 TEST (Vst3ComponentStateTest, sizesAndMarkersThatDoNotFitTheBytesAreRefusedAndLogged)
@@ -378,15 +379,20 @@ TEST (Vst3ComponentStateTest, aChunkLargerThanAnyStateIsRefusedBeforeItIsCopied)
 namespace
 {
 /** A host's stream of the given length (endless when negative) whose byte at i is i mod 251, and
-    which gives at most perRead bytes a read, as some hosts give fewer than asked. */
+    which gives at most perRead bytes a read, as some hosts give fewer than asked. Once it has
+    given failsAfter bytes (when that is not negative) it answers every read with a failure. */
 struct HostStream
 {
     long long length = 0;
     int perRead = 0;
+    long long failsAfter = -1;
     long long given = 0;
 
     int read (void* buffer, int size)
     {
+        if (failsAfter >= 0 && given >= failsAfter)
+            return -1;
+
         auto count = std::min (size, perRead);
 
         if (length >= 0)
@@ -403,48 +409,71 @@ struct HostStream
 };
 } // namespace
 
-// A state read from a stream whose size the host does not tell is read whole and unchanged, in a
-// block that doubles as it fills (a few reallocations, where one step per mebibyte costs seconds
-// at a hundred megabytes); one over the bound is refused, logged, once a block past the bound is
-// read, and the rest of the stream, endless or not, is never asked for.
-TEST (Vst3ComponentStateTest, aStateOfUnknownSizeIsReadWholeInGrowingBlocksOrRefusedAtTheBound)
+// A state is read whole and unchanged, each piece in its place, whatever the pieces' size. From a
+// stream whose size the host does not tell it is read in a block that doubles as it fills (a few
+// reallocations, where one step per mebibyte costs seconds at a hundred megabytes), and one over
+// the bound is refused, logged, once a byte past the bound is read; the rest of the stream,
+// endless or not, is never asked for. A stream that tells a size over the bound is refused before
+// it is read; one that tells a size above what it holds gives what it holds; one that fails is
+// refused whatever it gave before.
+TEST (Vst3ComponentStateTest, aStateIsReadWholeInItsPlaceOrRefusedAtTheBound)
 {
     constexpr auto bound = Vst3ComponentState::maximumStateBytes;
+    constexpr long long endless = -1, none = -1;
 
     const struct
     {
         long long length;
         int perRead;
-        bool taken;
+        std::optional<juce::int64> told;
+        long long failsAfter;
+        long long taken; // the bytes taken, or none when the state is refused
+        long long mostAskedFor;
     } rows[] = {
-        { 0, 4096, true },
-        { 5, 4096, true },
-        { 4096, 4096, true },
-        { (1 << 20) + 3, 1000, true },
-        { bound, 4096, true },
-        { bound + 1, 4096, false },
-        { bound * 2, 4096, false },
-        { -1, 4096, false },
+        { 0, 4096, std::nullopt, none, 0, 0 },
+        { 5, 4096, std::nullopt, none, 5, 5 },
+        { 4096, 4096, std::nullopt, none, 4096, 4096 },
+        { (1 << 20) + 3, 1000, std::nullopt, none, (1 << 20) + 3, (1 << 20) + 3 },
+        { bound, 4096, std::nullopt, none, bound, bound },
+        { bound + 1, 4096, std::nullopt, none, none, bound + 1 },
+        { bound * 2, 4096, std::nullopt, none, none, bound + 1 },
+        { endless, 4096, std::nullopt, none, none, bound + 1 },
+        { 1 << 20, 1 << 16, 1 << 20, none, 1 << 20, 1 << 20 },
+        { 300, 1, 300, none, 300, 300 },
+        { 3000, 4096, 0, none, 3000, 3000 },
+        { 3000, 4096, -5, none, 3000, 3000 },
+        { 3000, 1000, 5000, none, 3000, 3000 },
+        { 5000, 1000, 3000, none, 3000, 3000 },
+        { 3000, 1000, bound, none, 3000, bound },
+        { bound + 1, 4096, bound + 1, none, none, 0 },
+        { endless, 4096, bound + (1ll << 30), none, none, 0 },
+        { 3000, 1000, 3000, 2000, none, 2000 },
+        { 3000, 1000, std::nullopt, 2000, none, 2000 },
+        { 3000, 1000, 3000, 0, none, 0 },
     };
 
     for (const auto& row : rows)
     {
-        SCOPED_TRACE (juce::String (row.length) + " bytes, " + juce::String (row.perRead) + " a read");
-        HostStream stream { row.length, row.perRead };
+        SCOPED_TRACE (juce::String (row.length) + " bytes, " + juce::String (row.perRead) + " a read, told "
+                      + (row.told.has_value() ? juce::String (*row.told) : juce::String ("nothing")) + ", failing after "
+                      + juce::String (row.failsAfter));
+        HostStream stream { row.length, row.perRead, row.failsAfter };
         qvf::test::takePendingErrors();
 
         const qvf::test::AllocationCounter memory;
-        const auto state = Vst3ComponentState::readState ([&] (void* buffer, int size)
+        const auto state = Vst3ComponentState::readState (row.told, [&] (void* buffer, int size)
                                                           { return stream.read (buffer, size); });
         // Doubling from 64 KiB reaches the bound in a dozen steps, the log line takes a few more;
         // a mebibyte a step would take over a hundred.
         EXPECT_LT (memory.getAllocations(), 40);
+        // A block that doubles holds its last two sizes while it grows.
+        EXPECT_LE (memory.getPeakBytes(), 2 * std::max (row.mostAskedFor, (long long) (1 << 16)) + (1 << 16));
+        EXPECT_LE (stream.given, row.mostAskedFor);
         const auto errors = qvf::test::takePendingErrors();
 
-        if (! row.taken)
+        if (row.taken == none)
         {
             EXPECT_FALSE (state.has_value());
-            EXPECT_LE (stream.given, bound + 4096);
             ASSERT_EQ (errors.size(), 1u);
             EXPECT_TRUE (errors[0].message.contains ("Refused the state the host restored")) << errors[0].message;
             continue;
@@ -452,11 +481,11 @@ TEST (Vst3ComponentStateTest, aStateOfUnknownSizeIsReadWholeInGrowingBlocksOrRef
 
         ASSERT_TRUE (state.has_value());
         EXPECT_TRUE (errors.empty());
-        ASSERT_EQ ((long long) state->getSize(), row.length);
+        ASSERT_EQ ((long long) state->getSize(), row.taken);
         const auto* bytes = static_cast<const juce::uint8*> (state->getData());
         long long wrong = 0;
 
-        for (long long i = 0; i < row.length; ++i)
+        for (long long i = 0; i < row.taken; ++i)
             wrong += bytes[i] != (juce::uint8) (i % 251) ? 1 : 0;
 
         EXPECT_EQ (wrong, 0);
