@@ -44,10 +44,18 @@ juce::ValueTree makeNode (const juce::String& data, const juce::String& fileName
     return node;
 }
 
+juce::ReferenceCountedObjectPtr<qvf::AudioSampleFile> readNode (const juce::ValueTree& node, juce::String& refusal)
+{
+    auto object = qvf::AudioSampleFile::createFromTree (node, refusal);
+    return dynamic_cast<qvf::AudioSampleFile*> (object.get());
+}
+
 juce::ReferenceCountedObjectPtr<qvf::AudioSampleFile> readNode (const juce::ValueTree& node)
 {
-    auto object = qvf::AudioSampleFile::createFromTree (node);
-    return dynamic_cast<qvf::AudioSampleFile*> (object.get());
+    juce::String refusal;
+    auto sample = readNode (node, refusal);
+    EXPECT_EQ (sample == nullptr, refusal.isNotEmpty() || node["sample_data"].toString().isEmpty()) << refusal;
+    return sample;
 }
 
 std::unique_ptr<juce::AudioFormatReader> openWav (const juce::MemoryBlock& block)
@@ -153,7 +161,7 @@ TEST_F (AudioSampleFileTest, aNodeMissingAPropertyGivesNoObject)
         SCOPED_TRACE (missing);
         auto node = valid.createCopy();
         node.removeProperty (missing, nullptr);
-        EXPECT_EQ (qvf::AudioSampleFile::createFromTree (node), nullptr);
+        EXPECT_EQ (readNode (node), nullptr);
     }
 
     EXPECT_NE (readNode (valid), nullptr);
@@ -172,8 +180,10 @@ TEST_F (AudioSampleFileTest, aSampleWithoutSamplesWritesEmptyDataThatReadsAsNoth
 
     EXPECT_TRUE (node.hasProperty ("sample_data"));
     EXPECT_EQ (node["sample_data"].toString(), "");
-    EXPECT_EQ (qvf::AudioSampleFile::createFromTree (node), nullptr);
-    EXPECT_TRUE (qvf::test::takePendingErrors().empty()) << "no samples is not an error";
+    juce::String refusal;
+    EXPECT_EQ (qvf::AudioSampleFile::createFromTree (node, refusal), nullptr);
+    EXPECT_EQ (refusal, "") << "no samples is not an error";
+    EXPECT_TRUE (qvf::test::takePendingErrors().empty());
 }
 
 juce::String patchedWavText (const std::function<void (juce::MemoryBlock&)>& patch)
@@ -296,13 +306,26 @@ TEST_F (AudioSampleFileTest, hostileOrDamagedDataIsRefusedWithALogLineAndNoObjec
     {
         SCOPED_TRACE (row.description);
 
-        EXPECT_EQ (qvf::AudioSampleFile::createFromTree (makeNode (row.data)), nullptr);
+        juce::String refusal;
+        EXPECT_EQ (qvf::AudioSampleFile::createFromTree (makeNode (row.data), refusal), nullptr);
+        EXPECT_TRUE (refusal.isNotEmpty());
+        EXPECT_TRUE (refusal.startsWith (row.reason)) << refusal;
+        EXPECT_TRUE (qvf::test::takePendingErrors().empty()) << "the reader of the tree logs the refusal";
+
+        // Read in a tree, the node stays as it came and the refusal is logged once.
+        juce::ValueTree parent ("lfo");
+        auto node = makeNode (row.data);
+        node.setProperty (qvf::serializedObjectTypeName, "audiosamplefile", nullptr);
+        node.setProperty (qvf::serializedObjectProperty, "wave", nullptr);
+        parent.appendChild (node, nullptr);
+        const auto asRead = parent.createCopy();
+        qvf::deserializeObjectsInTree (parent);
+        EXPECT_TRUE (parent.isEquivalentTo (asRead));
 
         const auto pending = qvf::test::takePendingErrors();
         ASSERT_EQ (pending.size(), 1u);
         EXPECT_EQ (pending[0].level, 2);
-        EXPECT_TRUE (pending[0].message.startsWith ("An audio sample could not be restored: " + juce::String (row.reason)))
-            << pending[0].message;
+        EXPECT_TRUE (pending[0].message.endsWith (": " + refusal + ".")) << pending[0].message;
     }
 }
 
@@ -343,8 +366,7 @@ TEST_F (AudioSampleFileTest, aSampleInATreeTravelsAsASerializedObject)
 
     // Through XML, as presets and host state travel.
     auto reread = juce::ValueTree::fromXml (node.toXmlString());
-    ASSERT_TRUE (qvf::deserializeObjectsInTree (reread));
-    qvf::removeSerializedObjects (reread);
+    qvf::deserializeObjectsInTree (reread);
 
     auto* restored = dynamic_cast<qvf::AudioSampleFile*> (reread["wave"].getObject());
     ASSERT_NE (restored, nullptr);
