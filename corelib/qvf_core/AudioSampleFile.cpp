@@ -2,6 +2,7 @@
 
 #include "qvf_core/LogMessage.h"
 #include "qvf_core/ProductIdentity.h"
+#include "qvf_core/SerializedObjects.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -155,16 +156,71 @@ juce::String checkWavLayout (juce::MemoryBlock& block, juce::uint64& dataBytes, 
     return {};
 }
 
-void refuse (const juce::String& reason)
+/** The WAV file create writes: 24-bit broadcast-wave, at most maxChannels channels, as JUCE's
+    base-64 text. Empty, with the reason in refusal, when it would be larger than a reader takes or
+    cannot be written. */
+juce::String encodeWav (const juce::AudioBuffer<float>& samples, double sampleRate, const juce::String& fileName, juce::String& refusal)
 {
-    QVF_LOG_MESSAGE (LogLevel::error, "An audio sample could not be restored: %s.", reason);
+    // The writer's headers and metadata take a few kilobytes: larger sample data alone is refused
+    // before anything is written.
+    const auto numChannels = juce::jmin (samples.getNumChannels(), AudioSampleFile::maxChannels);
+    const auto sampleBytes = (juce::uint64) samples.getNumSamples() * (juce::uint64) numChannels * (bitsPerWrittenSample / 8);
+    const auto tooLarge = [] (juce::uint64 bytes)
+    {
+        return "its WAV file would hold " + juce::String (bytes) + " bytes, more than the limit of " + juce::String (AudioSampleFile::maxWavBytes);
+    };
+
+    if (sampleBytes > AudioSampleFile::maxWavBytes)
+    {
+        refusal = tooLarge (sampleBytes);
+        return {};
+    }
+
+    juce::MemoryBlock block;
+    auto stream = std::make_unique<juce::MemoryOutputStream> (block, false);
+    const auto metadata = juce::WavAudioFormat::createBWAVMetadata (fileName,
+                                                                    getOriginator(),
+                                                                    "Originator Ref",
+                                                                    juce::Time::getCurrentTime(),
+                                                                    0,
+                                                                    "Coding History");
+
+    juce::WavAudioFormat format;
+    std::unique_ptr<juce::AudioFormatWriter> writer (
+        format.createWriterFor (stream.get(), sampleRate, (unsigned int) numChannels, bitsPerWrittenSample, metadata, 0));
+
+    if (writer == nullptr)
+    {
+        refusal = "it cannot be written as a WAV file at the rate " + juce::String (sampleRate);
+        return {};
+    }
+
+    stream.release(); // the writer owns it now
+    const auto wrote = writer->writeFromFloatArrays (samples.getArrayOfReadPointers(), numChannels, samples.getNumSamples());
+    writer.reset(); // completes the header and flushes into the block
+
+    if (! wrote)
+    {
+        refusal = "its WAV file could not be written";
+        return {};
+    }
+
+    if (block.getSize() > AudioSampleFile::maxWavBytes)
+    {
+        refusal = tooLarge (block.getSize());
+        return {};
+    }
+
+    return block.toBase64Encoding();
 }
 } // namespace
 
-AudioSampleFile::AudioSampleFile (std::unique_ptr<juce::AudioBuffer<float>> samples, double rate, juce::String name)
+AudioSampleFile::AudioSampleFile (std::unique_ptr<juce::AudioBuffer<float>> samples, double rate, juce::ValueTree node, int version)
     : buffer (std::move (samples)),
       sampleRate (rate),
-      fileName (std::move (name))
+      written (std::move (node)),
+      writtenVersion (version),
+      fileName (written[sampleFileNameId].toString())
 {
 }
 
@@ -172,14 +228,40 @@ AudioSampleFile::~AudioSampleFile() = default;
 
 AudioSampleFile::Ptr AudioSampleFile::create (juce::AudioBuffer<float> samples, double sampleRate, const juce::String& fileName)
 {
-    auto kept = samples.getNumChannels() > 0 ? std::make_unique<juce::AudioBuffer<float>> (std::move (samples)) : nullptr;
-    return new AudioSampleFile (std::move (kept), sampleRate, fileName);
+    juce::String dataText;
+    std::unique_ptr<juce::AudioBuffer<float>> kept;
+
+    if (samples.getNumChannels() > 0)
+    {
+        juce::String refusal;
+        dataText = encodeWav (samples, sampleRate, fileName, refusal);
+
+        if (dataText.isEmpty())
+        {
+            QVF_LOG_MESSAGE (LogLevel::error, "An audio sample could not be made: %s.", refusal);
+            return nullptr;
+        }
+
+        kept = std::make_unique<juce::AudioBuffer<float>> (std::move (samples));
+    }
+
+    juce::ValueTree node (serializedObjectType);
+    node.setProperty (sampleDataId, dataText, nullptr);
+    node.setProperty (sampleFileNameId, fileName, nullptr);
+    node.setProperty (sampleRateId, sampleRate, nullptr);
+    return new AudioSampleFile (std::move (kept), sampleRate, std::move (node), serializedVersion);
 }
 
-juce::ReferenceCountedObjectPtr<juce::ReferenceCountedObject> AudioSampleFile::createFromTree (const juce::ValueTree& node)
+juce::ReferenceCountedObjectPtr<juce::ReferenceCountedObject> AudioSampleFile::createFromTree (const juce::ValueTree& node, juce::String& refusal)
 {
-    if (! node.hasProperty (sampleDataId) || ! node.hasProperty (sampleFileNameId) || ! node.hasProperty (sampleRateId))
-        return nullptr;
+    for (const auto& id : { sampleDataId, sampleFileNameId, sampleRateId })
+    {
+        if (! node.hasProperty (id))
+        {
+            refusal = "it has no \"" + id.toString() + "\"";
+            return nullptr;
+        }
+    }
 
     const auto dataText = node[sampleDataId].toString();
 
@@ -189,20 +271,13 @@ juce::ReferenceCountedObjectPtr<juce::ReferenceCountedObject> AudioSampleFile::c
 
     juce::MemoryBlock block;
     juce::uint64 dataBytes = 0;
-
-    if (auto reason = decodeWavText (dataText, block); reason.isNotEmpty())
-    {
-        refuse (reason);
-        return nullptr;
-    }
-
     juce::StringArray xmlChunks;
 
-    if (auto reason = checkWavLayout (block, dataBytes, xmlChunks); reason.isNotEmpty())
-    {
-        refuse (reason);
+    if (refusal = decodeWavText (dataText, block); refusal.isNotEmpty())
         return nullptr;
-    }
+
+    if (refusal = checkWavLayout (block, dataBytes, xmlChunks); refusal.isNotEmpty())
+        return nullptr;
 
     // Never written here: such a chunk was put into the data by someone else.
     if (! xmlChunks.isEmpty())
@@ -213,7 +288,7 @@ juce::ReferenceCountedObjectPtr<juce::ReferenceCountedObject> AudioSampleFile::c
 
     if (reader == nullptr)
     {
-        refuse ("its WAV file cannot be read");
+        refusal = "its WAV file cannot be read";
         return nullptr;
     }
 
@@ -222,13 +297,13 @@ juce::ReferenceCountedObjectPtr<juce::ReferenceCountedObject> AudioSampleFile::c
 
     if (numChannels < 1 || numChannels > maxChannels)
     {
-        refuse ("its WAV file has " + juce::String (numChannels) + " channels");
+        refusal = "its WAV file has " + juce::String (numChannels) + " channels";
         return nullptr;
     }
 
     if (reader->lengthInSamples < 0 || (juce::uint64) reader->lengthInSamples > dataBytes / bytesPerFrame)
     {
-        refuse ("its WAV file claims more frames than its data holds");
+        refusal = "its WAV file claims more frames than its data holds";
         return nullptr;
     }
 
@@ -236,44 +311,16 @@ juce::ReferenceCountedObjectPtr<juce::ReferenceCountedObject> AudioSampleFile::c
     auto samples = std::make_unique<juce::AudioBuffer<float>> (numChannels, numFrames);
     reader->read (samples.get(), 0, numFrames, 0, true, true);
 
-    return new AudioSampleFile (std::move (samples), reader->sampleRate, node[sampleFileNameId].toString());
+    // Written again as it came: its text is shared with the node's, not copied.
+    const auto version = node.hasProperty (serializedObjectVersion) ? (int) node[serializedObjectVersion] : serializedVersion;
+    return new AudioSampleFile (std::move (samples), reader->sampleRate, node.createCopy(), version);
 }
 
 void AudioSampleFile::serialize (juce::ValueTree& node, int& version, juce::String& typeName) const
 {
     typeName = serializedTypeName;
-    version = serializedVersion;
-
-    juce::String dataText;
-
-    if (buffer != nullptr)
-    {
-        juce::MemoryBlock block;
-        auto stream = std::make_unique<juce::MemoryOutputStream> (block, false);
-        const auto numChannels = juce::jmin (buffer->getNumChannels(), maxChannels);
-        const auto metadata = juce::WavAudioFormat::createBWAVMetadata (fileName,
-                                                                        getOriginator(),
-                                                                        "Originator Ref",
-                                                                        juce::Time::getCurrentTime(),
-                                                                        0,
-                                                                        "Coding History");
-
-        juce::WavAudioFormat format;
-        std::unique_ptr<juce::AudioFormatWriter> writer (
-            format.createWriterFor (stream.get(), sampleRate, (unsigned int) numChannels, bitsPerWrittenSample, metadata, 0));
-
-        if (writer != nullptr)
-        {
-            stream.release(); // the writer owns it now
-            writer->writeFromFloatArrays (buffer->getArrayOfReadPointers(), numChannels, buffer->getNumSamples());
-            writer.reset(); // completes the header and flushes into the block
-            dataText = block.toBase64Encoding();
-        }
-    }
-
-    node.setProperty (sampleDataId, dataText, nullptr);
-    node.setProperty (sampleFileNameId, fileName, nullptr);
-    node.setProperty (sampleRateId, sampleRate, nullptr);
+    version = writtenVersion;
+    node.copyPropertiesAndChildrenFrom (written, nullptr);
 }
 
 juce::String AudioSampleFile::getDescription() const

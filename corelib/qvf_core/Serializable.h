@@ -8,7 +8,8 @@ namespace qvf
     juce::ReferenceCountedObject) that can survive the tree being written as XML: before writing,
     serializeObjectsInTree asks it to describe itself in plain properties of a "serialized_object"
     node; after reading, the creator registered for its type name with SerializableFactory builds
-    it again. Derive from this and from juce::ReferenceCountedObject.
+    it again (a node it cannot rebuild stays in the tree as it came). Derive from this and from
+    juce::ReferenceCountedObject.
 */
 class Serializable
 {
@@ -16,8 +17,9 @@ public:
     virtual ~Serializable() = default;
 
     /** Writes the object's data as properties (or children) of the node, and reports the version
-        of that layout and the type name its creator is registered under. Runs on the thread that
-        writes the tree. */
+        of that layout and the type name its creator is registered under. Writes the same at
+        every call, so that two saves of a document are equal. Runs on the thread that writes the
+        tree. */
     virtual void serialize (juce::ValueTree& node, int& version, juce::String& typeName) const = 0;
 
     /** One line describing the object, for logs and debugging. */

@@ -17,9 +17,11 @@ namespace qvf
 class SerializableFactory : public juce::DeletedAtShutdown
 {
 public:
-    /** Builds an object from its "serialized_object" node; null when the node does not describe
-        one. */
-    using Creator = std::function<juce::ReferenceCountedObjectPtr<juce::ReferenceCountedObject> (const juce::ValueTree&)>;
+    /** Builds an object from its "serialized_object" node. Gives null when it builds none: with
+        the reason in refusal when the node's data is refused (damaged, or beyond what the type
+        takes), with refusal left empty when the node describes no object. Logs nothing about the
+        refusal: the caller keeps the node and logs why. */
+    using Creator = std::function<juce::ReferenceCountedObjectPtr<juce::ReferenceCountedObject> (const juce::ValueTree& node, juce::String& refusal)>;
 
     SerializableFactory() = default;
     ~SerializableFactory() override;

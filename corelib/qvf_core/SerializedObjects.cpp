@@ -11,6 +11,94 @@ const juce::Identifier serializedObjectTypeName ("object_type");
 const juce::Identifier serializedObjectVersion ("object_version");
 const juce::Identifier serializedObjectProperty ("object_property_name");
 
+namespace
+{
+// Text from outside quoted in a log line: cut so that the reason after it survives the line's cut.
+constexpr int maximumQuotedLength = 100;
+
+/** Whether JUCE's XML parser reads the name back as the attribute name it is: JUCE's writer puts
+    a property's name into the document as it is, unescaped, so a name holding anything else would
+    write markup of its own or a document that cannot be read. The same characters as the
+    parser's: ASCII letters and digits, '_', '-', ':' and '.', and from U+00A0 on what JUCE takes
+    for a letter or digit; never first a digit, '-' or '.', nor the prefix JUCE gives values it
+    writes as base-64. */
+bool isWritableName (const juce::String& name)
+{
+    if (name.isEmpty() || name.startsWith ("base64:"))
+        return false;
+
+    const auto first = name[0];
+
+    if (juce::CharacterFunctions::isDigit (first) || first == '-' || first == '.')
+        return false;
+
+    for (auto p = name.getCharPointer(); ! p.isEmpty(); ++p)
+    {
+        const auto c = *p;
+        const bool taken = c < 128 ? (juce::CharacterFunctions::isLetterOrDigit (c) || c == '_' || c == '-' || c == ':' || c == '.')
+                                   : (c >= 0xa0 && juce::CharacterFunctions::isLetterOrDigit (c));
+
+        if (! taken)
+            return false;
+    }
+
+    return true;
+}
+
+void logKeptNode (const juce::ValueTree& node, int level, const juce::String& reason)
+{
+    QVF_LOG_MESSAGE (level,
+                     "A stored object is kept as it came, not rebuilt: %s.",
+                     "its type \"" + cutToLength (node[serializedObjectTypeName].toString(), maximumQuotedLength) + "\" for the property \""
+                         + cutToLength (node[serializedObjectProperty].toString(), maximumQuotedLength) + "\": " + reason);
+}
+
+/** Builds the object the node describes into the parent's property; false, with a log line,
+    when it does not. */
+bool rebuildObject (const juce::ValueTree& node, juce::ValueTree& parent)
+{
+    const auto creator = SerializableFactory::getInstance()->findCreator (node[serializedObjectTypeName].toString());
+
+    if (! creator)
+    {
+        logKeptNode (node, LogLevel::info, "this edition knows no such type");
+        return false;
+    }
+
+    const auto propertyName = node[serializedObjectProperty].toString();
+
+    if (! isWritableName (propertyName))
+    {
+        logKeptNode (node, LogLevel::error, "its property name is not one the program writes");
+        return false;
+    }
+
+    const juce::Identifier property (propertyName);
+
+    if (parent.hasProperty (property))
+    {
+        logKeptNode (node, LogLevel::error, "its element holds that property already");
+        return false;
+    }
+
+    juce::String refusal;
+    const auto object = creator (node, refusal);
+
+    if (object == nullptr)
+    {
+        if (refusal.isEmpty())
+            logKeptNode (node, LogLevel::info, "it describes no object");
+        else
+            logKeptNode (node, LogLevel::error, refusal);
+
+        return false;
+    }
+
+    parent.setProperty (property, juce::var (object.get()), nullptr);
+    return true;
+}
+} // namespace
+
 void serializeObjectsInTree (juce::ValueTree& tree)
 {
     // Children first, so the nodes appended below are never walked again.
@@ -31,12 +119,12 @@ void serializeObjectsInTree (juce::ValueTree& tree)
     for (const auto& name : names)
     {
         const auto value = tree.getProperty (name);
-        auto* object = value.getObject();
 
-        if (! value.isObject() || object == nullptr)
+        // JUCE counts an array as an object; a null object is one too.
+        if (! value.isObject() || value.isArray())
             continue;
 
-        if (auto* serializable = dynamic_cast<Serializable*> (object))
+        if (auto* serializable = dynamic_cast<Serializable*> (value.getObject()))
         {
             juce::ValueTree node (serializedObjectType);
             int version = 0;
@@ -53,57 +141,25 @@ void serializeObjectsInTree (juce::ValueTree& tree)
     }
 }
 
-bool deserializeObjectsInTree (juce::ValueTree& tree)
+void deserializeObjectsInTree (juce::ValueTree& tree)
 {
-    for (int i = 0; i < tree.getNumChildren(); ++i)
-    {
-        auto child = tree.getChild (i);
-        deserializeObjectsInTree (child);
-    }
-
-    if (! tree.isValid() || ! tree.hasType (serializedObjectType))
-        return true;
-
-    const auto creator = SerializableFactory::getInstance()->findCreator (tree[serializedObjectTypeName].toString());
-
-    if (! creator)
-        return false;
-
-    auto parent = tree.getParent();
-
-    if (! parent.isValid())
-        return false;
-
-    // Read from outside: an empty name is no property at all, so the object is never created.
-    const auto propertyName = tree[serializedObjectProperty].toString();
-
-    if (propertyName.isEmpty())
-    {
-        QVF_LOG_MESSAGE (LogLevel::info, "Skipped a stored object of type %s without a property name.",
-                         tree[serializedObjectTypeName].toString());
-        return false;
-    }
-
-    const auto object = creator (tree);
-    parent.setProperty (propertyName, juce::var (object.get()), nullptr);
-    return true;
-}
-
-void removeSerializedObjects (juce::ValueTree& tree)
-{
-    juce::Array<juce::ValueTree> found;
-
-    for (int i = 0; i < tree.getNumChildren(); ++i)
+    for (int i = 0; i < tree.getNumChildren();)
     {
         auto child = tree.getChild (i);
 
-        if (child.hasType (serializedObjectType))
-            found.add (child);
+        if (! child.hasType (serializedObjectType))
+        {
+            deserializeObjectsInTree (child);
+            ++i;
+        }
+        else if (rebuildObject (child, tree))
+        {
+            tree.removeChild (i, nullptr);
+        }
         else
-            removeSerializedObjects (child);
+        {
+            ++i;
+        }
     }
-
-    for (const auto& child : found)
-        tree.removeChild (child, nullptr);
 }
 } // namespace qvf

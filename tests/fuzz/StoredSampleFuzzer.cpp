@@ -17,6 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     node.setProperty ("sample_filename", "fuzzed.wav", nullptr);
     node.setProperty ("sample_rate", 44100.0, nullptr);
 
-    qvf::AudioSampleFile::createFromTree (node);
+    juce::String refusal;
+    qvf::AudioSampleFile::createFromTree (node, refusal);
     return 0;
 }

@@ -384,9 +384,7 @@ void VeltraneProcessor::restoreFromXml (const juce::XmlElement& xml, std::option
 
     auto tree = juce::ValueTree::fromXml (xml);
 
-    // When an object cannot be rebuilt the restore goes on with the tree as it was read.
-    if (deserializeObjectsInTree (tree))
-        removeSerializedObjects (tree);
+    deserializeObjectsInTree (tree);
 
     if (hostChangesMark.has_value())
         parameters.writeHostValuesSetSince (tree, *hostChangesMark);

@@ -23,7 +23,6 @@ constexpr const char* defaultPresetName = "Default";
 
 // The texts callers show the user.
 constexpr const char* noData = "getDataFromPlugin()";
-constexpr const char* cannotDecode = "Could not decode data (deserializeValueTree).";
 constexpr const char* notXml = "This preset file could not be read: ";
 // Nothing read from a refused file goes into the message: it reaches error reports.
 constexpr const char* wrongRoot = "This file is not a preset: its outermost element is not \"current\".";
@@ -180,10 +179,7 @@ juce::Result ConfigurationTarget::readPresetFile (const LibraryFile::Ptr& file)
 
     removeAllChildrenOfType (tree, identType);
 
-    if (! deserializeObjectsInTree (tree))
-        return juce::Result::fail (cannotDecode);
-
-    removeSerializedObjects (tree);
+    deserializeObjectsInTree (tree);
 
     // The name shown is always the file's, whatever the file says.
     tree.getOrCreateChildWithName (metadataType, nullptr).setProperty (nameProperty, file->getName(), nullptr);

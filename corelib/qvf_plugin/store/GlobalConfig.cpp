@@ -164,15 +164,7 @@ juce::ValueTree GlobalConfig::readFileTree (const juce::Identifier& type, const 
     if (! tree.isValid())
         return {};
 
-    if (! deserializeObjectsInTree (tree))
-    {
-        if (refusal != nullptr)
-            *refusal = "an object stored in it cannot be restored";
-
-        return {};
-    }
-
-    removeSerializedObjects (tree);
+    deserializeObjectsInTree (tree);
     return tree;
 }
 

@@ -3,6 +3,7 @@
 
 #include "support/HostileDocuments.h"
 #include "support/PendingErrors.h"
+#include "support/WavFiles.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -23,17 +24,7 @@ juce::AudioBuffer<float> makeRamp (int channels, int frames)
     return buffer;
 }
 
-/** An independent WAV writer: JUCE's own, with no metadata. */
-juce::MemoryBlock writeWav (const juce::AudioBuffer<float>& buffer, double rate, int bits = 24)
-{
-    juce::MemoryBlock block;
-    juce::WavAudioFormat format;
-    std::unique_ptr<juce::AudioFormatWriter> writer (
-        format.createWriterFor (new juce::MemoryOutputStream (block, false), rate, (unsigned int) buffer.getNumChannels(), bits, {}, 0));
-    writer->writeFromAudioSampleBuffer (buffer, 0, buffer.getNumSamples());
-    writer.reset();
-    return block;
-}
+using qvf::test::writeWav;
 
 juce::ValueTree makeNode (const juce::String& data, const juce::String& fileName = "kick.wav", double rate = 44100.0)
 {
@@ -44,10 +35,18 @@ juce::ValueTree makeNode (const juce::String& data, const juce::String& fileName
     return node;
 }
 
+juce::ReferenceCountedObjectPtr<qvf::AudioSampleFile> readNode (const juce::ValueTree& node, juce::String& refusal)
+{
+    auto object = qvf::AudioSampleFile::createFromTree (node, refusal);
+    return dynamic_cast<qvf::AudioSampleFile*> (object.get());
+}
+
 juce::ReferenceCountedObjectPtr<qvf::AudioSampleFile> readNode (const juce::ValueTree& node)
 {
-    auto object = qvf::AudioSampleFile::createFromTree (node);
-    return dynamic_cast<qvf::AudioSampleFile*> (object.get());
+    juce::String refusal;
+    auto sample = readNode (node, refusal);
+    EXPECT_EQ (sample == nullptr, refusal.isNotEmpty() || node["sample_data"].toString().isEmpty()) << refusal;
+    return sample;
 }
 
 std::unique_ptr<juce::AudioFormatReader> openWav (const juce::MemoryBlock& block)
@@ -153,7 +152,7 @@ TEST_F (AudioSampleFileTest, aNodeMissingAPropertyGivesNoObject)
         SCOPED_TRACE (missing);
         auto node = valid.createCopy();
         node.removeProperty (missing, nullptr);
-        EXPECT_EQ (qvf::AudioSampleFile::createFromTree (node), nullptr);
+        EXPECT_EQ (readNode (node), nullptr);
     }
 
     EXPECT_NE (readNode (valid), nullptr);
@@ -172,8 +171,10 @@ TEST_F (AudioSampleFileTest, aSampleWithoutSamplesWritesEmptyDataThatReadsAsNoth
 
     EXPECT_TRUE (node.hasProperty ("sample_data"));
     EXPECT_EQ (node["sample_data"].toString(), "");
-    EXPECT_EQ (qvf::AudioSampleFile::createFromTree (node), nullptr);
-    EXPECT_TRUE (qvf::test::takePendingErrors().empty()) << "no samples is not an error";
+    juce::String refusal;
+    EXPECT_EQ (qvf::AudioSampleFile::createFromTree (node, refusal), nullptr);
+    EXPECT_EQ (refusal, "") << "no samples is not an error";
+    EXPECT_TRUE (qvf::test::takePendingErrors().empty());
 }
 
 juce::String patchedWavText (const std::function<void (juce::MemoryBlock&)>& patch)
@@ -296,13 +297,26 @@ TEST_F (AudioSampleFileTest, hostileOrDamagedDataIsRefusedWithALogLineAndNoObjec
     {
         SCOPED_TRACE (row.description);
 
-        EXPECT_EQ (qvf::AudioSampleFile::createFromTree (makeNode (row.data)), nullptr);
+        juce::String refusal;
+        EXPECT_EQ (qvf::AudioSampleFile::createFromTree (makeNode (row.data), refusal), nullptr);
+        EXPECT_TRUE (refusal.isNotEmpty());
+        EXPECT_TRUE (refusal.startsWith (row.reason)) << refusal;
+        EXPECT_TRUE (qvf::test::takePendingErrors().empty()) << "the reader of the tree logs the refusal";
+
+        // Read in a tree, the node stays as it came and the refusal is logged once.
+        juce::ValueTree parent ("lfo");
+        auto node = makeNode (row.data);
+        node.setProperty (qvf::serializedObjectTypeName, "audiosamplefile", nullptr);
+        node.setProperty (qvf::serializedObjectProperty, "wave", nullptr);
+        parent.appendChild (node, nullptr);
+        const auto asRead = parent.createCopy();
+        qvf::deserializeObjectsInTree (parent);
+        EXPECT_TRUE (parent.isEquivalentTo (asRead));
 
         const auto pending = qvf::test::takePendingErrors();
         ASSERT_EQ (pending.size(), 1u);
         EXPECT_EQ (pending[0].level, 2);
-        EXPECT_TRUE (pending[0].message.startsWith ("An audio sample could not be restored: " + juce::String (row.reason)))
-            << pending[0].message;
+        EXPECT_TRUE (pending[0].message.endsWith (": " + refusal + ".")) << pending[0].message;
     }
 }
 
@@ -343,8 +357,7 @@ TEST_F (AudioSampleFileTest, aSampleInATreeTravelsAsASerializedObject)
 
     // Through XML, as presets and host state travel.
     auto reread = juce::ValueTree::fromXml (node.toXmlString());
-    ASSERT_TRUE (qvf::deserializeObjectsInTree (reread));
-    qvf::removeSerializedObjects (reread);
+    qvf::deserializeObjectsInTree (reread);
 
     auto* restored = dynamic_cast<qvf::AudioSampleFile*> (reread["wave"].getObject());
     ASSERT_NE (restored, nullptr);
@@ -395,4 +408,148 @@ TEST_F (AudioSampleFileTest, xmlMetadataInAStoredSampleIsSkippedLoggedAndTheSamp
             EXPECT_TRUE (pending[0].message.contains (id)) << pending[0].message;
         }
     }
+}
+
+namespace
+{
+/** The WAV file with its first sample's bytes replaced by the 24-bit value. */
+juce::MemoryBlock withFirst24BitSample (juce::MemoryBlock wav, int value)
+{
+    juce::ByteOrder::littleEndian24BitToChars (value, static_cast<char*> (wav.getData()) + findChunk (wav, "data") + 8);
+    return wav;
+}
+
+/** A tree holding the node as a stored object under "wave", as a document has it. */
+juce::String documentHolding (juce::ValueTree node)
+{
+    node.setProperty (qvf::serializedObjectTypeName, "audiosamplefile", nullptr);
+    node.setProperty (qvf::serializedObjectVersion, 1, nullptr);
+    node.setProperty (qvf::serializedObjectProperty, "wave", nullptr);
+    juce::ValueTree parent ("lfo");
+    parent.appendChild (node, nullptr);
+    return parent.toXmlString();
+}
+
+/** The document read, its sample rebuilt, and saved again. */
+juce::String readAndSave (const juce::String& document)
+{
+    auto tree = juce::ValueTree::fromXml (document);
+    qvf::deserializeObjectsInTree (tree);
+    EXPECT_NE (dynamic_cast<qvf::AudioSampleFile*> (tree["wave"].getObject()), nullptr) << "the sample is rebuilt";
+    qvf::serializeObjectsInTree (tree);
+    return tree.toXmlString();
+}
+} // namespace
+
+// A stored sample is saved as it came, whatever wrote it: a save that wrote it anew (as 24-bit
+// broadcast-wave, stamped with the time of the save) made a small sample several times its size,
+// a large one larger than a reader takes, and moved a 24-bit sample a step at every save.
+TEST_F (AudioSampleFileTest, aStoredSampleIsSavedByteForByteAsItCameAtEverySave)
+{
+    const auto ramp = makeRamp (2, 6);
+    auto laterEdition = makeNode (writeWav (ramp, 44100.0).toBase64Encoding());
+    laterEdition.setProperty ("sample_loop", "0 6", nullptr);
+
+    struct Row
+    {
+        const char* description;
+        juce::ValueTree node;
+    };
+
+    const Row rows[] = {
+        { "a 16-bit sample", makeNode (writeWav (ramp, 44100.0, 16).toBase64Encoding()) },
+        { "a one-frame 8-bit sample", makeNode (writeWav (makeRamp (1, 1), 22050.0, 8).toBase64Encoding()) },
+        { "a 24-bit sample", makeNode (withFirst24BitSample (writeWav (ramp, 48000.0, 24), 5064255).toBase64Encoding()) },
+        { "a sample with XML metadata", makeNode (withChunk (writeWav (ramp, 44100.0), "iXML", "<BWFXML/>").toBase64Encoding()) },
+        { "a stored rate unlike the file's", makeNode (writeWav (ramp, 44100.0).toBase64Encoding(), "a.wav", 48000.0) },
+        { "a property of a later edition", laterEdition },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.description);
+        const auto document = documentHolding (row.node.createCopy());
+
+        for (int save = 1; save <= 3; ++save)
+            EXPECT_EQ (readAndSave (document), document) << "save " << save;
+    }
+
+    qvf::test::takePendingErrors();
+}
+
+// The largest WAV file a reader takes, written without metadata, is taken and saved at its own
+// size: written anew with metadata it grew past the bound, and the next read dropped it. (In the
+// tree, without XML: JUCE's writer and parser take seconds over this much text.)
+TEST_F (AudioSampleFileTest, theLargestSampleTakenSurvivesEverySave)
+{
+    juce::String text;
+
+    {
+        const auto headerBytes = writeWav (juce::AudioBuffer<float> (2, 0), 48000.0).getSize();
+        juce::AudioBuffer<float> silence (2, (int) ((qvf::AudioSampleFile::maxWavBytes - headerBytes) / 6));
+        silence.clear();
+        const auto wav = writeWav (silence, 48000.0);
+        ASSERT_GT (wav.getSize(), qvf::AudioSampleFile::maxWavBytes - 6);
+        ASSERT_LE (wav.getSize(), qvf::AudioSampleFile::maxWavBytes);
+        text = wav.toBase64Encoding();
+    }
+
+    auto node = makeNode (text);
+    node.setProperty (qvf::serializedObjectTypeName, "audiosamplefile", nullptr);
+    node.setProperty (qvf::serializedObjectProperty, "wave", nullptr);
+    juce::ValueTree tree ("lfo");
+    tree.appendChild (node, nullptr);
+
+    for (int save = 1; save <= 2; ++save)
+    {
+        SCOPED_TRACE (save);
+        qvf::deserializeObjectsInTree (tree);
+        ASSERT_NE (dynamic_cast<qvf::AudioSampleFile*> (tree["wave"].getObject()), nullptr);
+        qvf::serializeObjectsInTree (tree);
+        ASSERT_EQ (tree.getNumChildren(), 1);
+        EXPECT_TRUE (tree.getChild (0)["sample_data"].toString() == text);
+    }
+
+    EXPECT_TRUE (qvf::test::takePendingErrors().empty());
+}
+
+// A sample made in the program is written when it is made: every save writes the same bytes,
+// where each wrote the time of the save into the file's metadata.
+TEST_F (AudioSampleFileTest, aSampleMadeInTheProgramWritesTheSameBytesAtEverySave)
+{
+    const auto sample = qvf::AudioSampleFile::create (makeRamp (2, 8), 44100.0, "made.wav");
+    ASSERT_NE (sample, nullptr);
+
+    const auto save = [&]
+    {
+        juce::ValueTree node ("lfo");
+        node.setProperty ("wave", juce::var (sample.get()), nullptr);
+        qvf::serializeObjectsInTree (node);
+        return node.toXmlString();
+    };
+
+    const auto firstSave = save();
+
+    // The metadata's time has a resolution of a second: the next save comes in another one.
+    const auto second = juce::Time::getCurrentTime().toMilliseconds() / 1000;
+
+    for (int wait = 0; wait < 1000 && juce::Time::getCurrentTime().toMilliseconds() / 1000 == second; ++wait)
+        juce::Thread::sleep (10);
+
+    ASSERT_NE (juce::Time::getCurrentTime().toMilliseconds() / 1000, second);
+    EXPECT_EQ (save(), firstSave);
+    EXPECT_EQ (readAndSave (firstSave), firstSave);
+}
+
+// What a reader would refuse is never written: a sample whose WAV file would pass the bound is
+// refused when it is made, with a log line.
+TEST_F (AudioSampleFileTest, aSampleTooLargeToBeReadBackIsRefusedWhenItIsMade)
+{
+    const auto frames = (int) (qvf::AudioSampleFile::maxWavBytes / 6) + 1;
+    const auto sample = qvf::AudioSampleFile::create (juce::AudioBuffer<float> (2, frames), 48000.0, "long.wav");
+
+    EXPECT_EQ (sample, nullptr);
+    const auto pending = qvf::test::takePendingErrors();
+    ASSERT_EQ (pending.size(), 1u);
+    EXPECT_TRUE (pending[0].message.startsWith ("An audio sample could not be made: its WAV file would hold")) << pending[0].message;
 }

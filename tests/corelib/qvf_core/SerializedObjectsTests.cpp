@@ -2,6 +2,10 @@
 #include "qvf_core/SerializableFactory.h"
 #include "qvf_core/SerializedObjects.h"
 
+#include "support/PendingErrors.h"
+#include "support/ScopedErrorLog.h"
+#include "support/ScopedTemporaryHome.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -43,12 +47,18 @@ protected:
     {
         qvf::SerializableFactory::getInstance()->registerType (
             "test_text_object",
-            [this] (const juce::ValueTree& node) -> juce::ReferenceCountedObjectPtr<juce::ReferenceCountedObject>
+            [this] (const juce::ValueTree& node, juce::String& refusal) -> juce::ReferenceCountedObjectPtr<juce::ReferenceCountedObject>
             {
                 ++creatorCalls;
 
                 if (! node.hasProperty ("payload"))
                     return nullptr;
+
+                if (node["payload"] == juce::var (refusedPayload))
+                {
+                    refusal = "its payload is refused";
+                    return nullptr;
+                }
 
                 return new TextObject (node["payload"].toString());
             });
@@ -56,12 +66,9 @@ protected:
 
     void TearDown() override { qvf::SerializableFactory::getInstance()->registerType ("test_text_object", {}); }
 
-    static void readBack (juce::ValueTree& tree)
-    {
-        ASSERT_TRUE (qvf::deserializeObjectsInTree (tree));
-        qvf::removeSerializedObjects (tree);
-    }
+    static void readBack (juce::ValueTree& tree) { qvf::deserializeObjectsInTree (tree); }
 
+    static constexpr const char* refusedPayload = "refused";
     int creatorCalls = 0;
 };
 
@@ -131,68 +138,119 @@ TEST_F (SerializedObjectsTest, anObjectThatIsNotSerialisableIsDroppedFromTheWrit
 {
     juce::ValueTree node ("node");
     node.setProperty ("plain", new PlainObject(), nullptr);
+    node.setProperty ("null", juce::var (static_cast<juce::ReferenceCountedObject*> (nullptr)), nullptr);
     node.setProperty ("array", juce::Array<juce::var> { 1, 2 }, nullptr);
 
     qvf::serializeObjectsInTree (node);
 
     EXPECT_FALSE (node.hasProperty ("plain"));
+    EXPECT_FALSE (node.hasProperty ("null")) << "a null object is never written as text";
     EXPECT_EQ (node.getNumChildren(), 0);
     EXPECT_TRUE (node["array"].isArray()) << "non-object values are left alone";
 }
 
-TEST_F (SerializedObjectsTest, anUnregisteredTypeIsKeptByTheReadThenRemoved)
+juce::String singleLine (const juce::ValueTree& tree)
 {
-    juce::ValueTree node ("node");
-    juce::ValueTree stored (qvf::serializedObjectType);
-    stored.setProperty ("object_type", "no_such_type", nullptr);
-    stored.setProperty ("object_version", 1, nullptr);
-    stored.setProperty ("object_property_name", "lost", nullptr);
-    node.appendChild (stored, nullptr);
-
-    EXPECT_TRUE (qvf::deserializeObjectsInTree (node));
-    EXPECT_EQ (node.getNumChildren(), 1);
-    EXPECT_FALSE (node.hasProperty ("lost"));
-
-    EXPECT_FALSE (qvf::deserializeObjectsInTree (stored)) << "called on the node itself it reports the failure";
-
-    qvf::removeSerializedObjects (node);
-    EXPECT_EQ (node.getNumChildren(), 0);
-    EXPECT_FALSE (node.hasProperty ("lost"));
+    return tree.toXmlString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
 }
 
-TEST_F (SerializedObjectsTest, aNodeWithoutPropertyNameOrParentCreatesNothing)
+/** What a save writes of a tree read from the text: read, objects rebuilt, objects written. */
+juce::String readAndSave (const juce::String& text)
 {
-    juce::ValueTree node ("node");
-    juce::ValueTree unnamed (qvf::serializedObjectType);
-    unnamed.setProperty ("payload", "x", nullptr);
-    unnamed.setProperty ("object_type", "test_text_object", nullptr);
-    unnamed.setProperty ("object_property_name", "", nullptr);
-    node.appendChild (unnamed, nullptr);
+    auto tree = juce::ValueTree::fromXml (text);
+    qvf::deserializeObjectsInTree (tree);
+    qvf::serializeObjectsInTree (tree);
+    return singleLine (tree);
+}
 
-    EXPECT_TRUE (qvf::deserializeObjectsInTree (node));
-    EXPECT_EQ (node.getNumProperties(), 0);
+// A node this edition cannot rebuild sets no property (a null object or a name it does not write
+// would be saved as text an attribute of its own, or markup) and is kept as it came, saved again
+// as it came at every save, with one log line saying why.
+TEST_F (SerializedObjectsTest, anObjectThisEditionCannotRebuildIsKeptAsItCameAndLoggedOnce)
+{
+    struct Row
+    {
+        const char* description;
+        const char* type;
+        juce::String propertyName;
+        juce::var payload; // void: none
+        const char* reason;
+        bool isError;
+        const char* heldByParent = nullptr;
+    };
 
-    juce::ValueTree orphan = unnamed.createCopy();
+    const Row rows[] = {
+        { "a type of a later edition", "later_object", "lost", "x", "this edition knows no such type", false },
+        { "a creator that makes nothing", "test_text_object", "empty", {}, "it describes no object", false },
+        { "a creator that refuses the data", "test_text_object", "refused", refusedPayload, "its payload is refused", true },
+        { "a name that writes an attribute of its own", "test_text_object", "x=\"1\" value", {}, "its property name is not one", true },
+        { "a name that writes an element", "test_text_object", "a\"/><value value=\"3\"/><b c", {}, "its property name is not one", true },
+        { "a name holding '+'", "test_text_object", "a+b", "x", "its property name is not one", true },
+        { "an empty name", "test_text_object", "", "x", "its property name is not one", true },
+        { "a name starting with a digit", "test_text_object", "1a", "x", "its property name is not one", true },
+        { "a name starting with '-'", "test_text_object", "-a", "x", "its property name is not one", true },
+        { "a name starting with \"base64:\"", "test_text_object", "base64:a", "x", "its property name is not one", true },
+        { "a name the element holds already", "test_text_object", "held", "x", "its element holds that property already", true, "held" },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.description);
+        const qvf::test::ScopedTemporaryHome home;
+        const qvf::test::ScopedErrorLog log (home);
+        qvf::test::takePendingErrors();
+
+        juce::ValueTree parent ("node");
+        parent.setProperty ("before", 1, nullptr);
+
+        if (row.heldByParent != nullptr)
+            parent.setProperty (row.heldByParent, "plain", nullptr);
+
+        juce::ValueTree stored (qvf::serializedObjectType);
+
+        if (! row.payload.isVoid())
+            stored.setProperty ("payload", row.payload, nullptr);
+
+        stored.setProperty ("object_type", row.type, nullptr);
+        stored.setProperty ("object_version", 7, nullptr);
+        stored.setProperty ("object_property_name", row.propertyName, nullptr);
+        parent.appendChild (juce::ValueTree ("first"), nullptr);
+        parent.appendChild (stored.createCopy(), nullptr);
+        parent.appendChild (juce::ValueTree ("last"), nullptr);
+        const auto asRead = parent.createCopy();
+
+        qvf::deserializeObjectsInTree (parent);
+
+        EXPECT_TRUE (parent.isEquivalentTo (asRead)) << singleLine (parent);
+
+        const auto logged = log.getFile().loadFileAsString();
+        EXPECT_EQ (logged.indexOf ("A stored object is kept as it came"), logged.lastIndexOf ("A stored object is kept as it came")) << logged;
+        EXPECT_TRUE (logged.contains ("A stored object is kept as it came, not rebuilt: its type \"" + juce::String (row.type) + "\"")) << logged;
+        EXPECT_TRUE (logged.contains (row.reason)) << logged;
+        EXPECT_EQ (qvf::test::takePendingErrors().size(), row.isError ? 1u : 0u);
+
+        // Saved as it came, and again so after a load.
+        const auto document = singleLine (asRead);
+        const auto firstSave = readAndSave (document);
+        EXPECT_EQ (firstSave, document);
+        EXPECT_EQ (readAndSave (firstSave), document);
+    }
+
+    qvf::test::takePendingErrors();
+}
+
+TEST_F (SerializedObjectsTest, aNodeReadOnItsOwnCreatesNothing)
+{
+    juce::ValueTree orphan (qvf::serializedObjectType);
+    orphan.setProperty ("payload", "x", nullptr);
+    orphan.setProperty ("object_type", "test_text_object", nullptr);
     orphan.setProperty ("object_property_name", "p", nullptr);
-    EXPECT_FALSE (qvf::deserializeObjectsInTree (orphan));
+    const auto asRead = orphan.createCopy();
 
+    qvf::deserializeObjectsInTree (orphan);
+
+    EXPECT_TRUE (orphan.isEquivalentTo (asRead));
     EXPECT_EQ (creatorCalls, 0);
-}
-
-TEST_F (SerializedObjectsTest, aCreatorThatMakesNothingLeavesANullObject)
-{
-    juce::ValueTree node ("node");
-    juce::ValueTree stored (qvf::serializedObjectType);
-    stored.setProperty ("object_type", "test_text_object", nullptr);
-    stored.setProperty ("object_property_name", "empty", nullptr);
-    node.appendChild (stored, nullptr);
-
-    readBack (node);
-
-    ASSERT_TRUE (node.hasProperty ("empty"));
-    EXPECT_TRUE (node["empty"].isObject());
-    EXPECT_EQ (node["empty"].getObject(), nullptr);
-    EXPECT_EQ (creatorCalls, 1);
 }
 
 TEST_F (SerializedObjectsTest, aTreeWithoutObjectsPassesThroughUnchanged)

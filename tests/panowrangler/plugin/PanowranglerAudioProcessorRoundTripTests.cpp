@@ -6,6 +6,7 @@
 
 #include "support/MessageLoop.h"
 #include "support/ScopedTemporaryHome.h"
+#include "support/WavFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -106,5 +107,162 @@ TEST_F (PanowranglerRoundTripTest, aPresetTheProductSavedLoadsAndSavesAgainByteF
         EXPECT_EQ (rewritten.getNumBytesAsUTF8(), written.getNumBytesAsUTF8());
         EXPECT_EQ (rewritten, written);
         ASSERT_TRUE (file.deleteFile());
+    }
+}
+
+namespace
+{
+juce::String storedObjectXml (const juce::String& type, const juce::String& propertyName, const juce::String& data)
+{
+    juce::ValueTree node ("serialized_object");
+    node.setProperty ("sample_data", data, nullptr);
+    node.setProperty ("sample_filename", "stored.wav", nullptr);
+    node.setProperty ("sample_rate", "44100.0", nullptr);
+    node.setProperty ("object_type", type, nullptr);
+    node.setProperty ("object_version", "1", nullptr);
+    node.setProperty ("object_property_name", propertyName, nullptr);
+    return node.toXmlString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
+}
+
+juce::String storedSampleXml (int channels, int frames, int bits, const juce::String& propertyName = "sample")
+{
+    juce::AudioBuffer<float> samples (channels, frames);
+
+    for (int ch = 0; ch < channels; ++ch)
+        for (int i = 0; i < frames; ++i)
+            samples.setSample (ch, i, (float) ((i * (ch + 3)) % 64 - 32) / 70.0f);
+
+    return storedObjectXml ("audiosamplefile", propertyName, qvf::test::writeWav (samples, 44100.0, bits).toBase64Encoding());
+}
+
+/** What a document holds of stored objects, put into its "other" element. */
+struct StoredObjectsCase
+{
+    const char* name;
+    std::function<juce::String()> elements;
+};
+
+const StoredObjectsCase storedObjectsCases[] = {
+    { "a sample without samples", []
+      { return storedObjectXml ("audiosamplefile", "sample", ""); } },
+    { "one whose name would write the width", []
+      { return storedObjectXml ("audiosamplefile", "a\"/></other><params><_0><value value=\"3\"/></_0></params><other b=\"", ""); } },
+    { "one whose name holds '+'", []
+      { return storedObjectXml ("audiosamplefile", "a+b", ""); } },
+    { "an object of a later edition", []
+      { return storedObjectXml ("later_object", "later", "data"); } },
+    { "a 3-channel sample", []
+      { return storedSampleXml (3, 16, 16); } },
+    { "a 16-bit sample", []
+      { return storedSampleXml (2, 4096, 16); } },
+    { "a 24-bit sample", []
+      { return storedSampleXml (2, 4096, 24); } },
+    { "5,000 one-frame 8-bit samples", []
+      {
+          const auto one = "<s>" + storedSampleXml (1, 1, 8) + "</s>";
+          return juce::String::repeatedString (one, 5000);
+      } },
+};
+
+/** The document with the elements put first into its "other" element. */
+juce::String documentWith (const juce::String& document, const juce::String& elements)
+{
+    const auto other = document.indexOf ("<other");
+    const auto afterTag = document.indexOfChar (other, '>');
+    return document.substring (0, afterTag + 1) + elements + document.substring (afterTag + 1);
+}
+
+juce::String singleLine (const juce::XmlElement& element)
+{
+    return element.toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
+}
+
+/** The children of the document's "other" element but its routing, in the form the elements
+    are written in. */
+juce::String elementsOfOther (const juce::String& document)
+{
+    const auto xml = juce::parseXML (document);
+    const auto* other = xml != nullptr ? xml->getChildByName ("other") : nullptr;
+    juce::String found;
+
+    if (other != nullptr)
+        for (const auto* child : other->getChildIterator())
+            if (! child->hasTagName ("input_routing"))
+                found << singleLine (*child);
+
+    return found;
+}
+
+double widthIn (const juce::String& document)
+{
+    return juce::ValueTree::fromXml (document).getChildWithName ("params").getChildWithName ("0").getChildWithName ("value")["value"];
+}
+
+juce::String hostStateText (PanowranglerAudioProcessor& p)
+{
+    const auto chunk = hostState (p);
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize());
+    return xml != nullptr ? xml->toString() : juce::String ("<not XML/>");
+}
+
+juce::String savedAfterHostRestore (const juce::String& document)
+{
+    juce::MemoryBlock chunk;
+    const auto xml = juce::parseXML (document);
+
+    if (xml == nullptr)
+        return "<not XML/>";
+
+    juce::AudioProcessor::copyXmlToBinary (*xml, chunk);
+    PanowranglerAudioProcessor reader;
+    reader.setStateInformation (chunk.getData(), (int) chunk.getSize());
+    return hostStateText (reader);
+}
+
+/** The preset file's text after an instance loaded it and saved it again. */
+juce::String savedAfterPresetLoad (const juce::File& presetFile)
+{
+    PanowranglerAudioProcessor reader;
+    auto& target = reader.getPresetTarget();
+    const auto node = target.getLibrary()->getChild ("main")->getChild (presetFile.getFileName());
+    EXPECT_TRUE (node != nullptr && target.loadFile (node).wasOk() && target.saveToFile (node).wasOk());
+    return presetFile.loadFileAsString();
+}
+} // namespace
+
+// Stored objects the product cannot rebuild, and stored samples of any depth, are saved again as
+// they came by the host's state and by presets: where a save wrote a null object as text under
+// its name, dropped what it did not know, and wrote every sample anew as 24-bit broadcast-wave,
+// a document lost objects, grew past what is read back, or set a parameter through a name.
+TEST_F (PanowranglerRoundTripTest, storedObjectsAndSamplesAreSavedAgainAsTheyCame)
+{
+    const auto presetFile = home.getDataHome().getChildFile ("Veltrane/PanoWrangler Keystone/Library/Presets/main/Stored.preset");
+    juce::String plainState, plainPreset;
+
+    {
+        PanowranglerAudioProcessor plain;
+        plainState = hostStateText (plain);
+        auto& target = plain.getPresetTarget();
+        ASSERT_TRUE (target.saveToFile (target.getLibrary()->getChild ("main")->getChild ("Stored")).wasOk());
+        plainPreset = presetFile.loadFileAsString();
+    }
+
+    const auto width = widthIn (plainState);
+
+    for (const auto& c : storedObjectsCases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto elements = c.elements();
+
+        const auto firstState = savedAfterHostRestore (documentWith (plainState, elements));
+        EXPECT_EQ (elementsOfOther (firstState), elements);
+        EXPECT_EQ (widthIn (firstState), width);
+        EXPECT_EQ (savedAfterHostRestore (firstState), firstState);
+
+        ASSERT_TRUE (presetFile.replaceWithText (documentWith (plainPreset, elements)));
+        const auto firstPreset = savedAfterPresetLoad (presetFile);
+        EXPECT_EQ (elementsOfOther (firstPreset), elements);
+        EXPECT_EQ (widthIn (firstPreset), width);
+        EXPECT_EQ (savedAfterPresetLoad (presetFile), firstPreset);
     }
 }

@@ -618,8 +618,8 @@ TEST_F (PanowranglerAudioProcessorTest, aHostStateOverTheCapIsRefusedBeforeItIsD
 
 // The one large thing a document of the product's may carry is a stored sample, as one base-64
 // value: a preset holding one of nearly AudioSampleFile::maxWavBytes loads in good time and
-// little memory, its samples as they were, and saves again as it was (the WAV file's metadata
-// alone carries the time it was written).
+// little memory, its samples as they were, and saves again byte for byte as it was (the WAV
+// file's metadata carries the time it was made, not that of the save).
 TEST_F (PanowranglerAudioProcessorTest, aPresetCarryingAStoredSampleNearItsBoundLoadsAndSavesAsItWas)
 {
     // 24-bit stereo frames, with room for the WAV file's headers and metadata.
@@ -630,11 +630,6 @@ TEST_F (PanowranglerAudioProcessorTest, aPresetCarryingAStoredSampleNearItsBound
         for (int i = 0; i < frames; ++i)
             samples.setSample (ch, i, (float) ((i * (ch + 3)) % 8192 - 4096) / 8388608.0f); // exact in 24 bits
 
-    const auto withoutSampleData = [] (const juce::String& text)
-    {
-        const auto start = text.indexOf ("sample_data=\"") + 13;
-        return text.substring (0, start) + text.substring (text.indexOfChar (start, '"'));
-    };
     const auto sampleIn = [] (PanowranglerAudioProcessor& p)
     {
         return dynamic_cast<qvf::AudioSampleFile*> (current (p).getChildWithName ("other")["sample"].getObject());
@@ -686,7 +681,7 @@ TEST_F (PanowranglerAudioProcessorTest, aPresetCarryingAStoredSampleNearItsBound
 
     const auto rewritten = presetFile.loadFileAsString();
     EXPECT_EQ (rewritten.length(), written.length());
-    EXPECT_EQ (withoutSampleData (rewritten), withoutSampleData (written));
+    EXPECT_TRUE (rewritten == written) << "the text is too long to print";
     EXPECT_TRUE (qvf::test::takePendingErrors().empty());
     presetFile.deleteFile();
 }

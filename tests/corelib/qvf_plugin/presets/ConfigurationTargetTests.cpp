@@ -51,7 +51,7 @@ class ConfigurationTargetTest : public test::PresetTargetFixture<PluginPresetCon
 protected:
     void SetUp() override
     {
-        SerializableFactory::getInstance()->registerType ("preset_test_object", [] (const juce::ValueTree& node)
+        SerializableFactory::getInstance()->registerType ("preset_test_object", [] (const juce::ValueTree& node, juce::String&)
                                                           { return juce::ReferenceCountedObjectPtr<juce::ReferenceCountedObject> (new TextObject (node["text"].toString())); });
     }
 

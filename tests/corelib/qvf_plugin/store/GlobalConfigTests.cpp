@@ -399,6 +399,34 @@ TEST_F (GlobalConfigTest, storedObjectsTravelThroughTheFileAndTheLiveNodeKeepsIt
     EXPECT_EQ (b.node().getNumChildren(), 0) << "the stored-object node is removed after reading";
 }
 
+// A stored object this edition cannot rebuild stays in the settings as it came and the next save
+// writes it again, where it was dropped from the tree that was read, and lost at that save.
+TEST_F (GlobalConfigTest, aStoredObjectThisEditionCannotRebuildIsSavedAgainAsItCame)
+{
+    for (const juce::String stored : { "<serialized_object payload=\"x\" object_type=\"later_object\" object_version=\"2\" object_property_name=\"later\"/>",
+                                       "<serialized_object sample_data=\"\" sample_filename=\"a.wav\" sample_rate=\"44100.0\" object_type=\"audiosamplefile\" "
+                                       "object_version=\"1\" object_property_name=\"a+b\"/>" })
+    {
+        SCOPED_TRACE (stored);
+        writeSettings ("<config width_v2=\"400\">" + stored + "</config>");
+
+        Instance a;
+        EXPECT_EQ (a.node()["width_v2"], juce::var ("400"));
+        EXPECT_EQ (a.node().getNumProperties(), 1);
+
+        a.node().setProperty ("width_v2", 500, nullptr);
+        a.config->timerCallback();
+
+        const auto written = juce::parseXML (settingsFile());
+        ASSERT_NE (written, nullptr);
+        EXPECT_EQ (written->getStringAttribute ("width_v2"), "500");
+        const auto* kept = written->getChildByName ("serialized_object");
+        ASSERT_NE (kept, nullptr);
+        EXPECT_TRUE (kept->isEquivalentTo (juce::parseXML (stored).get(), false));
+        qvf::test::takePendingErrors();
+    }
+}
+
 // A host opening a session makes many instances one after another from the same file: each
 // gets the file's settings in a tree and with stored objects of its own, and a file replaced
 // since is read afresh.
