@@ -234,8 +234,10 @@ TEST_F (StateHosting, restoresFromAHostThreadWithTheEditorOpenReturnAndTheHostRe
 }
 
 // A restore reads a few hundred bytes, and waits up to 100 ms for the plug-in's message thread
-// when that is busy (then it is deferred): 400 ms is ample in a plain build. A sanitizer build on
-// a busy machine gets 1 s, which still tells a damaged count from the minutes it used to cost.
+// when that is busy (then it is deferred), a wait that costs no processor time. The slowest of
+// these restores took 4.6 ms of processor time (measured beside other work): 400 ms is far more
+// than ten times that in a plain build. A sanitizer build gets 1 s, which still tells a damaged
+// count from the minutes it used to cost.
 #if defined(QVF_SANITIZED_BUILD)
 constexpr double restoreBoundMs = 1000.0;
 #else

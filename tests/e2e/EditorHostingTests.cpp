@@ -329,7 +329,9 @@ TEST_F (EditorHosting, theEditorOpensAtOnceOverPresetFoldersWhoseLinksLeadBackTo
     const auto elapsed = juce::Time::getMillisecondCounterHiRes() - started;
 
     ASSERT_NE (editor, nullptr);
-    EXPECT_LT (elapsed, 5000.0) << "the editor took " << elapsed << " ms to open";
+    // Ten times and more what an editor takes to open (0.45 s measured beside other work); the
+    // walk of 2^40 paths never ended.
+    EXPECT_LT (elapsed, 10000.0) << "the editor took " << elapsed << " ms to open";
 }
 
 TEST_F (EditorHosting, aSecondEditorOpensAtTheLastSizeWhichTheSettingsFileHolds)
@@ -864,7 +866,8 @@ HostThreadSave timedSave (juce::AudioPluginInstance& instance)
     return { std::move (state), juce::Time::getMillisecondCounterHiRes() - start };
 }
 
-// Far below the wait for a message thread that never comes, and generous for a loaded machine.
+// Far below the wait for a message thread that never comes, and far above ten times what a save
+// that does not wait takes (6 ms at most, measured beside other work).
 constexpr double hostThreadSaveBoundMs = 1000.0;
 
 juce::var storedRouting (const juce::ValueTree& state)

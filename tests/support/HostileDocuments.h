@@ -32,24 +32,30 @@ public:
         of them seconds. */
     static constexpr int referenceCount = 1000000;
 
-    /** Longer than any reader may take to answer one of these documents: a second, the goal,
-        with room to spare; a parser that spends on any of them what JUCE's does takes many times
-        as long. Measured in the processor time of the test's process (processorMs), which other
-        work on a busy machine barely changes, where the clock's time grows with the load. A
-        sanitizer build slows everything alike, so it gets ten times the time. */
+    /** A sanitizer build slows everything alike: its guards allow ten times as much again. */
 #if defined(QVF_SANITIZED_BUILD)
-    static constexpr double answerBoundMs = 20000.0;
+    static constexpr double sanitizerSlowdown = 10.0;
 #else
-    static constexpr double answerBoundMs = 2000.0;
+    static constexpr double sanitizerSlowdown = 1.0;
 #endif
 
-    /** Longer than any reader may take over the largest document it takes, a preset carrying a
-        stored sample near its bound: about a second on an idle machine. JUCE's writer grows its
-        text a mebibyte at a time, copying all it holds, and on a machine whose memory every core
-        is busy with that copying costs ten seconds of processor time (measured: 10.1 s with two
-        test runs side by side); a read or save that grew faster than the document's size takes
-        minutes. */
-    static constexpr double largestDocumentBoundMs = 15 * answerBoundMs;
+    /** A guard against a reader that hangs, or whose time grows faster than the document: ten
+        times what the slowest reader takes on an idle machine to answer one of these documents
+        or one at the byte cap. The slowest, the hosted component refusing a document one byte
+        over the cap, took 0.68 s of processor time (measured with that case run alone, beside
+        other work: an idle machine takes less). Processor time does not shield a case from a
+        memory bus that other processes share: under ctest -j8 with other work the same answer
+        took 2.3 s. That a reader refuses is checked by its result; what the gate must reach in
+        speed is measured by benchmarks/OutsideXmlBenchmark, not here. */
+    static constexpr double answerBoundMs = 10 * 700.0 * sanitizerSlowdown;
+
+    /** The same guard over the largest document a reader takes, a preset carrying a stored
+        sample near its bound: about a second to load or save on an idle machine, ten times that
+        and more on a busy one (JUCE's writer grows its text a mebibyte at a time, copying all it
+        holds: 10.1 s of processor time measured with two test runs side by side; 3.5 s to load
+        and 5.4 s to save measured beside other work). A read or save that grew faster than the
+        document's size takes minutes. */
+    static constexpr double largestDocumentBoundMs = 30000.0 * sanitizerSlowdown;
 
     /** The processor time all threads of this process have used so far, in milliseconds: what
         the bounds above are measured in. */

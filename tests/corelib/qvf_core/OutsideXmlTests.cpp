@@ -171,8 +171,9 @@ TEST (OutsideXmlTest, textsFullOfReferencesThatTheParserReadsInTimeAreTaken)
     const auto inText = "<r>" + juce::String::repeatedString ("&amp;&#65;", pairs) + "</r>";
     const auto start = juce::Time::getMillisecondCounterHiRes();
     const auto readText = OutsideXml::parse (inText, "a test document");
-    // Read in one pass this takes well under a second; the bound only has to tell that from the
-    // minutes a quadratic reading takes, also in a sanitizer build on a busy machine.
+    // Read in one pass this takes well under a second (40 ms measured beside other work); the
+    // bound only has to tell that from the minutes a quadratic reading takes, also in a sanitizer
+    // build on a busy machine.
     EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 30000.0);
     ASSERT_NE (readText, nullptr);
     EXPECT_EQ (readText->getAllSubText(), juce::String::repeatedString ("&A", pairs));
@@ -216,6 +217,19 @@ TEST (OutsideXmlTest, namesReferencesAndTheWholeDocumentAreBoundedByBytes)
               const auto savedBound = OutsideXml::maximumDocumentBytes - OutsideXml::restoreHeadroomBytes;
               const auto writtenBeside = (juce::int64) juce::parseXML (documentOf (100))->toString().getNumBytesAsUTF8() - 100;
               return documentOf (savedBound - writtenBeside + (beyond == 0 ? -256 : 1));
+          } },
+        // The writer writes each '"' of a value as "&quot;": a value of many of them (first, where
+        // what the parser copies at each stays small) fits read, some tens of kilobytes short of
+        // the bound, and passes it once saved. JUCE's own writer measures the saved size.
+        { "the whole document as saved, a value of quotes", [&] (juce::int64 beyond)
+          {
+              const auto savedBound = OutsideXml::maximumDocumentBytes - OutsideXml::restoreHeadroomBytes;
+              const auto quoted = [] (juce::int64 filler)
+              { return "<r v='" + juce::String::repeatedString ("\"", 8000) + juce::String::repeatedString ("A", (int) filler) + "'/>"; };
+              const auto writtenBeside = (juce::int64) juce::parseXML (quoted (100))->toString().getNumBytesAsUTF8() - 100;
+              const auto text = quoted (savedBound - writtenBeside + (beyond == 0 ? -256 : 1));
+              EXPECT_LT ((juce::int64) text.getNumBytesAsUTF8(), savedBound - 5 * 8000 + 256);
+              return text;
           } },
         { "the whole document as read", [&] (juce::int64 beyond)
           { return beyond == 0 ? "<r/>" : documentOf (OutsideXml::maximumDocumentBytes + beyond); } },

@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -21,12 +23,14 @@ namespace
 /** The length of the home folder that cut the reasons off log lines. */
 constexpr int longHomeLength = 2839;
 
-/** The processor's chunk as the host hands it back: the mark, the text's length, the text. */
-juce::MemoryBlock hostChunk (const juce::MemoryBlock& text, juce::uint32 mark = PanowranglerAudioProcessor::stateChunkMagic)
+/** The processor's chunk as the host hands it back: the mark, the text's length (unless another
+    is given), the text. */
+juce::MemoryBlock hostChunk (const juce::MemoryBlock& text, juce::uint32 mark = PanowranglerAudioProcessor::stateChunkMagic,
+                             std::optional<int> storedLength = {})
 {
     juce::MemoryOutputStream out;
     out.writeInt ((int) mark);
-    out.writeInt ((int) text.getSize());
+    out.writeInt (storedLength.value_or ((int) text.getSize()));
     out.write (text.getData(), text.getSize());
     return out.getMemoryBlock();
 }
@@ -36,15 +40,23 @@ juce::MemoryBlock bytesOf (const char* text)
     return { text, std::strlen (text) };
 }
 
+/** A chunk the host cuts before the end of the processor's header. */
+juce::MemoryBlock cutHeader()
+{
+    auto chunk = hostChunk (bytesOf ("<current/>"));
+    chunk.setSize ((size_t) PanowranglerAudioProcessor::stateChunkHeaderSize - 2);
+    return chunk;
+}
+
 double storedWidth (PanowranglerAudioProcessor& processor)
 {
     return qvf::PluginParameterDatabase::getParameterValue (processor.store, 0).getValue();
 }
 
 /** One way an instance refuses what it reads: a file put in its way before it is made (in the
-    product's data folder; with no text, one byte larger than the XML reader's cap), or the chunk
-    the host gives it after; the words of the reason, the source the line names, and the source
-    file that logs it. */
+    product's data folder; with no text, one byte larger than the XML reader's cap; or a named
+    pipe in the file's place, which a reader that opened it would wait on), or the chunk the host gives it after; the words of the reason, the source
+    the line names, and the source file that logs it. */
 struct Refusal
 {
     const char* what;
@@ -57,6 +69,7 @@ struct Refusal
 };
 
 constexpr const char* overTheCap = nullptr;
+constexpr const char* aPipe = "(a named pipe)";
 constexpr const char* globalConfigSource = "corelib/qvf_plugin/store/GlobalConfig.cpp";
 constexpr const char* processorSource = "corelib/qvf_plugin/common/VeltraneProcessor.cpp";
 constexpr const char* outsideXmlSource = "corelib/qvf_core/OutsideXml.cpp";
@@ -67,11 +80,19 @@ const Refusal refusals[] = {
     { "a settings file over the size cap", "settings.dat", overTheCap, {}, tooLarge, "settings.dat", globalConfigSource },
     { "a settings file of another root", "settings.dat", "<current/>", {}, "its root element is not \"config\"", "settings.dat", globalConfigSource },
     { "a settings file JUCE's parser cannot read", "settings.dat", "<config ?/>", {}, "it is not well-formed XML", "settings.dat", outsideXmlSource },
+    { "a named pipe in the settings file's place", "settings.dat", aPipe, {}, "it is not a regular file", "settings.dat", globalConfigSource },
+    { "a settings file that is not text", "settings.dat", "<config a=\"\xc3\x28\"/>", {}, "it holds neither UTF-8 text nor UTF-16 text with a byte-order mark", "settings.dat", globalConfigSource },
     { "a Default preset over the size cap", "Library/Presets/main/Default.preset", overTheCap, {}, tooLarge, "Default.preset", "corelib/qvf_plugin/presets/ConfigurationTarget.cpp" },
     { "a host state JUCE's parser cannot read", nullptr, nullptr, hostChunk (bytesOf ("<e ?/>")), "it is not well-formed XML", hostSource, outsideXmlSource },
     { "a host state that is not UTF-8", nullptr, nullptr, hostChunk (bytesOf ("<current a=\"\xff\"/>")), "it is not valid UTF-8 text", hostSource, processorSource },
     { "a host state of another root", nullptr, nullptr, hostChunk (bytesOf ("<config/>")), "its root element is not \"current\"", hostSource, processorSource },
     { "a host state of another program", nullptr, nullptr, hostChunk (bytesOf ("<current/>"), 0x21324357), "it does not begin with the mark of this program's state", hostSource, processorSource },
+    { "a host state cut inside its header", nullptr, nullptr, cutHeader(), "it is too short to hold a state", hostSource, processorSource },
+    { "a host state of its header alone", nullptr, nullptr, hostChunk ({}), "it is too short to hold a state", hostSource, processorSource },
+    { "a host state whose stored length is 0", nullptr, nullptr, hostChunk (bytesOf ("<current/>"), PanowranglerAudioProcessor::stateChunkMagic, 0), "its stored length is not above zero", hostSource, processorSource },
+    { "a host state whose stored length is negative", nullptr, nullptr, hostChunk (bytesOf ("<current/>"), PanowranglerAudioProcessor::stateChunkMagic, -10), "its stored length is not above zero", hostSource, processorSource },
+    { "a host state whose text begins with a zero byte", nullptr, nullptr, hostChunk (juce::MemoryBlock ("\0<current/>", 11)), "it holds no text", hostSource, processorSource },
+    { "a host state holding a byte-order mark alone", nullptr, nullptr, hostChunk (bytesOf ("\xef\xbb\xbf")), "it holds no text", hostSource, processorSource },
 };
 } // namespace
 
@@ -87,7 +108,19 @@ TEST (PanowranglerAudioProcessorRefusals, eachRefusalIsOneLineThatSaysWhyUnderAH
         {
             const auto file = home.getDataHome().getChildFile ("Veltrane/PanoWrangler Keystone").getChildFile (refusal.file);
             ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
-            ASSERT_TRUE (file.replaceWithText (refusal.fileText == overTheCap ? "" : refusal.fileText));
+
+            if (refusal.fileText == aPipe)
+            {
+                ASSERT_EQ (::mkfifo (file.getFullPathName().toRawUTF8(), 0600), 0);
+            }
+            else if (refusal.fileText == overTheCap)
+            {
+                ASSERT_TRUE (file.replaceWithText (""));
+            }
+            else
+            {
+                ASSERT_TRUE (file.replaceWithData (refusal.fileText, std::strlen (refusal.fileText)));
+            }
 
             if (refusal.fileText == overTheCap)
             {
@@ -97,12 +130,15 @@ TEST (PanowranglerAudioProcessorRefusals, eachRefusalIsOneLineThatSaysWhyUnderAH
 
         qvf::test::takePendingErrors();
         PanowranglerAudioProcessor processor;
+        // The instance keeps its built-in state, and a state refused leaves the one it had.
+        EXPECT_EQ (storedWidth (processor), 1.0);
 
         if (! refusal.hostState.isEmpty())
+        {
+            qvf::PluginParameterDatabase::getParameterValue (processor.store, 0) = 2.5;
             processor.setStateInformation (refusal.hostState.getData(), (int) refusal.hostState.getSize());
-
-        // The instance keeps its built-in state.
-        EXPECT_EQ (storedWidth (processor), 1.0);
+            EXPECT_EQ (storedWidth (processor), 2.5);
+        }
 
         const auto pending = qvf::test::takePendingErrors();
         int carryingTheReason = 0;

@@ -14,9 +14,10 @@ PanoWranglerModMatrix::~PanoWranglerModMatrix()
 {
     // The menu shows in the component that holds the panel, which outlives the panel, and a menu
     // with no target closes of itself only when the process loses the focus: left open, it would
-    // stay modal over the editor, offering the destinations of a button gone.
-    if (menuOpen)
-        juce::PopupMenu::dismissAllActiveMenus();
+    // stay modal over the editor, offering the destinations of a button gone. Only this button's
+    // menu goes: another editor's or control's stays open. Escape is the menu's own way out.
+    if (openMenu != nullptr && openMenu->isCurrentlyModal (false))
+        openMenu->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
 }
 
 juce::String PanoWranglerModMatrix::buttonText (int destinationToShow)
@@ -59,13 +60,12 @@ void PanoWranglerModMatrix::chooseDestination (int newDestination)
 void PanoWranglerModMatrix::clicked()
 {
     auto* holder = getParentComponent() != nullptr ? getParentComponent()->getParentComponent() : nullptr;
-    menuOpen = true;
-    createMenu().showMenuAsync (juce::PopupMenu::Options().withParentComponent (holder).withDeletionCheck (*this),
-                                [button = juce::Component::SafePointer<PanoWranglerModMatrix> (this)] (int)
-                                {
-                                    if (button != nullptr)
-                                        button->menuOpen = false;
-                                });
+    auto* modalBefore = juce::Component::getCurrentlyModalComponent();
+    createMenu().showMenuAsync (juce::PopupMenu::Options().withParentComponent (holder).withDeletionCheck (*this));
+    // The menu, never empty, has entered the modal state before the call returns: its window is
+    // the modal component that came on top (none did when it could not open).
+    auto* modalNow = juce::Component::getCurrentlyModalComponent();
+    openMenu = modalNow != modalBefore ? modalNow : nullptr;
 }
 
 void PanoWranglerModMatrix::paintButton (juce::Graphics& g, bool, bool)

@@ -57,7 +57,7 @@ private:
     qvf::UiDefinition& uiDefinition;
     int destination = width;
     qvf::AttributeBinding binding;
-    bool menuOpen = false; // from a click until the menu it opened has closed
+    juce::Component::SafePointer<juce::Component> openMenu; // the window of the menu last opened, while it lives
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PanoWranglerModMatrix)
 };

@@ -263,6 +263,7 @@ TEST (Vst3ComponentStateTest, damagedPrivateDataIsTakenOffTheChunkAndLogged)
     {
         const char* what;
         juce::MemoryBlock data;
+        const char* reason = nullptr; // the words the line ends with, where a case pins them
     };
     const Case cases[] = {
         { "a property count of 2^31 - 1", tree ({ 4, 0xff, 0xff, 0xff, 0x7f }) },
@@ -273,7 +274,8 @@ TEST (Vst3ComponentStateTest, damagedPrivateDataIsTakenOffTheChunkAndLogged)
         { "a binary block of 2^31 - 2 bytes", tree ({ 1, 1, 'B', 0, 4, 0xff, 0xff, 0xff, 0x7f, 8, 0 }) },
         { "an integer cut short", tree ({ 1, 1, 'B', 0, 1, 5, 1, 0, 0 }) },
         { "a value of no known type", tree ({ 1, 1, 'B', 0, 1, 1, 0x70, 0 }) },
-        { "an empty property name", tree ({ 1, 1, 0, 1, 1, 2, 0 }) },
+        { "an empty property name", tree ({ 1, 1, 0, 1, 1, 2, 0 }), "a name in it is empty or not text" },
+        { "a property name that is not UTF-8", tree ({ 1, 1, 0xff, 0, 1, 1, 2, 0 }), "a name in it is empty or not text" },
         { "a name that never ends", juce::MemoryBlock ("JUCEPrivateData", 15) },
         { "no child count", tree ({ 0 }) },
         { "bytes after the tree", tree ({ 0, 0, 0 }) },
@@ -290,6 +292,11 @@ TEST (Vst3ComponentStateTest, damagedPrivateDataIsTakenOffTheChunkAndLogged)
         const auto errors = qvf::test::takePendingErrors();
         ASSERT_EQ (errors.size(), 1u) << c.what;
         EXPECT_TRUE (errors[0].message.contains ("Ignored the private data of the state the host restored")) << errors[0].message;
+
+        if (c.reason != nullptr)
+        {
+            EXPECT_TRUE (errors[0].message.trimEnd().endsWith (juce::String (c.reason) + ".")) << errors[0].message;
+        }
     }
 
     // Sound data, however shaped, is left for the client, as is data nested as deep as allowed.

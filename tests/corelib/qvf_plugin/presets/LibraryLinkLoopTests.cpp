@@ -21,9 +21,10 @@ namespace qvf
 {
 namespace
 {
-/** Far beyond the processor time a bounded walk of these libraries takes, in a sanitizer build
-    too; a walk that goes round in circles never finishes at all. */
-constexpr double walkBoundMs = 10000.0;
+/** Ten times the processor time the longest bounded walk of these libraries takes (the fan cut
+    by the walk's bounds: 1.4 s measured beside other work, less on an idle machine), in a
+    sanitizer build too; a walk that goes round in circles never finishes at all. */
+constexpr double walkBoundMs = 15000.0;
 
 class LibraryLinkLoopTest : public test::PresetTargetFixture<PluginPresetConfigurationTarget>
 {

@@ -217,6 +217,56 @@ TEST_F (CriticalThreadValueTreeTest, copiesReplacedBeforeTheAudioThreadTookThemA
                                        { return qvf::ValueTreeCopy::getNumLive() <= inUse; }));
 }
 
+// A change made while a copy waits goes into that copy on the message thread, not in a record
+// holding a node of it: a copy replaced before any block is then let go whole where it was built,
+// and the block that installs its successor frees nothing of it.
+TEST_F (CriticalThreadValueTreeTest, aCopyReplacedAfterAChangeWhileItWaitedIsFreedWhollyOffTheAudioThread)
+{
+    drain();
+    const int inUse = qvf::ValueTreeCopy::getNumLive();
+
+    live().appendChild (juce::ValueTree ("more"), nullptr);
+    ASSERT_TRUE (qvf::test::pumpUntil ([this]
+                                       { return ! copy->isRebuildPending(); }));
+    liveOther().setProperty ("output_mode", 7, nullptr);
+    live().appendChild (juce::ValueTree ("again"), nullptr);
+    ASSERT_TRUE (qvf::test::pumpUntil ([this]
+                                       { return ! copy->isRebuildPending(); }));
+    ASSERT_TRUE (qvf::test::pumpUntil ([inUse]
+                                       { return qvf::ValueTreeCopy::getNumLive() <= inUse + 1; }));
+
+    // (Counted first, checked afterwards: a failing check allocates.)
+    long allocations = 0, frees = 0;
+    {
+        qvf::test::AllocationCounter counter;
+        drain();
+        allocations = counter.getAllocations();
+        frees = counter.getFrees();
+    }
+
+    EXPECT_EQ (allocations, 0);
+    EXPECT_EQ (frees, 0);
+    EXPECT_TRUE (installedEqualsLive());
+    EXPECT_EQ ((int) installedOther()["output_mode"], 7);
+}
+
+// The store goes while a copy still waits in the slot (a host that restored a state and closed
+// the instance before any block): the copy goes with it.
+TEST_F (CriticalThreadValueTreeTest, aCopyStillWaitingIsLetGoWhenTheCopyGoes)
+{
+    const int before = qvf::ValueTreeCopy::getNumLive();
+
+    {
+        qvf::LockFreeCallQueue ownRing (16384);
+        CriticalThreadValueTree waiting (qvf::ValueTreeLocation ("/current", root), ownRing);
+        ASSERT_EQ (qvf::ValueTreeCopy::getNumLive(), before + 1);
+    }
+
+    EXPECT_TRUE (qvf::test::pumpUntil ([before]
+                                       { return qvf::ValueTreeCopy::getNumLive() == before; }))
+        << qvf::ValueTreeCopy::getNumLive() - before << " copies kept";
+}
+
 // A ring with room for exactly one copy-install record.
 class SmallRingTest : public CriticalThreadValueTreeTest
 {

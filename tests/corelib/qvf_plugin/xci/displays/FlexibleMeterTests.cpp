@@ -432,16 +432,27 @@ TEST_F (MultiChannelMeterTest, aConfigureUnderAnotherStreamLeavesTheOldStream)
     EXPECT_FLOAT_EQ (widget->getMeter (0).getLatestPeak(), 0.25f);
 }
 
+// A widget leaves the manager as it goes: the manager delivers to the widgets left and stops
+// reading a stream when the last of them has gone; a widget that outlives its manager leaves
+// nothing when it goes.
 TEST_F (MultiChannelMeterTest, aWidgetDestroyedBeforeItsManagerIsNoLongerDelivered)
 {
     auto widget = make ("output");
     auto other = make ("output");
+    other->setSize (100, 80);
     widget.reset();
     push (output, blockOf (2, { 0.5f, 0.5f }));
     manager->timerCallback();
+    ASSERT_EQ (other->getNumMeters(), 2);
+    EXPECT_FLOAT_EQ (other->getMeter (0).getLatestPeak(), 0.5f);
+
+    other.reset();
+    EXPECT_FALSE (output.pushBlock (blockOf (2, { 0.25f, 0.25f }))) << "the stream is still read with no widget left";
 
     auto later = make ("output");
+    push (output, blockOf (2, { 0.25f, 0.25f }));
     manager.reset();
+    EXPECT_FALSE (output.pushBlock (blockOf (2, { 0.25f, 0.25f }))) << "the stream is still read with its manager gone";
     later.reset();
 }
 

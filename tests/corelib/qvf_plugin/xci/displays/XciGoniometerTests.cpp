@@ -276,6 +276,9 @@ TEST_F (XciGoniometerTest, aConfigureUnderAnotherSourceLeavesTheOldStreamAndNoSo
     EXPECT_EQ (silent->getSamplesSinceRepaint(), 0);
 }
 
+// A widget leaves the manager as it goes: the manager delivers to the widgets left and stops
+// reading a stream when the last of them has gone; a widget that outlives its manager leaves
+// nothing when it goes.
 TEST_F (XciGoniometerTest, aWidgetDestroyedBeforeItsManagerIsNoLongerDelivered)
 {
     auto widget = make();
@@ -283,9 +286,15 @@ TEST_F (XciGoniometerTest, aWidgetDestroyedBeforeItsManagerIsNoLongerDelivered)
     widget.reset();
     ASSERT_TRUE (output.pushBlock (pairs (-0.5f, -0.5f, 100)));
     manager->timerCallback();
+    EXPECT_EQ (other->getSamplesSinceRepaint(), 100);
+
+    other.reset();
+    EXPECT_FALSE (output.pushBlock (pairs (-0.5f, -0.5f, 100))) << "the stream is still read with no widget left";
 
     auto later = make();
+    ASSERT_TRUE (output.pushBlock (pairs (-0.5f, -0.5f, 100)));
     manager.reset();
+    EXPECT_FALSE (output.pushBlock (pairs (-0.5f, -0.5f, 100))) << "the stream is still read with its manager gone";
     later.reset();
 }
 } // namespace XciGoniometerTests

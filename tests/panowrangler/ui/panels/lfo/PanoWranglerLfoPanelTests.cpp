@@ -454,32 +454,84 @@ TEST_F (LfoPanel, aGestureIndexOutsideTheHostParametersStartsNoGesture)
 // A pop-up menu closes of itself while no window of the process has the keyboard focus, which
 // would hide whether the panel closes it: as in a host, the panel shows in a window that holds the
 // focus. The window takes the display's focus: the case runs alone.
-using LfoPanelOnDesktop = LfoPanel;
+class LfoPanelOnDesktop : public LfoPanel
+{
+protected:
+    /** Shows the panel in a window of its own that takes the keyboard focus; whether it did. */
+    bool showInAFocusedWindow (juce::Component& panel)
+    {
+        holder.setSize (285, 200);
+        holder.setWantsKeyboardFocus (true);
+        holder.addAndMakeVisible (panel);
+        holder.addToDesktop (0);
+        holder.setVisible (true);
+        holder.toFront (true);
+        return qvf::test::pumpUntil ([&]
+                                     { return juce::Process::isForegroundProcess() && holder.getPeer()->isFocused(); });
+    }
+
+    /** Opens the panel's destination menu, then lets the panel go: whether the menu went with it
+        and left every modal component there was before. */
+    static ::testing::AssertionResult destinationMenuGoesWithThePanel (BuiltLfoPanel& panel)
+    {
+        auto* modalManager = juce::ModalComponentManager::getInstance();
+        const auto modalBefore = modalManager->getNumModalComponents();
+        panel->getDestinationButton()->triggerClick();
+
+        if (! qvf::test::pumpUntil ([&]
+                                    { return modalManager->getNumModalComponents() > modalBefore; }))
+            return ::testing::AssertionFailure() << "the menu never opened";
+
+        panel.reset();
+
+        if (! qvf::test::pumpUntil ([&]
+                                    { return modalManager->getNumModalComponents() == modalBefore; }))
+            return ::testing::AssertionFailure() << modalManager->getNumModalComponents() << " modal components, " << modalBefore << " before";
+
+        return ::testing::AssertionSuccess();
+    }
+
+    juce::Component holder;
+};
 
 TEST_F (LfoPanelOnDesktop, anOpenDestinationMenuClosesWhenThePanelGoesAndStoresNothing)
 {
-    juce::Component holder;
-    holder.setSize (285, 200);
-    holder.setWantsKeyboardFocus (true);
     auto panel = build();
-    holder.addAndMakeVisible (*panel);
-    holder.addToDesktop (0);
-    holder.setVisible (true);
-    holder.toFront (true);
-    ASSERT_TRUE (qvf::test::pumpUntil ([&]
-                                       { return juce::Process::isForegroundProcess() && holder.getPeer()->isFocused(); }));
+    ASSERT_TRUE (showInAFocusedWindow (*panel));
     store (PanoWranglerModMatrix::destinationAttribute, 1);
 
-    auto* modalManager = juce::ModalComponentManager::getInstance();
-    const auto modalBefore = modalManager->getNumModalComponents();
-    panel->getDestinationButton()->triggerClick();
-    ASSERT_TRUE (qvf::test::pumpUntil ([&]
-                                       { return modalManager->getNumModalComponents() > modalBefore; }));
-
-    panel.reset();
-    EXPECT_TRUE (qvf::test::pumpUntil ([&]
-                                       { return modalManager->getNumModalComponents() == modalBefore; }));
+    EXPECT_TRUE (destinationMenuGoesWithThePanel (panel));
     EXPECT_EQ ((int) stored()[PanoWranglerModMatrix::destinationAttribute], 1);
+}
+
+// Another instance's editor, or another control, may hold a menu of its own open meanwhile: the
+// panel that goes closes its own menu and leaves that one open.
+TEST_F (LfoPanelOnDesktop, aPanelThatGoesLeavesAMenuItDidNotOpen)
+{
+    auto panel = build();
+    ASSERT_TRUE (showInAFocusedWindow (*panel));
+
+    juce::Component otherEditor;
+    otherEditor.setBounds (400, 0, 200, 100);
+    otherEditor.addToDesktop (0);
+    otherEditor.setVisible (true);
+    juce::PopupMenu otherMenu;
+    otherMenu.addItem (1, "OTHER");
+    bool otherMenuClosed = false;
+    otherMenu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (otherEditor),
+                             [&otherMenuClosed] (int)
+                             { otherMenuClosed = true; });
+    const juce::Component::SafePointer<juce::Component> otherWindow (juce::Component::getCurrentlyModalComponent());
+    ASSERT_NE (otherWindow, nullptr);
+
+    EXPECT_TRUE (destinationMenuGoesWithThePanel (panel));
+    EXPECT_FALSE (otherMenuClosed);
+    ASSERT_NE (otherWindow, nullptr);
+    EXPECT_TRUE (otherWindow->isCurrentlyModal (false));
+
+    otherWindow->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+    EXPECT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return otherMenuClosed; }));
 }
 
 TEST_F (LfoPanel, anOpenShapeMenuLeavesTheScreenWhenThePanelGoes)

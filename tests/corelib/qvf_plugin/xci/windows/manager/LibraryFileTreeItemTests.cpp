@@ -10,7 +10,8 @@ namespace qvf
 {
 namespace
 {
-/** Far beyond what a bounded walk of these libraries takes, even on a loaded machine. */
+/** More than ten times what a bounded walk of these libraries takes (each case whole took under
+    0.9 s measured beside other work), even on a loaded machine; a walk without end never ends. */
 constexpr double treeBoundMs = 10000.0;
 
 class FolderTreeLinkTest : public test::ManagerTestFixture

@@ -930,6 +930,28 @@ TEST_F (ManagerViewFocusTest, theRingOnTheScreenFollowsTheKeysWhenPartOfTheViewI
     EXPECT_TRUE (test::pumpUntil ([&]
                                   { return paneShowsRing (look.screen, list) && ! paneShowsRing (look.screen, tree); }))
         << "the ring shows on the tree: " << paneShowsRing (look.screen, tree) << ", on the list: " << paneShowsRing (look.screen, list);
+
+    // The keys go and come back before JUCE tells of either move: it tells of none, yet the paint
+    // between drew the other pane's ring where it painted, and took this one's away there.
+    const auto topEdgeShowsRing = [&] (const juce::Rectangle<int>& paneArea, int x)
+    { return test::coloursMatch (test::pixelAt (look.screen, x, paneArea.getY()), schemeTextBright); };
+    const auto treeTopX = treeArea.getRight() - 10, listTopX = listArea.getX() + 10;
+    ASSERT_TRUE (uncovered.contains (treeTopX, treeArea.getY()) && uncovered.contains (listTopX, listArea.getY()));
+    ASSERT_TRUE (test::pumpUntil ([&]
+                                  { return topEdgeShowsRing (listArea, listTopX) && ! topEdgeShowsRing (treeArea, treeTopX); }));
+
+    peer->handleKeyPress (juce::KeyPress (juce::KeyPress::tabKey, juce::ModifierKeys::shiftModifier, 0));
+    ASSERT_TRUE (tree.hasKeyboardFocus (true));
+    peer->handlePaint (*look.createGraphicsContext ({}, {}, uncovered));
+    ASSERT_TRUE (topEdgeShowsRing (treeArea, treeTopX) && ! topEdgeShowsRing (listArea, listTopX)) << "the paint drew the tree's ring";
+    peer->handleKeyPress (juce::KeyPress (juce::KeyPress::tabKey));
+    ASSERT_TRUE (list.hasKeyboardFocus (true));
+
+    EXPECT_TRUE (test::pumpUntil ([&]
+                                  { return topEdgeShowsRing (listArea, listTopX) && ! topEdgeShowsRing (treeArea, treeTopX); }))
+        << "at the top, the ring shows on the tree: " << topEdgeShowsRing (treeArea, treeTopX)
+        << ", on the list: " << topEdgeShowsRing (listArea, listTopX);
+    EXPECT_TRUE (paneShowsRing (look.screen, list) && ! paneShowsRing (look.screen, tree));
 }
 
 // A refresh keeps the selection only on what still exists, and a node renamed counts as new: the
