@@ -2,6 +2,7 @@
 // window read back from the X server, still and with audio flowing.
 #include "DesktopAccess.h"
 #include "HostedPlugin.h"
+#include "RootFocusWatch.h"
 #include "corelib/qvf_plugin/presets/HostileLibrary.h"
 
 #include "panowrangler/plugin/PanowranglerAudioProcessor.h"
@@ -1267,6 +1268,10 @@ protected:
                                      slowMachineTimeoutMs);
     }
 
+    /** Shift+Escape, pressed with the layout holding the keys, shows the designer's overlays over
+        the editor shown plain, and pressed again leaves them. */
+    static void expectShiftEscapeSwitchesTheDesigner (juce::Component& editor, const juce::Image& plain);
+
     std::unique_ptr<juce::ChildProcess> windowManager;
 };
 
@@ -1727,6 +1732,16 @@ bool showsOverlays (const juce::Image& shown, const juce::Image& plain)
 bool showsNoOverlays (const juce::Image& shown, const juce::Image& plain)
 {
     return std::abs (overlayLift (shown, plain)) < 0.005f;
+}
+
+void EditorUnderWindowManager::expectShiftEscapeSwitchesTheDesigner (juce::Component& editor, const juce::Image& plain)
+{
+    EXPECT_TRUE (pressUntilShown (editor, XK_Escape, true, [&] (const juce::Image& shown)
+                                  { return showsOverlays (shown, plain); }))
+        << "Shift+Escape on the editor shows the overlays";
+    EXPECT_TRUE (pressUntilShown (editor, XK_Escape, true, [&] (const juce::Image& shown)
+                                  { return showsNoOverlays (shown, plain); }))
+        << "and leaves them again";
 }
 
 /** The window read back once it has stopped changing (what was drawn has reached the server). */
@@ -2447,12 +2462,7 @@ TEST_F (EditorUnderWindowManager, shiftEscapeOverTheManagerOrAboutLeavesTheDesig
     ASSERT_TRUE (clickEditorAt (*editor, { 140, knobTop + 95 }));
     ASSERT_TRUE (pumpUntilThePluginHoldsTheKeys (*editor)) << "the click gives the plug-in the keys";
     ASSERT_TRUE (qvf::test::moveScreenPointerTo (offTheWindows));
-    EXPECT_TRUE (pressUntilShown (*editor, XK_Escape, true, [&] (const juce::Image& shown)
-                                  { return showsOverlays (shown, plain); }))
-        << "Shift+Escape on the editor shows the overlays";
-    EXPECT_TRUE (pressUntilShown (*editor, XK_Escape, true, [&] (const juce::Image& shown)
-                                  { return showsNoOverlays (shown, plain); }))
-        << "and leaves them again";
+    expectShiftEscapeSwitchesTheDesigner (*editor, plain);
 }
 
 // The manager shows which of its panes holds the keys, and Tab reaches its close button: Tab goes
@@ -2599,6 +2609,258 @@ TEST_F (EditorUnderWindowManager, theManagersContextMenuOpensFromTheKeyboardAtTh
     EXPECT_TRUE (qvf::test::pumpUntil ([&]
                                        { return home.userPresetsFolder().getChildFile ("Pads").isDirectory(); }))
         << "the typed name named the new folder";
+}
+
+/** Drags from one point of the editor to another as a person does: the button pressed, the
+    pointer moved a few pixels at a time with the messages let run between, the button let go. */
+bool dragInEditor (juce::Component& editor, juce::Point<int> from, juce::Point<int> to)
+{
+    constexpr int steps = 16;
+    const auto start = editor.getScreenPosition() + from;
+
+    if (! qvf::test::moveScreenPointerTo (start))
+        return false;
+
+    qvf::test::pumpMessages (20);
+
+    if (! qvf::test::setMouseButtonDown (true))
+        return false;
+
+    for (int step = 1; step <= steps; ++step)
+    {
+        qvf::test::moveScreenPointerTo (start + (to - from) * step / steps);
+        qvf::test::pumpMessages (20);
+    }
+
+    return qvf::test::setMouseButtonDown (false);
+}
+
+/** The tree's row with the index, at the design size, left of any ring. */
+juce::Point<int> managerTreeRow (int index)
+{
+    return { 50, managerContentTop + index * managerRowHeight + 8 };
+}
+
+/** Whether the tree shows a row with the index: text ink across its middle. */
+bool showsTreeRow (const juce::Image& shown, int row)
+{
+    int ink = 0;
+
+    for (int x = managerTree.getX() + 12; x < managerTree.getRight() - 4; ++x)
+        for (int y = managerContentTop + row * managerRowHeight + 4; y < managerContentTop + (row + 1) * managerRowHeight - 4; ++y)
+            ink += isTextInk (pixelAt (shown, x, y)) ? 1 : 0;
+
+    return ink > 10;
+}
+
+// Wherever the plug-in closes a menu or ends a drag in the manager, the keys come back to the
+// list that held them, without a click: a drag of a row onto another row, onto a folder that
+// takes no drop ("Factory Presets") or onto one that does ("Pads", which the preset moves into),
+// and a click in a row's context menu on Refresh, on a separator then Escape, or on Move to
+// Trash. After each, the plug-in's window holds the system's keyboard, the list shows the ring,
+// Tab moves it to the close button and Escape closes the manager.
+TEST_F (EditorUnderWindowManager, theManagersKeysComeBackToTheListAfterEveryDragAndEveryClickInItsContextMenu)
+{
+    ASSERT_TRUE (home.userPresetsFolder().getChildFile ("Pads").createDirectory());
+    auto* editor = openTheManagerOverThreePresets();
+    ASSERT_NE (editor, nullptr);
+    const juce::Point<int> offTheWindows { 100, 900 };
+    const auto presetFile = [&] (const char* name, const char* folder = nullptr)
+    {
+        const auto inside = folder != nullptr ? home.userPresetsFolder().getChildFile (folder) : home.userPresetsFolder();
+        return inside.getChildFile (juce::String (name) + "." + PanowranglerAudioProcessor::presetExtension);
+    };
+
+    /** Clicks a point of a row's context menu, its top-left corner at the row's point, rows 16
+        high and separators 10: "Rename", "New Folder", a separator, "Move to Trash", a separator,
+        "Show in Finder", "Refresh". A menu ignores a release in its first quarter second: a click
+        that should close it is made again until it closes. */
+    const auto clickInContextMenu = [&] (juce::Point<int> row, int itemTop, bool closes)
+    {
+        const auto item = row + juce::Point<int> (25, itemTop);
+        const auto before = pixelAt (readBack (*editor), item.x + 30, item.y);
+
+        if (! qvf::test::clickScreenAt (editor->getScreenPosition() + row, true)
+            || ! qvf::test::pumpUntil ([&]
+                                       { return pixelAt (readBack (*editor), item.x + 30, item.y) != before; }))
+        {
+            ADD_FAILURE() << "the context menu does not show";
+            return false;
+        }
+
+        if (! closes)
+            return clickEditorAt (*editor, item);
+
+        return qvf::test::moveScreenPointerTo (editor->getScreenPosition() + item)
+               && qvf::test::pumpUntil ([&]
+                                        { return clickEditorAt (*editor, item)
+                                                 && qvf::test::pumpUntil ([&]
+                                                                          { return pixelAt (readBack (*editor), item.x + 30, item.y) == before; },
+                                                                          500); },
+                                        slowMachineTimeoutMs);
+    };
+    /** A separator of a row's context menu clicked, then Escape, pressed again only long after it
+        should have closed the menu: an Escape more would close the manager. */
+    const auto clickASeparatorThenEscape = [&] (juce::Point<int> row)
+    {
+        constexpr int separatorTop = 16 * 2 + 5;
+        const auto inMenu = row + juce::Point<int> (55, separatorTop);
+        const auto before = pixelAt (readBack (*editor), inMenu.x, inMenu.y);
+        return clickInContextMenu (row, separatorTop, false)
+               && pressUntilShown (*editor, XK_Escape, false, [&] (const juce::Image& shown)
+                                   { return pixelAt (shown, inMenu.x, inMenu.y) == before; });
+    };
+
+    const struct
+    {
+        const char* action;
+        std::function<bool()> act;
+        std::function<bool()> done;
+    } rows[] = {
+        { "Beta dragged onto Alpha", [&]
+          { return dragInEditor (*editor, managerRow (1), managerRow (0)); },
+          [&]
+          { return presetFile ("Beta").existsAsFile(); } },
+        { "Alpha dragged onto Factory Presets", [&]
+          { return dragInEditor (*editor, managerRow (0), managerTreeRow (2)); },
+          [&]
+          { return presetFile ("Alpha").existsAsFile(); } },
+        { "Beta dragged onto Pads", [&]
+          { return dragInEditor (*editor, managerRow (1), managerTreeRow (1)); },
+          [&]
+          { return presetFile ("Beta", "Pads").existsAsFile() && ! presetFile ("Beta").exists(); } },
+        { "Refresh clicked in the context menu", [&]
+          { return clickInContextMenu (managerRow (0), 8 + 16 * 4 + 10 * 2, true); },
+          []
+          { return true; } },
+        { "a separator clicked in the context menu, then Escape", [&]
+          { return clickASeparatorThenEscape (managerRow (0)); },
+          []
+          { return true; } },
+        { "Move to Trash clicked in the context menu", [&]
+          { return clickInContextMenu (managerRow (1), 8 + 16 * 2 + 10, true); },
+          [&]
+          { return ! presetFile ("Gamma").exists(); } },
+    };
+
+    bool firstOpening = true;
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.action);
+
+        if (! std::exchange (firstOpening, false))
+        {
+            ASSERT_TRUE (openTheManager (*editor));
+        }
+
+        ASSERT_TRUE (pumpUntilThePluginHoldsTheKeys (*editor)) << "the keys come back from the preset menu";
+        ASSERT_TRUE (qvf::test::moveScreenPointerTo (offTheWindows));
+        ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                           { return showsRingOn (readBack (*editor)) == "tree"; },
+                                           slowMachineTimeoutMs))
+            << "the tree holds the keys as the manager opens";
+
+        // "Pads" shows below "User Presets" once that is open.
+        if (! showsTreeRow (readBack (*editor), 2))
+        {
+            ASSERT_TRUE (pressUntilShown (*editor, XK_Right, false, [] (const juce::Image& shown)
+                                          { return showsTreeRow (shown, 2); }));
+        }
+
+        ASSERT_TRUE (pressUntilShown (*editor, XK_Tab, false, [] (const juce::Image& shown)
+                                      { return showsRingOn (shown) == "list"; }));
+
+        qvf::test::RootFocusWatch fall;
+        ASSERT_TRUE (row.act());
+        EXPECT_TRUE (qvf::test::pumpUntil (row.done, slowMachineTimeoutMs)) << "the files are not as the action leaves them";
+
+        EXPECT_TRUE (pumpUntilThePluginHoldsTheKeys (*editor)) << "the keys fell out of the plug-in's window";
+        EXPECT_TRUE (fall.sawNoFall()) << "the keys fell to the screen's root, for the window manager or the host to pass on";
+        ASSERT_TRUE (qvf::test::moveScreenPointerTo (offTheWindows));
+        juce::String ringed;
+        EXPECT_TRUE (qvf::test::pumpUntil ([&]
+                                           { return (ringed = showsRingOn (readBack (*editor))) == "list"; },
+                                           slowMachineTimeoutMs))
+            << "the ring shows on \"" << ringed << "\", not on the list";
+
+        ASSERT_TRUE (qvf::test::pressKey (XK_Tab));
+        EXPECT_TRUE (qvf::test::pumpUntil ([&]
+                                           { return (ringed = showsRingOn (readBack (*editor))) == "close"; },
+                                           slowMachineTimeoutMs))
+            << "after Tab the ring shows on \"" << ringed << "\"";
+
+        ASSERT_TRUE (qvf::test::pressKey (XK_Escape));
+        ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                           { return ! coloursMatch (pixelAt (readBack (*editor), managerListLeft + 8, managerRow (0).y), brightText, 2); },
+                                           slowMachineTimeoutMs))
+            << "Escape closes the manager";
+    }
+}
+
+// A click in a pop-up menu of the editor's surface that closes it without opening a window, or
+// that leaves it open for an Escape, leaves the keys with the layout: Shift+Escape, pressed with
+// the pointer away from the plug-in, shows the designer's overlays and leaves them.
+TEST_F (EditorUnderWindowManager, theLayoutKeepsTheKeysAfterEveryClickInAMenuThatOpensNoWindow)
+{
+    auto* editor = openManaged().editor;
+    ASSERT_NE (editor, nullptr);
+    const juce::Point<int> offTheWindows { 100, 900 };
+    const juce::Point<int> belowTheKnobs { 140, knobTop + 95 };
+    ASSERT_TRUE (qvf::test::moveScreenPointerTo (offTheWindows));
+    const auto plain = settledImage (*editor);
+
+    // The preset menu's rows below the name, 16 high, a separator of 10 after "Refresh"; the main
+    // menu's below its icon, the separator after "About", "Tour" and "Manual".
+    const juce::Point<int> presetMenuRefresh { 48 + 20, 46 + 25 }, presetMenuSeparator { 48 + 20, 46 + 39 },
+        userPresets { 48 + 20, 46 + 51 }, factoryPresets { 48 + 20, 46 + 67 };
+    const juce::Point<int> mainMenuSeparator { 1 + 23, 46 + 54 };
+
+    const struct
+    {
+        const char* action;
+        juce::Point<int> menu, item;
+        bool closes;
+    } rows[] = {
+        { "Refresh clicked in the preset menu", nameItemCentre, presetMenuRefresh, true },
+        { "User Presets clicked in the preset menu, then Escape", nameItemCentre, userPresets, false },
+        { "Factory Presets, disabled, clicked in the preset menu, then Escape", nameItemCentre, factoryPresets, false },
+        { "a separator clicked in the preset menu, then Escape", nameItemCentre, presetMenuSeparator, false },
+        { "a separator clicked in the main menu, then Escape", { 1 + 23, 23 }, mainMenuSeparator, false },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.action);
+        ASSERT_TRUE (clickEditorAt (*editor, belowTheKnobs));
+        ASSERT_TRUE (pumpUntilThePluginHoldsTheKeys (*editor)) << "the click gives the plug-in the keys";
+
+        const auto beforeMenu = pixelAt (settledImage (*editor), row.item.x + 20, row.item.y);
+        const auto menuShows = [&]
+        { return pixelAt (readBack (*editor), row.item.x + 20, row.item.y) != beforeMenu; };
+        qvf::test::RootFocusWatch fall;
+        ASSERT_TRUE (clickEditorAt (*editor, row.menu));
+        ASSERT_TRUE (qvf::test::pumpUntil (menuShows, slowMachineTimeoutMs)) << "the menu does not show";
+
+        // A menu ignores a release in its first quarter second: a click that should close it is
+        // made again until it does.
+        const auto closed = row.closes
+                                ? qvf::test::pumpUntil ([&]
+                                                        { return clickEditorAt (*editor, row.item)
+                                                                 && qvf::test::pumpUntil ([&]
+                                                                                          { return ! menuShows(); },
+                                                                                          500); },
+                                                        slowMachineTimeoutMs)
+                                : clickEditorAt (*editor, row.item)
+                                      && pressUntilShown (*editor, XK_Escape, false, [&] (const juce::Image& shown)
+                                                          { return pixelAt (shown, row.item.x + 20, row.item.y) == beforeMenu; });
+        ASSERT_TRUE (closed) << "the menu does not close";
+
+        EXPECT_TRUE (pumpUntilThePluginHoldsTheKeys (*editor)) << "the keys fell out of the plug-in's window";
+        EXPECT_TRUE (fall.sawNoFall()) << "the keys fell to the screen's root, for the window manager or the host to pass on";
+        ASSERT_TRUE (qvf::test::moveScreenPointerTo (offTheWindows));
+        expectShiftEscapeSwitchesTheDesigner (*editor, plain);
+    }
 }
 
 // Hosts ask for sizes past the top; their wrapper fits the window around the exact height at 427

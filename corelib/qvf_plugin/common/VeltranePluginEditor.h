@@ -9,6 +9,7 @@
 #include "qvf_plugin/xci/dialogs/ErrorMessageManager.h"
 #include "qvf_plugin/xci/dialogs/GenericDialog.h"
 #include "qvf_plugin/xci/focus/KeyboardFocusGuard.h"
+#include "qvf_plugin/xci/focus/PassingWindowFocusReturn.h"
 #include "qvf_plugin/xci/looks/LookAndFeelQV.h"
 #include "qvf_plugin/xci/streams/AudioStreamListenerManager.h"
 
@@ -32,7 +33,9 @@ namespace qvf
     Keys: the editor holds the keyboard focus itself unless a component that a person sees, and
     sees holding the focus, takes it (a dialog's field, say); a component hidden, shrunk away,
     clipped or covered never holds it nor answers a key, and a button that draws no focus takes
-    none (KeyboardFocusGuard, SeenFocusTraverser).
+    none (KeyboardFocusGuard, SeenFocusTraverser). A pop-up menu or a drag that took the system's
+    focus from the editor's window gives it back as it ends, to the component that held the keys
+    before it (PassingWindowFocusReturn).
 
     Consent: the setting "send_crash_reports" is asked while it is missing or void, on every
     opening until the user answers; only a stored true allows crash logs to be scanned and shown
@@ -127,6 +130,7 @@ private:
     juce::ComponentBoundsConstrainer* constrainer;
     const int resizeCornerSize = 16;
     KeyboardFocusGuard focusGuard { *this };
+    PassingWindowFocusReturn focusReturn { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VeltranePluginEditor)
 };

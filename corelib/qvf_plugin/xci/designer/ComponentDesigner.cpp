@@ -33,9 +33,22 @@ ComponentDesigner::ComponentDesigner (juce::Component& targetToEdit, DesignableW
             editing = ! editing;
             toggleEditing(); });
     }
+
+    targetToEdit.addComponentListener (this);
 }
 
-ComponentDesigner::~ComponentDesigner() = default;
+ComponentDesigner::~ComponentDesigner()
+{
+    if (auto* editedTarget = target.getComponent())
+        editedTarget->removeComponentListener (this);
+}
+
+void ComponentDesigner::componentMovedOrResized (juce::Component& component, bool, bool wasResized)
+{
+    // The overlay is the target's child: only a change of the target's size moves its edges.
+    if (wasResized && getParentComponent() == &component)
+        setBounds (component.getLocalBounds());
+}
 
 bool ComponentDesigner::isToggleKey (const juce::KeyPress& key)
 {

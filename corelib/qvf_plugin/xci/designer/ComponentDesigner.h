@@ -24,7 +24,8 @@ class DesignableWidget;
     Owned by its widget, which replaces it each time it applies its
     common attributes. Message thread only.
 */
-class ComponentDesigner : public juce::Component
+class ComponentDesigner : public juce::Component,
+                          private juce::ComponentListener
 {
 public:
     /** Not editing and not a child of anything yet. Subscribes to "system/toggle_edit_gui" through
@@ -33,7 +34,8 @@ public:
     ~ComponentDesigner() override;
 
     /** Applies the editing state: while editing, a visible target gets the overlay as a child
-        covering it (on top of its children for a vertical bar slider, below them otherwise); an
+        covering it (on top of its children for a vertical bar slider, below them otherwise), and
+        covering it whole again whenever it is resized (by the "Properties" window, say); an
         invisible target, or a window over the layout (DesignableWidget::isWindowOverTheLayout),
         gets nothing. Not editing: the overlay leaves its parent, and the "Properties" window
         closes when it shows this designer's widget. */
@@ -65,6 +67,8 @@ public:
     bool keyPressed (const juce::KeyPress& key) override;
 
 private:
+    /** Lays the overlay over the whole of its target, resized. */
+    void componentMovedOrResized (juce::Component& component, bool wasMoved, bool wasResized) override;
     void paintAlignmentMarks (juce::Graphics& g);
 
     bool editing = false;

@@ -68,9 +68,6 @@ void FocusKeepingComponent::focusField()
 
     rememberFocusBefore();
 
-    auto* peer = getPeer();
-    const bool windowHadFocus = peer != nullptr && peer->isFocused();
-
     if (! focusFieldIfShowing())
         grabKeyboardFocus();
 
@@ -78,10 +75,12 @@ void FocusKeepingComponent::focusField()
     // the system to focus the window again, and JUCE set the field's focus at once. The system's
     // answer arrives later, and on it the window would give its focus back to the component that
     // held it when the window last lost it, not to the field; keys that arrive with the answer
-    // would reach that component before the field could take the focus back. Nothing happens
-    // when the system refused the window the focus: another application holds it.
-    if (! windowHadFocus)
-        WindowFocus::settleOn (*this);
+    // would reach that component before the field could take the focus back. The same answer may
+    // still be on its way when the window already holds the focus again (taken back as a menu
+    // closed, PassingWindowFocusReturn), so the window notes the field whenever it may hand the
+    // focus elsewhere. Nothing happens when the system refused the window the focus: another
+    // application holds it.
+    WindowFocus::settleOn (*this);
 }
 
 void FocusKeepingComponent::focusGained (FocusChangeType)

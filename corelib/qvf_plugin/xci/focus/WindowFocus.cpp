@@ -13,6 +13,19 @@ void WindowFocus::give (juce::Component& component)
     settleOn (component);
 }
 
+void WindowFocus::takeBack (juce::Component& component)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    if (! component.isShowing())
+        return;
+
+    if (auto* peer = component.getPeer())
+        peer->grabFocus();
+
+    give (component);
+}
+
 void WindowFocus::settleOn (juce::Component& component)
 {
     JUCE_ASSERT_MESSAGE_THREAD

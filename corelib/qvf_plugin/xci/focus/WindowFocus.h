@@ -30,6 +30,13 @@ public:
         holds it, which then keeps it. Does nothing otherwise. */
     static void settleOn (juce::Component& component);
 
+    /** Gives the component the keyboard focus (give) after its window has asked the system for
+        the focus, also while JUCE counts the component as holding it already: JUCE asks the
+        system only when the focus moves between its components, so a window whose focus was
+        taken by another window that JUCE has not yet told it of would never ask. Does nothing
+        while the component does not show. */
+    static void takeBack (juce::Component& component);
+
 private:
     WindowFocus() = delete;
 };

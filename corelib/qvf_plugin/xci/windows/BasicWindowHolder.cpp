@@ -194,8 +194,6 @@ void BasicWindowHolder::takeTheKeys()
     if (! isShowing())
         return;
 
-    auto* peer = getPeer();
-    const bool windowHadFocus = peer != nullptr && peer->isFocused();
     SeenFocusTraverser traverser;
 
     // The close button comes first in the Tab order but never takes the keys here: the next
@@ -204,10 +202,10 @@ void BasicWindowHolder::takeTheKeys()
     auto& taker = first != nullptr ? *first : *this;
     taker.grabKeyboardFocus();
 
-    // Opened from a pop-up menu's choice, the window gets the system's focus back only now, and
-    // would hand it to what held it before the menu: the keys go back to the control that took
-    // them, not to the window around it, which answers no arrow.
-    if (! windowHadFocus)
-        WindowFocus::settleOn (taker);
+    // Opened from a pop-up menu's choice, the window gets the system's focus back only now, or
+    // has taken it back as the menu closed with the system's answer still on its way, and would
+    // hand it to what held it before the menu: the keys go back to the control that took them,
+    // not to the window around it, which answers no arrow.
+    WindowFocus::settleOn (taker);
 }
 } // namespace qvf

@@ -5,6 +5,7 @@
 #include "qvf_plugin/presets/ConfigurationTargetList.h"
 #include "qvf_plugin/presets/LibraryDiskFile.h"
 #include "qvf_plugin/xci/context/PostErrorNotification.h"
+#include "qvf_plugin/xci/dialogs/NameField.h"
 #include "qvf_plugin/xci/looks/ColourScheme.h"
 
 namespace qvf::qvf
@@ -180,7 +181,7 @@ std::unique_ptr<GenericDialog> XciPresetSaver::makeNameDialog (const juce::Strin
                                                                juce::Component* start, const juce::String& name)
 {
     auto dialog = std::make_unique<GenericDialog>();
-    auto editor = std::make_unique<juce::TextEditor> (juce::String(), 0);
+    auto editor = std::make_unique<NameField>();
 
     editor->setSelectAllWhenFocused (true);
     editor->setEscapeAndReturnKeysConsumed (false);

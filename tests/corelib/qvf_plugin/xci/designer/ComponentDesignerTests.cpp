@@ -157,6 +157,48 @@ TEST_F (ComponentDesignerTest, aClickShowsTheWidgetInThePropertiesWindowWhoseWid
     EXPECT_EQ (front->getName(), "front");
 }
 
+// The overlay covers its widget whole after the Properties window's size rows change it, smaller
+// or larger: its outline is drawn round the new edges, and a press anywhere on the widget, the
+// strip a taller one gained at its foot too, reaches the overlay (a drag moves the widget) and not
+// the widget under it (a drag would turn a knob).
+TEST_F (ComponentDesignerTest, theOverlayFollowsItsWidgetWhenTheSizeRowsShrinkOrGrowIt)
+{
+    toggle();
+    auto& overlay = designerOf ("front");
+    click (overlay);
+    auto* editor = window() != nullptr ? window()->getEditor() : nullptr;
+    ASSERT_NE (editor, nullptr);
+    auto* front = componentOf ("front");
+
+    const struct
+    {
+        bool width;
+        const char* typed;
+        juce::Rectangle<int> covered;
+    } rows[] = {
+        { true, "30", { 0, 0, 30, 40 } },
+        { false, "25", { 0, 0, 30, 25 } },
+        { false, "52", { 0, 0, 30, 52 } },
+        { true, "70", { 0, 0, 70, 52 } },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (juce::String (row.width ? "width " : "height ") + row.typed);
+        type (row.width ? editor->getWidthValue() : editor->getHeightValue(), row.typed);
+        ASSERT_EQ (front->getLocalBounds(), row.covered);
+        EXPECT_EQ (overlay.getBounds(), row.covered);
+        const auto foot = row.covered.getBottomRight() - juce::Point<int> (2, 2);
+        EXPECT_EQ (front->getComponentAt (foot), &overlay) << "a press at the widget's far corner misses the overlay";
+    }
+
+    // Out of editing the overlay is off the widget, and a resize leaves it there.
+    toggle();
+    front->setSize (40, 40);
+    EXPECT_EQ (overlay.getParentComponent(), nullptr);
+    EXPECT_EQ (overlay.getBounds(), juce::Rectangle<int> (0, 0, 70, 52));
+}
+
 TEST_F (ComponentDesignerTest, aSecondWidgetsClickReplacesTheContentAndClosingMakesANewWindowNextTime)
 {
     toggle();

@@ -90,6 +90,29 @@ TEST_F (XciPresetSaverTest, theNameFieldShowsTheLiveNameAndAcceptsOnlyAllowedCha
     EXPECT_EQ (dialog->getButton (1)->getButtonText(), "Cancel");
 }
 
+// Shift+Escape, the designer's key, pressed in the name field leaves the offered name selected,
+// as does Escape with any modifier: the name typed next replaces it instead of being added to it.
+TEST_F (XciPresetSaverTest, escapeWithAModifierInTheNameFieldKeepsTheOfferedNameSelectedForTheTypedOne)
+{
+    request();
+    auto* dialog = saver->getNameDialog();
+    ASSERT_NE (dialog, nullptr);
+    auto* field = qvf::XciPresetSaver::getNameEditor (*dialog);
+    ASSERT_NE (field, nullptr);
+    field->selectAll(); // as the field does when it takes the keys
+
+    for (const auto mods : { juce::ModifierKeys::shiftModifier, juce::ModifierKeys::ctrlModifier, juce::ModifierKeys::altModifier })
+    {
+        SCOPED_TRACE (mods);
+        EXPECT_FALSE (field->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey, mods, 0))) << "the field keeps a key it does not use";
+        EXPECT_EQ (field->getHighlightedRegion(), juce::Range<int> (0, 8));
+    }
+
+    ASSERT_TRUE (field->keyPressed (juce::KeyPress ('z', {}, 'Z')));
+    EXPECT_EQ (field->getText(), "Z");
+    EXPECT_TRUE (saver->isBusy()) << "the dialog stays open";
+}
+
 TEST_F (XciPresetSaverTest, aNewNameIsSavedIntoTheUserRootAndBecomesTheLiveName)
 {
     request();

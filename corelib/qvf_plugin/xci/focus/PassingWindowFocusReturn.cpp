@@ -1,0 +1,99 @@
+#include "qvf_plugin/xci/focus/PassingWindowFocusReturn.h"
+
+#include "qvf_plugin/xci/focus/WindowFocus.h"
+
+namespace qvf
+{
+PassingWindowFocusReturn::PassingWindowFocusReturn (juce::Component& rootToServe)
+    : root (rootToServe)
+{
+    auto& desktop = juce::Desktop::getInstance();
+    desktop.addFocusChangeListener (this);
+    desktop.addGlobalMouseListener (this);
+}
+
+PassingWindowFocusReturn::~PassingWindowFocusReturn()
+{
+    auto& desktop = juce::Desktop::getInstance();
+    desktop.removeGlobalMouseListener (this);
+    desktop.removeFocusChangeListener (this);
+
+    for (auto* window : watched)
+        window->removeComponentListener (this);
+}
+
+juce::Component* PassingWindowFocusReturn::passingWindowOf (juce::Component* component) const
+{
+    if (component == nullptr)
+        return nullptr;
+
+    auto* window = component->getTopLevelComponent();
+    auto* peer = window->getPeer();
+
+    if (peer == nullptr || window == root.getTopLevelComponent()
+        || (peer->getStyleFlags() & juce::ComponentPeer::windowIsTemporary) == 0)
+        return nullptr;
+
+    return window;
+}
+
+void PassingWindowFocusReturn::watch (juce::Component& window)
+{
+    if (watched.contains (&window))
+        return;
+
+    watched.add (&window);
+    window.addComponentListener (this);
+}
+
+void PassingWindowFocusReturn::globalFocusChanged (juce::Component* focused)
+{
+    if (focused == nullptr)
+        return;
+
+    if (auto* window = passingWindowOf (focused))
+        watch (*window);
+    else
+        lastHolder = focused;
+}
+
+void PassingWindowFocusReturn::mouseDown (const juce::MouseEvent& event)
+{
+    if (auto* window = passingWindowOf (event.eventComponent))
+        watch (*window);
+}
+
+void PassingWindowFocusReturn::componentVisibilityChanged (juce::Component& window)
+{
+    if (! window.isVisible())
+        windowGoing (window);
+}
+
+void PassingWindowFocusReturn::componentBeingDeleted (juce::Component& window)
+{
+    watched.removeFirstMatchingValue (&window);
+    window.removeComponentListener (this);
+
+    if (window.isVisible())
+        windowGoing (window);
+}
+
+void PassingWindowFocusReturn::windowGoing (juce::Component& window)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    // Told before the window is taken off the screen: the system still counts it as focused.
+    auto* peer = window.getPeer();
+
+    if (peer == nullptr || ! peer->isFocused())
+        return;
+
+    auto* holder = lastHolder.getComponent();
+    const bool heldInside = holder == nullptr || holder == &root || root.isParentOf (holder);
+
+    if (! heldInside)
+        return;
+
+    WindowFocus::takeBack (holder != nullptr && holder->isShowing() ? *holder : root);
+}
+} // namespace qvf
