@@ -135,6 +135,11 @@ public:
                                                     const juce::String& source,
                                                     juce::String* reason = nullptr);
 
+    /** As parse, of UTF-8 text that lies elsewhere, up to its first zero byte, which stands at
+        utf8[bytes] or before: the text is judged where it lies and copied, for the parser, only
+        once it is taken, so that a large document refused costs no copy. */
+    static std::unique_ptr<juce::XmlElement> parse (const char* utf8, size_t bytes, const juce::String& source, juce::String* reason = nullptr);
+
     /** Why a read that threw was refused, as part of a sentence. */
     static constexpr const char* failedReadReason = "there is not enough memory to read it";
 
@@ -157,6 +162,11 @@ public:
     }
 
 private:
+    /** The text from begin up to the zero byte at end, held by text when it is given: judged,
+        then made a string for the parser (unless text holds it) once it is taken. */
+    static std::unique_ptr<juce::XmlElement> parse (const char* begin, const char* end, const juce::String* text,
+                                                    const juce::String& source, juce::String* reason);
+
     static void logRefusal (const juce::String& source, const juce::String& refusal);
     static void logFailedRead (const juce::String& source, const std::exception& e);
 };
