@@ -6,6 +6,7 @@
 // is judged where it lies, never copied.
 #include "panowrangler/plugin/PanowranglerAudioProcessor.h"
 #include "qvf_core/BoundedFileReader.h"
+#include "qvf_core/OutsideTree.h"
 #include "qvf_core/OutsideXml.h"
 
 #include <benchmark/benchmark.h>
@@ -43,6 +44,22 @@ void BM_LargestPlainValueTaken (benchmark::State& state)
 {
     const auto value = OutsideXml::maximumDocumentBytes - OutsideXml::restoreHeadroomBytes - 128;
     parse (state, "<r v=\"" + juce::String::repeatedString ("A", (int) value) + "\"/>");
+}
+
+// The most attributes a document may hold, each element with the most it may hold, parsed and
+// turned into the program's tree as every reader turns a document.
+void BM_MostAttributesIntoATree (benchmark::State& state)
+{
+    juce::String element ("<e");
+
+    for (int i = 0; i < OutsideXml::maximumAttributes; ++i)
+        element << " a" << i << "=\"" << i << "\"";
+
+    const auto text = "<r>" + juce::String::repeatedString (element + "/>", OutsideXml::maximumAttributesInAll / OutsideXml::maximumAttributes) + "</r>";
+
+    for (auto _ : state)
+        if (const auto xml = OutsideXml::parse (text, "a benchmark document"))
+            benchmark::DoNotOptimize (qvf::OutsideTree::fromXml (*xml));
 }
 
 // A UTF-16 file of CJK text, as the preset reader and the settings reader take it once read.
@@ -126,6 +143,7 @@ BENCHMARK_CAPTURE (BM_Shape, textOfCarriageReturns, "<r>", "\r", "</r>")->Unit (
 BENCHMARK_CAPTURE (BM_Shape, namesReferencesCommentsAndText, "<r>", "<n a=\"&amp;\"/><!-- c -->text &lt; ", "</r>")->Unit (benchmark::kMillisecond)->Iterations (3);
 BENCHMARK_CAPTURE (BM_Shape, valueOfQuotesInSingleQuotes, "<r v='", "\"", "'/>")->Unit (benchmark::kMillisecond)->Iterations (3);
 BENCHMARK (BM_LargestPlainValueTaken)->Unit (benchmark::kMillisecond)->Iterations (3);
+BENCHMARK (BM_MostAttributesIntoATree)->Unit (benchmark::kMillisecond)->Iterations (3);
 BENCHMARK (BM_Utf16FileAtTheCap)->Unit (benchmark::kMillisecond)->Iterations (3);
 BENCHMARK (BM_HostStateOverTheCap)->Unit (benchmark::kMillisecond)->Iterations (3);
 BENCHMARK (BM_HostStateLargestTaken)->Unit (benchmark::kMillisecond)->Iterations (3);

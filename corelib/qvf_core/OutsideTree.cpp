@@ -20,7 +20,9 @@ juce::ValueTree OutsideTree::fromXml (const juce::XmlElement& admitted)
 {
     juce::ValueTree tree (admitted.getTagName());
 
-    for (int i = 0; i < admitted.getNumAttributes(); ++i)
+    // JUCE keeps attributes in a list it counts and indexes from its head: with the gate's bounds
+    // on attributes, this costs at most a few hundredths of a second for a whole document.
+    for (int i = 0, count = admitted.getNumAttributes(); i < count; ++i)
         tree.setProperty (admitted.getAttributeName (i), admitted.getAttributeValue (i), nullptr);
 
     // The gate keeps the nesting within OutsideXml::maximumDepth.

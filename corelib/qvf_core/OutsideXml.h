@@ -42,6 +42,12 @@ namespace qvf
     equal to what was held; anything else is refused at the first read. Documents this program
     writes have none of these shapes and stay far within every bound.
 
+    What the parser reads becomes the program's tree through OutsideTree, so the walk refuses too
+    what JUCE's own conversion would give a meaning of its own and the program never writes: an
+    attribute whose name begins with "base64:", two attributes of one name in an element, and a
+    stored object naming its property (which becomes a property of its parent) by a name that is
+    not OutsideTree::isWritableName; such a name counts as element and attribute names do.
+
     The parser was chosen over one made for untrusted input because the documents this program
     writes are JUCE's own dialect of XML: value trees name elements by any identifier, the
     parameters' by their index ("<0>"), which a conforming parser refuses.
