@@ -10,26 +10,84 @@ namespace qvf
 {
 namespace
 {
-/** JUCE's check of UTF-8 (which, as JUCE's, ends at a zero byte), over the plain ASCII that
-    makes up nearly all of a document a word at a time: a value of tens of megabytes is otherwise
-    tested a byte at a time. */
-bool isValidUtf8 (const char* text, size_t size) noexcept
+/** Where the plain ASCII run from text on ends, before end: a word at a time, so that a value of
+    tens of megabytes is not tested a byte at a time. Stops at a zero byte too. */
+const juce::uint8* skipAscii (const juce::uint8* text, const juce::uint8* end) noexcept
 {
     constexpr juce::uint64 ones = 0x0101010101010101ull;
     constexpr juce::uint64 highBits = 0x8080808080808080ull;
-    size_t start = 0;
 
-    for (; start + sizeof (juce::uint64) <= size; start += sizeof (juce::uint64))
+    for (; end - text >= (std::ptrdiff_t) sizeof (juce::uint64); text += sizeof (juce::uint64))
     {
         juce::uint64 word;
-        std::memcpy (&word, text + start, sizeof (word));
+        std::memcpy (&word, text, sizeof (word));
 
-        // Stop at the first word holding a byte above ASCII or a zero byte.
         if ((word & highBits) != 0 || ((word - ones) & ~word & highBits) != 0)
             break;
     }
 
-    return juce::CharPointer_UTF8::isValidString (text + start, (int) (size - start));
+    while (text < end && *text != 0 && *text < 0x80)
+        ++text;
+
+    return text;
+}
+
+bool isSurrogate (juce::uint32 unit) noexcept
+{
+    return unit >= 0xd800 && unit <= 0xdfff;
+}
+
+/** UTF-16 after its byte-order mark, up to a zero unit as JUCE reads it, with each pair of
+    surrogates made one character: false for a surrogate that is not one of a pair, which no
+    writer can write again. */
+bool decodeUtf16 (const juce::uint8* bytes, size_t size, bool bigEndian, juce::String& text)
+{
+    const auto units = (size - 2) / 2;
+    const auto unitAt = [&] (size_t i)
+    {
+        const auto* unit = bytes + 2 + 2 * i;
+        return bigEndian ? (juce::uint32) ((unit[0] << 8) | unit[1]) : (juce::uint32) ((unit[1] << 8) | unit[0]);
+    };
+
+    // First the characters are checked and their UTF-8 counted, then written in one block.
+    const auto forEachCharacter = [&] (auto&& use)
+    {
+        for (size_t i = 0; i < units; ++i)
+        {
+            auto c = unitAt (i);
+
+            if (c == 0)
+                return true;
+
+            if (isSurrogate (c))
+            {
+                const auto low = i + 1 < units ? unitAt (i + 1) : 0;
+
+                if (c >= 0xdc00 || low < 0xdc00 || low > 0xdfff)
+                    return false;
+
+                c = 0x10000 + ((c - 0xd800) << 10) + (low - 0xdc00);
+                ++i;
+            }
+
+            use ((juce::juce_wchar) c);
+        }
+
+        return true;
+    };
+
+    size_t utf8Bytes = 0;
+
+    if (! forEachCharacter ([&] (juce::juce_wchar c)
+                            { utf8Bytes += juce::CharPointer_UTF8::getBytesRequiredFor (c); }))
+        return false;
+
+    juce::HeapBlock<char> utf8 (utf8Bytes + 1);
+    juce::CharPointer_UTF8 out (utf8.get());
+    forEachCharacter ([&] (juce::juce_wchar c)
+                      { out.write (c); });
+    text = juce::String (juce::CharPointer_UTF8 (utf8.get()), juce::CharPointer_UTF8 (utf8.get() + utf8Bytes));
+    return true;
 }
 
 /** A size as a person reads it: "96 MiB", "64 bytes". */
@@ -140,6 +198,42 @@ juce::String BoundedFileReader::describe (Outcome outcome, const Options& option
     return {};
 }
 
+bool BoundedFileReader::isValidUtf8 (const char* text, size_t size) noexcept
+{
+    const auto* p = reinterpret_cast<const juce::uint8*> (text);
+    const auto* end = p + size;
+
+    for (;;)
+    {
+        p = skipAscii (p, end);
+
+        if (p == end || *p == 0)
+            return true;
+
+        const auto lead = *p;
+        const int extra = lead >= 0xf0 ? 3 : (lead >= 0xe0 ? 2 : 1);
+        constexpr juce::uint32 smallest[] = { 0, 0x80, 0x800, 0x10000 };
+
+        if (lead < 0xc0 || lead >= 0xf8 || end - p <= extra)
+            return false;
+
+        auto c = (juce::uint32) (lead & (0x3f >> extra));
+
+        for (int i = 1; i <= extra; ++i)
+        {
+            if ((p[i] & 0xc0) != 0x80)
+                return false;
+
+            c = (c << 6) | (p[i] & 0x3f);
+        }
+
+        if (c < smallest[extra] || c > 0x10ffff || isSurrogate (c))
+            return false;
+
+        p += extra + 1;
+    }
+}
+
 juce::int64 BoundedFileReader::textBytes (const juce::MemoryBlock& data) noexcept
 {
     const auto* bytes = static_cast<const juce::uint8*> (data.getData());
@@ -150,7 +244,7 @@ juce::int64 BoundedFileReader::textBytes (const juce::MemoryBlock& data) noexcep
     if (! bigEndian && ! littleEndian)
         return (juce::int64) size;
 
-    // JUCE writes each 16-bit unit as a character of its own, a surrogate too.
+    // A pair of surrogates makes four bytes, fewer than one of them is counted.
     juce::int64 total = 0;
 
     for (size_t i = 2; i + 1 < size; i += 2)
@@ -172,9 +266,12 @@ bool BoundedFileReader::decodeText (const juce::MemoryBlock& data, juce::String&
     if (size > (size_t) std::numeric_limits<int>::max())
         return false;
 
-    const bool utf16 = size >= 2 && ((bytes[0] == 0xff && bytes[1] == 0xfe) || (bytes[0] == 0xfe && bytes[1] == 0xff));
+    const bool bigEndian = size >= 2 && bytes[0] == 0xfe && bytes[1] == 0xff;
 
-    if (! utf16 && size > 0 && ! isValidUtf8 (static_cast<const char*> (data.getData()), size))
+    if (bigEndian || (size >= 2 && bytes[0] == 0xff && bytes[1] == 0xfe))
+        return decodeUtf16 (bytes, size, bigEndian, text);
+
+    if (size > 0 && ! isValidUtf8 (static_cast<const char*> (data.getData()), size))
         return false;
 
     text = juce::String::createStringFromData (data.getData(), (int) size);

@@ -46,9 +46,16 @@ public:
     /** Why decodeText refused bytes, as part of a sentence. */
     static constexpr const char* notTextReason = "it holds neither UTF-8 text nor UTF-16 text with a byte-order mark";
 
-    /** The bytes as text: UTF-16 with a byte-order mark, or valid UTF-8 (a byte-order mark is
-        dropped). False, leaving text empty, for anything else. */
+    /** The bytes as text: UTF-16 with a byte-order mark, whose every surrogate is one of a pair,
+        or valid UTF-8 (isValidUtf8; a byte-order mark is dropped). False, leaving text empty, for
+        anything else. */
     static bool decodeText (const juce::MemoryBlock& data, juce::String& text);
+
+    /** Whether the bytes, up to the first zero byte as JUCE reads them, are UTF-8 in which every
+        sequence is one character: none in UTF-16's range of surrogates, above U+10FFFF, or in more
+        bytes than it needs (JUCE's own check takes all three, and its writer writes a surrogate as
+        a reference that no reader takes). Plain ASCII is checked a word at a time. */
+    static bool isValidUtf8 (const char* text, size_t size) noexcept;
 
     /** How many bytes of UTF-8 decodeText makes of the data, at most, counted without decoding
         or allocating: a UTF-16 file grows by up to half again in UTF-8, so a reader that bounds

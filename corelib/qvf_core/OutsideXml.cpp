@@ -2,9 +2,14 @@
 
 #include "qvf_core/LogMessage.h"
 #include "qvf_core/OutsideNames.h"
+#include "qvf_core/OutsideTree.h"
+#include "qvf_core/SerializedObjects.h"
 
 #include <array>
 #include <cstring>
+#include <optional>
+#include <string_view>
+#include <unordered_set>
 
 namespace qvf
 {
@@ -35,6 +40,11 @@ bool startsWith (Pointer p, const char* prefix) noexcept
     return juce::CharacterFunctions::compareUpTo (p, juce::CharPointer_ASCII (prefix), (int) std::strlen (prefix)) == 0;
 }
 
+std::string_view viewOf (Pointer start, Pointer end) noexcept
+{
+    return { start.getAddress(), (size_t) (end.getAddress() - start.getAddress()) };
+}
+
 /** Whether the ASCII letters at p, which may run to end, spell the word in any case. */
 bool spellsIgnoringCase (const char* p, const char* end, const char* word) noexcept
 {
@@ -47,11 +57,8 @@ bool spellsIgnoringCase (const char* p, const char* end, const char* word) noexc
 
 /** Whether "<!DOCTYPE" or "<!ENTITY", in any case, stands anywhere in the text: a search of its
     bytes, at the speed of memchr. */
-bool declaresDocumentType (const juce::String& text) noexcept
+bool declaresDocumentType (const char* p, const char* end) noexcept
 {
-    const auto* p = text.toRawUTF8();
-    const auto* end = p + std::strlen (p);
-
     for (; (p = static_cast<const char*> (std::memchr (p, '<', (size_t) (end - p)))) != nullptr; ++p)
         if (end - p > 1 && p[1] == '!' && (spellsIgnoringCase (p + 2, end, "DOCTYPE") || spellsIgnoringCase (p + 2, end, "ENTITY")))
             return true;
@@ -158,11 +165,12 @@ struct TextCost
 class DocumentWalk
 {
 public:
-    DocumentWalk (const juce::String& text, OutsideNames& namesMet)
-        : p (text.getCharPointer()),
+    /** Of the UTF-8 text from start up to end, where a zero byte stands. */
+    DocumentWalk (const char* start, const char* end_, OutsideNames& namesMet)
+        : p (start),
           names (namesMet),
-          begin (text.toRawUTF8()),
-          end (begin + text.getNumBytesAsUTF8())
+          begin (start),
+          end (end_)
     {
     }
 
@@ -228,6 +236,7 @@ private:
     Terminator commentEnd { "-->", 3 };
     Terminator instructionEnd { "?>", 2 };
     Terminator sectionEnd { "]]>", 3 };
+    std::unordered_set<std::string_view> attributeNames; // of the element being read
     juce::String refusal;
 
     /** Keeps the first reason, and moves to the end of the text, where every step stops. */
@@ -327,6 +336,31 @@ private:
 
         writtenBytes += cost.written;
         return countElement() && countReferences (cost.references);
+    }
+
+    /** JUCE's conversion to a value tree decodes an attribute whose name begins with "base64:" as
+        a block of the size its text claims, and of two attributes of one name keeps both, the
+        first read, the last saved: the program writes neither. */
+    bool admitAttributeName (std::string_view name)
+    {
+        if (name.substr (0, std::strlen (OutsideTree::base64Prefix)) == OutsideTree::base64Prefix)
+            return refuse ("an attribute's name begins with \"" + juce::String (OutsideTree::base64Prefix) + "\"");
+
+        if (! attributeNames.insert (name).second)
+            return refuse ("an element holds two attributes of the same name");
+
+        return true;
+    }
+
+    /** The property a stored object names becomes a property of its parent once the object is
+        rebuilt: its name counts as the names of elements and attributes do, and must be one the
+        program writes (a reference in it would be one it does not). */
+    bool countObjectProperty (Pointer start, Pointer endOfValue)
+    {
+        if (! OutsideTree::isWritableName (start.getAddress(), endOfValue.getAddress()))
+            return refuse ("a stored object names its property by a name the program does not write");
+
+        return countName (start, endOfValue);
     }
 
     bool enter()
@@ -603,6 +637,8 @@ private:
         const auto elementName = (juce::int64) (endOfToken.getAddress() - p.getAddress());
         writtenBytes += 9 + 4 * depth + 2 * elementName;
 
+        const bool storesObject = viewOf (p, endOfToken) == serializedObjectType.toString().toRawUTF8();
+        attributeNames.clear();
         p = endOfToken;
         int attributes = 0;
 
@@ -628,9 +664,10 @@ private:
 
             const auto endOfName = findEndOfToken (p, markupLimit());
 
-            if (! countName (p, endOfName))
+            if (! countName (p, endOfName) || ! admitAttributeName (viewOf (p, endOfName)))
                 return Element::closed;
 
+            const bool namesObjectProperty = storesObject && viewOf (p, endOfName) == serializedObjectProperty.toString().toRawUTF8();
             const auto attributeName = (juce::int64) (endOfName.getAddress() - p.getAddress());
             p = endOfName;
             skipWhiteSpace();
@@ -655,9 +692,10 @@ private:
                 return Element::closed;
             }
 
+            const auto valueStart = p + 1;
             skipQuotedString();
 
-            if (refusal.isNotEmpty())
+            if (refusal.isNotEmpty() || (namesObjectProperty && ! outOfData && ! countObjectProperty (valueStart, p - 1)))
                 return Element::closed;
 
             // ' name="value"', each after the first on a line of its own once the line is long,
@@ -806,17 +844,18 @@ juce::String findSizeRefusal (juce::int64 utf8Bytes)
     return {};
 }
 
-/** Why the document may not be read, apart from the names it would bring; names receives them. */
-juce::String walkDocument (const juce::String& text, OutsideNames& names)
+/** Why the UTF-8 text from begin up to the zero byte at end may not be read, apart from the
+    names it would bring; names receives them. */
+juce::String walkDocument (const char* begin, const char* end, OutsideNames& names)
 {
-    if (const auto refusal = findSizeRefusal ((juce::int64) text.getNumBytesAsUTF8()); refusal.isNotEmpty())
+    if (const auto refusal = findSizeRefusal ((juce::int64) (end - begin)); refusal.isNotEmpty())
         return refusal;
 
-    if (auto refusal = DocumentWalk (text, names).run(); refusal.isNotEmpty())
+    if (auto refusal = DocumentWalk (begin, end, names).run(); refusal.isNotEmpty())
         return refusal;
 
     // JUCE reads a document type (and the files and entities it names) before the document.
-    if (declaresDocumentType (text))
+    if (declaresDocumentType (begin, end))
         return "it declares a document type or entities";
 
     return {};
@@ -836,16 +875,31 @@ bool OutsideXml::admitsSize (juce::int64 utf8Bytes, const juce::String& source)
 
 juce::String OutsideXml::findRefusal (const juce::String& text)
 {
+    // Counted by the byte: JUCE's count of a string's UTF-8 decodes every character.
+    const auto* begin = text.toRawUTF8();
     OutsideNames names;
-    const auto refusal = walkDocument (text, names);
+    const auto refusal = walkDocument (begin, begin + std::strlen (begin), names);
     return refusal.isNotEmpty() ? refusal : names.findRefusal();
 }
 
 std::unique_ptr<juce::XmlElement> OutsideXml::parse (const juce::String& text, const juce::String& source, juce::String* reason)
 {
+    const auto* begin = text.toRawUTF8();
+    return parse (begin, begin + std::strlen (begin), &text, source, reason);
+}
+
+std::unique_ptr<juce::XmlElement> OutsideXml::parse (const char* utf8, size_t bytes, const juce::String& source, juce::String* reason)
+{
+    const auto* end = utf8 + ::strnlen (utf8, bytes);
+    jassert (end < utf8 + bytes || *end == 0); // the text must end at a zero byte
+    return parse (utf8, end, nullptr, source, reason);
+}
+
+std::unique_ptr<juce::XmlElement> OutsideXml::parse (const char* begin, const char* end, const juce::String* text, const juce::String& source, juce::String* reason)
+{
     // Holds the document's names, once admitted, until its tree holds them.
     OutsideNames names;
-    auto refusal = walkDocument (text, names);
+    auto refusal = walkDocument (begin, end, names);
 
     if (refusal.isEmpty())
         refusal = names.admit();
@@ -860,12 +914,13 @@ std::unique_ptr<juce::XmlElement> OutsideXml::parse (const juce::String& text, c
         return nullptr;
     }
 
-    juce::XmlDocument document (text);
+    std::optional<juce::XmlDocument> document;
     std::unique_ptr<juce::XmlElement> xml;
 
     try
     {
-        xml = document.getDocumentElement();
+        document.emplace (text != nullptr ? *text : juce::String (juce::CharPointer_UTF8 (begin), juce::CharPointer_UTF8 (end)));
+        xml = document->getDocumentElement();
     }
     catch (const std::bad_alloc& e)
     {
@@ -883,7 +938,7 @@ std::unique_ptr<juce::XmlElement> OutsideXml::parse (const juce::String& text, c
         // JUCE's own words quote the names and characters of the document: they stay in the
         // local log, and the reason, which may reach an error report, carries none of them.
         // JUCE quotes a name it refuses whole, however long.
-        const auto& parseError = document.getLastParseError();
+        const auto& parseError = document->getLastParseError();
         const juce::String why = parseError.isNotEmpty() ? "it is not well-formed XML" : "it holds no element";
 
         if (parseError.isNotEmpty())

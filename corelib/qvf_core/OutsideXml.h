@@ -42,6 +42,12 @@ namespace qvf
     equal to what was held; anything else is refused at the first read. Documents this program
     writes have none of these shapes and stay far within every bound.
 
+    What the parser reads becomes the program's tree through OutsideTree, so the walk refuses too
+    what JUCE's own conversion would give a meaning of its own and the program never writes: an
+    attribute whose name begins with "base64:", two attributes of one name in an element, and a
+    stored object naming its property (which becomes a property of its parent) by a name that is
+    not OutsideTree::isWritableName; such a name counts as element and attribute names do.
+
     The parser was chosen over one made for untrusted input because the documents this program
     writes are JUCE's own dialect of XML: value trees name elements by any identifier, the
     parameters' by their index ("<0>"), which a conforming parser refuses.
@@ -135,6 +141,11 @@ public:
                                                     const juce::String& source,
                                                     juce::String* reason = nullptr);
 
+    /** As parse, of UTF-8 text that lies elsewhere, up to its first zero byte, which stands at
+        utf8[bytes] or before: the text is judged where it lies and copied, for the parser, only
+        once it is taken, so that a large document refused costs no copy. */
+    static std::unique_ptr<juce::XmlElement> parse (const char* utf8, size_t bytes, const juce::String& source, juce::String* reason = nullptr);
+
     /** Why a read that threw was refused, as part of a sentence. */
     static constexpr const char* failedReadReason = "there is not enough memory to read it";
 
@@ -157,6 +168,11 @@ public:
     }
 
 private:
+    /** The text from begin up to the zero byte at end, held by text when it is given: judged,
+        then made a string for the parser (unless text holds it) once it is taken. */
+    static std::unique_ptr<juce::XmlElement> parse (const char* begin, const char* end, const juce::String* text,
+                                                    const juce::String& source, juce::String* reason);
+
     static void logRefusal (const juce::String& source, const juce::String& refusal);
     static void logFailedRead (const juce::String& source, const std::exception& e);
 };

@@ -1,6 +1,8 @@
 #include "qvf_plugin/common/VeltraneProcessor.h"
 
+#include "qvf_core/BoundedFileReader.h"
 #include "qvf_core/LogMessage.h"
+#include "qvf_core/OutsideTree.h"
 #include "qvf_core/OutsideXml.h"
 #include "qvf_core/PlatformFolders.h"
 #include "qvf_core/SerializedObjects.h"
@@ -9,7 +11,9 @@
 #include "qvf_plugin/presets/PluginPresetConfigurationTarget.h"
 #include "qvf_plugin/presets/PresetFileFormat.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace qvf
@@ -219,7 +223,7 @@ void VeltraneProcessor::getStateInformation (juce::MemoryBlock& destData)
 
         // What the host set after it gave the restore is newer than the restore: the answer holds
         // it over the restored values, as the live state will once the restore is applied.
-        state = juce::ValueTree::fromXml (*deferred->xml);
+        state = OutsideTree::fromXml (*deferred->xml);
         parameters.writeHostValuesSetSince (state, deferred->hostChangesMark);
     }
     else
@@ -296,11 +300,17 @@ bool VeltraneProcessor::restoreState (const void* data, int sizeInBytes)
     if (! OutsideXml::admitsSize (textLength, "the state the host restored"))
         return false;
 
-    // JUCE decodes UTF-8 without bounds of its own: only valid text reaches it.
-    if (! juce::CharPointer_UTF8::isValidString (text, textLength))
+    // JUCE decodes UTF-8 without bounds of its own, and writes a surrogate as a reference no
+    // reader takes: only valid text, each sequence one character, reaches it.
+    if (! BoundedFileReader::isValidUtf8 (text, (size_t) textLength))
         return refuse ("it is not valid UTF-8 text");
 
-    auto xml = OutsideXml::parse (juce::String::fromUTF8 (text, textLength), "the state the host restored");
+    // Judged where it lies when a zero byte within the bytes given ends it, as JUCE's writer
+    // leaves one after it: a refused document is never copied.
+    const auto given = (size_t) (static_cast<const char*> (data) + sizeInBytes - text);
+    const bool ended = std::memchr (text, 0, std::min (given, (size_t) textLength + 1)) != nullptr;
+    auto xml = ended ? OutsideXml::parse (text, (size_t) textLength, "the state the host restored")
+                     : OutsideXml::parse (juce::String::fromUTF8 (text, textLength), "the state the host restored");
 
     if (xml == nullptr)
         return false;
@@ -382,7 +392,7 @@ void VeltraneProcessor::restoreFromXml (const juce::XmlElement& xml, std::option
     if (target == nullptr)
         return;
 
-    auto tree = juce::ValueTree::fromXml (xml);
+    auto tree = OutsideTree::fromXml (xml);
 
     deserializeObjectsInTree (tree);
 

@@ -3,6 +3,7 @@
 #include "qvf_plugin/interthread/MessageNames.h"
 
 #include "qvf_core/LogMessage.h"
+#include "qvf_core/OutsideTree.h"
 #include "qvf_core/OutsideXml.h"
 #include "qvf_core/ReportAnonymiser.h"
 #include "qvf_core/SerializedObjects.h"
@@ -169,7 +170,7 @@ juce::Result ConfigurationTarget::readPresetFile (const LibraryFile::Ptr& file)
     if (xml == nullptr)
         return juce::Result::fail (notXml + reason);
 
-    auto tree = juce::ValueTree::fromXml (*xml);
+    auto tree = OutsideTree::fromXml (*xml);
 
     if (! tree.hasType (rootType))
         return juce::Result::fail (wrongRoot);

@@ -3,6 +3,7 @@
 #include "qvf_core/AtomicFileWriter.h"
 #include "qvf_core/BoundedFileReader.h"
 #include "qvf_core/LogMessage.h"
+#include "qvf_core/OutsideTree.h"
 #include "qvf_core/OutsideXml.h"
 #include "qvf_core/PlatformFolders.h"
 #include "qvf_core/SerializedObjects.h"
@@ -131,7 +132,7 @@ juce::ValueTree GlobalConfig::parseFileTree (const juce::Identifier& type, juce:
     if (xml->getTagName() != type.toString())
         return refuse ("its root element is not \"" + type.toString() + "\"");
 
-    return juce::ValueTree::fromXml (*xml);
+    return OutsideTree::fromXml (*xml);
 }
 
 juce::ValueTree GlobalConfig::readFileTree (const juce::Identifier& type, const FileStamp* stampBeforeRead, juce::String* refusal) const

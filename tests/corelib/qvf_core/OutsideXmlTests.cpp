@@ -118,6 +118,15 @@ TEST (OutsideXmlTest, everyShapeTheParserCannotBearIsRefusedAndLogged)
         { "one element too many", "<r>" + juce::String::repeatedString ("<d/>", OutsideXml::maximumElements) + "</r>" },
         { "one CDATA section too many", "<r>" + juce::String::repeatedString ("<![CDATA[c]]>", OutsideXml::maximumElements) + "</r>" },
         { "one block of text too many", "<r>" + juce::String::repeatedString ("t<d/>", OutsideXml::maximumElements / 2) + "</r>" },
+        // JUCE's conversion to a value tree decodes the one as a block of the size it claims,
+        // and of the other reads the first and saves the last.
+        { "an attribute named as base-64 data", "<r base64:b=\"80000000.\"/>" },
+        { "two attributes of one name", "<r><v value=\"1.0\" value=\"2.5\"/></r>" },
+        { "an attribute and its base-64 twin", "<r x=\"1\" base64:x=\"4.AAAA\"/>" },
+        // A stored object's property becomes a property of its parent.
+        { "a stored object naming its property by no name", "<r><serialized_object object_type=\"t\" object_property_name=\"\"/></r>" },
+        { "a stored object naming its property by a reference", "<r><serialized_object object_type=\"t\" object_property_name=\"&#97;\"/></r>" },
+        { "a stored object naming a base-64 property", "<r><serialized_object object_type=\"t\" object_property_name=\"base64:p\"/></r>" },
         { "one attribute too many in all",
           "<r>" + juce::String::repeatedString ("<e" + attributesText (OutsideXml::maximumAttributes) + "/>", OutsideXml::maximumAttributesInAll / OutsideXml::maximumAttributes)
               + "<e a=\"\"/></r>" },
@@ -205,6 +214,12 @@ TEST (OutsideXmlTest, namesReferencesAndTheWholeDocumentAreBoundedByBytes)
           { return "<r><" + name (OutsideXml::maximumNameBytes / 2) + " " + name (OutsideXml::maximumNameBytes / 2 - 1 + beyond) + "=\"\"/></r>"; } },
         { "a name the parser refuses", [&] (juce::int64 beyond)
           { return "<r " + name (OutsideXml::maximumNameBytes - 1 + beyond) + "/>"; } },
+        { "element and attribute names and the property a stored object names", [&] (juce::int64 beyond)
+          {
+              const juce::String before ("serialized_object"), attribute ("object_property_name");
+              return "<r><" + before + " " + attribute + "=\""
+                     + name (OutsideXml::maximumNameBytes - 1 - before.length() - attribute.length() + beyond) + "\"/></r>";
+          } },
         { "references in text", [&] (juce::int64 beyond)
           { return "<r>" + references (OutsideXml::maximumReferences + (int) beyond) + "</r>"; } },
         { "references in text and attributes", [&] (juce::int64 beyond)
