@@ -18,8 +18,19 @@ void initialise();
 /** Runs every message already posted (an asynchronous restore, for instance), then returns. */
 void dispatchPendingMessages();
 
+/** A file in the fuzzing home, by its path there. */
+juce::File homeFile (const juce::String& relativePath);
+
 /** The input as a file in the fuzzing home, replacing what was there. */
 juce::File writeInput (const juce::String& relativePath, const uint8_t* data, size_t size);
+
+/** Whether two blocks hold the same bytes. (JUCE's own comparison hands two empty blocks' null
+    data to memcmp, which the undefined-behaviour sanitizer stops at.) */
+bool sameBytes (const juce::MemoryBlock& a, const juce::MemoryBlock& b);
+
+/** Removes the errors logged since the last call (what the process-wide error buffer holds) and
+    gives their messages, one a line: empty when nothing above the information level was logged. */
+juce::String takeLoggedErrors();
 
 /** The input as text when it is valid UTF-8, else none: JUCE's strings only take valid text, and
     every reader checks that first. */
