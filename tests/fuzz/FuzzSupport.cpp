@@ -1,5 +1,6 @@
 #include "FuzzSupport.h"
 
+#include "qvf_core/SerializedObjects.h"
 #include "qvf_core/SystemErrorBuffer.h"
 
 #include <cstdlib>
@@ -68,6 +69,13 @@ juce::File writeInput (const juce::String& relativePath, const uint8_t* data, si
 bool sameBytes (const juce::MemoryBlock& a, const juce::MemoryBlock& b)
 {
     return a.getSize() == b.getSize() && (a.isEmpty() || std::memcmp (a.getData(), b.getData(), a.getSize()) == 0);
+}
+
+juce::ValueTree copyWithObjectsWritten (const juce::ValueTree& tree)
+{
+    auto copy = tree.createCopy();
+    serializeObjectsInTree (copy);
+    return copy;
 }
 
 juce::String takeLoggedErrors()

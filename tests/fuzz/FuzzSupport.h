@@ -1,5 +1,6 @@
 #pragma once
 
+#include <juce_data_structures/juce_data_structures.h>
 #include <juce_events/juce_events.h>
 
 #include <cstddef>
@@ -27,6 +28,9 @@ juce::File writeInput (const juce::String& relativePath, const uint8_t* data, si
 /** Whether two blocks hold the same bytes. (JUCE's own comparison hands two empty blocks' null
     data to memcmp, which the undefined-behaviour sanitizer stops at.) */
 bool sameBytes (const juce::MemoryBlock& a, const juce::MemoryBlock& b);
+
+/** A copy of the tree with its objects written out as a save writes them. */
+juce::ValueTree copyWithObjectsWritten (const juce::ValueTree& tree);
 
 /** Removes the errors logged since the last call (what the process-wide error buffer holds) and
     gives their messages, one a line: empty when nothing above the information level was logged. */

@@ -48,6 +48,11 @@ private:
         return taken;
     }
 
+    juce::ValueTree copyLiveState() override
+    {
+        return qvf::fuzz::copyWithObjectsWritten (processor.store.getCurrent().getNode());
+    }
+
     juce::MemoryBlock save() override
     {
         const auto saved = processor.getPresetTarget().saveToFile (userRoot->getChild ("Saved"));

@@ -52,6 +52,52 @@ juce::String describeDifference (const juce::MemoryBlock& first, const juce::Mem
            + juce::String ((juce::int64) second.getSize()) + "): first \"" + quoteBytes (first, from, at + after)
            + "\", second \"" + quoteBytes (second, from, at + after) + "\"";
 }
+/** Where two live states part, as a path of element types and what differs there; empty when
+    they are alike. Properties are compared by count and in order, so that a property held twice
+    (as a document's repeated attribute makes it) shows, which JUCE's writer would merge. */
+juce::String findDifference (const juce::ValueTree& first, const juce::ValueTree& second, const juce::String& path)
+{
+    const auto here = path + "/" + first.getType().toString();
+
+    if (first.getType() != second.getType())
+        return here + ": the element is \"" + second.getType().toString() + "\" in the second";
+
+    const auto describeProperties = [] (const juce::ValueTree& tree)
+    {
+        juce::StringArray names;
+
+        for (int i = 0; i < tree.getNumProperties(); ++i)
+            names.add (tree.getPropertyName (i).toString());
+
+        return juce::String (tree.getNumProperties()) + " (" + names.joinIntoString (", ") + ")";
+    };
+
+    if (first.getNumProperties() != second.getNumProperties())
+        return here + ": properties " + describeProperties (first) + " against " + describeProperties (second);
+
+    for (int i = 0; i < first.getNumProperties(); ++i)
+    {
+        const auto name = first.getPropertyName (i);
+
+        // Compared as written: a value the program set as a number is read back as text.
+        if (name != second.getPropertyName (i) || first[name].toString() != second[name].toString())
+            return here + ": property \"" + name.toString() + "\" is \"" + first[name].toString() + "\" against \""
+                   + second.getPropertyName (i).toString() + "\" = \"" + second[second.getPropertyName (i)].toString() + "\"";
+    }
+
+    if (first.getNumChildren() != second.getNumChildren())
+        return here + ": " + juce::String (first.getNumChildren()) + " children against " + juce::String (second.getNumChildren());
+
+    for (int i = 0; i < first.getNumChildren(); ++i)
+    {
+        const auto difference = findDifference (first.getChild (i), second.getChild (i), here);
+
+        if (difference.isNotEmpty())
+            return difference;
+    }
+
+    return {};
+}
 } // namespace
 
 RoundTripMedium::RoundTripMedium (const juce::String& mediumName)
@@ -74,6 +120,7 @@ void RoundTripMedium::holdsTheRoundTrip (const uint8_t* data, size_t size)
         return;
     }
 
+    const auto taken = copyLiveState();
     const auto firstSave = save();
     checkBounds (firstSave, "the save of the input");
 
@@ -84,6 +131,11 @@ void RoundTripMedium::holdsTheRoundTrip (const uint8_t* data, size_t size)
 
     if (second.logged.isNotEmpty())
         fail ("the save of the input is taken with errors logged: " + second.logged);
+
+    const auto difference = findDifference (taken, copyLiveState(), {});
+
+    if (difference.isNotEmpty())
+        fail ("the state taken from the save of the input is not the one taken from the input, at " + difference);
 
     const auto secondSave = save();
     checkBounds (secondSave, "the save of that save");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include <juce_data_structures/juce_data_structures.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -11,7 +11,8 @@ namespace qvf::fuzz
     a preset file, the settings file. A fuzz target derives one and hands every input to
     holdsTheRoundTrip, which holds the program to the rule for whatever reaches it that way:
     either the input is refused, with a line logged, and nothing changes, or it is taken, and
-    then its save is taken again, within the reader's byte bounds, and saved as the same bytes.
+    then its save is taken again, within the reader's byte bounds, as the same live state (no
+    property the save dropped or merged), and saved as the same bytes.
     A break of the rule ends the process with a message on stderr, which libFuzzer reports as a
     crash, keeping the input.
 
@@ -44,6 +45,10 @@ protected:
 
     /** The program's save of its live state, as the bytes it hands out. */
     virtual juce::MemoryBlock save() = 0;
+
+    /** A copy of the live state the last bytes taken became, its objects written out as a save
+        writes them. */
+    virtual juce::ValueTree copyLiveState() = 0;
 
     /** Bytes of the document in a save, which the reader's bounds count: the whole save unless the
         medium wraps it. */

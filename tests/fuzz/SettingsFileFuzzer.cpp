@@ -59,6 +59,11 @@ private:
         return taken;
     }
 
+    juce::ValueTree copyLiveState() override
+    {
+        return qvf::fuzz::copyWithObjectsWritten (config->getConfigTree());
+    }
+
     juce::MemoryBlock save() override
     {
         config->saveToFile();

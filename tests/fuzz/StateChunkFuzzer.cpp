@@ -38,6 +38,11 @@ private:
         return taken;
     }
 
+    juce::ValueTree copyLiveState() override
+    {
+        return qvf::fuzz::copyWithObjectsWritten (processor.store.getCurrent().getNode());
+    }
+
     juce::MemoryBlock save() override
     {
         juce::MemoryBlock saved;
