@@ -1,6 +1,10 @@
 #include "FuzzSupport.h"
 
+#include "qvf_core/SerializedObjects.h"
+#include "qvf_core/SystemErrorBuffer.h"
+
 #include <cstdlib>
+#include <cstring>
 
 namespace juce
 {
@@ -40,12 +44,54 @@ void dispatchPendingMessages()
     }
 }
 
+juce::File homeFile (const juce::String& relativePath)
+{
+    return home().getChildFile (relativePath);
+}
+
 juce::File writeInput (const juce::String& relativePath, const uint8_t* data, size_t size)
 {
-    auto file = home().getChildFile (relativePath);
+    auto file = homeFile (relativePath);
     file.getParentDirectory().createDirectory();
-    file.replaceWithData (data, size);
+
+    // Written through a stream: JUCE's replaceWithData deletes the file for empty data, where an
+    // empty file is an input of its own. (Empty data may come without a buffer.)
+    juce::FileOutputStream stream (file);
+    stream.setPosition (0);
+    stream.truncate();
+
+    if (size > 0)
+        stream.write (data, size);
+
     return file;
+}
+
+bool sameBytes (const juce::MemoryBlock& a, const juce::MemoryBlock& b)
+{
+    return a.getSize() == b.getSize() && (a.isEmpty() || std::memcmp (a.getData(), b.getData(), a.getSize()) == 0);
+}
+
+juce::ValueTree copyWithObjectsWritten (const juce::ValueTree& tree)
+{
+    auto copy = tree.createCopy();
+    serializeObjectsInTree (copy);
+    return copy;
+}
+
+juce::String takeLoggedErrors()
+{
+    juce::StringArray messages;
+
+    if (auto* buffer = SystemErrorBuffer::getInstance())
+    {
+        for (auto entry = buffer->getFirst(); ! entry.isEmpty(); entry = buffer->getFirst())
+        {
+            buffer->removeEntry (entry);
+            messages.add (entry.message);
+        }
+    }
+
+    return messages.joinIntoString ("\n");
 }
 
 bool toText (const uint8_t* data, size_t size, juce::String& text)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <juce_data_structures/juce_data_structures.h>
 #include <juce_events/juce_events.h>
 
 #include <cstddef>
@@ -18,8 +19,22 @@ void initialise();
 /** Runs every message already posted (an asynchronous restore, for instance), then returns. */
 void dispatchPendingMessages();
 
+/** A file in the fuzzing home, by its path there. */
+juce::File homeFile (const juce::String& relativePath);
+
 /** The input as a file in the fuzzing home, replacing what was there. */
 juce::File writeInput (const juce::String& relativePath, const uint8_t* data, size_t size);
+
+/** Whether two blocks hold the same bytes. (JUCE's own comparison hands two empty blocks' null
+    data to memcmp, which the undefined-behaviour sanitizer stops at.) */
+bool sameBytes (const juce::MemoryBlock& a, const juce::MemoryBlock& b);
+
+/** A copy of the tree with its objects written out as a save writes them. */
+juce::ValueTree copyWithObjectsWritten (const juce::ValueTree& tree);
+
+/** Removes the errors logged since the last call (what the process-wide error buffer holds) and
+    gives their messages, one a line: empty when nothing above the information level was logged. */
+juce::String takeLoggedErrors();
 
 /** The input as text when it is valid UTF-8, else none: JUCE's strings only take valid text, and
     every reader checks that first. */
