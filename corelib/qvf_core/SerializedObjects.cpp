@@ -1,6 +1,7 @@
 #include "qvf_core/SerializedObjects.h"
 
 #include "qvf_core/LogMessage.h"
+#include "qvf_core/OutsideTree.h"
 #include "qvf_core/Serializable.h"
 #include "qvf_core/SerializableFactory.h"
 
@@ -15,35 +16,6 @@ namespace
 {
 // Text from outside quoted in a log line: cut so that the reason after it survives the line's cut.
 constexpr int maximumQuotedLength = 100;
-
-/** Whether JUCE's XML parser reads the name back as the attribute name it is: JUCE's writer puts
-    a property's name into the document as it is, unescaped, so a name holding anything else would
-    write markup of its own or a document that cannot be read. The same characters as the
-    parser's: ASCII letters and digits, '_', '-', ':' and '.', and from U+00A0 on what JUCE takes
-    for a letter or digit; never first a digit, '-' or '.', nor the prefix JUCE gives values it
-    writes as base-64. */
-bool isWritableName (const juce::String& name)
-{
-    if (name.isEmpty() || name.startsWith ("base64:"))
-        return false;
-
-    const auto first = name[0];
-
-    if (juce::CharacterFunctions::isDigit (first) || first == '-' || first == '.')
-        return false;
-
-    for (auto p = name.getCharPointer(); ! p.isEmpty(); ++p)
-    {
-        const auto c = *p;
-        const bool taken = c < 128 ? (juce::CharacterFunctions::isLetterOrDigit (c) || c == '_' || c == '-' || c == ':' || c == '.')
-                                   : (c >= 0xa0 && juce::CharacterFunctions::isLetterOrDigit (c));
-
-        if (! taken)
-            return false;
-    }
-
-    return true;
-}
 
 void logKeptNode (const juce::ValueTree& node, int level, const juce::String& reason)
 {
@@ -67,7 +39,7 @@ bool rebuildObject (const juce::ValueTree& node, juce::ValueTree& parent)
 
     const auto propertyName = node[serializedObjectProperty].toString();
 
-    if (! isWritableName (propertyName))
+    if (! OutsideTree::isWritableName (propertyName))
     {
         logKeptNode (node, LogLevel::error, "its property name is not one the program writes");
         return false;

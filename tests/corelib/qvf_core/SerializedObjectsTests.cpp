@@ -187,8 +187,8 @@ TEST_F (SerializedObjectsTest, anObjectThisEditionCannotRebuildIsKeptAsItCameAnd
         { "a name that writes an element", "test_text_object", "a\"/><value value=\"3\"/><b c", {}, "its property name is not one", true },
         { "a name holding '+'", "test_text_object", "a+b", "x", "its property name is not one", true },
         { "an empty name", "test_text_object", "", "x", "its property name is not one", true },
-        { "a name starting with a digit", "test_text_object", "1a", "x", "its property name is not one", true },
-        { "a name starting with '-'", "test_text_object", "-a", "x", "its property name is not one", true },
+        { "a name holding a space", "test_text_object", "a b", "x", "its property name is not one", true },
+        { "a name in another script, which a save writes as references", "test_text_object", juce::String (juce::CharPointer_UTF8 ("\xc3\xa9t\xc3\xa9")), "x", "its property name is not one", true },
         { "a name starting with \"base64:\"", "test_text_object", "base64:a", "x", "its property name is not one", true },
         { "a name the element holds already", "test_text_object", "held", "x", "its element holds that property already", true, "held" },
     };

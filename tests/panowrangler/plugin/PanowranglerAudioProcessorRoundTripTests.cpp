@@ -135,7 +135,9 @@ juce::String storedSampleXml (int channels, int frames, int bits, const juce::St
     return storedObjectXml ("audiosamplefile", propertyName, qvf::test::writeWav (samples, 44100.0, bits).toBase64Encoding());
 }
 
-/** What a document holds of stored objects, put into its "other" element. */
+/** What a document holds of stored objects, put into its "other" element. (One that names its
+    property by a name the program does not write is refused at the read, with the document: the
+    table of what JUCE's conversion would misread holds those.) */
 struct StoredObjectsCase
 {
     const char* name;
@@ -145,10 +147,6 @@ struct StoredObjectsCase
 const StoredObjectsCase storedObjectsCases[] = {
     { "a sample without samples", []
       { return storedObjectXml ("audiosamplefile", "sample", ""); } },
-    { "one whose name would write the width", []
-      { return storedObjectXml ("audiosamplefile", "a\"/></other><params><_0><value value=\"3\"/></_0></params><other b=\"", ""); } },
-    { "one whose name holds '+'", []
-      { return storedObjectXml ("audiosamplefile", "a+b", ""); } },
     { "an object of a later edition", []
       { return storedObjectXml ("later_object", "later", "data"); } },
     { "a 3-channel sample", []

@@ -405,7 +405,7 @@ TEST_F (GlobalConfigTest, aStoredObjectThisEditionCannotRebuildIsSavedAgainAsItC
 {
     for (const juce::String stored : { "<serialized_object payload=\"x\" object_type=\"later_object\" object_version=\"2\" object_property_name=\"later\"/>",
                                        "<serialized_object sample_data=\"\" sample_filename=\"a.wav\" sample_rate=\"44100.0\" object_type=\"audiosamplefile\" "
-                                       "object_version=\"1\" object_property_name=\"a+b\"/>" })
+                                       "object_version=\"1\" object_property_name=\"empty\"/>" })
     {
         SCOPED_TRACE (stored);
         writeSettings ("<config width_v2=\"400\">" + stored + "</config>");
