@@ -72,8 +72,10 @@ public:
         starts), relay, target list, store (which runs the definition once and deletes it),
         automation status, parameter database, stream registry, look-and-feel; then
         calls the factory once with the smoother, the sample rate, isCriticalThread = true and this
-        processor, keeps the engine, and makes the shared look-and-feel JUCE's default. An empty
-        factory throws std::bad_function_call. */
+        processor, keeps the engine, and makes the shared look-and-feel JUCE's default; last, it
+        holds the names of its trees as the program's own (OutsideNames). While it lives, it keeps
+        room for the names of small documents (OutsideNames::InstanceRoom). An empty factory
+        throws std::bad_function_call. */
     VeltraneProcessor (const ProductIdentity& identity,
                        std::unique_ptr<StoreDefinitionInitalizer> definition,
                        const EngineFactory& engineFactory);
