@@ -3,38 +3,57 @@
 #include "qvf_core/PlatformFolders.h"
 #include "qvf_core/SystemErrorBuffer.h"
 
-#include <atomic>
-
 namespace qvf
 {
 namespace
 {
 constexpr const char* supportEmailAddress = "support@veltrane.com";
 
-// Caps the error log at floodGuardMaxLines lines per window, so a fault that logs in a loop
-// cannot fill the user's disk; pending errors are still filed.
+// Caps the lines the error log takes in each window, so that a fault that logs in a loop cannot
+// fill the user's disk; pending errors are still filed. Errors, among them every refusal of a
+// document from outside, have a cap of their own, far above what any burst of them reaches (a
+// host making many instances at once, each refusing a document), which information lines never
+// take; the lines left out are counted, and the next line written says how many.
 constexpr juce::uint32 floodGuardWindowMs = 3000;
-constexpr int floodGuardMaxLines = 15;
+constexpr int floodGuardMaxInfoLines = 15;
+constexpr int floodGuardMaxErrorLines = 256;
 
-std::atomic<juce::uint32> floodWindowStart { 0 };
-std::atomic<int> floodCount { 0 };
-std::atomic<bool> floodWindowOpen { false };
-
-bool floodGuardAllowsLine()
+/** The flood guard's window; under the error log's lock. */
+struct FloodGuard
 {
-    const auto now = juce::Time::getApproximateMillisecondCounter();
+    bool windowOpen = false;
+    juce::uint32 windowStart = 0;
+    int infoLines = 0;
+    int errorLines = 0;
+    int leftOut = 0;
 
-    // Unsigned difference: survives the 32-bit counter wrapping round.
-    if (! floodWindowOpen.load() || now - floodWindowStart.load() >= floodGuardWindowMs)
+    bool allowsLine (int level)
     {
-        floodWindowStart = now;
-        floodCount = 1;
-        floodWindowOpen = true;
+        const auto now = juce::Time::getApproximateMillisecondCounter();
+
+        // Unsigned difference: survives the 32-bit counter wrapping round.
+        if (! windowOpen || now - windowStart >= floodGuardWindowMs)
+        {
+            windowOpen = true;
+            windowStart = now;
+            infoLines = 0;
+            errorLines = 0;
+        }
+
+        auto& lines = level > LogLevel::info ? errorLines : infoLines;
+
+        if (lines >= (level > LogLevel::info ? floodGuardMaxErrorLines : floodGuardMaxInfoLines))
+        {
+            ++leftOut;
+            return false;
+        }
+
+        ++lines;
         return true;
     }
+};
 
-    return ++floodCount <= floodGuardMaxLines;
-}
+FloodGuard floodGuard;
 
 // Lines from several threads must not interleave inside the error log.
 juce::CriticalSection& getErrorLogLock()
@@ -54,15 +73,28 @@ juce::String getLevelName (int level)
     }
 }
 
-void appendToErrorLog (const juce::String& errorLogFile, const juce::String& logText)
+void appendToErrorLog (const juce::String& errorLogFile, int level, const juce::String& logText)
 {
-    if (errorLogFile.isEmpty() || ! floodGuardAllowsLine())
+    if (errorLogFile.isEmpty())
         return;
 
+    const juce::ScopedLock sl (getErrorLogLock());
+
+    if (! floodGuard.allowsLine (level))
+        return;
+
+    const juce::File file (errorLogFile);
     const auto timeStamp = juce::Time::getCurrentTime().toString (true, true, true, true);
 
-    const juce::ScopedLock sl (getErrorLogLock());
-    appendLineToExistingFile (juce::File (errorLogFile), timeStamp + " - " + logText);
+    if (floodGuard.leftOut > 0)
+    {
+        appendLineToExistingFile (file, timeStamp + " - INFO - " + juce::String (floodGuard.leftOut) + " lines were left out of this log before the next: it takes at most "
+                                            + juce::String (floodGuardMaxInfoLines) + " information and " + juce::String (floodGuardMaxErrorLines)
+                                            + " error lines every " + juce::String (floodGuardWindowMs / 1000) + " seconds.");
+        floodGuard.leftOut = 0;
+    }
+
+    appendLineToExistingFile (file, timeStamp + " - " + logText);
 }
 
 ErrorEntry makeEntry (int level,
@@ -105,7 +137,7 @@ void logMessage (int level,
         buffer->addEntry (entry);
 
     if (buffer != nullptr)
-        appendToErrorLog (buffer->getErrorLogFile(),
+        appendToErrorLog (buffer->getErrorLogFile(), level,
                           getLevelName (level) + " - " + sourcePath + " (" + line + ") " + entry.message);
 }
 
@@ -152,6 +184,7 @@ juce::String quotedPath (const juce::String& path)
 
 void resetLogFloodGuard()
 {
-    floodWindowOpen = false;
+    const juce::ScopedLock sl (getErrorLogLock());
+    floodGuard = {};
 }
 } // namespace qvf

@@ -21,7 +21,10 @@ constexpr int serious = 4;
     again), and the result is cut to maximumMessageLength characters. Levels above information are filed into the process-wide SystemErrorBuffer (at most
     five pending entries), where the editor's error display picks them up; every call also
     appends a line to the error log in the home folder, but only when the user has created that
-    file. Never throws, never reports failures of its own.
+    file. The log takes at most 15 information lines and, apart from them, 256 lines at error
+    level or above every 3 seconds (a fault logging in a loop cannot fill the disk, and no burst
+    of information crowds out an error); the next line written after some were left out says how
+    many. Never throws, never reports failures of its own.
 
     Any thread. Not for the audio thread: it locks and may touch the disk.
 
@@ -64,7 +67,7 @@ constexpr int maximumQuotedPathLength = 200;
 juce::String quotedPath (const juce::String& path);
 
 /** Starts a new window of the error log's flood guard, so that the next lines are written
-    whatever was logged just before. Meant for tests that check the log file's content. */
+    whatever was logged just before, and forgets the lines it left out. Meant for tests that check the log file's content. */
 void resetLogFloodGuard();
 } // namespace qvf
 

@@ -7,12 +7,17 @@ namespace qvf
 {
 namespace
 {
-/** The names from outside the process holds, each with the pool's copy of it (the key is a view
-    of that copy's text, which stays where it is while the copy lives). */
+/** Names held, each with the pool's copy of it (the key is a view of that copy's text, which
+    stays where it is while the copy lives). */
+using HeldNames = std::unordered_map<std::string_view, juce::String>;
+
+/** The names from outside the process holds, the program's own, and the instances that keep room. */
 struct Register
 {
     std::mutex lock;
-    std::unordered_map<std::string_view, juce::String> names;
+    HeldNames names;
+    HeldNames own;
+    int liveInstances = 0;
 };
 
 Register& getRegister()
@@ -26,6 +31,70 @@ std::string_view viewOf (const juce::String& name)
     return { name.toRawUTF8(), name.getNumBytesAsUTF8() };
 }
 
+/** Whether nothing holds the registered name but the pool and the register. */
+bool isUnused (const juce::String& registered)
+{
+    return registered.getReferenceCount() <= 2;
+}
+
+constexpr const char* roomRefusalStart = "the process holds ";
+
+/** Names from outside the process holds, and those of a document it does not hold yet. */
+struct Room
+{
+    size_t held = 0;
+    size_t fresh = 0;
+
+    /** The most names held once the document is taken: documents of few new names may use the
+        room the live instances keep. */
+    size_t limit (const Register& r) const
+    {
+        const auto kept = fresh <= (size_t) OutsideNames::namesKeptPerInstance
+                              ? (size_t) OutsideNames::namesKeptPerInstance * (size_t) r.liveInstances
+                              : (size_t) 0;
+        return (size_t) OutsideNames::maximumNamesHeld + kept;
+    }
+
+    bool fits (const Register& r) const { return held + fresh <= limit (r); }
+
+    juce::String findRefusal (const Register& r) const
+    {
+        if (fresh > (size_t) OutsideNames::maximumNewNamesInDocument)
+            return "it holds more than " + juce::String (OutsideNames::maximumNewNamesInDocument) + " element and attribute names new to this process";
+
+        if (! fits (r))
+            return roomRefusalStart + juce::String ((int) held) + " element and attribute names from other documents, and its "
+                   + juce::String ((int) fresh) + " new ones would pass " + juce::String ((int) limit (r));
+
+        return {};
+    }
+};
+
+/** The room for the names, as it stands or as it would once every unused name is let go. The
+    caller holds the register's lock. */
+Room measure (const Register& r, const std::unordered_set<std::string_view>& names, bool afterLettingGo)
+{
+    Room room { r.names.size(), 0 };
+
+    for (const auto& name : names)
+    {
+        if (r.own.count (name) != 0)
+            continue;
+
+        const auto found = r.names.find (name);
+
+        if (found == r.names.end() || (afterLettingGo && isUnused (found->second)))
+            ++room.fresh;
+    }
+
+    if (afterLettingGo)
+        for (const auto& registered : r.names)
+            if (isUnused (registered.second))
+                --room.held;
+
+    return room;
+}
+
 /** Lets go of every registered name nothing holds but the pool and the register, and sweeps the
     pool of them; returns how many went. The caller holds the register's lock. */
 size_t releaseUnused (Register& r)
@@ -34,7 +103,7 @@ size_t releaseUnused (Register& r)
 
     for (auto it = r.names.begin(); it != r.names.end();)
     {
-        if (it->second.getReferenceCount() <= 2)
+        if (isUnused (it->second))
         {
             it = r.names.erase (it);
             ++released;
@@ -53,63 +122,61 @@ size_t releaseUnused (Register& r)
 }
 } // namespace
 
+OutsideNames::InstanceRoom::InstanceRoom()
+{
+    auto& r = getRegister();
+    const std::scoped_lock guard (r.lock);
+    ++r.liveInstances;
+}
+
+OutsideNames::InstanceRoom::~InstanceRoom()
+{
+    auto& r = getRegister();
+    const std::scoped_lock guard (r.lock);
+    --r.liveInstances;
+}
+
 void OutsideNames::add (const char* start, const char* end)
 {
     names.emplace (start, (size_t) (end - start));
 }
 
-juce::String OutsideNames::findRefusal() const
+juce::String OutsideNames::check() const
 {
-    return judge (nullptr);
+    auto& r = getRegister();
+    const std::scoped_lock guard (r.lock);
+
+    auto room = measure (r, names, false);
+
+    if (! room.fits (r))
+        room = measure (r, names, true);
+
+    return room.findRefusal (r);
 }
 
 juce::String OutsideNames::admit()
 {
-    return judge (&held);
-}
-
-int OutsideNames::getNumHeld()
-{
-    auto& r = getRegister();
-    const std::scoped_lock guard (r.lock);
-    return (int) r.names.size();
-}
-
-juce::String OutsideNames::judge (std::vector<juce::String>* taken) const
-{
     auto& r = getRegister();
     const std::scoped_lock guard (r.lock);
 
-    const auto countNew = [&]
-    {
-        size_t count = 0;
+    auto room = measure (r, names, false);
 
-        for (const auto& name : names)
-            if (r.names.count (name) == 0)
-                ++count;
+    if (! room.fits (r) && releaseUnused (r) > 0)
+        room = measure (r, names, false);
 
-        return count;
-    };
+    if (const auto refusal = room.findRefusal (r); refusal.isNotEmpty())
+        return refusal;
 
-    auto newNames = countNew();
-
-    if (newNames > (size_t) maximumNewNamesInDocument)
-        return "it holds more than " + juce::String (maximumNewNamesInDocument) + " element and attribute names new to this process";
-
-    if (r.names.size() + newNames > (size_t) maximumNamesHeld && releaseUnused (r) > 0)
-        newNames = countNew();
-
-    if (r.names.size() + newNames > (size_t) maximumNamesHeld)
-        return "the process holds " + juce::String ((int) r.names.size()) + " element and attribute names from other documents, and its "
-               + juce::String ((int) newNames) + " new ones would pass " + juce::String (maximumNamesHeld);
-
-    if (taken == nullptr)
-        return {};
-
-    taken->reserve (names.size());
+    held.reserve (names.size());
 
     for (const auto& name : names)
     {
+        if (const auto own = r.own.find (name); own != r.own.end())
+        {
+            held.push_back (own->second);
+            continue;
+        }
+
         auto found = r.names.find (name);
 
         if (found == r.names.end())
@@ -120,9 +187,53 @@ juce::String OutsideNames::judge (std::vector<juce::String>* taken) const
             found = r.names.emplace (viewOf (pooled), pooled).first;
         }
 
-        taken->push_back (found->second);
+        held.push_back (found->second);
     }
 
     return {};
+}
+
+bool OutsideNames::isRefusalForRoom (const juce::String& refusal)
+{
+    return refusal.startsWith (roomRefusalStart);
+}
+
+void OutsideNames::holdOwnNames (const juce::XmlElement& tree)
+{
+    auto& r = getRegister();
+    const std::scoped_lock guard (r.lock);
+
+    const auto hold = [&r] (const juce::String& name)
+    {
+        if (name.isEmpty() || r.own.count (viewOf (name)) != 0)
+            return;
+
+        // Registered from a document before the program made it: it counts no more.
+        r.names.erase (viewOf (name));
+        const auto pooled = juce::StringPool::getGlobalPool().getPooledString (name);
+        r.own.emplace (viewOf (pooled), pooled);
+    };
+
+    // Walked without recursion, as any tree is here.
+    juce::Array<const juce::XmlElement*> pending { &tree };
+
+    while (! pending.isEmpty())
+    {
+        const auto* element = pending.removeAndReturn (pending.size() - 1);
+        hold (element->getTagName());
+
+        for (int i = 0; i < element->getNumAttributes(); ++i)
+            hold (element->getAttributeName (i));
+
+        for (const auto* child : element->getChildIterator())
+            pending.add (child);
+    }
+}
+
+int OutsideNames::getNumHeld()
+{
+    auto& r = getRegister();
+    const std::scoped_lock guard (r.lock);
+    return (int) r.names.size();
 }
 } // namespace qvf

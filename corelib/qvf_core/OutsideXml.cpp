@@ -879,7 +879,7 @@ juce::String OutsideXml::findRefusal (const juce::String& text)
     const auto* begin = text.toRawUTF8();
     OutsideNames names;
     const auto refusal = walkDocument (begin, begin + std::strlen (begin), names);
-    return refusal.isNotEmpty() ? refusal : names.findRefusal();
+    return refusal.isNotEmpty() ? refusal : names.check();
 }
 
 std::unique_ptr<juce::XmlElement> OutsideXml::parse (const juce::String& text, const juce::String& source, juce::String* reason)
@@ -939,7 +939,7 @@ std::unique_ptr<juce::XmlElement> OutsideXml::parse (const char* begin, const ch
         // local log, and the reason, which may reach an error report, carries none of them.
         // JUCE quotes a name it refuses whole, however long.
         const auto& parseError = document->getLastParseError();
-        const juce::String why = parseError.isNotEmpty() ? "it is not well-formed XML" : "it holds no element";
+        const juce::String why = parseError.isNotEmpty() ? notWellFormedReason : noElementReason;
 
         if (parseError.isNotEmpty())
             QVF_LOG_MESSAGE (LogLevel::info, "Could not parse %s.", source + ": " + cutToLength (parseError, maximumQuoteLength));

@@ -149,6 +149,11 @@ public:
     /** Why a read that threw was refused, as part of a sentence. */
     static constexpr const char* failedReadReason = "there is not enough memory to read it";
 
+    /** Why text the gate took was not read: the reasons parse leaves to a caller that takes them
+        (it logs every other refusal itself). */
+    static constexpr const char* notWellFormedReason = "it is not well-formed XML";
+    static constexpr const char* noElementReason = "it holds no element";
+
     /** Runs a reader of outside input from source, so that no exception leaves it: one thrown on
         the way (memory running out, above all, in a process short of it) is logged at error
         level and the reader answers refused instead. */

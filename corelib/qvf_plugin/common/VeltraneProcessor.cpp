@@ -74,6 +74,7 @@ VeltraneProcessor::VeltraneProcessor (const ProductIdentity& productIdentity,
     init.processor = this;
 
     subProcessor.reset (engineFactory (init));
+    holdOwnNames();
 
     // The look becomes JUCE's default only when an editor is made: a host that never opens one
     // pays for no desktop and no tooltip window.
@@ -233,15 +234,30 @@ void VeltraneProcessor::getStateInformation (juce::MemoryBlock& destData)
         // reaches the store only at the database's next tick, so it is written into the copy
         // here; a stored value that is no finite number is replaced by the host's as well, so
         // none is ever written.
-        state = store.copyCurrentState();
-        parameters.writeHostValuesInto (state);
-
-        // Objects are serialised into the copy: the live tree keeps them as they are.
-        serializeObjectsInTree (state);
+        state = copyStateToSave();
     }
 
     if (const auto xml = state.createXml())
         copyXmlToBinary (*xml, destData);
+}
+
+juce::ValueTree VeltraneProcessor::copyStateToSave() const
+{
+    auto state = store.copyCurrentState();
+    parameters.writeHostValuesInto (state);
+
+    // Objects are serialised into the copy: the live tree keeps them as they are.
+    serializeObjectsInTree (state);
+    return state;
+}
+
+void VeltraneProcessor::holdOwnNames()
+{
+    // The store's trees, and the state as a save writes it; the preset targets hold what a preset
+    // file adds.
+    for (const auto& xml : { store.getRoot().createXml(), copyStateToSave().createXml() })
+        if (xml != nullptr)
+            OutsideNames::holdOwnNames (*xml);
 }
 
 void VeltraneProcessor::setStateInformation (const void* data, int sizeInBytes)

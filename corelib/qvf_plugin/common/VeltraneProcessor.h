@@ -1,6 +1,7 @@
 #pragma once
 
 #include "qvf_core/CrashSubmitter.h"
+#include "qvf_core/OutsideNames.h"
 #include "qvf_core/ProductIdentity.h"
 #include "qvf_plugin/common/ProcessExitGuard.h"
 #include "qvf_plugin/common/VeltraneSubProcessor.h"
@@ -71,8 +72,10 @@ public:
         starts), relay, target list, store (which runs the definition once and deletes it),
         automation status, parameter database, stream registry, look-and-feel; then
         calls the factory once with the smoother, the sample rate, isCriticalThread = true and this
-        processor, keeps the engine, and makes the shared look-and-feel JUCE's default. An empty
-        factory throws std::bad_function_call. */
+        processor, keeps the engine, and makes the shared look-and-feel JUCE's default; last, it
+        holds the names of its trees as the program's own (OutsideNames). While it lives, it keeps
+        room for the names of small documents (OutsideNames::InstanceRoom). An empty factory
+        throws std::bad_function_call. */
     VeltraneProcessor (const ProductIdentity& identity,
                        std::unique_ptr<StoreDefinitionInitalizer> definition,
                        const EngineFactory& engineFactory);
@@ -172,6 +175,8 @@ private:
     std::optional<juce::MessageManagerLock> messageManagerLock;
     const ProductIdentity& identity;
     juce::SharedResourcePointer<CrashSubmitter> crashSubmitter;
+    // Kept before the store reads the settings file and the "Default" preset.
+    OutsideNames::InstanceRoom namesRoom;
 
 public:
     // Reached directly by the editor, the stream listeners and the engine; message thread unless
@@ -202,6 +207,14 @@ private:
     void restoreFromXml (const juce::XmlElement& xml, std::optional<juce::uint32> hostChangesMark = std::nullopt);
 
     void handleAsyncUpdate() override;
+
+    /** The live state as a save writes it: a copy of the store's mirror with what the host set. */
+    juce::ValueTree copyStateToSave() const;
+
+    /** Holds the names of every document the instance writes from its built-in state, its host
+        state and its presets, and of its store, as the program's own: a document of them is never
+        refused for the names other documents hold. */
+    void holdOwnNames();
 
     juce::SharedResourcePointer<LookAndFeelQV> lookAndFeel;
     std::unique_ptr<VeltraneSubProcessor> subProcessor;

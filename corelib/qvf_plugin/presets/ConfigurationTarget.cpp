@@ -3,6 +3,7 @@
 #include "qvf_plugin/interthread/MessageNames.h"
 
 #include "qvf_core/LogMessage.h"
+#include "qvf_core/OutsideNames.h"
 #include "qvf_core/OutsideTree.h"
 #include "qvf_core/OutsideXml.h"
 #include "qvf_core/ReportAnonymiser.h"
@@ -74,6 +75,11 @@ ConfigurationTarget::ConfigurationTarget (MessageRouter& router,
 
     targetList.add (this);
     ReportAnonymiser::addReadableExtension (extension);
+
+    // What a preset file adds around the plug-in's state (whose names the processor holds) is
+    // the program's own, however many names other documents bring.
+    if (const auto written = makeFileTree (juce::ValueTree (rootType), {}).createXml())
+        OutsideNames::holdOwnNames (*written);
     messageHandler.insertHandler (MessageNames::refreshPresets, "rebuild every view of the preset library",
                                   [this] (const Msg&)
                                   { refresh(); });
@@ -208,6 +214,22 @@ LibraryFile::Ptr ConfigurationTarget::withPresetExtension (const LibraryFile::Pt
     return file->withExtension (fileName.substring (dot + 1) + "." + extension);
 }
 
+juce::ValueTree ConfigurationTarget::makeFileTree (juce::ValueTree data, const juce::String& presetName) const
+{
+    data.getOrCreateChildWithName (metadataType, nullptr).setProperty (nameProperty, presetName, nullptr);
+
+    // Objects are written from a copy: the live state keeps its objects.
+    auto copy = data.createCopy();
+    serializeObjectsInTree (copy);
+
+    juce::ValueTree ident (identType);
+    ident.setProperty (typeTagProperty, typeTag, nullptr);
+    ident.setProperty (instanceTagProperty, instanceTag, nullptr);
+    ident.setProperty (pluginNameProperty, getPluginName(), nullptr);
+    copy.appendChild (ident, nullptr);
+    return copy;
+}
+
 juce::Result ConfigurationTarget::saveToFile (const LibraryFile::Ptr& file)
 {
     JUCE_ASSERT_MESSAGE_THREAD
@@ -225,19 +247,7 @@ juce::Result ConfigurationTarget::saveToFile (const LibraryFile::Ptr& file)
     const auto presetFile = withPresetExtension (file);
     const auto presetName = presetFile->getName();
 
-    data.getOrCreateChildWithName (metadataType, nullptr).setProperty (nameProperty, presetName, nullptr);
-
-    // Objects are written from a copy: the live state keeps its objects.
-    auto copy = data.createCopy();
-    serializeObjectsInTree (copy);
-
-    juce::ValueTree ident (identType);
-    ident.setProperty (typeTagProperty, typeTag, nullptr);
-    ident.setProperty (instanceTagProperty, instanceTag, nullptr);
-    ident.setProperty (pluginNameProperty, getPluginName(), nullptr);
-    copy.appendChild (ident, nullptr);
-
-    const auto xml = copy.createXml();
+    const auto xml = makeFileTree (data, presetName).createXml();
 
     if (xml == nullptr)
         return juce::Result::fail (noData);

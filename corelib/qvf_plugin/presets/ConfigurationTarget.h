@@ -182,6 +182,9 @@ protected:
 
 private:
     void loadQuietly (const LibraryFile::Ptr& file);
+    /** The tree a preset file holds for the data: its name in the metadata (set in the data too),
+        objects serialised, and the ident. */
+    juce::ValueTree makeFileTree (juce::ValueTree data, const juce::String& presetName) const;
     /** loadFile, which may throw when memory runs out. */
     juce::Result readPresetFile (const LibraryFile::Ptr& file);
 

@@ -3,6 +3,7 @@
 #include "qvf_core/AtomicFileWriter.h"
 #include "qvf_core/BoundedFileReader.h"
 #include "qvf_core/LogMessage.h"
+#include "qvf_core/OutsideNames.h"
 #include "qvf_core/OutsideTree.h"
 #include "qvf_core/OutsideXml.h"
 #include "qvf_core/PlatformFolders.h"
@@ -43,6 +44,9 @@ GlobalConfig::~GlobalConfig()
 
 void GlobalConfig::timerCallback()
 {
+    if (readPostponed && ++ticksPostponed < postponedReadTicks)
+        return;
+
     if (! dirty && ! fileIsUnchanged())
         loadFromFile();
 
@@ -94,12 +98,12 @@ void GlobalConfig::noteChildrenChanged()
     dirty = true;
 }
 
-juce::ValueTree GlobalConfig::parseFileTree (const juce::Identifier& type, juce::String* refusal) const
+juce::ValueTree GlobalConfig::parseFileTree (const juce::Identifier& type, Refusal* refusal) const
 {
     const auto refuse = [refusal] (const juce::String& reason)
     {
         if (refusal != nullptr)
-            *refusal = reason;
+            refusal->reason = reason;
 
         return juce::ValueTree();
     };
@@ -122,10 +126,27 @@ juce::ValueTree GlobalConfig::parseFileTree (const juce::Identifier& type, juce:
     if (! BoundedFileReader::decodeText (data, text))
         return refuse (BoundedFileReader::notTextReason);
 
-    const auto xml = OutsideXml::parse (text, "the settings file " + quotedPath (settingsFile.getFullPathName()));
+    juce::String reason;
+    const auto xml = OutsideXml::parse (text, "the settings file " + quotedPath (settingsFile.getFullPathName()), &reason);
 
     if (xml == nullptr)
+    {
+        // What the reader refused for the room other documents' names take, or for memory, it
+        // logged: the file may be sound.
+        if (reason == OutsideXml::failedReadReason || OutsideNames::isRefusalForRoom (reason))
+        {
+            if (refusal != nullptr)
+                refusal->byProcess = true;
+
+            return {};
+        }
+
+        // Every other refusal it logged too, but for text that is not XML.
+        if (reason == OutsideXml::notWellFormedReason || reason == OutsideXml::noElementReason)
+            return refuse (reason);
+
         return {};
+    }
 
     // A root of another type would be grafted into the store beside the settings node.
     // (Compared exactly: JUCE's hasTagName ignores case.)
@@ -135,7 +156,7 @@ juce::ValueTree GlobalConfig::parseFileTree (const juce::Identifier& type, juce:
     return OutsideTree::fromXml (*xml);
 }
 
-juce::ValueTree GlobalConfig::readFileTree (const juce::Identifier& type, const FileStamp* stampBeforeRead, juce::String* refusal) const
+juce::ValueTree GlobalConfig::readFileTree (const juce::Identifier& type, const FileStamp* stampBeforeRead, Refusal* refusal) const
 {
     // The last tree parsed in this process, with the file and stamp it was read at. Used on the
     // message thread only, as every settings object is.
@@ -169,6 +190,22 @@ juce::ValueTree GlobalConfig::readFileTree (const juce::Identifier& type, const 
     return tree;
 }
 
+juce::ValueTree GlobalConfig::readGuardedFileTree (const juce::Identifier& type, const FileStamp* stampBeforeRead, Refusal& refusal) const
+{
+    bool threw = true;
+    auto tree = OutsideXml::readGuarded ("the settings file", juce::ValueTree(), [&]
+                                         {
+                                             auto read = readFileTree (type, stampBeforeRead, &refusal);
+                                             threw = false;
+                                             return read; });
+
+    // A read that threw (memory running out) is the process's failure, not the file's.
+    if (threw)
+        refusal.byProcess = true;
+
+    return tree;
+}
+
 void GlobalConfig::loadFromFile()
 {
     // Taken before reading: a write landing while we read is seen as a change at the next tick.
@@ -178,23 +215,25 @@ void GlobalConfig::loadFromFile()
         return;
 
     const auto node = configFixation.getNode();
-    juce::String refusal;
-    auto newTree = node.isValid() ? OutsideXml::readGuarded ("the settings file", juce::ValueTree(), [&]
-                                                             { return readFileTree (node.getType(), &stampBeforeRead, &refusal); })
-                                  : juce::ValueTree();
+    Refusal refusal;
+    auto newTree = node.isValid() ? readGuardedFileTree (node.getType(), &stampBeforeRead, refusal) : juce::ValueTree();
 
     if (! node.isValid())
-        refusal = "the settings have no place in the store";
+        refusal.reason = "the settings have no place in the store";
+
+    if (! newTree.isValid() && refusal.byProcess)
+        return postponeRead();
 
     // A broken file is not read (and reported) again at every tick; a new write is.
     lastStamp = stampBeforeRead;
     lastReadRefused = ! newTree.isValid();
+    readPostponed = false;
 
     if (! newTree.isValid())
     {
         // What the XML reader refused, or a read that threw, it logged itself.
-        if (refusal.isNotEmpty())
-            QVF_LOG_MESSAGE (LogLevel::error, "Refused to read %s.", "the settings file " + quotedPath (settingsFile.getFullPathName()) + ": " + refusal);
+        if (refusal.reason.isNotEmpty())
+            QVF_LOG_MESSAGE (LogLevel::error, "Refused to read %s.", "the settings file " + quotedPath (settingsFile.getFullPathName()) + ": " + refusal.reason);
 
         return;
     }
@@ -202,6 +241,18 @@ void GlobalConfig::loadFromFile()
     // The swap holds every observer's callbacks until the new node is in place; it changes
     // nothing below the settings node as far as the dirty actions are concerned.
     Current::swapTree (configFixation, node, newTree, {});
+}
+
+void GlobalConfig::postponeRead()
+{
+    if (! readPostponed)
+        QVF_LOG_MESSAGE (LogLevel::info, "The settings file %s is left as it is, and read again later.", quotedPath (settingsFile.getFullPathName()));
+
+    readPostponed = true;
+    ticksPostponed = 0;
+
+    // Not the file last read: the next read, or a save, reads it again.
+    forgetFileState();
 }
 
 void GlobalConfig::applyOwnChanges (juce::ValueTree& fileTree) const
@@ -238,8 +289,13 @@ void GlobalConfig::saveToFile()
     // Other instances share the file: unless it is still what this instance last read or wrote,
     // only this instance's own changes go over its current content, so theirs survive.
     const bool unchanged = fileIsUnchanged();
-    auto written = unchanged ? juce::ValueTree() : readFileTree (node.getType());
+    Refusal refusal;
+    auto written = unchanged ? juce::ValueTree() : readGuardedFileTree (node.getType(), nullptr, refusal);
     const bool merged = written.isValid();
+
+    // A file the process could not read may hold settings of its own: it is not written over.
+    if (! merged && refusal.byProcess)
+        return postponeRead();
 
     // A file that could not be read is replaced only once it is kept aside.
     const bool replacesUnreadFile = unchanged ? lastReadRefused : (! merged && getFileStamp (settingsFile).isFile);
@@ -272,6 +328,7 @@ void GlobalConfig::saveToFile()
 
     saveFailing = false;
     lastReadRefused = false;
+    readPostponed = false;
     dirty = false;
     childrenChanged = false;
     changedKeys.clear();
@@ -288,13 +345,24 @@ void GlobalConfig::saveToFile()
 
 bool GlobalConfig::keepUnreadFileAside()
 {
-    const auto aside = settingsFile.getSiblingFile (settingsFile.getFileName() + ".refused");
+    juce::File aside;
 
-    if (! settingsFile.moveFileTo (aside))
+    for (int number = 1; number <= maximumFilesKeptAside && aside == juce::File(); ++number)
+    {
+        const auto candidate = settingsFile.getSiblingFile (settingsFile.getFileName() + refusedFileSuffix
+                                                            + (number > 1 ? "-" + juce::String (number) : juce::String()));
+
+        // A dangling link is a name taken too.
+        if (! candidate.exists() && ! candidate.isSymbolicLink())
+            aside = candidate;
+    }
+
+    if (aside == juce::File() || ! settingsFile.moveFileTo (aside))
     {
         if (! saveFailing)
             QVF_LOG_MESSAGE (LogLevel::error, "Could not keep the unreadable settings file %s aside: it is not replaced.",
-                             quotedPath (settingsFile.getFullPathName()));
+                             quotedPath (settingsFile.getFullPathName())
+                                 + (aside == juce::File() ? " (" + juce::String (maximumFilesKeptAside) + " such files are kept beside it already)" : juce::String()));
 
         saveFailing = true;
         return false;

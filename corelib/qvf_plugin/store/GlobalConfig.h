@@ -31,6 +31,18 @@ public:
     static constexpr const char* settingsFileName = "settings.dat";
     static constexpr int timerIntervalMs = 500;
 
+    /** A settings file that could not be read is kept beside the settings file under its name
+        followed by this, then this and "-2", "-3"...: an earlier one is never replaced. Persisted. */
+    static constexpr const char* refusedFileSuffix = ".refused";
+
+    /** Files kept so at most: with this many, a file that could not be read is not replaced,
+        and its settings not saved, until the user removes one (logged). */
+    static constexpr int maximumFilesKeptAside = 16;
+
+    /** Ticks between reads of a file the process could not read for its own state (room for its
+        names, memory), not for the file's. */
+    static constexpr int postponedReadTicks = 20;
+
     /** Binds to the node at the location (creating it when missing), reads the settings file into
         it and starts the timer. */
     explicit GlobalConfig (ValueTreeLocation location);
@@ -43,7 +55,10 @@ public:
 
     /** Replaces the settings node by the file's content. No file: nothing happens. A file that is
         not valid settings (not XML, a root other than the node's type, objects that cannot be
-        rebuilt) is logged and left alone until it changes again. */
+        rebuilt) is logged and left alone until it changes again. A file the process cannot read
+        for its own state (the names of other documents leave no room for the file's, memory runs
+        out) is logged too, never replaced or moved, and read again every postponedReadTicks
+        ticks; meanwhile the node keeps the settings it had. */
     void loadFromFile();
 
     /** Writes the settings node to the file, or only its recorded changes over the file's content
@@ -59,7 +74,8 @@ public:
     const juce::File& getSettingsFile() const noexcept { return settingsFile; }
 
     /** One tick of the 500 ms timer: reads the file when another writer changed it and this node
-        is clean, then writes the node when it is dirty. */
+        is clean, then writes the node when it is dirty. While a read is postponed, only every
+        postponedReadTicks ticks. */
     void timerCallback() override;
 
 private:
@@ -71,9 +87,18 @@ private:
     void noteChange (const juce::ValueTree& tree, const juce::Identifier& name);
     void noteChildrenChanged();
 
+    /** Why a file was not taken. */
+    struct Refusal
+    {
+        /** Why, as part of a sentence, when the XML reader did not log it already. */
+        juce::String reason;
+        /** The process's state kept the file from being read, not the file's content. */
+        bool byProcess = false;
+    };
+
     /** The file's settings, objects restored; invalid when the file holds no valid settings of
         the type. The XML reader logs a document it refuses (OutsideXml); refusal, when given,
-        receives why any other file was not taken, as part of a sentence. Given the stamp the file
+        receives why the file was not taken. Given the stamp the file
         had before it was read, a tree this process parsed from the same file at the same stamp
         is used again instead of reading and parsing the file: instances made one after another,
         as a host opening a session makes them, read an unchanged file once. The stamp is what
@@ -81,11 +106,19 @@ private:
         with objects of its own. */
     juce::ValueTree readFileTree (const juce::Identifier& type,
                                   const FileStamp* stampBeforeRead = nullptr,
-                                  juce::String* refusal = nullptr) const;
+                                  Refusal* refusal = nullptr) const;
+
+    /** readFileTree, where an exception thrown (memory running out) is logged and refuses the
+        file for the process's state. */
+    juce::ValueTree readGuardedFileTree (const juce::Identifier& type, const FileStamp* stampBeforeRead, Refusal& refusal) const;
 
     /** The file's text parsed into a tree of the type, objects not yet restored; invalid when it
         is not one, refusal then as readFileTree's. */
-    juce::ValueTree parseFileTree (const juce::Identifier& type, juce::String* refusal) const;
+    juce::ValueTree parseFileTree (const juce::Identifier& type, Refusal* refusal) const;
+
+    /** After a read the process could not make: the file stays as it is, and is read again at a
+        later tick. */
+    void postponeRead();
 
     /** Puts the node's recorded changes into a tree read from the file. */
     void applyOwnChanges (juce::ValueTree& fileTree) const;
@@ -93,8 +126,9 @@ private:
     static juce::MemoryBlock toFileBytes (const juce::ValueTree& tree);
 
     /** Before a save replaces a file that could not be read, moves it beside the settings file
-        (its name with ".refused"), so that what the user had in it is not lost. False, logged,
-        when it cannot be moved: the save then waits, as a failed write does. */
+        under a name no file has (refusedFileSuffix), so that what the user had in it, or in a
+        file kept before, is not lost. False, logged, when it cannot be moved or maximumFilesKeptAside
+        are kept already: the save then waits, as a failed write does. */
     bool keepUnreadFileAside();
 
     bool dirty = false;
@@ -105,6 +139,8 @@ private:
     FileStamp lastStamp;
     bool saveFailing = false;
     bool lastReadRefused = false; // the file under lastStamp is one that could not be read
+    bool readPostponed = false;   // the process could not read the file: it is left alone
+    int ticksPostponed = 0;
 
     JUCE_DECLARE_NON_COPYABLE (GlobalConfig)
 };

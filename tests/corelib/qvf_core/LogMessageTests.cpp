@@ -319,14 +319,30 @@ TEST_F (LogMessageTest, aLogFileDeletedWhileRunningIsNotCreatedAgain)
     EXPECT_EQ (qvf::test::takePendingErrors().size(), 1u);
 }
 
-TEST_F (LogMessageTest, theFloodGuardCapsLinesPerWindowButStillFilesErrors)
+// A fault that logs in a loop cannot fill the disk: information and error lines each have a cap
+// per window, which the other never takes (a burst of information while many instances are made
+// leaves every refusal in the log), and the next line written says how many were left out.
+TEST_F (LogMessageTest, theFloodGuardCapsLinesPerWindowLeavesErrorsTheirOwnRoomAndSaysWhatItLeftOut)
 {
     startBuffer (true);
 
     for (int i = 0; i < 20; ++i)
-        qvf::logMessage (qvf::LogLevel::error, "1", "a.cpp", "flood", {});
+        qvf::logMessage (qvf::LogLevel::info, "1", "a.cpp", "information flood", {});
 
-    EXPECT_EQ (readLogLines().size(), 15u);
+    for (int i = 0; i < 300; ++i)
+        qvf::logMessage (qvf::LogLevel::error, "1", "a.cpp", "error flood", {});
+
+    const auto lines = readLogLines();
+    ASSERT_EQ (lines.size(), 15u + 1u + 256u);
+
+    for (size_t i = 0; i < 15; ++i)
+        EXPECT_NE (lines[i].find ("information flood"), std::string::npos) << lines[i];
+
+    EXPECT_NE (lines[15].find ("5 lines were left out"), std::string::npos) << lines[15];
+
+    for (size_t i = 16; i < lines.size(); ++i)
+        EXPECT_NE (lines[i].find ("ERROR - a.cpp (1) error flood"), std::string::npos) << lines[i];
+
     EXPECT_EQ (qvf::test::takePendingErrors().size(), 5u);
 }
 

@@ -1,5 +1,7 @@
 #include "qvf_core/OutsideNames.h"
 
+#include "support/AllocationCounter.h"
+
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -23,7 +25,7 @@ public:
         std::vector<const std::string*> given (also);
 
         for (int i = 0; i < count; ++i)
-            given.push_back (&texts.emplace_back ("outside_names_test_" + std::to_string (next++)));
+            given.push_back (fresh());
 
         for (int round = 0; round < 2; ++round)
             for (const auto* text : given)
@@ -34,6 +36,9 @@ public:
 
     const std::string* last() const { return &texts.back(); }
 
+    /** A name no document has used yet, kept as the others. */
+    const std::string* fresh (const std::string& suffix = {}) { return &texts.emplace_back ("outside_names_test_" + std::to_string (next++) + suffix); }
+
 private:
     std::deque<std::string> texts;
     static inline int next = 0;
@@ -41,21 +46,21 @@ private:
 } // namespace
 
 // One document brings at most so many names new to the process, however often it gives each; a
-// judgement alone registers nothing, and names held already cost a document nothing.
+// check alone registers nothing, and names held already cost a document nothing.
 TEST (OutsideNamesTest, aDocumentBringsAtMostTheBoundOfNewNamesAndThoseHeldCostNothing)
 {
     NameSource source;
-    // Names that documents before this one let go stay registered until a judgement needs their
+    // Names that documents before this one let go stay registered until an admission needs their
     // room: one that needs it now lets them go, so that the judgements below need none.
-    EXPECT_EQ (source.document (OutsideNames::maximumNewNamesInDocument)->findRefusal(), juce::String());
+    EXPECT_EQ (source.document (OutsideNames::maximumNewNamesInDocument)->admit(), juce::String());
     const int before = OutsideNames::getNumHeld();
 
     const auto beyond = source.document (OutsideNames::maximumNewNamesInDocument + 1);
-    EXPECT_TRUE (beyond->findRefusal().contains ("names new to this process")) << beyond->findRefusal();
+    EXPECT_TRUE (beyond->check().contains ("names new to this process")) << beyond->check();
     EXPECT_TRUE (beyond->admit().isNotEmpty());
 
     const auto atBound = source.document (OutsideNames::maximumNewNamesInDocument);
-    EXPECT_EQ (atBound->findRefusal(), juce::String());
+    EXPECT_EQ (atBound->check(), juce::String());
     EXPECT_EQ (OutsideNames::getNumHeld(), before);
     EXPECT_EQ (atBound->admit(), juce::String());
     // (Names that other documents let go may have made room.)
@@ -94,4 +99,137 @@ TEST (OutsideNamesTest, theProcessHoldsNoMoreNamesFromOutsideThanItsBoundAndLets
     const auto next = source.document (OutsideNames::maximumNewNamesInDocument);
     EXPECT_EQ (next->admit(), juce::String());
     EXPECT_LE (OutsideNames::getNumHeld(), OutsideNames::maximumNamesHeld);
+}
+
+namespace
+{
+/** Admits documents of so many new names each, held, until the process refuses one for want of
+    room (the refused one is not kept), then one of the names that still fit under
+    maximumNamesHeld; they hold the names until this goes. */
+struct FilledRegister
+{
+    FilledRegister (NameSource& source, int namesEach)
+    {
+        while (refusal.isEmpty())
+        {
+            if ((int) held.size() > OutsideNames::maximumNamesHeld / namesEach + 64)
+            {
+                ADD_FAILURE() << "no bound for the process";
+                return;
+            }
+
+            auto next = source.document (namesEach);
+            refusal = next->admit();
+
+            if (refusal.isEmpty())
+                held.push_back (std::move (next));
+        }
+
+        // The refusal let go of every name nothing held.
+        if (const auto room = OutsideNames::maximumNamesHeld - OutsideNames::getNumHeld(); room > 0)
+        {
+            held.push_back (source.document (room));
+            EXPECT_EQ (held.back()->admit(), juce::String());
+        }
+    }
+
+    std::vector<std::unique_ptr<OutsideNames>> held;
+    juce::String refusal;
+};
+} // namespace
+
+// A check answers as an admission would, letting go of what nothing holds only in its count: it
+// changes nothing, however full the register is.
+TEST (OutsideNamesTest, aCheckAnswersAsAnAdmissionWouldAndChangesNothing)
+{
+    NameSource source;
+    FilledRegister filled (source, OutsideNames::maximumNewNamesInDocument);
+    ASSERT_TRUE (OutsideNames::isRefusalForRoom (filled.refusal)) << filled.refusal;
+
+    const auto refused = source.document (OutsideNames::maximumNewNamesInDocument);
+    const auto beforeLettingGo = refused->check();
+    EXPECT_TRUE (OutsideNames::isRefusalForRoom (beforeLettingGo)) << beforeLettingGo;
+    EXPECT_FALSE (OutsideNames::isRefusalForRoom (source.document (OutsideNames::maximumNewNamesInDocument + 1)->check()));
+
+    // The first document's tree is gone: the next fits once its names are let go, which only an
+    // admission does.
+    filled.held.erase (filled.held.begin());
+    const int held = OutsideNames::getNumHeld();
+    EXPECT_EQ (refused->check(), juce::String());
+    EXPECT_EQ (OutsideNames::getNumHeld(), held);
+    EXPECT_EQ (refused->admit(), juce::String());
+    EXPECT_LE (OutsideNames::getNumHeld(), held);
+}
+
+// Names let go leave JUCE's pool as well as the register: the pool's copies are freed when a
+// document needs their room, not at JUCE's own sweep half a minute later, when the pool would
+// have grown by them meanwhile.
+TEST (OutsideNamesTest, namesLetGoAreSweptFromThePool)
+{
+    NameSource source;
+    FilledRegister filled (source, OutsideNames::maximumNewNamesInDocument);
+    filled.held.clear();
+
+    const int held = OutsideNames::getNumHeld();
+    const auto next = source.document (OutsideNames::maximumNewNamesInDocument);
+    const qvf::test::AllocationCounter memory;
+    ASSERT_EQ (next->admit(), juce::String());
+    const long released = held + OutsideNames::maximumNewNamesInDocument - OutsideNames::getNumHeld();
+
+    // Each name let go frees its place in the register, and its text once the pool is swept.
+    ASSERT_GE (released, OutsideNames::maximumNewNamesInDocument);
+    EXPECT_GE (memory.getFrees(), 2 * released);
+}
+
+// Instances holding large states cannot make another refuse a small one: a document of a few
+// dozen new names, as a later edition's state brings, takes room that each live instance keeps
+// beyond the bound, which large documents never take; that room is bounded by the instances.
+TEST (OutsideNamesTest, aSmallDocumentIsTakenWhateverLargeOnesHold)
+{
+    const OutsideNames::InstanceRoom instance;
+    NameSource source;
+    FilledRegister filled (source, OutsideNames::maximumNewNamesInDocument - 1);
+    ASSERT_TRUE (OutsideNames::isRefusalForRoom (filled.refusal)) << filled.refusal;
+
+    const auto small = source.document (40);
+    EXPECT_EQ (small->check(), juce::String());
+    EXPECT_EQ (small->admit(), juce::String());
+    EXPECT_TRUE (OutsideNames::isRefusalForRoom (source.document (OutsideNames::namesKeptPerInstance + 1)->check()));
+
+    // The room kept is bounded too.
+    FilledRegister smallOnes (source, OutsideNames::namesKeptPerInstance);
+    EXPECT_TRUE (OutsideNames::isRefusalForRoom (smallOnes.refusal)) << smallOnes.refusal;
+    EXPECT_LE (OutsideNames::getNumHeld(), OutsideNames::maximumNamesHeld + OutsideNames::namesKeptPerInstance);
+}
+
+// The program's own names never count against the bound: a document of them is taken however
+// many names other documents hold, also when documents brought some of them before the program
+// held them.
+TEST (OutsideNamesTest, theProgramsOwnNamesAreTakenWhateverOtherDocumentsHold)
+{
+    NameSource source;
+    std::vector<const std::string*> broughtBefore, ownNames;
+    juce::XmlElement own (juce::String (*source.fresh()));
+    ownNames.push_back (source.last());
+
+    for (int i = 0; i < 19; ++i)
+    {
+        broughtBefore.push_back (source.fresh());
+        ownNames.push_back (source.last());
+        ownNames.push_back (source.fresh ("_attribute"));
+        own.createNewChildElement (juce::String (*broughtBefore.back()))->setAttribute (juce::Identifier (juce::String (*ownNames.back())), 1);
+    }
+
+    const auto earlier = source.document (0, broughtBefore);
+    ASSERT_EQ (earlier->admit(), juce::String());
+    OutsideNames::holdOwnNames (own);
+
+    FilledRegister filled (source, OutsideNames::maximumNewNamesInDocument);
+    ASSERT_TRUE (OutsideNames::isRefusalForRoom (filled.refusal)) << filled.refusal;
+
+    const auto ownDocument = source.document (0, ownNames);
+    EXPECT_EQ (ownDocument->check(), juce::String());
+    const int held = OutsideNames::getNumHeld();
+    EXPECT_EQ (ownDocument->admit(), juce::String());
+    EXPECT_EQ (OutsideNames::getNumHeld(), held);
 }

@@ -79,7 +79,7 @@ constexpr const char* tooLarge = "it is larger than the 96 MiB the program reads
 const Refusal refusals[] = {
     { "a settings file over the size cap", "settings.dat", overTheCap, {}, tooLarge, "settings.dat", globalConfigSource },
     { "a settings file of another root", "settings.dat", "<current/>", {}, "its root element is not \"config\"", "settings.dat", globalConfigSource },
-    { "a settings file JUCE's parser cannot read", "settings.dat", "<config ?/>", {}, "it is not well-formed XML", "settings.dat", outsideXmlSource },
+    { "a settings file JUCE's parser cannot read", "settings.dat", "<config ?/>", {}, "it is not well-formed XML", "settings.dat", globalConfigSource },
     { "a named pipe in the settings file's place", "settings.dat", aPipe, {}, "it is not a regular file", "settings.dat", globalConfigSource },
     { "a settings file that is not text", "settings.dat", "<config a=\"\xc3\x28\"/>", {}, "it holds neither UTF-8 text nor UTF-16 text with a byte-order mark", "settings.dat", globalConfigSource },
     { "a Default preset over the size cap", "Library/Presets/main/Default.preset", overTheCap, {}, tooLarge, "Default.preset", "corelib/qvf_plugin/presets/ConfigurationTarget.cpp" },

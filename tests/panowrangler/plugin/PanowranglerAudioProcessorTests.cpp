@@ -19,12 +19,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
 JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
@@ -725,6 +728,18 @@ juce::String newName (int number)
     return "n" + juce::String::toHexString (number).paddedLeft ('0', 8);
 }
 
+/** The text as a host chunk of the processor's state. */
+juce::MemoryBlock chunkOf (const juce::String& text)
+{
+    juce::MemoryBlock chunk;
+    juce::MemoryOutputStream out (chunk, false);
+    out.writeInt ((int) qvf::VeltraneProcessor::stateChunkMagic);
+    out.writeInt ((int) text.getNumBytesAsUTF8());
+    out << text;
+    out.writeByte (0);
+    return chunk;
+}
+
 juce::MemoryBlock stateWithNewNames (const juce::MemoryBlock& own, int first, int count)
 {
     juce::MemoryOutputStream names;
@@ -733,15 +748,7 @@ juce::MemoryBlock stateWithNewNames (const juce::MemoryBlock& own, int first, in
         names << "<" << newName (first - i) << "/>";
 
     const auto ownText = juce::String::fromUTF8 (static_cast<const char*> (own.getData()) + 8, (int) own.getSize() - 9);
-    const auto text = ownText.replaceFirstOccurrenceOf ("<other", "<other><unknown>" + names.toString() + "</unknown></other><other");
-
-    juce::MemoryBlock chunk;
-    juce::MemoryOutputStream out (chunk, false);
-    out.write (own.getData(), 4);
-    out.writeInt ((int) text.getNumBytesAsUTF8());
-    out << text;
-    out.writeByte (0);
-    return chunk;
+    return chunkOf (ownText.replaceFirstOccurrenceOf ("<other", "<other><unknown>" + names.toString() + "</unknown></other><other"));
 }
 
 /** As many new names as a state may bring beside the names of the processor's own state. */
@@ -855,6 +862,130 @@ TEST_F (PanowranglerAudioProcessorTest, statesReplacedWhileNoAudioRunsAreLetGo)
 
     // The copy waiting for the first block, and one the collector has still to free.
     EXPECT_LE (mostCopies, 2);
+}
+
+// Instances holding states of many names of their own cannot make another refuse its own state,
+// whose names are the program's, nor a state of a later edition with a few dozen names this one
+// does not know, and once they take a plain state, with audio running or not, the names of the
+// states they held make room again.
+TEST_F (PanowranglerAudioProcessorTest, othersHoldingManyNamesNeverMakeAnInstanceRefuseItsOwnOrALaterEditionsStateAndTheirPlainStatesFreeTheRoom)
+{
+    juce::MemoryBlock own;
+    {
+        PanowranglerAudioProcessor source;
+        qvf::PluginParameterDatabase::getParameterValue (source.store, 0) = 2.0;
+        source.getStateInformation (own);
+    }
+
+    // The others' states hold none of the program's names but the root's and "other"'s.
+    const auto bare = chunkOf ("<current><other/></current>");
+    std::vector<std::unique_ptr<PanowranglerAudioProcessor>> others;
+    int first = 1 << 26;
+
+    const auto restoreNewNames = [&] (PanowranglerAudioProcessor& p, const juce::MemoryBlock& base, int count)
+    {
+        const auto chunk = stateWithNewNames (base, first, count);
+        p.setStateInformation (chunk.getData(), (int) chunk.getSize());
+        const bool taken = holdsNewNames (p, first);
+        first -= count;
+        return taken;
+    };
+
+    PanowranglerAudioProcessor late;
+
+    for (bool taken = true; taken;)
+    {
+        ASSERT_LE ((int) others.size(), qvf::OutsideNames::maximumNamesHeld / perState) << "no bound for the process";
+        others.push_back (std::make_unique<PanowranglerAudioProcessor>());
+        taken = restoreNewNames (*others.back(), bare, perState);
+    }
+
+    // Half of the instances run audio: their audio thread takes its copy of the state.
+    const auto copiesBuilt = [&]
+    {
+        return qvf::test::pumpUntil ([&]
+                                     { return std::none_of (others.begin(), others.end(), [] (const auto& p)
+                                                            { return p->store.getCriticalThreadValueTree().isRebuildPending(); }); });
+    };
+
+    const auto runBlocks = [&]
+    {
+        for (size_t i = 0; i < others.size(); i += 2)
+        {
+            juce::AudioBuffer<float> buffer (2, 64);
+            juce::MidiBuffer midi;
+            others[i]->processBlock (buffer, midi);
+        }
+    };
+
+    for (size_t i = 0; i < others.size(); i += 2)
+        others[i]->prepareToPlay (48000.0, 64);
+
+    ASSERT_TRUE (copiesBuilt());
+    runBlocks();
+
+    // Documents the test holds take what room is left, beside the room kept for small ones, and
+    // then that room too.
+    std::deque<std::string> texts;
+    std::vector<std::unique_ptr<qvf::OutsideNames>> held;
+
+    const auto hold = [&] (int count)
+    {
+        auto names = std::make_unique<qvf::OutsideNames>();
+
+        for (int i = 0; i < count; ++i)
+        {
+            const auto& name = texts.emplace_back (newName (first--).toStdString());
+            names->add (name.data(), name.data() + name.size());
+        }
+
+        const bool taken = names->admit().isEmpty();
+
+        if (taken)
+            held.push_back (std::move (names));
+
+        return taken;
+    };
+
+    hold (qvf::OutsideNames::maximumNamesHeld - qvf::OutsideNames::getNumHeld());
+    ASSERT_EQ (qvf::OutsideNames::getNumHeld(), qvf::OutsideNames::maximumNamesHeld);
+    const auto sharedFull = held.size();
+
+    while (hold (qvf::OutsideNames::namesKeptPerInstance))
+        ASSERT_LE (held.size(), sharedFull + others.size() + 1) << "no bound for the process";
+
+    hold (qvf::OutsideNames::maximumNamesHeld + qvf::OutsideNames::namesKeptPerInstance * (int) (others.size() + 1) - qvf::OutsideNames::getNumHeld());
+    qvf::test::takePendingErrors();
+
+    // The instance's own state, as it saved it.
+    late.setStateInformation (own.getData(), (int) own.getSize());
+    EXPECT_EQ (storedValue (late, 0), 2.0);
+    EXPECT_TRUE (qvf::test::takePendingErrors().empty());
+
+    // A later edition's state: the few dozen names it adds take the room kept for them.
+    held.resize (sharedFull);
+    EXPECT_TRUE (restoreNewNames (late, own, 40));
+    EXPECT_EQ (storedValue (late, 0), 2.0);
+    EXPECT_TRUE (qvf::test::takePendingErrors().empty());
+
+    // The others take a plain state, with audio or without: the names they held make room.
+    held.clear();
+
+    for (auto& other : others)
+    {
+        other->setStateInformation (own.getData(), (int) own.getSize());
+        ASSERT_FALSE (holdsNewNames (*other));
+    }
+
+    ASSERT_TRUE (copiesBuilt());
+    runBlocks();
+    collectGarbage();
+    EXPECT_TRUE (restoreNewNames (late, own, perState));
+    EXPECT_TRUE (qvf::test::takePendingErrors().empty());
+
+    // Taken where the room was needed, the names of the others' states are all let go.
+    EXPECT_TRUE (restoreNewNames (late, own, qvf::OutsideNames::maximumNewNamesInDocument - 64));
+    EXPECT_LE (qvf::OutsideNames::getNumHeld(), qvf::OutsideNames::maximumNewNamesInDocument * 2);
 }
 
 TEST_F (PanowranglerAudioProcessorTest, aRestoredHostStateGoesThroughTheProductTargetAndItsUpgrade)

@@ -1,12 +1,16 @@
 #include "qvf_plugin/store/GlobalConfig.h"
 
 #include "qvf_core/AudioSampleFile.h"
+#include "qvf_core/BoundedFileReader.h"
+#include "qvf_core/OutsideNames.h"
+#include "qvf_core/OutsideXml.h"
 #include "qvf_core/PlatformFolders.h"
 
 #include "support/AllocationCounter.h"
 #include "support/HostileDocuments.h"
 #include "support/MessageLoop.h"
 #include "support/PendingErrors.h"
+#include "support/ScopedAllocationFailure.h"
 #include "support/ScopedFileSizeLimit.h"
 #include "support/ScopedTemporaryHome.h"
 #include "support/SelfChildProcess.h"
@@ -14,6 +18,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <deque>
+#include <memory>
+#include <string>
 #include <sys/stat.h>
 
 namespace
@@ -591,4 +598,224 @@ TEST_F (GlobalConfigTest, aFileTakenIsWrittenAgainInAFormTheNextInstanceTakesWit
     EXPECT_EQ (b.node()["note"], juce::var (juce::String::repeatedString ("\"", 8000)));
     EXPECT_EQ (b.node().getChildWithName ("tour")["step"], juce::var ("2"));
     EXPECT_TRUE (qvf::test::takePendingErrors().empty());
+}
+
+namespace
+{
+/** Holds documents of names no other document has used until the process holds all the names
+    from outside it may (instances keeping room aside), so that a document bringing one more is
+    refused for want of room; the names are let go when this goes. */
+class FullNameRegister
+{
+public:
+    FullNameRegister()
+    {
+        for (juce::String refusal; refusal.isEmpty();)
+        {
+            if ((int) held.size() > 2 * qvf::OutsideNames::maximumNamesHeld / qvf::OutsideNames::maximumNewNamesInDocument)
+            {
+                ADD_FAILURE() << "no bound for the process";
+                return;
+            }
+
+            refusal = admit (qvf::OutsideNames::maximumNewNamesInDocument);
+        }
+
+        // The refusal let go of every name nothing held: what still fits fills the rest.
+        if (const auto room = qvf::OutsideNames::maximumNamesHeld - qvf::OutsideNames::getNumHeld(); room > 0)
+        {
+            EXPECT_EQ (admit (room), juce::String());
+        }
+    }
+
+    /** A name no document has used yet. */
+    static std::string freshName() { return "global_config_test_" + std::to_string (next++); }
+
+private:
+    juce::String admit (int count)
+    {
+        auto names = std::make_unique<qvf::OutsideNames>();
+
+        for (int i = 0; i < count; ++i)
+        {
+            const auto& name = texts.emplace_back (freshName());
+            names->add (name.data(), name.data() + name.size());
+        }
+
+        auto refusal = names->admit();
+
+        if (refusal.isEmpty())
+            held.push_back (std::move (names));
+
+        return refusal;
+    }
+
+    std::deque<std::string> texts;
+    std::vector<std::unique_ptr<qvf::OutsideNames>> held;
+    static inline int next = 0;
+};
+} // namespace
+
+// A file refused for the process's own state, not for what it holds, may be sound: while the
+// names of other documents leave no room for its own, or memory runs out reading it, the
+// instance runs on its current settings and never moves or writes over the file (the refusal
+// logged), and once the process can read it again, its settings and the instance's change are
+// both kept.
+TEST_F (GlobalConfigTest, aFileTheProcessCannotReadNowIsLeftAloneAndReadOnceItCan)
+{
+    struct Row
+    {
+        const char* description;
+        std::function<std::shared_ptr<void>()> makeCause;
+    };
+
+    const Row rows[] = {
+        { "the names of other documents fill the register", []
+          { return std::make_shared<FullNameRegister>(); } },
+        { "memory runs out", []
+          { return std::make_shared<qvf::test::ScopedAllocationFailure> (1 << 20); } },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.description);
+
+        if (std::string (row.description) == "memory runs out" && ! qvf::test::ScopedAllocationFailure::isAvailable())
+            continue;
+
+        const juce::String name (FullNameRegister::freshName());
+        writeSettings ("<config " + name + "=\"kept\" large=\"" + juce::String::repeatedString ("x", 2 << 20) + "\"/>");
+        const auto bytes = readSettingsBytes();
+        qvf::test::takePendingErrors();
+
+        auto cause = row.makeCause();
+        Instance a;
+        EXPECT_EQ (a.node().getNumProperties(), 0);
+        EXPECT_FALSE (qvf::test::takePendingErrors().empty());
+
+        a.node().setProperty ("consent", "1", nullptr);
+
+        for (int tick = 0; tick < 2 * qvf::GlobalConfig::postponedReadTicks; ++tick)
+            a.config->timerCallback();
+
+        EXPECT_TRUE (a.config->isDirty());
+        EXPECT_EQ (a.node()["consent"], juce::var ("1"));
+        cause.reset();
+        EXPECT_EQ (readSettingsBytes(), bytes);
+        EXPECT_FALSE (settingsFile().getSiblingFile ("settings.dat.refused").exists());
+
+        for (int tick = 0; tick < qvf::GlobalConfig::postponedReadTicks; ++tick)
+            a.config->timerCallback();
+
+        EXPECT_FALSE (a.config->isDirty());
+        const auto written = readSettingsBytes();
+        EXPECT_TRUE (written.contains (name + "=\"kept\"")) << written.substring (0, 200);
+        EXPECT_TRUE (written.contains ("consent=\"1\""));
+        EXPECT_FALSE (settingsFile().getSiblingFile ("settings.dat.refused").exists());
+
+        for (int tick = 0; tick < 2; ++tick)
+            a.config->timerCallback();
+
+        EXPECT_EQ (a.node()[juce::Identifier (name)], juce::var ("kept"));
+    }
+}
+
+// Each file that could not be read is kept under a name of its own: a second refusal never
+// replaces the file the first kept, and once as many are kept as the program keeps, a file that
+// cannot be read is not replaced at all (logged) while the settings wait to be saved.
+TEST_F (GlobalConfigTest, everyUnreadableFileIsKeptAsideAndNoneKeptBeforeIsReplaced)
+{
+    const auto broken = [] (int number)
+    { return "this is not XML, number " + juce::String (number); };
+
+    const auto keptAs = [this] (int number)
+    {
+        return settingsFile().getSiblingFile (number == 1 ? juce::String ("settings.dat.refused") : "settings.dat.refused-" + juce::String (number));
+    };
+
+    for (int number = 1; number <= qvf::GlobalConfig::maximumFilesKeptAside + 1; ++number)
+    {
+        SCOPED_TRACE (number);
+        writeSettings (broken (number));
+        Instance a;
+        a.node().setProperty ("consent", juce::String (number), nullptr);
+        a.config->timerCallback();
+
+        if (number <= qvf::GlobalConfig::maximumFilesKeptAside)
+        {
+            EXPECT_EQ (keptAs (number).loadFileAsString(), broken (number));
+            EXPECT_TRUE (readSettingsBytes().contains ("consent=\"" + juce::String (number) + "\""));
+        }
+        else
+        {
+            EXPECT_TRUE (a.config->isDirty());
+            EXPECT_EQ (readSettingsBytes(), broken (number));
+            const auto errors = qvf::test::takePendingErrors();
+            ASSERT_FALSE (errors.empty());
+            EXPECT_TRUE (errors.back().message.contains ("such files are kept beside it already")) << errors.back().message;
+        }
+
+        for (int earlier = 1; earlier < juce::jmin (number, qvf::GlobalConfig::maximumFilesKeptAside + 1); ++earlier)
+            EXPECT_EQ (keptAs (earlier).loadFileAsString(), broken (earlier));
+
+        a.config.reset();
+        qvf::test::takePendingErrors();
+    }
+}
+
+// Once a save has replaced the file that could not be read, the next saves write the file
+// taken as it is, and keep nothing aside again.
+TEST_F (GlobalConfigTest, afterTheUnreadFileIsReplacedLaterSavesKeepNothingAside)
+{
+    writeSettings ("this is not XML");
+    Instance a;
+
+    for (int change = 0; change < 3; ++change)
+    {
+        a.node().setProperty ("consent", change, nullptr);
+        a.config->timerCallback();
+        EXPECT_TRUE (readSettingsBytes().contains ("consent=\"" + juce::String (change) + "\""));
+    }
+
+    EXPECT_EQ (settingsFile().getSiblingFile ("settings.dat.refused").loadFileAsString(), "this is not XML");
+    EXPECT_FALSE (settingsFile().getSiblingFile ("settings.dat.refused-2").exists());
+}
+
+// A file in UTF-16 grows by half again once decoded: one whose text would pass the bound on a
+// document is refused by its size before any of it is decoded, in little more memory than its
+// bytes.
+TEST_F (GlobalConfigTest, aUtf16FileWhoseTextWouldPassTheBoundIsRefusedBeforeItIsDecoded)
+{
+    // Each character of this script is two bytes in UTF-16, three in UTF-8.
+    const auto characters = (int) (qvf::OutsideXml::maximumDocumentBytes / 3 + 1024);
+    juce::MemoryOutputStream bytes;
+    bytes.writeByte ((char) 0xff);
+    bytes.writeByte ((char) 0xfe);
+
+    for (const auto c : juce::String ("<config note=\""))
+        bytes.writeShort ((short) c);
+
+    for (int i = 0; i < characters; ++i)
+        bytes.writeShort ((short) 0x4e00);
+
+    for (const auto c : juce::String ("\"/>"))
+        bytes.writeShort ((short) c);
+
+    ASSERT_LT ((juce::int64) bytes.getDataSize(), qvf::OutsideXml::maximumDocumentBytes);
+    ASSERT_TRUE (settingsFile().getParentDirectory().createDirectory().wasOk());
+    ASSERT_TRUE (settingsFile().replaceWithData (bytes.getData(), bytes.getDataSize()));
+    qvf::test::takePendingErrors();
+
+    const qvf::test::AllocationCounter memory;
+    {
+        Instance a;
+        EXPECT_EQ (a.node().getNumProperties(), 0);
+    }
+
+    EXPECT_LT (memory.getPeakBytes(), (long long) bytes.getDataSize() * 3 / 2);
+    qvf::BoundedFileReader::Options options;
+    options.maximumBytes = qvf::OutsideXml::maximumDocumentBytes;
+    const auto errors = qvf::test::takePendingErrors();
+    ASSERT_EQ (errors.size(), 1u);
+    EXPECT_EQ (errors[0].message, refusedMessage (qvf::BoundedFileReader::describe (qvf::BoundedFileReader::Outcome::tooLarge, options)));
 }
