@@ -129,8 +129,13 @@ void RoundTripMedium::holdsTheRoundTrip (const uint8_t* data, size_t size)
     if (! second.taken)
         fail ("the save of the input is refused: " + second.logged);
 
-    if (second.logged.isNotEmpty())
-        fail ("the save of the input is taken with errors logged: " + second.logged);
+    // A stored object this edition cannot rebuild is kept as it came and said again at each read;
+    // anything else the save's read says, the input's did not.
+    const auto firstLines = juce::StringArray::fromLines (first.logged);
+
+    for (const auto& line : juce::StringArray::fromLines (second.logged))
+        if (line.isNotEmpty() && ! firstLines.contains (line))
+            fail ("the save of the input is taken with errors the input did not give: " + line);
 
     const auto difference = findDifference (taken, copyLiveState(), {});
 

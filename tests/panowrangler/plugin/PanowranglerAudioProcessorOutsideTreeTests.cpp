@@ -127,7 +127,9 @@ juce::MemoryBlock utf16 (const std::string& text, Encoding encoding)
     const auto at = text.find (placeholder);
     const auto writeText = [&] (const std::string& part)
     {
-        for (auto c = juce::String::fromUTF8 (part.data(), (int) part.size()).getCharPointer(); ! c.isEmpty();)
+        const auto decoded = juce::String::fromUTF8 (part.data(), (int) part.size());
+
+        for (auto c = decoded.getCharPointer(); ! c.isEmpty();)
         {
             const auto character = (juce::uint32) c.getAndAdvance();
             jassert (character < 0x10000);

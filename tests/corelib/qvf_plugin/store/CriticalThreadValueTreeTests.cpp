@@ -1,3 +1,4 @@
+#include "qvf_core/GarbageCollector.h"
 #include "qvf_plugin/store/CriticalThreadValueTree.h"
 #include "qvf_plugin/store/ReadOnlyTreeProperty.h"
 
@@ -254,6 +255,14 @@ TEST_F (CriticalThreadValueTreeTest, aCopyReplacedAfterAChangeWhileItWaitedIsFre
 // the instance before any block): the copy goes with it.
 TEST_F (CriticalThreadValueTreeTest, aCopyStillWaitingIsLetGoWhenTheCopyGoes)
 {
+    // Copies that earlier cases in this process let go are freed by the collector first, so that
+    // none of them is counted as this one going.
+    for (int pass = 0, last = -1; pass < 10 && qvf::ValueTreeCopy::getNumLive() != last; ++pass)
+    {
+        last = qvf::ValueTreeCopy::getNumLive();
+        qvf::GarbageCollector::getInstance()->runCollectionPass();
+    }
+
     const int before = qvf::ValueTreeCopy::getNumLive();
 
     {

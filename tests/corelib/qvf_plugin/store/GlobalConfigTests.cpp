@@ -812,7 +812,10 @@ TEST_F (GlobalConfigTest, aUtf16FileWhoseTextWouldPassTheBoundIsRefusedBeforeItI
         EXPECT_EQ (a.node().getNumProperties(), 0);
     }
 
-    EXPECT_LT (memory.getPeakBytes(), (long long) bytes.getDataSize() * 3 / 2);
+    // Decoded, the text alone would take one and a half times the file's bytes beside the file's
+    // own; the file read may take twice its size for a moment where a block that grows is copied
+    // (the sanitizers' allocator moves every one).
+    EXPECT_LT (memory.getPeakBytes(), (long long) bytes.getDataSize() * 9 / 4);
     qvf::BoundedFileReader::Options options;
     options.maximumBytes = qvf::OutsideXml::maximumDocumentBytes;
     const auto errors = qvf::test::takePendingErrors();
