@@ -473,8 +473,9 @@ TEST (Vst3ComponentStateTest, aStateIsReadWholeInItsPlaceOrRefusedAtTheBound)
         // Doubling from 64 KiB reaches the bound in a dozen steps, the log line takes a few more;
         // a mebibyte a step would take over a hundred.
         EXPECT_LT (memory.getAllocations(), 40);
-        // A block that doubles holds its last two sizes while it grows.
-        EXPECT_LE (memory.getPeakBytes(), 2 * std::max (row.mostAskedFor, (long long) (1 << 16)) + (1 << 16));
+        // A block that doubles holds its last two sizes while it grows: up to twice what was read,
+        // and the one before, when the allocator moves the block (the sanitizers' always does).
+        EXPECT_LE (memory.getPeakBytes(), 3 * std::max (row.mostAskedFor, (long long) (1 << 16)) + (1 << 16));
         EXPECT_LE (stream.given, row.mostAskedFor);
         const auto errors = qvf::test::takePendingErrors();
 
