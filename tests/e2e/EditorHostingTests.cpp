@@ -1291,12 +1291,16 @@ TEST_F (EditorUnderWindowManager, aNameTypedAfterAPresetMenuChoiceReachesTheSave
                                        { return highlightsRowAt (*editor, userRoot); }))
         << "the preset menu shows the user presets";
     const auto savedPreset = userRoot + juce::Point<int> (110, 0);
-    // A key pressed while the new menu window is still being mapped can be lost: press again until
-    // the sub-menu shows (a second Right on its first item does nothing).
+    // A key pressed while the new menu window is still being mapped can be lost; the pointer then
+    // leaves the menu with no sub-menu open, and the menu lets go of the root's row. So each try
+    // starts with the pointer back on the root until it shows lit, then Right again (a second Right
+    // on the sub-menu's first item does nothing).
     const auto subMenuShown = [&]
     { return isSelectionGround (pixelAt (readBack (*editor), savedPreset.x - 15, savedPreset.y)); };
     ASSERT_TRUE (qvf::test::pumpUntil ([&]
-                                       { return qvf::test::pressKey (XK_Right) && qvf::test::pumpUntil (subMenuShown, 1000); },
+                                       { return highlightsRowAt (*editor, userRoot)
+                                                && qvf::test::pressKey (XK_Right)
+                                                && qvf::test::pumpUntil (subMenuShown, 1000); },
                                        slowMachineTimeoutMs))
         << "the sub-menu shows the saved preset";
     ASSERT_TRUE (qvf::test::pressKey (XK_Return));
