@@ -32,6 +32,10 @@ std::atomic<const char*> networkLibraryName { nullptr };
 // Why reports cannot be sent is logged once per process, however many are dropped for it.
 std::atomic<bool> networkLibraryFaultLogged { false };
 
+// Stops that had to kill the thread: a post left to run out its own time-outs, the thread's locks
+// and transfer left half done.
+std::atomic<int> numThreadsKilled { 0 };
+
 // Crash files mark a field holding encoded binary data (a core dump, a compressed attachment)
 // with this value; its lines follow, indented.
 constexpr std::string_view binaryFieldMarker = "base64";
@@ -272,7 +276,8 @@ CrashSubmitter::~CrashSubmitter()
             activeStream->cancel();
     }
 
-    stopThread (stopTimeoutMs);
+    if (! stopThread (stopTimeoutMs))
+        ++numThreadsKilled;
 }
 
 void CrashSubmitter::submitReport (const juce::String& report)
@@ -503,6 +508,11 @@ void CrashSubmitter::setNetworkLibraryName (const char* fileName) noexcept
 void CrashSubmitter::resetAcceptedReportCount() noexcept
 {
     acceptedReportCount.store (0);
+}
+
+int CrashSubmitter::getNumThreadsKilled() noexcept
+{
+    return numThreadsKilled.load();
 }
 
 //==============================================================================

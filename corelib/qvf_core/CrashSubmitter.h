@@ -97,6 +97,11 @@ public:
     /** Renews the process's allowance of reports. For tests only: a process never renews it. */
     static void resetAcceptedReportCount() noexcept;
 
+    /** Any thread. How many times since the process started a submitter's stop found its thread
+        still running after stopTimeoutMs and killed it: anything but 0 means a post in progress
+        was not cancelled. */
+    static int getNumThreadsKilled() noexcept;
+
 private:
     void run() override;
     void send (juce::URL post);

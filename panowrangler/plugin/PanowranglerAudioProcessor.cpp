@@ -50,8 +50,6 @@ PanowranglerAudioProcessor::~PanowranglerAudioProcessor()
     holdMessageManagerLockForTeardown();
 }
 
-void PanowranglerAudioProcessor::releaseResources() {}
-
 juce::AudioProcessorEditor* PanowranglerAudioProcessor::createEditor()
 {
     return new PanowranglerAudioProcessorEditor (*this);

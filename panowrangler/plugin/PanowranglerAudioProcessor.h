@@ -30,7 +30,6 @@ public:
     PanowranglerAudioProcessor();
     ~PanowranglerAudioProcessor() override;
 
-    void releaseResources() override;
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override;
 

@@ -112,7 +112,14 @@ void VeltraneProcessor::prepareToPlay (double newSampleRate, int maximumBlockSiz
     subProcessor->prepareToPlay (newSampleRate, maximumBlockSize);
 
     // No block runs meanwhile, and the ring has this one reader at a time.
-    drainIncomingMessages();
+    jobQueues.audioThreadStarts();
+}
+
+void VeltraneProcessor::releaseResources()
+{
+    // No block may come for a long time: what waits for one (the copy of a state replaced since
+    // the last block, and the copy in use before it) is taken or let go on this side instead.
+    jobQueues.audioThreadStops();
 }
 
 void VeltraneProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)

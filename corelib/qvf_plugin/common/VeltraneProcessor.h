@@ -91,6 +91,11 @@ public:
         is installed there, so moving the engine's bindings onto it allocates outside any block. */
     void prepareToPlay (double sampleRate, int maximumBlockSize) override;
 
+    /** The host's thread, once blocks have stopped and never during one: runs the records queued
+        for the audio thread, and until the next prepareToPlay the message thread runs them, so
+        that a state replaced meanwhile is let go on the audio side as well. */
+    void releaseResources() override;
+
     /** Audio thread: runs the records queued for the audio thread, then the engine's block (or
         its bypassed block), with denormals flushed. */
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;

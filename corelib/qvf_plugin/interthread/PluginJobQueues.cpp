@@ -18,6 +18,20 @@ void PluginJobQueues::runPendingTowardsAudioThread()
     toAudioThread.runPending();
 }
 
+void PluginJobQueues::audioThreadStarts()
+{
+    const juce::ScopedLock lock (audioSideLock);
+    audioThreadStopped = false;
+    runPendingTowardsAudioThread();
+}
+
+void PluginJobQueues::audioThreadStops()
+{
+    const juce::ScopedLock lock (audioSideLock);
+    audioThreadStopped = true;
+    runPendingTowardsAudioThread();
+}
+
 void PluginJobQueues::closeAll() noexcept
 {
     toMessageThread.close();
@@ -35,5 +49,12 @@ void PluginJobQueues::runAllPending()
 void PluginJobQueues::timerCallback()
 {
     toMessageThread.runPending();
+
+    // Never waits for a host thread preparing or releasing the instance, which may be waiting for
+    // the message thread itself: the next tick tries again.
+    const juce::ScopedTryLock lock (audioSideLock);
+
+    if (lock.isLocked() && audioThreadStopped)
+        runPendingTowardsAudioThread();
 }
 } // namespace qvf

@@ -39,6 +39,17 @@ public:
         each until it is empty. */
     void runPendingTowardsAudioThread();
 
+    /** The host's preparing thread, never during a block (prepareToPlay): waits for a run of the
+        rings towards the audio thread on the message thread to end, runs them, and leaves them to
+        the blocks from now on. */
+    void audioThreadStarts();
+
+    /** The host's thread, once blocks have stopped (releaseResources): runs the rings towards the
+        audio thread, and from now until audioThreadStarts the timer runs them on the message
+        thread, so that what waits for a block that may never come (a replaced copy of the state,
+        with the names it holds) is let go. */
+    void audioThreadStops();
+
     /** Any thread: all three rings drop every post from now on (teardown). */
     void closeAll() noexcept;
 
@@ -63,6 +74,14 @@ private:
     LockFreeCallQueue toMessageThread { ringCapacity, ringStorage (1) };
     LockFreeCallQueue toAudioThread { ringCapacity, ringStorage (0) };
     LockFreeCallQueue earlyToAudioThread { ringCapacity, ringStorage (2) };
+
+    // The rings towards the audio thread have one reader at a time: the blocks, or while they are
+    // stopped, the message thread. Only the preparing and releasing threads and the timer take the
+    // lock; the blocks never do, since the host runs none while an instance is inactive. Until the
+    // first release the blocks may run at any time (a host need not prepare before the first
+    // block), and nothing older than the newest copy of the state waits for them meanwhile.
+    juce::CriticalSection audioSideLock;
+    bool audioThreadStopped = false;
 
     JUCE_DECLARE_NON_COPYABLE (PluginJobQueues)
 };

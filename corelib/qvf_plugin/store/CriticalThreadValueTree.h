@@ -31,12 +31,14 @@ namespace qvf
     Copies are garbage-collected, so the audio thread only ever drops references to them.
 
     Owned by the store. Construction, rebuild, the timer and destruction run on the message thread;
-    installPendingCopy and setCopyProperty run where the ring is run (the audio thread, or the thread
-    preparing or tearing down the processor). Each copy is readied before it is posted so that
+    installPendingCopy and setCopyProperty run where the ring is run (the audio thread, the thread
+    preparing, releasing or tearing down the processor, or the message thread while the host runs
+    no blocks: PluginJobQueues). Each copy is readied before it is posted so that
     the bindings made on the copy move to it without allocating (ValueTreeFixationHub::
     prepareRebinding); the first copy, posted before any binding exists, is meant to be installed
     while the processor is prepared. The two sides share only the ring and the copy nodes carried in
-    its records: the message thread never reads or writes an installed copy.
+    its records: the message thread never reads or writes an installed copy, save by running the
+    ring while no block runs.
 */
 class CriticalThreadValueTree : private SharedTimer
 {

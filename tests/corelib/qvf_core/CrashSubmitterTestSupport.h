@@ -40,6 +40,16 @@ protected:
         return submitter->get();
     }
 
+    /** Releases the test's reference, the last one. Bounded against a hang only: a stop that
+        kills the thread is over once stopTimeoutMs have passed, and whether it did is what the
+        cases check (CrashSubmitter::getNumThreadsKilled), not how long it took. */
+    void releaseWithinHangGuard()
+    {
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        submitter.reset();
+        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 10 * CrashSubmitter::stopTimeoutMs) << "the release hangs";
+    }
+
     /** Waits until the submitter's thread has ended, i.e. its queue is empty. */
     bool waitUntilIdle()
     {

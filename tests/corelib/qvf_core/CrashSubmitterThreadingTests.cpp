@@ -1,6 +1,6 @@
 // The crash-report submitter's thread against a loopback HTTP server: posts read their user data
 // when they are sent, a report queued as the thread ends still goes, and releasing the submitter
-// during a post that hangs never waits out the stop time-out.
+// during a post that hangs cancels it, so that its thread ends by itself and is never killed.
 #include "corelib/qvf_core/CrashSubmitterTestSupport.h"
 
 using qvf::CrashSubmitter;
@@ -45,27 +45,35 @@ TEST_F (CrashSubmitterTest, aPostSubmittedJustAfterTheQueueRanDryIsStillSent)
     }
 }
 
-TEST_F (CrashSubmitterTest, releasingTheLastReferenceDuringAStalledPostEndsTheThreadWithinTheStopTimeOut)
+// A reply whose body keeps coming, too slowly to fill a read for seconds and too fast for any
+// time-out for a slow reply, and one that never comes: only the cancel ends the first before the
+// stop time-out, after which JUCE kills the thread (curl gives up on the second after a second,
+// so that one shows the fault only now and then).
+TEST_F (CrashSubmitterTest, releasingTheLastReferenceDuringAStalledPostCancelsItAndTheThreadEndsByItself)
 {
-    server.setReply (LoopbackHttpServer::Reply::stall);
     setEndpoint (server.getAddress());
 
-    getSubmitter().submitReport ("report");
-    getSubmitter().submitReport ("queued behind it");
-    ASSERT_TRUE (qvf::test::pumpUntil ([this]
-                                       { return server.getNumRequests() == 1; }));
+    for (const auto reply : { LoopbackHttpServer::Reply::trickle, LoopbackHttpServer::Reply::stall })
+    {
+        SCOPED_TRACE (reply == LoopbackHttpServer::Reply::trickle ? "trickling" : "silent");
+        server.setReply (reply);
+        const auto requestsBefore = server.getNumRequests();
 
-    // JUCE kills a thread only once the 1500 ms have passed: returning earlier means the post was
-    // cancelled and the thread ended by itself; the queued post is discarded.
-    const auto start = juce::Time::getMillisecondCounterHiRes();
-    submitter.reset();
-    const auto elapsed = juce::Time::getMillisecondCounterHiRes() - start;
+        getSubmitter().submitReport ("report");
+        getSubmitter().submitReport ("queued behind it");
+        ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                           { return server.getNumRequests() == requestsBefore + 1; }));
 
-    EXPECT_LT (elapsed, CrashSubmitter::stopTimeoutMs);
-    EXPECT_EQ (server.getNumRequests(), 1);
+        // The queued post is discarded.
+        const auto killedBefore = CrashSubmitter::getNumThreadsKilled();
+        releaseWithinHangGuard();
+
+        EXPECT_EQ (CrashSubmitter::getNumThreadsKilled(), killedBefore);
+        EXPECT_EQ (server.getNumRequests(), requestsBefore + 1);
+    }
 }
 
-TEST_F (CrashSubmitterTest, releasingTheLastReferenceWhileAConnectionHangsEndsTheThreadWithinTheStopTimeOut)
+TEST_F (CrashSubmitterTest, releasingTheLastReferenceWhileAConnectionHangsCancelsItAndTheThreadEndsByItself)
 {
     const LoopbackHttpServer::SaturatedListener neverAnswering;
     setEndpoint (neverAnswering.getAddress());
@@ -73,7 +81,7 @@ TEST_F (CrashSubmitterTest, releasingTheLastReferenceWhileAConnectionHangsEndsTh
     getSubmitter().submitReport ("report");
     ASSERT_TRUE (getSubmitter().isThreadRunning());
 
-    const auto start = juce::Time::getMillisecondCounterHiRes();
-    submitter.reset();
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, CrashSubmitter::stopTimeoutMs);
+    const auto killedBefore = CrashSubmitter::getNumThreadsKilled();
+    releaseWithinHangGuard();
+    EXPECT_EQ (CrashSubmitter::getNumThreadsKilled(), killedBefore);
 }

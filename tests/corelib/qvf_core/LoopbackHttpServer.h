@@ -65,6 +65,7 @@ public:
         ok,       // 200 at once
         redirect, // 302 with the given location for the first path, 200 for any other
         stall,    // never answers
+        trickle,  // 200 with a long body sent a few bytes every few milliseconds, never all of it
         hold      // answers 200 once release() is called
     };
 
@@ -94,6 +95,9 @@ public:
         stopThread (10000);
 
         for (int fd : heldConnections)
+            ::close (fd);
+
+        for (int fd : tricklingConnections)
             ::close (fd);
 
         ::close (listener);
@@ -189,6 +193,11 @@ private:
             if (released)
                 answerHeldConnections();
 
+            // Fast enough that no time-out for a slow reply gives up on it, slow enough that a read of
+            // a few kilobytes waits for seconds.
+            for (int fd : tricklingConnections)
+                sendText (fd, "waiting\n");
+
             pollfd pending { listener, POLLIN, 0 };
 
             if (::poll (&pending, 1, 10) <= 0)
@@ -219,6 +228,13 @@ private:
             replyNow = reply;
             locationNow = location;
             requests.push_back (request);
+        }
+
+        if (replyNow == Reply::trickle)
+        {
+            sendText (connection, "HTTP/1.1 200 OK\r\nContent-Length: 100000000\r\nConnection: close\r\n\r\n");
+            tricklingConnections.push_back (connection);
+            return;
         }
 
         if (replyNow == Reply::stall || (replyNow == Reply::hold && ! released))
@@ -341,7 +357,8 @@ private:
     Reply reply = Reply::ok;
     juce::String location;
     std::vector<Request> requests;
-    std::vector<int> heldConnections; // server thread only
+    std::vector<int> heldConnections;      // server thread only
+    std::vector<int> tricklingConnections; // server thread only
     std::atomic<bool> released { false };
 };
 } // namespace qvf::test

@@ -761,6 +761,13 @@ bool holdsNewNames (PanowranglerAudioProcessor& p, std::optional<int> first = {}
     return unknown.isValid() && (! first.has_value() || unknown.getChild (0).hasType (newName (*first)));
 }
 
+/** Whether the audio thread's copy of the state holds new names. */
+bool audioCopyHoldsNewNames (PanowranglerAudioProcessor& p)
+{
+    const auto copy = p.store.getCriticalThreadValueTree().getCriticalRoot().getChild (0);
+    return copy.getChildWithName ("other").getChildWithName ("unknown").isValid();
+}
+
 /** Until the audio thread's copies of states let go are freed. */
 void collectGarbage()
 {
@@ -866,8 +873,8 @@ TEST_F (PanowranglerAudioProcessorTest, statesReplacedWhileNoAudioRunsAreLetGo)
 
 // Instances holding states of many names of their own cannot make another refuse its own state,
 // whose names are the program's, nor a state of a later edition with a few dozen names this one
-// does not know, and once they take a plain state, with audio running or not, the names of the
-// states they held make room again.
+// does not know, and once they take a plain state, with audio running, never run or stopped by the
+// host after a block, the names of the states they held make room again.
 TEST_F (PanowranglerAudioProcessorTest, othersHoldingManyNamesNeverMakeAnInstanceRefuseItsOwnOrALaterEditionsStateAndTheirPlainStatesFreeTheRoom)
 {
     juce::MemoryBlock own;
@@ -900,7 +907,8 @@ TEST_F (PanowranglerAudioProcessorTest, othersHoldingManyNamesNeverMakeAnInstanc
         taken = restoreNewNames (*others.back(), bare, perState);
     }
 
-    // Half of the instances run audio: their audio thread takes its copy of the state.
+    // Half of the instances run audio: their audio thread takes its copy of the state. A quarter
+    // run one block and are then deactivated by the host, which runs none after it.
     const auto copiesBuilt = [&]
     {
         return qvf::test::pumpUntil ([&]
@@ -908,21 +916,35 @@ TEST_F (PanowranglerAudioProcessorTest, othersHoldingManyNamesNeverMakeAnInstanc
                                                             { return p->store.getCriticalThreadValueTree().isRebuildPending(); }); });
     };
 
-    const auto runBlocks = [&]
+    const auto runsAudio = [] (size_t i)
+    { return i % 2 == 0; };
+    const auto stopsAfterABlock = [] (size_t i)
+    { return i % 4 == 1; };
+
+    const auto runBlocks = [&] (const auto& which)
     {
-        for (size_t i = 0; i < others.size(); i += 2)
+        for (size_t i = 0; i < others.size(); ++i)
         {
+            if (! which (i))
+                continue;
+
             juce::AudioBuffer<float> buffer (2, 64);
             juce::MidiBuffer midi;
             others[i]->processBlock (buffer, midi);
         }
     };
 
-    for (size_t i = 0; i < others.size(); i += 2)
-        others[i]->prepareToPlay (48000.0, 64);
+    for (size_t i = 0; i < others.size(); ++i)
+        if (runsAudio (i) || stopsAfterABlock (i))
+            others[i]->prepareToPlay (48000.0, 64);
 
     ASSERT_TRUE (copiesBuilt());
-    runBlocks();
+    runBlocks ([&] (size_t i)
+               { return runsAudio (i) || stopsAfterABlock (i); });
+
+    for (size_t i = 0; i < others.size(); ++i)
+        if (stopsAfterABlock (i))
+            others[i]->releaseResources();
 
     // Documents the test holds take what room is left, beside the room kept for small ones, and
     // then that room too.
@@ -978,7 +1000,16 @@ TEST_F (PanowranglerAudioProcessorTest, othersHoldingManyNamesNeverMakeAnInstanc
     }
 
     ASSERT_TRUE (copiesBuilt());
-    runBlocks();
+    runBlocks (runsAudio);
+
+    // No block takes the stopped instances' copy of the plain state: it is taken for them.
+    EXPECT_TRUE (qvf::test::pumpUntil ([&]
+                                       {
+        for (size_t i = 0; i < others.size(); ++i)
+            if (stopsAfterABlock (i) && audioCopyHoldsNewNames (*others[i]))
+                return false;
+
+        return true; }));
     collectGarbage();
     EXPECT_TRUE (restoreNewNames (late, own, perState));
     EXPECT_TRUE (qvf::test::takePendingErrors().empty());

@@ -38,6 +38,37 @@ TEST (PluginJobQueues, audioThreadRunsTheEarlyRingFirstAndLeavesTheMessageRing)
     EXPECT_EQ (journal.entries, (std::vector<juce::String> { "third", "second" }));
 }
 
+// Between a release and the next prepare the host runs no block: the timer runs the rings towards
+// the audio thread in their stead, and leaves them to the blocks again once the host prepares.
+TEST (PluginJobQueues, theTimerRunsTheRingsTowardsTheAudioThreadOnlyWhileItIsStopped)
+{
+    qvf::PluginJobQueues queues;
+    Journal journal;
+    queues.getToAudioThread().post (journal, &Journal::note, juce::String ("before the release"));
+    queues.audioThreadStops();
+    EXPECT_EQ (journal.entries, (std::vector<juce::String> { "before the release" }));
+
+    queues.getToAudioThread().post (journal, &Journal::note, juce::String ("second"));
+    queues.getEarlyToAudioThread().post (journal, &Journal::note, juce::String ("first"));
+    EXPECT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return journal.entries.size() == 3; }));
+    EXPECT_EQ (journal.entries, (std::vector<juce::String> { "before the release", "first", "second" }));
+
+    queues.getToAudioThread().post (journal, &Journal::note, juce::String ("at the prepare"));
+    queues.audioThreadStarts();
+    EXPECT_EQ (journal.entries.back(), "at the prepare");
+
+    // A tick passes (the ring towards the message thread is run) and leaves the record to a block.
+    queues.getToAudioThread().post (journal, &Journal::note, juce::String ("for a block"));
+    queues.getToMessageThread().post (journal, &Journal::note, juce::String ("a tick"));
+    EXPECT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return journal.entries.back() == "a tick"; }));
+    EXPECT_EQ (journal.entries.size(), 5u);
+
+    queues.runPendingTowardsAudioThread();
+    EXPECT_EQ (journal.entries.back(), "for a block");
+}
+
 TEST (PluginJobQueues, teardownClosesAllRingsAndRunsThemThirdSecondFirst)
 {
     qvf::PluginJobQueues queues;

@@ -1,4 +1,5 @@
 #include "qvf_core/GarbageCollector.h"
+#include "qvf_plugin/interthread/PluginJobQueues.h"
 #include "qvf_plugin/store/CriticalThreadValueTree.h"
 #include "qvf_plugin/store/ReadOnlyTreeProperty.h"
 
@@ -274,6 +275,42 @@ TEST_F (CriticalThreadValueTreeTest, aCopyStillWaitingIsLetGoWhenTheCopyGoes)
     EXPECT_TRUE (qvf::test::pumpUntil ([before]
                                        { return qvf::ValueTreeCopy::getNumLive() == before; }))
         << qvf::ValueTreeCopy::getNumLive() - before << " copies kept";
+}
+
+// A host that deactivates the instance and then restores a state runs no block to take the new
+// copy: the message thread takes it, the bindings move to it, and the copy the blocks used before
+// is let go at once with all it holds. Changes of a property follow the same way.
+TEST (CriticalThreadValueTreeWithoutBlocks, aStateReplacedAfterTheHostStoppedTheBlocksIsTakenAndTheOldCopyLetGo)
+{
+    juce::ValueTree root ("store");
+    root.appendChild (makeLiveState(), nullptr);
+    qvf::PluginJobQueues queues;
+    CriticalThreadValueTree copy (qvf::ValueTreeLocation ("/current", root), queues.getToAudioThread());
+    qvf::ReadOnlyTreeProperty<int> outputMode;
+    outputMode.set (qvf::ValueTreeLocation (qvf::ValueTreeLocation ("/current/", copy.getCriticalRoot()),
+                                            "/other[output_mode]"));
+
+    queues.audioThreadStarts();
+    queues.runPendingTowardsAudioThread();
+    ASSERT_EQ (outputMode.get(), 1);
+    const int inUse = qvf::ValueTreeCopy::getNumLive();
+    queues.audioThreadStops();
+
+    auto replacement = makeLiveState();
+    replacement.getChildWithName ("other").setProperty ("output_mode", 5, nullptr);
+    root.appendChild (replacement, nullptr);
+    root.removeChild (0, nullptr);
+
+    EXPECT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return copy.getCriticalRoot().getNumChildren() == 1
+                                                && copy.getCriticalRoot().getChild (0).isEquivalentTo (replacement)
+                                                && qvf::ValueTreeCopy::getNumLive() <= inUse; }))
+        << qvf::ValueTreeCopy::getNumLive() - inUse << " copies kept beside the one in use";
+    EXPECT_EQ (outputMode.get(), 5);
+
+    replacement.getChildWithName ("other").setProperty ("output_mode", 6, nullptr);
+    EXPECT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return outputMode.get() == 6; }));
 }
 
 // A ring with room for exactly one copy-install record.
