@@ -1283,26 +1283,36 @@ TEST_F (EditorUnderWindowManager, aNameTypedAfterAPresetMenuChoiceReachesTheSave
 
     // The preset menu under the name: "Manage...", "Refresh", a separator, then the user root's
     // sub-menu, which opens beside the 100-wide menu with the saved preset level with the root's
-    // row. With the root under the pointer, the right arrow opens the sub-menu at its first item
-    // and Return picks it.
+    // row. Held over the root's row, the pointer opens the sub-menu, which then takes the keys:
+    // Down lights its first item and Return picks it. (Right would open the sub-menu from the keys,
+    // but only if pressed before the pointer has opened it; once the sub-menu shows, Right reaches
+    // the sub-menu and does nothing there.)
     ASSERT_TRUE (clickEditorAt (*editor, nameItemCentre));
     const juce::Point<int> userRoot { 48 + 20, 46 + 52 };
-    ASSERT_TRUE (qvf::test::pumpUntil ([&]
-                                       { return highlightsRowAt (*editor, userRoot); }))
-        << "the preset menu shows the user presets";
     const auto savedPreset = userRoot + juce::Point<int> (110, 0);
-    // A key pressed while the new menu window is still being mapped can be lost; the pointer then
-    // leaves the menu with no sub-menu open, and the menu lets go of the root's row. So each try
-    // starts with the pointer back on the root until it shows lit, then Right again (a second Right
-    // on the sub-menu's first item does nothing).
-    const auto subMenuShown = [&]
-    { return isSelectionGround (pixelAt (readBack (*editor), savedPreset.x - 15, savedPreset.y)); };
+    const auto subMenuShowsThePreset = [&]
+    {
+        const auto shown = readBack (*editor);
+        int ink = 0;
+
+        for (int y = savedPreset.y - 4; y <= savedPreset.y + 4; ++y)
+            for (int x = savedPreset.x - 15; x < savedPreset.x + 40; ++x)
+                ink += isTextInk (pixelAt (shown, x, y)) ? 1 : 0;
+
+        return ink > 10;
+    };
     ASSERT_TRUE (qvf::test::pumpUntil ([&]
-                                       { return highlightsRowAt (*editor, userRoot)
-                                                && qvf::test::pressKey (XK_Right)
-                                                && qvf::test::pumpUntil (subMenuShown, 1000); },
+                                       { return highlightsRowAt (*editor, userRoot) && subMenuShowsThePreset(); },
                                        slowMachineTimeoutMs))
         << "the sub-menu shows the saved preset";
+    // A key pressed while the new menu window is still being mapped can be lost, so Down is pressed
+    // again until the item shows lit (with one item in the sub-menu, a second Down keeps it lit).
+    const auto presetLit = [&]
+    { return isSelectionGround (pixelAt (readBack (*editor), savedPreset.x - 15, savedPreset.y)); };
+    ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return qvf::test::pressKey (XK_Down) && qvf::test::pumpUntil (presetLit, 1000); },
+                                       slowMachineTimeoutMs))
+        << "the sub-menu lights the saved preset";
     ASSERT_TRUE (qvf::test::pressKey (XK_Return));
     ASSERT_TRUE (qvf::test::pumpUntil ([&]
                                        { return ! highlightsRowAt (*editor, savedPreset); }))
