@@ -13,8 +13,10 @@ namespace qvf
     attached to or detached from a parent (a preset replacing "current", a node being deleted), it
     resolves the location again, moves its listening to the node it now finds and runs
     refixActions. A deleted node is therefore re-created, empty but for the addressed property.
-    For the same reason, never clear an observed subtree with removeAllChildren(): each removal
-    re-creates the node at the end of the list; swap the subtree instead.
+    For the same reason, never clear an observed subtree with removeAllChildren(), nor with any
+    loop that removes until no child is left: each removal re-creates the node at the end of the
+    list, which the loop removes next, so it never ends. Swap the subtree instead, or remove the
+    children it had beforehand one by one (what a fixation needs then comes back once).
 
     Fixations bound to the same node listen through one shared handle (ValueTreeFixationHub), so
     a change on the audio thread's copy allocates nothing however many fixations watch the node.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -238,4 +239,52 @@ TEST (ValueTreeFixation, fixationsShareTheirNodeOnlyWithinTheirOwnRoot)
     EXPECT_TRUE (aWhole.fixation.getNode().isAChildOf (otherCurrent.getChildWithName ("other")));
     EXPECT_EQ (b.fixation.getNode(), bRouting);
     EXPECT_TRUE (b.log.empty());
+}
+
+TEST (ValueTreeFixation, anAncestorDeletedWithItsSiblingsIsRecreatedOnceForEveryFixationBelowIt)
+{
+    // Several fixations at several depths below one ancestor, two of them sharing a node but
+    // addressing different properties. The root's children are removed one by one, as an
+    // observed tree must be emptied: the ancestor comes back once, and each fixation is bound
+    // in it with its own property, the shared node's second one included.
+    juce::ValueTree store ("store");
+    for (auto* type : { "before", "a", "after" })
+        store.appendChild (juce::ValueTree (type), nullptr);
+
+    LoggingFixation onA ("/a", store);
+    LoggingFixation onBp ("/a/b[p]", store);
+    LoggingFixation onBq ("/a/b[q]", store);
+    LoggingFixation onD ("/a/b/c/d[r]", store);
+    LoggingFixation elsewhere ("/before[s]", store);
+    const auto oldA = child (store, "a");
+    for (auto* f : { &onA, &onBp, &onBq, &onD, &elsewhere })
+        f->log.clear();
+
+    juce::Array<juce::ValueTree> originals;
+    for (const auto& c : store)
+        originals.add (c);
+    for (const auto& c : originals)
+        store.removeChild (c, nullptr);
+
+    ASSERT_EQ (store.getNumChildren(), 2); // "before" and "a", re-created, nothing twice
+    const auto a = child (store, "a");
+    const auto b = child (a, "b");
+    const auto d = child (child (b, "c"), "d");
+    ASSERT_TRUE (a.isValid() && a != oldA);
+    EXPECT_EQ (onA.fixation.getNode(), a);
+    EXPECT_EQ (onBp.fixation.getNode(), b);
+    EXPECT_EQ (onBq.fixation.getNode(), b);
+    EXPECT_EQ (onD.fixation.getNode(), d);
+    EXPECT_EQ (elsewhere.fixation.getNode(), child (store, "before"));
+    EXPECT_TRUE (b.hasProperty ("p") && b.hasProperty ("q") && d.hasProperty ("r"));
+    EXPECT_EQ (a.getNumChildren(), 1);
+    EXPECT_EQ (b.getNumChildren(), 1);
+
+    for (auto* f : { &onA, &onBp, &onBq, &onD, &elsewhere })
+    {
+        const auto refixes = std::count_if (f->log.begin(), f->log.end(), [] (const juce::String& line)
+                                            { return line.startsWith ("refix"); });
+        EXPECT_EQ (refixes, 1) << f->fixation.getNode().getType().toString();
+        EXPECT_TRUE (! f->log.empty() && f->log.back().startsWith ("refix")); // told after binding
+    }
 }
