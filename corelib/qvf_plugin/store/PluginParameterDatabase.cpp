@@ -370,8 +370,7 @@ void PluginParameterDatabase::forwardStoreChange (juce::ValueTree& tree, const j
         return;
     }
 
-    const float plain = representation->clampToRange (*stored);
-    notifyHost (index, representation->normalise (plain), ! automationStatus.isInGesture (index));
+    sendStoredValue (index, tree, *stored, ! automationStatus.isInGesture (index));
 }
 
 void PluginParameterDatabase::applyParameterFromTree()
@@ -383,17 +382,31 @@ void PluginParameterDatabase::applyParameterFromTree()
         if (representation == nullptr)
             return;
 
-        const auto stored = readStoredValue (index);
+        auto node = findValueNode (index);
+        const auto stored = readPlainValue (node.getProperty (valueProperty));
 
         if (! stored.has_value())
         {
-            auto node = findValueNode (index);
             keepValueOfUnusableStoredValue (index, node, hostValues[static_cast<size_t> (index)].load (std::memory_order_relaxed));
             continue;
         }
 
-        const float plain = representation->clampToRange (*stored);
-        notifyHost (index, representation->normalise (plain), false);
+        sendStoredValue (index, node, *stored, false);
+    }
+}
+
+void PluginParameterDatabase::sendStoredValue (int index, juce::ValueTree& valueNode, float stored, bool wrapInGesture)
+{
+    const auto& representation = *representations[static_cast<size_t> (index)];
+    const float plain = representation.clampToRange (stored);
+    notifyHost (index, representation.normalise (plain), wrapInGesture);
+
+    // A value out of the range holds its bound in the state as soon as it is taken, not from the
+    // timer's next tick: a save made meanwhile, or a read of the state, sees what plays.
+    if (plain < stored || plain > stored)
+    {
+        const juce::ScopedValueSetter<bool> quiet (forwardStoreChanges, false);
+        valueNode.setProperty (valueProperty, static_cast<double> (plain), nullptr);
     }
 }
 

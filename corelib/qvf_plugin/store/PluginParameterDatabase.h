@@ -167,6 +167,7 @@ private:
     void writeHostValue (juce::ValueTree& valueNode, int index) const;
     std::optional<float> readStoredValue (int index) const;
     void keepValueOfUnusableStoredValue (int index, juce::ValueTree& valueNode, float kept);
+    void sendStoredValue (int index, juce::ValueTree& valueNode, float stored, bool wrapInGesture);
     void notifyHost (int index, float normalisedValue, bool wrapInGesture);
 
     bool isValidIndex (int index) const noexcept { return juce::isPositiveAndBelow (index, numParameters); }

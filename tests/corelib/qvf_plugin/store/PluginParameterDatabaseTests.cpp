@@ -177,6 +177,7 @@ TEST_P (ControlWriteTest, reachesTheHostInsideAGestureAndSettlesInRange)
 
     EXPECT_EQ (joined (processor.takeEvents()), w.heard);
     EXPECT_EQ (target (w.index), (float) w.settled);
+    EXPECT_EQ (stored (w.index), w.settled) << "the store holds the value in range as soon as the write returns";
 
     ASSERT_TRUE (waitForStored (w.index, w.settled));
     EXPECT_EQ (joined (processor.takeEvents()), "");
@@ -206,7 +207,7 @@ TEST_F (DatabaseTest, stateSwapNotifiesTheHostOfEveryParameterWithoutGestures)
     juce::ValueTree state ("current");
     auto params = state.getOrCreateChildWithName ("params", nullptr);
 
-    for (auto [index, value] : { std::pair { 0, 3.0 }, { 1, -1.0 }, { 2, 0.5 } })
+    for (auto [index, value] : { std::pair { 0, 3.0 }, { 1, -4.0 }, { 2, 0.5 } })
     {
         juce::ValueTree parameter { juce::Identifier (juce::String (index)) };
         parameter.appendChild (juce::ValueTree ("value").setProperty ("value", value, nullptr), nullptr);
@@ -225,6 +226,7 @@ TEST_F (DatabaseTest, stateSwapNotifiesTheHostOfEveryParameterWithoutGestures)
     EXPECT_EQ (target (0), 3.0f);
     EXPECT_EQ (target (1), -1.0f);
     EXPECT_EQ (target (2), 0.5f);
+    EXPECT_EQ (stored (1), -1.0) << "a value out of the range holds its bound as soon as the swap returns";
 }
 
 TEST_F (DatabaseTest, valuesUnderNodesThatNameNoParameterAreIgnored)
