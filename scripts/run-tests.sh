@@ -29,12 +29,33 @@ configure_and_build() {
     cmake --build "$dir" -j "$jobs"
 }
 
-# The X server must not reset when its last client leaves: parallel GUI tests come and go, and a
+# The first X display number from the one given on that no server holds.
+free_display() {
+    local number=$1
+    while [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ]; do
+        number=$((number + 1))
+    done
+    echo "$number"
+}
+
+# The desktop cases (label qvf_desktop) move the pointer and expect their windows to keep the
+# keyboard, so they run one after another; on an X server of their own they run beside the other
+# cases instead of holding every core but one idle. Their output follows the others'.
+# The X servers must not reset when their last client leaves: parallel GUI tests come and go, and a
 # test that connects while the server resets is dropped, dying of SIGPIPE on its next request.
 run_ctest() {
-    local dir=$1; shift
-    xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
-        ctest --test-dir "$dir" --output-on-failure --timeout 300 -j "$jobs" "$@"
+    local dir=$1 status=0
+    local desktop_display desktop_log="$dir/desktop-tests.log"
+    desktop_display=$(free_display 90)
+    xvfb-run -n "$desktop_display" -s "-screen 0 1280x1024x24 -noreset" \
+        ctest --test-dir "$dir" --output-on-failure --timeout 300 -L '^qvf_desktop$' >"$desktop_log" 2>&1 &
+    local desktop=$!
+    xvfb-run -n "$(free_display $((desktop_display + 1)))" -s "-screen 0 1280x1024x24 -noreset" \
+        ctest --test-dir "$dir" --output-on-failure --timeout 300 -j "$jobs" -LE '^qvf_desktop$' || status=$?
+    wait "$desktop" || status=$?
+    echo "--- The desktop cases, one after another on an X server of their own:"
+    cat "$desktop_log"
+    return "$status"
 }
 
 phase "Release"
