@@ -82,17 +82,48 @@ phase "Fuzzing (libFuzzer, in the sanitizer build)"
 # An input that crashes a target is left in build/sanitize as crash-<target>-*: once fixed, add it
 # to tests/fuzz/corpus/<target>/ so it stays a regression case. New inputs the fuzzers find go to
 # build/sanitize/corpus, never into the repository.
-# Every target tests/fuzz/CMakeLists.txt builds (QVF_FUZZERS) runs.
-for binary in build/sanitize/tests/fuzz/fuzz_*; do
-    target=${binary##*/fuzz_}
+# Every target tests/fuzz/CMakeLists.txt builds (QVF_FUZZERS) runs, for its whole time on a core of
+# its own: a target fuzzes on one thread, so as many run at once as there are cores. Each one's
+# output goes to build/sanitize/fuzz-<target>.log and is printed, target by target, once all ended.
+fuzz_target() {
+    local binary=$1 target=${1##*/fuzz_}
     mkdir -p "build/sanitize/corpus/$target"
     ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0" \
     LSAN_OPTIONS="suppressions=$here/.ci/lsan.supp:print_suppressions=0" \
     UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$here/.ci/ubsan.supp" \
         "$binary" -max_total_time="${QVF_FUZZ_SECONDS:-20}" -timeout=10 \
             -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="build/sanitize/crash-$target-" \
-            "build/sanitize/corpus/$target" "tests/fuzz/corpus/$target"
+            "build/sanitize/corpus/$target" "tests/fuzz/corpus/$target" >"build/sanitize/fuzz-$target.log" 2>&1
+}
+
+fuzz_binaries=(build/sanitize/tests/fuzz/fuzz_*)
+running=()
+for binary in "${fuzz_binaries[@]}"; do
+    if ((${#running[@]} >= jobs)); then
+        wait "${running[0]}" || true
+        running=("${running[@]:1}")
+    fi
+    (
+        status=0
+        fuzz_target "$binary" || status=$?
+        echo "$status" >"build/sanitize/fuzz-${binary##*/fuzz_}.status"
+    ) &
+    running+=($!)
 done
+wait
+
+fuzz_failed=0
+for binary in "${fuzz_binaries[@]}"; do
+    target=${binary##*/fuzz_}
+    echo "--- fuzz target $target"
+    cat "build/sanitize/fuzz-$target.log"
+    status=$(cat "build/sanitize/fuzz-$target.status")
+    if [ "$status" != 0 ]; then
+        echo "--- fuzz target $target FAILED (exit status $status)"
+        fuzz_failed=1
+    fi
+done
+[ "$fuzz_failed" = 0 ]
 
 phase "ThreadSanitizer (threading tests)"
 configure_and_build build/tsan -DQVF_SANITIZE=thread -DQVF_THREADING_TESTS_ONLY=ON -DQVF_BUILD_BENCHMARKS=OFF
