@@ -46,6 +46,10 @@ free_display() {
 run_ctest() {
     local dir=$1 status=0
     local desktop_display desktop_log="$dir/desktop-tests.log"
+    # The cases of each test binary are listed when CTest first reads the tree (and written to a
+    # file there): done once here, before the two runs read the tree at the same time, so that
+    # neither reads the file while the other writes it.
+    ctest --test-dir "$dir" -N >/dev/null
     desktop_display=$(free_display 90)
     xvfb-run -n "$desktop_display" -s "-screen 0 1280x1024x24 -noreset" \
         ctest --test-dir "$dir" --output-on-failure --timeout 300 -L '^qvf_desktop$' >"$desktop_log" 2>&1 &
