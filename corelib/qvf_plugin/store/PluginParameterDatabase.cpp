@@ -399,7 +399,18 @@ void PluginParameterDatabase::sendStoredValue (int index, juce::ValueTree& value
 {
     const auto& representation = *representations[static_cast<size_t> (index)];
     const float plain = representation.clampToRange (stored);
-    notifyHost (index, representation.normalise (plain), wrapInGesture);
+    const float normalised = representation.normalise (plain);
+    notifyHost (index, normalised, wrapInGesture);
+
+    // The value came back through the host's 0..1 range, which can move it by a rounding step; the
+    // store's own value stands instead, unless a host thread has set another meanwhile. Otherwise
+    // the timer would write the moved value into the store, and every save and read would move it
+    // again.
+    const auto i = static_cast<size_t> (index);
+    auto cameBack = representation.denormalise (normalised);
+    hostValues[i].compare_exchange_strong (cameBack, plain);
+    cameBack = representation.denormalise (normalised);
+    targets[i].compare_exchange_strong (cameBack, plain);
 
     // A value out of the range holds its bound in the state as soon as it is taken, not from the
     // timer's next tick: a save made meanwhile, or a read of the state, sees what plays.

@@ -190,6 +190,21 @@ INSTANTIATE_TEST_SUITE_P (PluginParameterDatabase, ControlWriteTest,
                                              ControlWrite { 1, -3.0, "begin 1, change 1 0, end 1", -1.0 }, // clamped
                                              ControlWrite { 0, 3.0, "begin 0, change 0 1, end 0", 3.0 }));
 
+TEST_F (DatabaseTest, aStoredValueInRangeIsPlayedAndKeptExactlyThoughTheHostsRangeRoundsIt)
+{
+    // -0.025 comes back from the host's 0..1 range as -0.024999976.
+    writeFromControl (1, -0.025);
+    EXPECT_EQ (target (1), -0.025f);
+
+    juce::ValueTree state ("current");
+    juce::ValueTree parameter { juce::Identifier ("1") };
+    parameter.appendChild (juce::ValueTree ("value").setProperty ("value", "-.025", nullptr), nullptr);
+    state.getOrCreateChildWithName ("params", nullptr).appendChild (parameter, nullptr);
+    ASSERT_TRUE (harness.store->getCurrent().replaceWith (state));
+    EXPECT_EQ (target (1), -0.025f);
+    EXPECT_EQ (valueNode (1)["value"].toString(), "-.025") << "the state read keeps its own text";
+}
+
 TEST_F (DatabaseTest, writesDuringADragOpenNoFurtherGestures)
 {
     automation.beginGesture (2);
