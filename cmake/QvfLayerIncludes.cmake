@@ -41,7 +41,8 @@ set(QVF_INCLUDE_LINE_REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]*)[\">]")
 # qvf_read_include_lines(<out> <file>): the file's include lines as written, quoted or angled;
 # none for a file that is no source. The checks read an include by its one line, so the configure
 # stops on a file with an include they cannot read that way, naming each line and why: a directive
-# spelt with the digraph "%:", a comment between "#" and the directive's name, an include whose
+# spelt with the digraph "%:", a comment between "#" and the directive's name, an #import (GCC
+# takes it as an include, and only a warning, an error under -Werror alone, says so), an include whose
 # quoted or angled path does not follow "include" on its line (a comment before the path, a macro),
 # and an include or a directive's name continued on the next line. Each would compile into any
 # layer or floor unchecked. The file is read twice and each filter goes over its directives once.
@@ -65,13 +66,16 @@ function(qvf_read_include_lines out file)
         set(comments ${directives})
         list(FILTER comments INCLUDE REGEX "^[ \t]*#[ \t]*/\\*")
         list(TRANSFORM comments APPEND "  (a comment before the directive's name)")
+        set(imports ${directives})
+        list(FILTER imports INCLUDE REGEX "^[ \t]*#[ \t]*import")
+        list(TRANSFORM imports APPEND "  (an #import, which the checks do not read: write #include)")
         set(includes ${directives})
         list(FILTER includes INCLUDE REGEX "^[ \t]*#[ \t]*include")
         list(FILTER includes EXCLUDE REGEX "^[ \t]*#[ \t]*include[ \t]*(\"[^\"]*\"|<[^>]*>)")
         list(TRANSFORM includes APPEND "  (no quoted or angled path after \"include\": a comment before it, or a macro)")
         list(FILTER continued INCLUDE REGEX "^[ \t]*#[ \t]*([A-Za-z_]*[ \t]*\\\\|/\\*|include)")
         list(TRANSFORM continued APPEND " (an include, or a directive's name, continued on the next line)")
-        set(unreadable ${digraphs} ${comments} ${includes} ${continued})
+        set(unreadable ${digraphs} ${comments} ${imports} ${includes} ${continued})
         list(TRANSFORM unreadable PREPEND "${file}: ")
         qvf_refuse("Includes the layer checks cannot read, which would compile into any layer or floor unchecked; write each as #include \"<path>\" or #include <path>, on one line (see docs/architecture.md)"
             "${unreadable}")
