@@ -156,7 +156,7 @@ juce::ValueTree GlobalConfig::parseFileTree (const juce::Identifier& type, Refus
     return OutsideTree::fromXml (*xml);
 }
 
-juce::ValueTree GlobalConfig::readFileTree (const juce::Identifier& type, const FileStamp* stampBeforeRead, Refusal* refusal) const
+juce::ValueTree GlobalConfig::readFileTree (const juce::Identifier& type, const FileStamp* stampBeforeRead, Refusal* refusal)
 {
     // The last tree parsed in this process, with the file and stamp it was read at. Used on the
     // message thread only, as every settings object is.
@@ -190,7 +190,7 @@ juce::ValueTree GlobalConfig::readFileTree (const juce::Identifier& type, const 
     return tree;
 }
 
-juce::ValueTree GlobalConfig::readGuardedFileTree (const juce::Identifier& type, const FileStamp* stampBeforeRead, Refusal& refusal) const
+juce::ValueTree GlobalConfig::readGuardedFileTree (const juce::Identifier& type, const FileStamp* stampBeforeRead, Refusal& refusal)
 {
     bool threw = true;
     auto tree = OutsideXml::readGuarded ("the settings file", juce::ValueTree(), [&]

@@ -54,8 +54,9 @@ public:
     juce::ValueTree getConfigTree() const { return configFixation.getNode(); }
 
     /** Replaces the settings node by the file's content. No file: nothing happens. A file that is
-        not valid settings (not XML, a root other than the node's type, objects that cannot be
-        rebuilt) is logged and left alone until it changes again. A file the process cannot read
+        not valid settings (not text, a document the XML reader refuses, a root other than the
+        node's type) is logged and left alone until it changes again; a stored object in it that
+        this edition cannot rebuild is kept as it came, and the file is taken. A file the process cannot read
         for its own state (the names of other documents leave no room for the file's, memory runs
         out) is logged too, never replaced or moved, and read again every postponedReadTicks
         ticks; meanwhile the node keeps the settings it had. */
@@ -103,14 +104,15 @@ private:
         is used again instead of reading and parsing the file: instances made one after another,
         as a host opening a session makes them, read an unchanged file once. The stamp is what
         the timer already goes by to tell a changed file. Each caller still gets its own copy,
-        with objects of its own. */
+        with objects of its own. Not const: a parse at a settled stamp replaces the process's
+        remembered one, which every settings object shares. */
     juce::ValueTree readFileTree (const juce::Identifier& type,
                                   const FileStamp* stampBeforeRead = nullptr,
-                                  Refusal* refusal = nullptr) const;
+                                  Refusal* refusal = nullptr);
 
     /** readFileTree, where an exception thrown (memory running out) is logged and refuses the
         file for the process's state. */
-    juce::ValueTree readGuardedFileTree (const juce::Identifier& type, const FileStamp* stampBeforeRead, Refusal& refusal) const;
+    juce::ValueTree readGuardedFileTree (const juce::Identifier& type, const FileStamp* stampBeforeRead, Refusal& refusal);
 
     /** The file's text parsed into a tree of the type, objects not yet restored; invalid when it
         is not one, refusal then as readFileTree's. */
