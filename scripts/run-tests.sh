@@ -43,28 +43,51 @@ free_display() {
 # cases instead of holding every core but one idle. Their output follows the others'.
 # The X servers must not reset when their last client leaves: parallel GUI tests come and go, and a
 # test that connects while the server resets is dropped, dying of SIGPIPE on its next request.
+# Each run adds the tests it ran to this line, printed at the end: a pass that ran nothing shows.
+ran_summary=""
+ran_total=0
+
+# How many tests CTest lists in the build tree for the arguments given (a label, say).
+count_tests() {
+    local dir=$1; shift
+    ctest --test-dir "$dir" -N "$@" | sed -n 's/^Total Tests: \([0-9]*\)$/\1/p'
+}
+
 run_ctest() {
-    local dir=$1 status=0
-    local desktop_display desktop_log="$dir/desktop-tests.log"
+    local dir=$1 name=$2 status=0
+    local desktop_display desktop_log="$dir/desktop-tests.log" desktop="" desktop_count other_count
     # The cases of each test binary are listed when CTest first reads the tree (and written to a
     # file there): done once here, before the two runs read the tree at the same time, so that
     # neither reads the file while the other writes it.
-    ctest --test-dir "$dir" -N >/dev/null
+    other_count=$(count_tests "$dir" -LE '^qvf_desktop$')
+    desktop_count=$(count_tests "$dir" -L '^qvf_desktop$')
+    if [ "${other_count:-0}" = 0 ] && [ "${desktop_count:-0}" = 0 ]; then
+        echo "--- No test was built in $dir: that is a failure."
+        return 1
+    fi
     desktop_display=$(free_display 90)
-    xvfb-run -n "$desktop_display" -s "-screen 0 1280x1024x24 -noreset" \
-        ctest --test-dir "$dir" --output-on-failure --timeout 300 -L '^qvf_desktop$' >"$desktop_log" 2>&1 &
-    local desktop=$!
-    xvfb-run -n "$(free_display $((desktop_display + 1)))" -s "-screen 0 1280x1024x24 -noreset" \
-        ctest --test-dir "$dir" --output-on-failure --timeout 300 -j "$jobs" -LE '^qvf_desktop$' || status=$?
-    wait "$desktop" || status=$?
-    echo "--- The desktop cases, one after another on an X server of their own:"
-    cat "$desktop_log"
+    if [ "${desktop_count:-0}" != 0 ]; then
+        xvfb-run -n "$desktop_display" -s "-screen 0 1280x1024x24 -noreset" \
+            ctest --test-dir "$dir" --output-on-failure --timeout 300 -L '^qvf_desktop$' >"$desktop_log" 2>&1 &
+        desktop=$!
+    fi
+    if [ "${other_count:-0}" != 0 ]; then
+        xvfb-run -n "$(free_display $((desktop_display + 1)))" -s "-screen 0 1280x1024x24 -noreset" \
+            ctest --test-dir "$dir" --output-on-failure --timeout 300 -j "$jobs" -LE '^qvf_desktop$' || status=$?
+    fi
+    if [ -n "$desktop" ]; then
+        wait "$desktop" || status=$?
+        echo "--- The desktop cases, one after another on an X server of their own:"
+        cat "$desktop_log"
+    fi
+    ran_summary+="  $name: $((other_count + desktop_count)) tests ($desktop_count of them desktop cases)"$'\n'
+    ran_total=$((ran_total + other_count + desktop_count))
     return "$status"
 }
 
 phase "Release"
 configure_and_build build/release
-run_ctest build/release
+run_ctest build/release Release
 
 phase "AddressSanitizer + UndefinedBehaviorSanitizer (clang; tests and fuzz targets)"
 # The non-desktop cases run in shards of one process each (QVF_TEST_SHARDS, tests/CMakeLists.txt):
@@ -80,7 +103,7 @@ CC=clang CXX=clang++ configure_and_build build/sanitize \
 ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:intercept_tls_get_addr=0" \
 LSAN_OPTIONS="suppressions=$here/.ci/lsan.supp:print_suppressions=0" \
 UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$here/.ci/ubsan.supp" \
-    run_ctest build/sanitize
+    run_ctest build/sanitize "AddressSanitizer + UndefinedBehaviorSanitizer"
 
 phase "Fuzzing (libFuzzer, in the sanitizer build)"
 # An input that crashes a target is left in build/sanitize as crash-<target>-*: once fixed, add it
@@ -128,10 +151,13 @@ for binary in "${fuzz_binaries[@]}"; do
     fi
 done
 [ "$fuzz_failed" = 0 ]
+ran_summary+="  fuzzing: ${#fuzz_binaries[@]} targets for ${QVF_FUZZ_SECONDS:-20} s each"$'\n'
 
 phase "ThreadSanitizer (threading tests)"
 configure_and_build build/tsan -DQVF_SANITIZE=thread -DQVF_THREADING_TESTS_ONLY=ON -DQVF_BUILD_BENCHMARKS=OFF
 TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$here/.ci/tsan.supp" \
-    run_ctest build/tsan
+    run_ctest build/tsan ThreadSanitizer
 
 phase "All tests passed."
+printf '%s' "$ran_summary"
+echo "$ran_total tests passed in all, and every fuzz target ran its time."
