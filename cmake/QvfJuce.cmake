@@ -142,7 +142,8 @@ function(qvf_use_checked_vst3_client plugin_target)
 
     # The client's restore hands the processor its chunk through juce::AudioProcessor's call, which
     # answers nothing: setState answered success for every state the processor refused. The copy
-    # hands it to the framework's processor, which says whether it took it.
+    # hands it to the framework's processor (VeltraneProcessor::restoreHostState), which says
+    # whether it took it: the copy is built for the framework's processors alone.
     qvf_replace_in_copy(wrapper [=[
     void setStateInformation (const void* data, int sizeAsInt)
     {]=] [=[
@@ -153,7 +154,9 @@ function(qvf_use_checked_vst3_client plugin_target)
         if (size > 0)
             pluginInstance->setStateInformation (data, static_cast<int> (size));
     }]=] [=[
-        return qvf::Vst3ComponentState::restoreProcessorChunk (*pluginInstance, data, static_cast<int> (size));
+        auto* framework = dynamic_cast<qvf::VeltraneProcessor*> (pluginInstance);
+        jassert (framework != nullptr);
+        return framework != nullptr && framework->restoreHostState (data, static_cast<int> (size));
     }]=]
         "${wrapper_file}: the client's setStateInformation does not end as this copy expects")
 
@@ -163,7 +166,8 @@ function(qvf_use_checked_vst3_client plugin_target)
     # size of up to 100 MB before any check; the other grows its block a mebibyte at a time,
     # copying all it holds at each step, with no bound. setState answered success for a state
     # either refused. The copy reads both with Vst3ComponentState::readState, bounded before the
-    # first read, each piece in its place; setState answers what the restore answered.
+    # first read and by the sizes the layouts' headers declare, each piece in its place; setState
+    # answers what the restore answered, and logs a stream that cannot be read from its start.
     qvf_replace_in_copy(wrapper [=[
     bool readFromMemoryStream (IBStream* state)
     {
@@ -270,7 +274,11 @@ function(qvf_use_checked_vst3_client plugin_target)
             if (readFromUnknownStream (state))
                 return kResultTrue;
         }]=] [=[
-        if (state->seek (0, IBStream::kIBSeekSet, nullptr) == kResultTrue && readFromStream (state))
+        // A stream that cannot go back to its start is refused as one whose read fails.
+        if (const auto sought = state->seek (0, IBStream::kIBSeekSet, nullptr); sought != kResultTrue)
+            qvf::Vst3ComponentState::logRefusal ("its stream did not go back to its start (it answered "
+                                                 + String (sought) + ")");
+        else if (readFromStream (state))
             return kResultTrue;]=]
         "${wrapper_file}: the client's setState does not call its readers as this copy expects")
 
@@ -319,6 +327,13 @@ function(qvf_use_checked_vst3_client plugin_target)
         "${message_thread_file}: the message thread's loop is not the one this copy replaces")
     qvf_replace_in_copy(wrapper "#include \"../utility/juce_LinuxMessageThread.h\"\n" "${message_thread}"
         "${wrapper_file}: the message thread is not included where this copy expects")
+
+    # The framework's processor, for the restore above. Its header brings JUCE's GUI module: it is
+    # included once the client has asked for that module's X headers, and before the client's own
+    # module headers define Component as a macro.
+    set(x_headers "#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1\n")
+    qvf_replace_in_copy(wrapper "${x_headers}" "${x_headers}#include \"qvf_plugin/common/VeltraneProcessor.h\"\n"
+        "${wrapper_file}: the client does not ask for the X headers where this copy expects")
 
     set(checked_client ${CMAKE_CURRENT_BINARY_DIR}/${plugin_target}CheckedVst3Client.cpp)
     file(WRITE ${checked_client}.new

@@ -19,6 +19,7 @@
 #include <pluginterfaces/vst/ivstcomponent.h>
 #include <public.sdk/source/common/memorystream.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -354,11 +355,11 @@ TEST_F (StateHosting, aHostileStateIsAnsweredAtOnceInLittleMemoryAndChangesNothi
 
 namespace
 {
-/** A host's stream as hosts hand it to IComponent::setState: the bytes given, or 'A's without
-    end; at most perRead of them a read; telling a size (as a stream of a host's memory or file
-    does, through ISizeableStream) or not; and, once failsAfter bytes are given, failing every read
-    as it is told to. Counts the bytes it gives. Lives on the stack: its count of references is not
-    kept. */
+/** A host's stream as hosts hand it to IComponent::setState: the bytes given, followed, when it
+    is endless, by 'A's without end; at most perRead of them a read; telling a size (as a stream of
+    a host's memory or file does, through ISizeableStream) or not; once failsAfter bytes are given,
+    failing every read as it is told to; failing, when told to, to go back to its start. Counts
+    the bytes it gives. Lives on the stack: its count of references is not kept. */
 class HostStream : public Steinberg::IBStream, public Steinberg::ISizeableStream
 {
 public:
@@ -377,6 +378,7 @@ public:
         std::optional<Steinberg::int64> toldSize;
         Failure failure = Failure::none;
         long long failsAfter = 0;
+        bool seekFails = false;
     };
 
     explicit HostStream (Options o) : options (std::move (o)) {}
@@ -402,13 +404,15 @@ public:
         if (options.failure != Failure::none)
             count = std::min (count, options.failsAfter - given);
 
+        const auto fromBytes = std::clamp ((long long) options.bytes.getSize() - given, 0ll, count);
+
+        if (fromBytes > 0)
+            std::memcpy (buffer, static_cast<const char*> (options.bytes.getData()) + given, (size_t) fromBytes);
+
         if (options.endless)
-            std::memset (buffer, 'A', (size_t) count);
+            std::memset (static_cast<char*> (buffer) + fromBytes, 'A', (size_t) (count - fromBytes));
         else
-        {
-            count = std::min (count, (long long) options.bytes.getSize() - given);
-            std::memcpy (buffer, static_cast<const char*> (options.bytes.getData()) + given, (size_t) count);
-        }
+            count = fromBytes;
 
         given += count;
 
@@ -425,7 +429,7 @@ public:
         if (result != nullptr)
             *result = pos;
 
-        return pos == 0 && mode == kIBSeekSet ? Steinberg::kResultTrue : Steinberg::kResultFalse;
+        return pos == 0 && mode == kIBSeekSet && ! options.seekFails ? Steinberg::kResultTrue : Steinberg::kResultFalse;
     }
 
     Steinberg::tresult PLUGIN_API tell (Steinberg::int64* pos) override
@@ -671,6 +675,23 @@ juce::MemoryBlock largeComponentWithWidth (const juce::MemoryBlock& hostState, d
     tree.getChildWithName ("other").appendChild (padding, nullptr);
     return HostedPlugin::componentState (HostedPlugin::withPluginState (hostState, tree));
 }
+
+/** An instance made in a temporary home whose error log the plug-in writes to (it appends to the
+    file when that exists at its first log line), and its component. */
+struct InstanceWithErrorLog
+{
+    InstanceWithErrorLog()
+    {
+        EXPECT_TRUE (errorLog.create().wasOk());
+        plugin = HostedPlugin::instantiate();
+        component = plugin != nullptr ? HostedPlugin::component (*plugin) : nullptr;
+    }
+
+    const qvf::test::ScopedTemporaryHome home;
+    const juce::File errorLog { home.getHome().getChildFile (qvf::SystemErrorBuffer::errorLogFileName) };
+    std::unique_ptr<juce::AudioPluginInstance> plugin;
+    Steinberg::Vst::IComponent* component = nullptr;
+};
 } // namespace
 
 // A host's stream is read whole, each piece in its place, whether it tells its size or not and
@@ -733,6 +754,65 @@ TEST_F (StateHosting, aStreamIsTakenInWhateverPiecesItGivesAndOneThatFailsOrTell
     }
 }
 
+// A stream the plug-in cannot read from its start, or whose header declares a state larger than
+// the largest one, is refused with one line of the error log that says why: answered as a failure,
+// changing nothing, and, for the header, with none of the stream after it read.
+TEST (StateHostingStreams, aStreamThatCannotBeReadOrDeclaresTooMuchIsRefusedWithOneLineSayingWhy)
+{
+    const InstanceWithErrorLog hosted;
+    ASSERT_NE (hosted.component, nullptr);
+    auto& plugin = hosted.plugin;
+    auto* component = hosted.component;
+    const auto& errorLog = hosted.errorLog;
+    const auto initial = HostedPlugin::saveState (*plugin);
+    const auto small = HostedPlugin::componentState (withWidth (initial, 1.5));
+    const auto half = (long long) small.getSize() / 2;
+
+    // The client's own header and bank header, the bank declaring a chunk that ends a byte past
+    // the largest state.
+    constexpr size_t chunkSizeOffset = 16 + 156, chunkOffset = 16 + 160;
+    juce::MemoryBlock header (small.getData(), chunkOffset);
+    const auto pastTheBound = juce::ByteOrder::swapIfLittleEndian ((juce::uint32) (qvf::Vst3ComponentState::maximumStateBytes + 1 - (juce::int64) chunkOffset));
+    header.copyFrom (&pastTheBound, (int) chunkSizeOffset, sizeof (pastTheBound));
+
+    using Failure = HostStream::Failure;
+    constexpr auto whole = std::numeric_limits<int>::max();
+    const auto reachesPast = "reaches past the " + juce::String (qvf::Vst3ComponentState::maximumStateBytes) + " bytes a state may hold.";
+
+    const struct
+    {
+        const char* what;
+        HostStream::Options stream;
+        juce::String reason; // the words the line ends with
+        long long mostGiven;
+    } rows[] = {
+        { "a seek that fails", { small, false, whole, std::nullopt, Failure::none, 0, true }, "its stream did not go back to its start (it answered 1).", 0 },
+        { "a read that answers an error halfway", { small, false, 100, std::nullopt, Failure::errorResult, half }, "its stream failed after " + juce::String (half) + " bytes.", half },
+        { "a read that answers a count below zero", { small, false, whole, (Steinberg::int64) small.getSize(), Failure::negativeCount, 0 }, "its stream failed after 0 bytes.", 0 },
+        { "untold, a header declaring a chunk past the bound", { header, true, whole, std::nullopt, Failure::none, 0 }, reachesPast, (long long) chunkOffset },
+        { "told, a header declaring a chunk past the bound", { header, true, 7, qvf::Vst3ComponentState::maximumStateBytes, Failure::none, 0 }, reachesPast, (long long) chunkOffset },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+        const auto linesBefore = juce::StringArray::fromLines (errorLog.loadFileAsString().trim()).size();
+        HostStream stream (row.stream);
+        Steinberg::tresult result = Steinberg::kResultOk;
+        EXPECT_NO_THROW (result = component->setState (&stream));
+        EXPECT_EQ (result, Steinberg::kResultFalse);
+        EXPECT_LE (stream.given, row.mostGiven);
+        EXPECT_TRUE (HostedPlugin::readPluginState (HostedPlugin::saveState (*plugin)).isEquivalentTo (HostedPlugin::readPluginState (initial)));
+
+        auto lines = juce::StringArray::fromLines (errorLog.loadFileAsString().trim());
+        lines.removeRange (0, linesBefore);
+        EXPECT_EQ (lines.size(), 1) << lines.joinIntoString ("\n");
+        EXPECT_TRUE (lines[0].contains (" - ERROR - ")) << lines[0];
+        EXPECT_TRUE (lines[0].contains ("Refused the state the host restored: ")) << lines[0];
+        EXPECT_TRUE (lines[0].trimEnd().endsWith (row.reason)) << lines[0];
+    }
+}
+
 // The host hears of every state the plug-in refuses (it may tell its user, or keep the project's
 // bytes for the next load), and of every state it takes.
 TEST_F (StateHosting, setStateAnswersAFailureForEveryStateItRefusesAndSuccessForOneItTakes)
@@ -775,14 +855,11 @@ TEST (HostCallsShortOfMemory, aSaveThatRunsOutOfMemoryIsAnsweredAsAFailureAndThe
     if (! qvf::test::ScopedAllocationFailure::isAvailable())
         GTEST_SKIP() << "allocations cannot be made to fail under a sanitizer, which owns the allocator";
 
-    const qvf::test::ScopedTemporaryHome home;
-    const auto errorLog = home.getHome().getChildFile (qvf::SystemErrorBuffer::errorLogFileName);
-    ASSERT_TRUE (errorLog.create());
-
-    auto plugin = HostedPlugin::instantiate();
-    ASSERT_NE (plugin, nullptr);
-    auto* component = HostedPlugin::component (*plugin);
-    ASSERT_NE (component, nullptr);
+    const InstanceWithErrorLog hosted;
+    ASSERT_NE (hosted.component, nullptr);
+    auto& plugin = hosted.plugin;
+    auto* component = hosted.component;
+    const auto& errorLog = hosted.errorLog;
 
     // Larger than any block the save may have while memory is short.
     constexpr std::size_t failingFrom = 1 << 20;

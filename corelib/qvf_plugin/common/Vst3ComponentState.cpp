@@ -2,7 +2,6 @@
 
 #include "qvf_core/LogMessage.h"
 #include "qvf_core/OutsideXml.h"
-#include "qvf_plugin/common/VeltraneProcessor.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,7 +12,8 @@ namespace qvf
 namespace
 {
 // The layouts' fixed parts. Sizes in the VST2-compatible headers are big-endian, those of a
-// preset file little-endian.
+// preset file and of JUCE's XML-to-binary chunk little-endian.
+constexpr size_t markerSize = 4;
 constexpr size_t vstwPrefixSize = 8; // "VstW", then the size of the header's remaining fields
 constexpr size_t bankHeaderSize = 160;
 constexpr size_t bankFxMagicOffset = 8;
@@ -22,36 +22,58 @@ constexpr size_t presetHeaderSize = 48;
 constexpr size_t presetListOffsetOffset = 40;
 constexpr size_t presetListHeaderSize = 8;
 constexpr size_t presetEntrySize = 20;
+constexpr size_t textChunkHeaderSize = 8; // "VC2!", then the length of the text that follows
 constexpr const char privateDataMarker[] = "JUCEPrivateData";
 constexpr size_t privateDataMarkerSize = sizeof (privateDataMarker) - 1;
 constexpr size_t chunkPadding = 4;
 // What a processor's chunk holds beside its document: a header and a terminator.
 constexpr juce::int64 maximumChunkFrame = 64;
 
-/** A range of the host's bytes. Every read names its bounds, checked by the caller with has(). */
+/** A range of the host's bytes: the whole state, or a block its headers declare. Every read names
+    its bounds, checked by the caller with has().
+
+    A stream being read has given only the state's first bytes: a range of them may be the known
+    start of a block the stream has not given whole (whole is false), where a field outside the
+    range is not missing but still to come. */
 struct HostStateBytes
 {
     const char* data = nullptr;
     size_t size = 0;
+    size_t start = 0; // where the range lies in the host's state
+    bool whole = true;
 
     bool has (size_t offset, size_t length) const { return offset <= size && length <= size - offset; }
 
-    bool holdsAt (size_t offset, const char* marker, size_t length = 4) const
+    bool holdsAt (size_t offset, const char* marker, size_t length = markerSize) const
     {
         return has (offset, length) && std::memcmp (data + offset, marker, length) == 0;
     }
 
-    HostStateBytes part (size_t offset, size_t length) const { return { data + offset, length }; }
+    /** The block of length bytes at offset, as far as it is known; offset lies within the range. */
+    HostStateBytes part (size_t offset, size_t length) const
+    {
+        const auto known = std::min (length, size - offset);
+        return { data + offset, known, start + offset, known == length };
+    }
+
+    /** The rest of the range from offset, which lies within it. */
+    HostStateBytes from (size_t offset) const { return { data + offset, size - offset, start + offset, whole }; }
+
     juce::uint32 bigEndian32 (size_t offset) const { return juce::ByteOrder::bigEndianInt (data + offset); }
     juce::uint32 littleEndian32 (size_t offset) const { return juce::ByteOrder::littleEndianInt (data + offset); }
     juce::uint64 littleEndian64 (size_t offset) const { return juce::ByteOrder::littleEndianInt64 (data + offset); }
 };
 
-/** The chunk or, when there is none, why. */
+/** The chunk or, when there is none, why; or, for a state still being read, how much of it the
+    walk over its headers needs next. */
 struct ChunkSearch
 {
     std::optional<HostStateBytes> chunk;
     juce::String refusal;
+    /** The walk goes on once the state's first wanted bytes are known (0: it needs no more). */
+    size_t wanted = 0;
+    /** Whether the refusal is of a size a header declares past what any state taken holds. */
+    bool declaredTooLarge = false;
 };
 
 ChunkSearch refused (const juce::String& reason)
@@ -59,64 +81,131 @@ ChunkSearch refused (const juce::String& reason)
     return { std::nullopt, reason };
 }
 
+ChunkSearch foundChunk (HostStateBytes chunk)
+{
+    return { chunk, {} };
+}
+
+/** Whether length bytes at offset of the range end past the most bytes a state may hold. */
+bool endsPastTheBound (const HostStateBytes& bytes, size_t offset, size_t length)
+{
+    const auto bound = (size_t) Vst3ComponentState::maximumStateBytes;
+    return bytes.start > bound || offset > bound - bytes.start || length > bound - bytes.start - offset;
+}
+
+ChunkSearch refusedAsDeclared (const juce::String& reason)
+{
+    return { std::nullopt, reason, 0, true };
+}
+
+ChunkSearch refusedPastTheBound (const juce::String& declaration)
+{
+    return refusedAsDeclared (declaration + " reaches past the " + juce::String (Vst3ComponentState::maximumStateBytes)
+                              + " bytes a state may hold");
+}
+
+/** Where a field the walk reads lies past the bytes a stream has given so far: the walk waits for
+    it, unless no state taken can hold it, which the declaration that put it there answers for.
+    A field a header puts past the bound is refused here, before the stream is read further. */
+ChunkSearch awaiting (const HostStateBytes& bytes, size_t offset, size_t length, const juce::String& declaration)
+{
+    if (endsPastTheBound (bytes, offset, length))
+        return refusedPastTheBound (declaration);
+
+    return { std::nullopt, {}, bytes.start + offset + length };
+}
+
 ChunkSearch readBank (HostStateBytes bank)
 {
     if (! bank.has (0, bankHeaderSize))
-        return refused ("its bank header is cut short (" + juce::String (bank.size) + " of 160 bytes)");
+        return bank.whole ? refused ("its bank header is cut short (" + juce::String (bank.size) + " of 160 bytes)")
+                          : awaiting (bank, 0, bankHeaderSize, "its bank header");
 
     if (! bank.holdsAt (0, "CcnK") || ! bank.holdsAt (bankFxMagicOffset, "FBCh"))
         return refused ("its bank header holds no chunk");
 
     const auto declared = (juce::int32) bank.bigEndian32 (bankChunkSizeOffset);
 
-    if (declared < 0 || ! bank.has (bankHeaderSize, (size_t) declared))
+    if (declared < 0 || (bank.whole && ! bank.has (bankHeaderSize, (size_t) declared)))
         return refused ("its chunk's size (" + juce::String (declared) + ") does not fit the "
                         + juce::String (bank.size - bankHeaderSize) + " bytes after the bank header");
 
-    return { bank.part (bankHeaderSize, (size_t) declared), {} };
+    // Of a bank still being read only the chunk's start is needed now.
+    if (! bank.whole && endsPastTheBound (bank, bankHeaderSize, (size_t) declared))
+        return refusedPastTheBound ("its chunk's size (" + juce::String (declared) + ")");
+
+    return foundChunk (bank.part (bankHeaderSize, (size_t) declared));
 }
 
 ChunkSearch readVstwBlock (HostStateBytes block)
 {
+    if (! block.whole && ! block.has (0, vstwPrefixSize))
+        return awaiting (block, 0, vstwPrefixSize, "its header");
+
     if (! block.has (0, vstwPrefixSize) || ! block.holdsAt (0, "VstW"))
         return refused ("its header is cut short or missing");
 
     const auto remainingHeader = (size_t) block.bigEndian32 (4);
 
     if (! block.has (vstwPrefixSize, remainingHeader))
-        return refused ("its header's size (" + juce::String (remainingHeader) + ") exceeds the bytes given");
+        return block.whole ? refused ("its header's size (" + juce::String (remainingHeader) + ") exceeds the bytes given")
+                           : awaiting (block, vstwPrefixSize, remainingHeader, "its header's size (" + juce::String (remainingHeader) + ")");
 
-    const auto bankOffset = vstwPrefixSize + remainingHeader;
-    return readBank (block.part (bankOffset, block.size - bankOffset));
+    return readBank (block.from (vstwPrefixSize + remainingHeader));
 }
 
 ChunkSearch readPresetFile (HostStateBytes file)
 {
     if (! file.has (0, presetHeaderSize))
-        return refused ("its preset header is cut short");
+        return file.whole ? refused ("its preset header is cut short") : awaiting (file, 0, presetHeaderSize, "its preset header");
 
     const auto listOffset = (size_t) file.littleEndian32 (presetListOffsetOffset);
+
+    if (! file.whole && ! file.has (listOffset, presetListHeaderSize))
+        return awaiting (file, listOffset, presetListHeaderSize, "its preset's chunk list (at " + juce::String (listOffset) + ")");
 
     if (! file.has (listOffset, presetListHeaderSize) || ! file.holdsAt (listOffset, "List"))
         return refused ("its preset's chunk list lies outside the bytes given");
 
+    const auto entriesOffset = listOffset + presetListHeaderSize;
     const auto entryCount = file.littleEndian32 (listOffset + 4);
 
     // Ends at the first entry past the end, so never runs longer than the bytes allow.
     for (juce::uint32 i = 0; i < entryCount; ++i)
     {
-        const auto entryOffset = listOffset + presetListHeaderSize + (size_t) i * presetEntrySize;
+        const auto entryOffset = entriesOffset + (size_t) i * presetEntrySize;
 
         if (! file.has (entryOffset, presetEntrySize))
-            break;
+        {
+            if (file.whole)
+                break;
+
+            // Walked again once the whole list is known, not at each entry: walking the entries
+            // known at each one would cost as the square of their count.
+            auto search = awaiting (file, entryOffset, presetEntrySize, "its preset's chunk list");
+
+            if (search.refusal.isEmpty())
+                search.wanted = file.start + entriesOffset + (size_t) entryCount * presetEntrySize;
+
+            return search;
+        }
 
         if (file.holdsAt (entryOffset, "Comp"))
         {
             const auto offset = (size_t) file.littleEndian64 (entryOffset + 4);
             const auto length = (size_t) file.littleEndian64 (entryOffset + 12);
+            const auto declaration = [&]
+            { return "its preset's component entry (" + juce::String (length) + " bytes at " + juce::String (offset) + ")"; };
 
-            if (! file.has (offset, length))
+            if (file.whole && ! file.has (offset, length))
                 return refused ("its preset's component entry lies outside the bytes given");
+
+            if (! file.whole && endsPastTheBound (file, offset, length))
+                return refusedPastTheBound (declaration());
+
+            // Of a file still being read the entry may point past the bytes given so far.
+            if (offset > file.size)
+                return awaiting (file, offset, 0, declaration());
 
             return readVstwBlock (file.part (offset, length));
         }
@@ -366,27 +455,52 @@ ChunkSearch checkPrivateData (HostStateBytes chunk)
     }
 }
 
-ChunkSearch findChunk (HostStateBytes bytes)
+/** The chunk JUCE's XML-to-binary writer makes ("VC2!", then the length of its text) declares its
+    text's length: one longer than any document taken is refused before the text is read. The
+    client's private data, taken off the chunk's end, never reaches its header. */
+ChunkSearch checkTextLength (HostStateBytes chunk)
 {
-    if (bytes.holdsAt (0, "VstW"))
-        return readVstwBlock (bytes);
+    if (! chunk.has (0, textChunkHeaderSize))
+        return chunk.whole ? foundChunk (chunk) : awaiting (chunk, 0, textChunkHeaderSize, "its chunk's header");
 
-    if (bytes.holdsAt (0, "CcnK"))
-        return readBank (bytes);
+    const auto declared = chunk.littleEndian32 (markerSize);
 
-    if (bytes.holdsAt (0, "VST3"))
-        return readPresetFile (bytes);
+    if (chunk.holdsAt (0, "VC2!") && declared > (juce::uint64) OutsideXml::maximumDocumentBytes)
+        return refusedAsDeclared ("its chunk declares a text of " + juce::String (declared) + " bytes, more than the "
+                                  + juce::String (OutsideXml::maximumDocumentBytes) + " a document may hold");
 
-    return { bytes, {} };
+    return foundChunk (chunk);
+}
+
+/** Walks the layouts' headers to the processor's chunk. Over bytes a stream is still giving, the
+    walk answers with a refusal only where no bytes that follow can change it, and otherwise with
+    how many of the state's first bytes it needs next, or with the chunk's known start once there
+    is no header left to read. */
+ChunkSearch walkHeaders (HostStateBytes bytes)
+{
+    if (! bytes.whole && ! bytes.has (0, markerSize))
+        return awaiting (bytes, 0, markerSize, "its marker");
+
+    const auto search = bytes.holdsAt (0, "VstW")   ? readVstwBlock (bytes)
+                        : bytes.holdsAt (0, "CcnK") ? readBank (bytes)
+                        : bytes.holdsAt (0, "VST3") ? readPresetFile (bytes)
+                                                    : foundChunk (bytes);
+
+    return search.chunk.has_value() ? checkTextLength (*search.chunk) : search;
 }
 } // namespace
+
+void Vst3ComponentState::logRefusal (const juce::String& reason)
+{
+    QVF_LOG_MESSAGE (LogLevel::error, "Refused the state the host restored: %s.", reason);
+}
 
 std::optional<Vst3ComponentState::Chunk> Vst3ComponentState::findProcessorChunk (const void* data, size_t size)
 {
     auto search = data == nullptr || size == 0 ? refused ("it holds no bytes")
                   : size > (size_t) std::numeric_limits<int>::max()
                       ? refused ("its size (" + juce::String (size) + " bytes) is more than the client reads")
-                      : findChunk ({ static_cast<const char*> (data), size });
+                      : walkHeaders ({ static_cast<const char*> (data), size });
 
     if (search.chunk.has_value())
         search = checkPrivateData (*search.chunk);
@@ -397,7 +511,7 @@ std::optional<Vst3ComponentState::Chunk> Vst3ComponentState::findProcessorChunk 
 
     if (! search.chunk.has_value())
     {
-        QVF_LOG_MESSAGE (LogLevel::error, "Refused the state the host restored: %s.", search.refusal);
+        logRefusal (search.refusal);
         return std::nullopt;
     }
 
@@ -408,19 +522,12 @@ std::optional<Vst3ComponentState::Chunk> Vst3ComponentState::findProcessorChunk 
     return chunk;
 }
 
-bool Vst3ComponentState::restoreProcessorChunk (juce::AudioProcessor& processor, const void* data, int size)
-{
-    auto* framework = dynamic_cast<VeltraneProcessor*> (&processor);
-    jassert (framework != nullptr); // the checked client is made for the framework's processors alone
-    return framework != nullptr && framework->restoreHostState (data, size);
-}
-
 std::optional<juce::MemoryBlock> Vst3ComponentState::readState (std::optional<juce::int64> toldSize,
                                                                 const std::function<int (void*, int)>& read)
 {
     const auto refuse = [] (const juce::String& reason) -> std::optional<juce::MemoryBlock>
     {
-        QVF_LOG_MESSAGE (LogLevel::error, "Refused the state the host restored: %s.", reason);
+        logRefusal (reason);
         return std::nullopt;
     };
 
@@ -437,6 +544,12 @@ std::optional<juce::MemoryBlock> Vst3ComponentState::readState (std::optional<ju
     juce::MemoryBlock bytes (told ? limit : std::min (firstCapacity, limit));
     size_t size = 0;
 
+    // The headers are walked as they arrive, the stream asked for no more than the next field
+    // the walk reads, until the walk has found the chunk's start: a state whose headers declare
+    // it larger than the bound is refused with no more of it read. Any other fault of the headers
+    // is findProcessorChunk's to answer once the stream is read, as for a state read whole.
+    size_t headersWanted = markerSize;
+
     for (;;)
     {
         if (size == bytes.getSize())
@@ -447,7 +560,8 @@ std::optional<juce::MemoryBlock> Vst3ComponentState::readState (std::optional<ju
             bytes.setSize (std::min (size * 2, limit));
         }
 
-        const auto asked = (int) std::min (bytes.getSize() - size, (size_t) std::numeric_limits<int>::max());
+        const auto room = std::min (bytes.getSize(), headersWanted == 0 ? limit : std::max (headersWanted, size + 1)) - size;
+        const auto asked = (int) std::min (room, (size_t) std::numeric_limits<int>::max());
         const auto given = read (static_cast<char*> (bytes.getData()) + size, asked);
 
         if (given < 0)
@@ -457,6 +571,16 @@ std::optional<juce::MemoryBlock> Vst3ComponentState::readState (std::optional<ju
             break;
 
         size += (size_t) std::min (given, asked);
+
+        if (headersWanted != 0 && size >= headersWanted)
+        {
+            const auto search = walkHeaders ({ static_cast<const char*> (bytes.getData()), size, 0, false });
+
+            if (search.declaredTooLarge)
+                return refuse (search.refusal);
+
+            headersWanted = search.wanted;
+        }
     }
 
     if ((juce::int64) size > maximumStateBytes)

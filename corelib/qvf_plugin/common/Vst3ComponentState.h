@@ -8,11 +8,6 @@
 #include <functional>
 #include <optional>
 
-namespace juce
-{
-class AudioProcessor;
-}
-
 namespace qvf
 {
 /** The bytes a VST3 host hands to IComponent::setState, read with every size checked before the
@@ -21,7 +16,8 @@ namespace qvf
     JUCE's VST3 client reads these bytes with loaders that trust every size they find. The plug-in
     is built from a copy of that client (cmake/QvfJuce.cmake) in which this reader comes first: the
     client's own restore only ever receives a chunk found here, so a project cut short or damaged
-    changes nothing and is logged, where it would crash the host.
+    changes nothing and is logged, where it would crash the host. This class reads bytes alone:
+    the copy itself hands the chunk to the plug-in's processor.
 
     The layouts read are the ones the client writes and the ones hosts hand back: the
     VST2-compatible one ("VstW" header, then a 160-byte "CcnK"/"FBCh" bank header whose last field
@@ -48,15 +44,14 @@ public:
     };
 
     /** The chunk inside the bytes, or none when any size or marker the layout needs does not fit
-        the bytes given (logged at error level, with the reason). Never takes longer than
-        reading the bytes. */
+        the bytes given, or when a "VC2!" chunk declares a text longer than
+        OutsideXml::maximumDocumentBytes (logged at error level, with the reason). Never takes
+        longer than reading the bytes. */
     static std::optional<Chunk> findProcessorChunk (const void* data, size_t size);
 
-    /** Hands the processor's chunk (the client has taken its private data off) to the plug-in's
-        processor, a VeltraneProcessor, and answers whether it took it: the client's own restore
-        goes through juce::AudioProcessor::setStateInformation, which answers nothing. Thread: the
-        host's call's. */
-    static bool restoreProcessorChunk (juce::AudioProcessor& processor, const void* data, int size);
+    /** Logs at error level that the host's state was refused, and why: the one line of every
+        refusal on the way from the host's stream to the processor's chunk. */
+    static void logRefusal (const juce::String& reason);
 
     /** The most bytes a host's state may hold: the largest chunk, with room for the layouts'
         headers, the client's private data and a preset file's other entries. */
@@ -74,7 +69,14 @@ public:
         does not tell its size is read into one block that doubles as it fills, so the cost grows
         with the state's size alone, and is refused (logged) once it has given one byte more than
         maximumStateBytes; the rest of it is never asked for. A stream that fails at any read is
-        refused, whatever it gave before. Refusals are logged with their reason. */
+        refused, whatever it gave before. Refusals are logged with their reason.
+
+        Whatever the stream tells, the layouts' headers are read first, the stream asked for no
+        more than the next field of them, and a state they declare too large is refused as soon as
+        the declaration is read, none of the rest asked for: a bank's chunk, a preset file's chunk
+        list or component entry reaching past maximumStateBytes, or a "VC2!" chunk whose text is
+        longer than OutsideXml::maximumDocumentBytes. A declared size within the bound but larger
+        than the bytes the stream gives is left to findProcessorChunk. */
     static std::optional<juce::MemoryBlock> readState (std::optional<juce::int64> toldSize,
                                                        const std::function<int (void* buffer, int size)>& read);
 };

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <vector>
 
 using qvf::Vst3ComponentState;
 
@@ -204,6 +205,11 @@ TEST (Vst3ComponentStateTest, sizesAndMarkersThatDoNotFitTheBytesAreRefusedAndLo
           { b.copyFrom ("CcnX", (int) bankOffset, 4); } },
         { "a bank without a chunk", [] (auto& b)
           { b.copyFrom ("FxBk", (int) bankOffset + 8, 4); } },
+        { "a chunk declaring a text longer than any document", [] (auto& b)
+          {
+              const auto length = juce::ByteOrder::swapIfBigEndian ((juce::uint32) qvf::OutsideXml::maximumDocumentBytes + 1);
+              b.copyFrom (&length, (int) chunkOffset + 4, sizeof (length));
+          } },
     };
 
     for (const auto& c : cases)
@@ -385,33 +391,45 @@ TEST (Vst3ComponentStateTest, aChunkLargerThanAnyStateIsRefusedBeforeItIsCopied)
 
 namespace
 {
-/** A host's stream of the given length (endless when negative) whose byte at i is i mod 251, and
-    which gives at most perRead bytes a read, as some hosts give fewer than asked. Once it has
-    given failsAfter bytes (when that is not negative) it answers every read with a failure. */
+/** A host's stream of the given length (endless when negative) whose byte at i is i mod 251, or
+    the head's byte where the head has one, and which gives at most perRead bytes a read, as some
+    hosts give fewer than asked. Once it has given failsAfter bytes (when that is not negative) it
+    answers every read with a failure. Counts the bytes it gives, and keeps how far into the stream
+    the reads asked for reach. */
 struct HostStream
 {
     long long length = 0;
     int perRead = 0;
     long long failsAfter = -1;
+    juce::MemoryBlock head;
     long long given = 0;
+    long long askedUpTo = 0;
 
     int read (void* buffer, int size)
     {
+        askedUpTo = std::max (askedUpTo, given + size);
+
         if (failsAfter >= 0 && given >= failsAfter)
             return -1;
 
-        auto count = std::min (size, perRead);
+        auto count = (long long) std::min (size, perRead);
 
         if (length >= 0)
-            count = (int) std::min ((long long) count, length - given);
+            count = std::min (count, length - given);
+
+        if (failsAfter >= 0)
+            count = std::min (count, failsAfter - given);
 
         auto* bytes = static_cast<juce::uint8*> (buffer);
 
-        for (int i = 0; i < count; ++i)
-            bytes[i] = (juce::uint8) ((given + i) % 251);
+        for (long long i = 0; i < count; ++i)
+        {
+            const auto at = given + i;
+            bytes[i] = at < (long long) head.getSize() ? (juce::uint8) head[(size_t) at] : (juce::uint8) (at % 251);
+        }
 
         given += count;
-        return count;
+        return (int) count;
     }
 };
 } // namespace
@@ -464,7 +482,7 @@ TEST (Vst3ComponentStateTest, aStateIsReadWholeInItsPlaceOrRefusedAtTheBound)
         SCOPED_TRACE (juce::String (row.length) + " bytes, " + juce::String (row.perRead) + " a read, told "
                       + (row.told.has_value() ? juce::String (*row.told) : juce::String ("nothing")) + ", failing after "
                       + juce::String (row.failsAfter));
-        HostStream stream { row.length, row.perRead, row.failsAfter };
+        HostStream stream { row.length, row.perRead, row.failsAfter, {} };
         qvf::test::takePendingErrors();
 
         const qvf::test::AllocationCounter memory;
@@ -498,4 +516,123 @@ TEST (Vst3ComponentStateTest, aStateIsReadWholeInItsPlaceOrRefusedAtTheBound)
 
         EXPECT_EQ (wrong, 0);
     }
+}
+
+namespace
+{
+/** A header declaring a state past the bound, and the words its refusal ends with. */
+struct DeclaredPastTheBound
+{
+    const char* what;
+    juce::MemoryBlock header;
+    const char* reason;
+};
+
+/** The headers of each layout, declaring a state that ends the given number of bytes past the
+    bound a state may hold (for the chunk's text, past the bound of a document), and nothing more. */
+std::vector<DeclaredPastTheBound> headersDeclaringPastTheBound (juce::int64 over)
+{
+    constexpr auto bound = Vst3ComponentState::maximumStateBytes;
+    const auto textChunk = [] (juce::uint64 length)
+    {
+        juce::MemoryBlock chunk ("VC2!", 4);
+        appendLittleEndian (chunk, length);
+        chunk.setSize (8);
+        return chunk;
+    };
+    const auto bankHeader = [] (juce::int64 chunkSize)
+    {
+        auto header = bank ({});
+        putBigEndian (header, 156, (juce::uint32) chunkSize);
+        return header;
+    };
+    const auto vstw = [] (const juce::MemoryBlock& rest)
+    {
+        auto block = savedState();
+        block.setSize (bankOffset);
+        block.append (rest.getData(), rest.getSize());
+        return block;
+    };
+    const auto presetHeader = [] (juce::int64 listOffset)
+    {
+        juce::MemoryBlock file ("VST3", 4);
+        file.setSize (48, true);
+        putLittleEndian (file, 40, (juce::uint32) listOffset);
+        return file;
+    };
+    const auto presetList = [&] (juce::int64 compOffset, juce::int64 compSize)
+    {
+        auto file = presetHeader (48);
+        file.append ("List\x01\0\0\0Comp", 12);
+        appendLittleEndian (file, (juce::uint64) compOffset);
+        appendLittleEndian (file, (juce::uint64) compSize);
+        return file;
+    };
+    auto inBank = bankHeader (9);
+    inBank.append (textChunk ((juce::uint64) (qvf::OutsideXml::maximumDocumentBytes + over)).getData(), 8);
+
+    return {
+        { "a bare chunk's text", textChunk ((juce::uint64) (qvf::OutsideXml::maximumDocumentBytes + over)), "a document may hold" },
+        { "a chunk's text inside a bank", vstw (inBank), "a document may hold" },
+        { "the chunk of a bank after a \"VstW\" header", vstw (bankHeader (bound + over - (juce::int64) chunkOffset)), "bytes a state may hold" },
+        { "the chunk of a bank alone", bankHeader (bound + over - 160), "bytes a state may hold" },
+        { "a preset file's chunk list", presetHeader (bound + over - 8), "bytes a state may hold" },
+        { "a preset file's component entry", presetList (76, bound + over - 76), "bytes a state may hold" },
+    };
+}
+} // namespace
+
+// The layouts' headers declare the sizes of what follows them: a state they declare past the bound
+// is refused as soon as that header is read, however the stream gives its bytes, whatever size it
+// tells (within the bound) and however far past the bound the declaration lies; the rest of the
+// stream is never asked for.
+TEST (Vst3ComponentStateTest, aStateWhoseHeaderDeclaresItPastTheBoundIsRefusedOnceTheHeaderIsRead)
+{
+    for (const auto over : { (juce::int64) 1, (juce::int64) 1 << 30 })
+    {
+        for (const auto& row : headersDeclaringPastTheBound (over))
+        {
+            for (const auto perRead : { 1, 4096 })
+            {
+                for (const auto told : { std::optional<juce::int64>(), std::optional<juce::int64> (Vst3ComponentState::maximumStateBytes) })
+                {
+                    SCOPED_TRACE (juce::String (row.what) + ", " + juce::String (over) + " over, " + juce::String (perRead)
+                                  + " a read, " + (told.has_value() ? "told" : "untold"));
+                    HostStream stream { -1, perRead, -1, row.header };
+                    qvf::test::takePendingErrors();
+
+                    EXPECT_FALSE (Vst3ComponentState::readState (told, [&] (void* buffer, int size)
+                                                                 { return stream.read (buffer, size); })
+                                      .has_value());
+                    EXPECT_LE (stream.askedUpTo, (long long) row.header.getSize());
+
+                    const auto errors = qvf::test::takePendingErrors();
+                    ASSERT_EQ (errors.size(), 1u);
+                    EXPECT_TRUE (errors[0].message.startsWith ("Refused the state the host restored: ")) << errors[0].message;
+                    EXPECT_TRUE (errors[0].message.trimEnd().endsWith (juce::String (row.reason) + ".")) << errors[0].message;
+                }
+            }
+        }
+    }
+
+    // Declared right at the bound, the state is read whole; declared within it but given shorter,
+    // what the stream gives is taken, and left to findProcessorChunk.
+    for (const auto& row : headersDeclaringPastTheBound (0))
+    {
+        SCOPED_TRACE (row.what);
+        const auto atTheBound = juce::String (row.reason).contains ("document") ? qvf::OutsideXml::maximumDocumentBytes + 8
+                                                                                : Vst3ComponentState::maximumStateBytes;
+
+        for (const auto length : { (long long) row.header.getSize() + 100, (long long) atTheBound })
+        {
+            HostStream stream { length, 1 << 20, -1, row.header };
+            const auto state = Vst3ComponentState::readState (std::nullopt, [&] (void* buffer, int size)
+                                                              { return stream.read (buffer, size); });
+            ASSERT_TRUE (state.has_value()) << length;
+            EXPECT_EQ ((long long) state->getSize(), length);
+            EXPECT_EQ (std::memcmp (state->getData(), row.header.getData(), row.header.getSize()), 0);
+        }
+    }
+
+    EXPECT_TRUE (qvf::test::takePendingErrors().empty());
 }
