@@ -22,8 +22,9 @@ namespace qvf
     nesting deeper than maximumDepth, an entity reference that is not one of the five predefined
     ones or a character reference to a real character, more elements than maximumElements or
     attributes than maximumAttributesInAll (maximumAttributes in one element), attribute values
-    whose references would have the parser copy more than maximumValueCopying bytes, and text
-    after a processing instruction that JUCE would read again and again. What the parser pays for by the byte is bounded by bytes: the whole document
+    whose references would have the parser copy more than maximumValueCopying bytes, text after
+    a processing instruction that JUCE would read again and again, and what JUCE would take in
+    part (below). What the parser pays for by the byte is bounded by bytes: the whole document
     (maximumDocumentBytes), all of it beside its largest attribute value (maximumMarkupBytes),
     the names in it (maximumNameBytes) and the references it decodes (maximumReferences), so
     that every document taken is read within a second on an idle machine, in less memory than
