@@ -141,19 +141,6 @@ void OutsideNames::add (const char* start, const char* end)
     names.emplace (start, (size_t) (end - start));
 }
 
-juce::String OutsideNames::check() const
-{
-    auto& r = getRegister();
-    const std::scoped_lock guard (r.lock);
-
-    auto room = measure (r, names, false);
-
-    if (! room.fits (r))
-        room = measure (r, names, true);
-
-    return room.findRefusal (r);
-}
-
 juce::String OutsideNames::admit()
 {
     auto& r = getRegister();

@@ -34,7 +34,7 @@ namespace qvf
     instances holding large states cannot make another refuse a small one.
 
     An instance gathers one document's names as OutsideXml's walk meets them (views of the
-    document's text, which outlives it), then checks or admits them; once admitted, it holds the
+    document's text, which outlives it), then admits them; once admitted, it holds the
     pool's copy of each until it is destroyed, so that none of them is let go before the tree read
     from the document holds them itself.
 
@@ -74,16 +74,13 @@ public:
     /** Notes a name of the document, from start up to end (UTF-8 in the document's text). */
     void add (const char* start, const char* end);
 
-    /** Empty when the process may take the document's names now; else why not, as part of a
-        sentence. Changes nothing: registers no name, lets none go, sweeps nothing. */
-    juce::String check() const;
-
-    /** As check, but takes an admitted document: when it needs the room, names nothing holds are
-        let go and swept from the pool first; its new names are registered, and every name of it
-        held until this object is destroyed. */
+    /** Empty when the process takes the document's names; else why not, as part of a sentence.
+        When it needs the room, names nothing holds are let go and swept from the pool first; the
+        document's new names are registered, and every name of it held until this object is
+        destroyed. */
     juce::String admit();
 
-    /** Whether a refusal of check or admit came from the names other documents hold, not from
+    /** Whether a refusal of admit came from the names other documents hold, not from
         the document alone: the same document may be taken once they are let go. */
     static bool isRefusalForRoom (const juce::String& refusal);
 

@@ -14,7 +14,7 @@ namespace qvf
     program reads and changes the first while JUCE's writer saves the last. Here every attribute
     becomes a text property under its name, and text between elements, which a value tree cannot
     hold, is dropped. The program writes neither shape, and the gate refuses both before the
-    parser reads the document, with its reason (OutsideXml::findRefusal); what is left, the
+    parser reads the document, with its reason (OutsideXml::parse); what is left, the
     program saves as it was read.
 
     Any thread but the audio thread; no locks.

@@ -21,9 +21,25 @@ using Pointer = juce::String::CharPointerType;
     document's names and characters. */
 constexpr int maximumQuoteLength = 160;
 
+/** Why a document is refused that the text ends in (or a zero byte cuts) before its root element
+    is complete: JUCE takes some such documents as an empty or partial root, without a word. */
+constexpr const char* cutShortReason = "it ends before its root element is complete";
+
+/** JUCE asks the process's locale whether a character beyond ASCII is a letter, or white space:
+    a name, or the gap between the names and values of a tag, would then be read one way in one
+    host and another way in the next. */
+constexpr const char* outsideAsciiReason = "its markup holds a character outside ASCII";
+
+/** A character of a name as JUCE's parser reads it, for ASCII; the walk refuses every name that
+    would hold another character, so that the parser never asks the locale. */
 bool isIdentifierChar (juce::juce_wchar c) noexcept
 {
-    return juce::CharacterFunctions::isLetterOrDigit (c) || c == '_' || c == '-' || c == ':' || c == '.';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == ':' || c == '.';
+}
+
+bool isOutsideAscii (char c) noexcept
+{
+    return (juce::uint8) c >= 0x80;
 }
 
 /** The end of the name at p, or limit if the name runs on to it. */
@@ -45,11 +61,31 @@ std::string_view viewOf (Pointer start, Pointer end) noexcept
     return { start.getAddress(), (size_t) (end.getAddress() - start.getAddress()) };
 }
 
-/** Whether the ASCII letters at p, which may run to end, spell the word in any case. */
+char toUpperAscii (char c) noexcept
+{
+    return c >= 'a' && c <= 'z' ? (char) (c - 'a' + 'A') : c;
+}
+
+/** Whether the ASCII letters at p, which may run to end, spell the word (in capitals) in any
+    case: only ASCII letters, so that no locale's case mapping makes another character match. */
 bool spellsIgnoringCase (const char* p, const char* end, const char* word) noexcept
 {
     for (; *word != 0; ++p, ++word)
-        if (p == end || (*p >= 'a' && *p <= 'z' ? *p - 'a' + 'A' : *p) != *word)
+        if (p == end || toUpperAscii (*p) != *word)
+            return false;
+
+    return true;
+}
+
+/** Whether the text from p ends before the word is spelt out, having spelt it so far (in any case
+    when ignoringCase, the word then in capitals): the text was cut inside it. */
+bool endsInside (const char* p, const char* end, const char* word, bool ignoringCase = false) noexcept
+{
+    if ((size_t) (end - p) >= std::strlen (word))
+        return false;
+
+    for (; p != end; ++p, ++word)
+        if ((ignoringCase ? toUpperAscii (*p) : *p) != *word)
             return false;
 
     return true;
@@ -132,7 +168,10 @@ struct TextCost
         const auto bytes = WrittenForm::bytesFor (c, false);
         written += bytes;
         references += bytes > 1 ? 1 : 0;
-        holdsText = holdsText || ! juce::CharacterFunctions::isWhitespace (c);
+
+        // JUCE drops a block of what the process's locale calls white space; ASCII's is never
+        // more, so the block is counted in every locale as JUCE keeps it in one.
+        holdsText = holdsText || c >= 128 || ! juce::CharacterFunctions::isWhitespace ((char) c);
     }
 
     void add (const char* from, const char* to)
@@ -170,7 +209,8 @@ public:
         : p (start),
           names (namesMet),
           begin (start),
-          end (end_)
+          end (end_),
+          documentStart (skipAsciiWhiteSpace (start, end_))
     {
     }
 
@@ -187,14 +227,35 @@ public:
             skipWhiteSpace();
         }
 
-        if (readElementStart() != Element::open)
+        const bool rootBegins = refusal.isEmpty() && *p == '<';
+
+        if (readElementStart() == Element::open && enter())
+            while (depth > 0 && refusal.isEmpty())
+                readNextChild();
+
+        // Without a root element JUCE gives nothing, and says why.
+        if (refusal.isNotEmpty() || ! rootBegins)
             return finish();
 
-        if (! enter())
+        // However JUCE would answer it (an empty or partial root, or an error), a document cut
+        // short is never taken in part.
+        if (outOfData)
+        {
+            refuse (cutShortReason);
             return refusal;
+        }
 
-        while (depth > 0 && refusal.isEmpty())
-            readNextChild();
+        // JUCE refuses the document with a reason of its own.
+        if (parserFails)
+            return finish();
+
+        // JUCE reads no further than the root element, and would drop what follows without a
+        // word: only the white space a writer ends a file with may follow.
+        if (skipAsciiWhiteSpace (p.getAddress(), end) != end)
+        {
+            refuse ("it holds more than white space after its root element");
+            return refusal;
+        }
 
         return finish();
     }
@@ -203,8 +264,9 @@ private:
     enum class Element
     {
         none,
-        closed,
-        open
+        closed, // by "/>"
+        open,
+        broken // the tag ends where JUCE stops reading it, with or without an error
     };
 
     /** A terminator searched for, and where the last search for it started and what it found. */
@@ -221,7 +283,9 @@ private:
     OutsideNames& names;
     const char* const begin;
     const char* const end;
+    const char* const documentStart; // where the only XML declaration may stand
     bool outOfData = false;
+    bool parserFails = false; // JUCE's parser reports an error and gives no element
     int depth = 0;
     int elements = 0;
     int attributesInAll = 0;
@@ -248,6 +312,14 @@ private:
         p = Pointer (end);
         outOfData = true;
         return false;
+    }
+
+    static const char* skipAsciiWhiteSpace (const char* q, const char* limit) noexcept
+    {
+        while (q < limit && juce::CharacterFunctions::isWhitespace (*q))
+            ++q;
+
+        return q;
     }
 
     /** The bounds that are known only once the whole document is walked. */
@@ -384,20 +456,19 @@ private:
         return c;
     }
 
-    void skipWhiteSpace()
+    /** JUCE's skip of white space, comments and processing instructions. JUCE skips all the
+        process's locale calls white space, so the walk skips ASCII's and refuses a character
+        beyond ASCII where the skip stops, but where text may follow (JUCE then reads the text
+        from where the skip began). */
+    void skipWhiteSpace (bool textMayFollow = false)
     {
         for (;;)
         {
             if (! markupFits())
                 return;
 
-            // JUCE skips ASCII white space only.
-            const auto* q = p.getAddress();
             const auto* limit = markupLimit();
-
-            while (q < limit && juce::CharacterFunctions::isWhitespace (*q))
-                ++q;
-
+            const auto* q = skipAsciiWhiteSpace (p.getAddress(), limit);
             p = Pointer (q);
 
             if (q == limit && limit < end)
@@ -409,6 +480,14 @@ private:
             if (p.isEmpty())
             {
                 outOfData = true;
+                return;
+            }
+
+            if (isOutsideAscii (*q))
+            {
+                if (! textMayFollow)
+                    refuse (outsideAsciiReason);
+
                 return;
             }
 
@@ -426,6 +505,14 @@ private:
 
                 if (p[1] == '?')
                 {
+                    // JUCE skips any XML declaration: one after the start of the document would
+                    // be dropped without a word.
+                    if (q != documentStart && isDeclaration (q + 2))
+                    {
+                        refuse ("it holds an XML declaration after its start");
+                        return;
+                    }
+
                     p += 2;
 
                     if (! skipPast (instructionEnd))
@@ -437,6 +524,13 @@ private:
 
             return;
         }
+    }
+
+    /** Whether the processing instruction whose target starts at q is an XML declaration (the
+        target "xml" in any case, which XML reserves). */
+    bool isDeclaration (const char* q) const noexcept
+    {
+        return spellsIgnoringCase (q, end, "XML") && (q + 3 == end || ! isIdentifierChar ((juce::uint8) q[3]));
     }
 
     /** Where the terminator next stands from p on, or null: a search that an earlier one already
@@ -492,16 +586,19 @@ private:
             juce::juce_wchar character;
         };
 
-        for (const auto& entity : { Entity { "amp;", '&' }, Entity { "quot;", '"' }, Entity { "apos;", '\'' }, Entity { "lt;", '<' }, Entity { "gt;", '>' } })
+        // Compared as JUCE does, in any case, but only in ASCII's: JUCE maps case by the process's
+        // locale, which may take a letter of another script for one of these.
+        for (const auto& entity : { Entity { "AMP;", '&' }, Entity { "QUOT;", '"' }, Entity { "APOS;", '\'' }, Entity { "LT;", '<' }, Entity { "GT;", '>' } })
         {
-            const auto length = (int) std::strlen (entity.name);
-
-            if (p.compareIgnoreCaseUpTo (juce::CharPointer_ASCII (entity.name), length) == 0)
+            if (spellsIgnoringCase (p.getAddress(), end, entity.name))
             {
-                p += length;
+                p += (int) std::strlen (entity.name);
                 referencedCharacter = entity.character;
                 return true;
             }
+
+            if (endsInside (p.getAddress(), end, entity.name, true))
+                return refuse (cutShortReason);
         }
 
         if (*p == '#')
@@ -517,6 +614,9 @@ private:
 
             for (; *p != ';'; ++p)
             {
+                if (p.getAddress() == end)
+                    return refuse (cutShortReason);
+
                 const auto c = *p;
                 const int value = hex ? juce::CharacterFunctions::getHexDigitValue (c)
                                       : (c >= '0' && c <= '9' ? (int) (c - '0') : -1);
@@ -626,7 +726,10 @@ private:
             endOfToken = findEndOfToken (p, markupLimit());
 
             if (endOfToken == p)
+            {
+                parserFails = true; // "tag name missing"
                 return Element::none;
+            }
         }
 
         if (! countElement() || ! countName (p, endOfToken))
@@ -660,7 +763,16 @@ private:
             }
 
             if (! isIdentifierChar (c))
-                return Element::closed;
+            {
+                // The text ends inside "/>", or JUCE stops at a character that begins no
+                // attribute, with an error unless the text has run out.
+                if (endsInside (p.getAddress(), end, "/>"))
+                    outOfData = true;
+                else if (! outOfData)
+                    parserFails = true;
+
+                return Element::broken;
+            }
 
             const auto endOfName = findEndOfToken (p, markupLimit());
 
@@ -673,12 +785,16 @@ private:
             skipWhiteSpace();
 
             if (readNextChar() != '=')
-                return Element::closed;
+            {
+                parserFails = true; // "expected '='"
+                return Element::broken;
+            }
 
             skipWhiteSpace();
 
+            // JUCE ends the tag here without a word.
             if (*p != '"' && *p != '\'')
-                return Element::closed;
+                return Element::broken;
 
             if (++attributes > OutsideXml::maximumAttributes)
             {
@@ -709,7 +825,7 @@ private:
     void readNextChild()
     {
         const auto beforeWhiteSpace = p;
-        skipWhiteSpace();
+        skipWhiteSpace (true);
 
         if (outOfData)
         {
@@ -727,11 +843,20 @@ private:
                 // JUCE would search the rest of the text again at every level it closes.
                 if (close == nullptr)
                 {
-                    refuse (limit < end ? markupRefusal() : juce::String ("an end tag never closes"));
+                    refuse (limit < end ? markupRefusal() : juce::String (cutShortReason));
                     return;
                 }
 
                 p = Pointer (close + 1);
+                --depth;
+                return;
+            }
+
+            // JUCE would take the start of a comment or section the text ends in for a tag
+            // without a name.
+            if (endsInside (p.getAddress(), end, "<!--") || endsInside (p.getAddress(), end, "<![CDATA["))
+            {
+                outOfData = true;
                 --depth;
                 return;
             }
@@ -759,6 +884,7 @@ private:
             {
                 case Element::none: --depth; return;
                 case Element::closed:
+                case Element::broken:
                     if (enter())
                         --depth;
                     return;
@@ -871,15 +997,6 @@ bool OutsideXml::admitsSize (juce::int64 utf8Bytes, const juce::String& source)
 
     logRefusal (source, refusal);
     return false;
-}
-
-juce::String OutsideXml::findRefusal (const juce::String& text)
-{
-    // Counted by the byte: JUCE's count of a string's UTF-8 decodes every character.
-    const auto* begin = text.toRawUTF8();
-    OutsideNames names;
-    const auto refusal = walkDocument (begin, begin + std::strlen (begin), names);
-    return refusal.isNotEmpty() ? refusal : names.check();
 }
 
 std::unique_ptr<juce::XmlElement> OutsideXml::parse (const juce::String& text, const juce::String& source, juce::String* reason)

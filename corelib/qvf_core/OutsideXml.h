@@ -22,9 +22,9 @@ namespace qvf
     nesting deeper than maximumDepth, an entity reference that is not one of the five predefined
     ones or a character reference to a real character, more elements than maximumElements or
     attributes than maximumAttributesInAll (maximumAttributes in one element), attribute values
-    whose references would have the parser copy more than maximumValueCopying bytes, an end tag
-    that never closes, and text after a processing instruction that JUCE would read again and
-    again. What the parser pays for by the byte is bounded by bytes: the whole document
+    whose references would have the parser copy more than maximumValueCopying bytes, text after
+    a processing instruction that JUCE would read again and again, and what JUCE would take in
+    part (below). What the parser pays for by the byte is bounded by bytes: the whole document
     (maximumDocumentBytes), all of it beside its largest attribute value (maximumMarkupBytes),
     the names in it (maximumNameBytes) and the references it decodes (maximumReferences), so
     that every document taken is read within a second on an idle machine, in less memory than
@@ -47,6 +47,14 @@ namespace qvf
     attribute whose name begins with "base64:", two attributes of one name in an element, and a
     stored object naming its property (which becomes a property of its parent) by a name that is
     not OutsideTree::isWritableName; such a name counts as element and attribute names do.
+
+    The walk refuses as well what JUCE would take in part, or take in one process and not in
+    another: text that ends (or a zero byte ends) before the root element is complete, which
+    JUCE may take as an empty or partial root; anything but white space after the root element,
+    or an XML declaration after the start, which JUCE drops without a word; and a character
+    outside ASCII in markup, in a name or between the names and values of a tag, which JUCE
+    reads as a letter or as white space by the process's locale. The program writes ASCII names
+    only.
 
     The parser was chosen over one made for untrusted input because the documents this program
     writes are JUCE's own dialect of XML: value trees name elements by any identifier, the
@@ -123,10 +131,6 @@ public:
         program's documents hold a few thousand at most. This many are read in about a twentieth
         of a second. */
     static constexpr int maximumReferences = 1 << 18;
-
-    /** Empty when the text may be given to JUCE's parser; else the reason it may not, as part of
-        a sentence ("it is nested deeper than 64 elements"). Linear in the text's length. */
-    static juce::String findRefusal (const juce::String& text);
 
     /** Whether a document of this many bytes of UTF-8 may be read at all, answered before any of
         it is decoded or copied: one over maximumDocumentBytes is logged as parse logs a refusal. */

@@ -828,6 +828,8 @@ TEST_F (StateHosting, setStateAnswersAFailureForEveryStateItRefusesAndSuccessFor
     } rows[] = {
         { "a sound state", HostedPlugin::componentState (withWidth (initial, 1.5)), true },
         { "a state cut short", cutShort, false },
+        { "a chunk cut inside its root's start tag", HostedPlugin::componentWithPluginText (component, "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <current"), false },
+        { "a chunk of two roots", HostedPlugin::componentWithPluginText (component, "<current/><current/>"), false },
         { "a chunk that is not XML", HostedPlugin::componentWithPluginText (component, "<current ?/>"), false },
         { "a chunk of no text", HostedPlugin::componentWithPluginText (component, ""), false },
         { "a chunk whose root is not the state's", HostedPlugin::componentWithPluginText (component, "<other/>"), false },

@@ -45,8 +45,9 @@ private:
 };
 } // namespace
 
-// One document brings at most so many names new to the process, however often it gives each; a
-// check alone registers nothing, and names held already cost a document nothing.
+// One document brings at most so many names new to the process, however often it gives each (a
+// refusal for the document alone, not for the room others take), and names held already cost a
+// document nothing.
 TEST (OutsideNamesTest, aDocumentBringsAtMostTheBoundOfNewNamesAndThoseHeldCostNothing)
 {
     NameSource source;
@@ -55,13 +56,11 @@ TEST (OutsideNamesTest, aDocumentBringsAtMostTheBoundOfNewNamesAndThoseHeldCostN
     EXPECT_EQ (source.document (OutsideNames::maximumNewNamesInDocument)->admit(), juce::String());
     const int before = OutsideNames::getNumHeld();
 
-    const auto beyond = source.document (OutsideNames::maximumNewNamesInDocument + 1);
-    EXPECT_TRUE (beyond->check().contains ("names new to this process")) << beyond->check();
-    EXPECT_TRUE (beyond->admit().isNotEmpty());
+    const auto beyond = source.document (OutsideNames::maximumNewNamesInDocument + 1)->admit();
+    EXPECT_TRUE (beyond.contains ("names new to this process")) << beyond;
+    EXPECT_FALSE (OutsideNames::isRefusalForRoom (beyond));
 
     const auto atBound = source.document (OutsideNames::maximumNewNamesInDocument);
-    EXPECT_EQ (atBound->check(), juce::String());
-    EXPECT_EQ (OutsideNames::getNumHeld(), before);
     EXPECT_EQ (atBound->admit(), juce::String());
     // (Names that other documents let go may have made room.)
     const int after = OutsideNames::getNumHeld();
@@ -138,29 +137,6 @@ struct FilledRegister
 };
 } // namespace
 
-// A check answers as an admission would, letting go of what nothing holds only in its count: it
-// changes nothing, however full the register is.
-TEST (OutsideNamesTest, aCheckAnswersAsAnAdmissionWouldAndChangesNothing)
-{
-    NameSource source;
-    FilledRegister filled (source, OutsideNames::maximumNewNamesInDocument);
-    ASSERT_TRUE (OutsideNames::isRefusalForRoom (filled.refusal)) << filled.refusal;
-
-    const auto refused = source.document (OutsideNames::maximumNewNamesInDocument);
-    const auto beforeLettingGo = refused->check();
-    EXPECT_TRUE (OutsideNames::isRefusalForRoom (beforeLettingGo)) << beforeLettingGo;
-    EXPECT_FALSE (OutsideNames::isRefusalForRoom (source.document (OutsideNames::maximumNewNamesInDocument + 1)->check()));
-
-    // The first document's tree is gone: the next fits once its names are let go, which only an
-    // admission does.
-    filled.held.erase (filled.held.begin());
-    const int held = OutsideNames::getNumHeld();
-    EXPECT_EQ (refused->check(), juce::String());
-    EXPECT_EQ (OutsideNames::getNumHeld(), held);
-    EXPECT_EQ (refused->admit(), juce::String());
-    EXPECT_LE (OutsideNames::getNumHeld(), held);
-}
-
 // Names let go leave JUCE's pool as well as the register: the pool's copies are freed when a
 // document needs their room, not at JUCE's own sweep half a minute later, when the pool would
 // have grown by them meanwhile.
@@ -192,9 +168,8 @@ TEST (OutsideNamesTest, aSmallDocumentIsTakenWhateverLargeOnesHold)
     ASSERT_TRUE (OutsideNames::isRefusalForRoom (filled.refusal)) << filled.refusal;
 
     const auto small = source.document (40);
-    EXPECT_EQ (small->check(), juce::String());
     EXPECT_EQ (small->admit(), juce::String());
-    EXPECT_TRUE (OutsideNames::isRefusalForRoom (source.document (OutsideNames::namesKeptPerInstance + 1)->check()));
+    EXPECT_TRUE (OutsideNames::isRefusalForRoom (source.document (OutsideNames::namesKeptPerInstance + 1)->admit()));
 
     // The room kept is bounded too.
     FilledRegister smallOnes (source, OutsideNames::namesKeptPerInstance);
@@ -228,7 +203,6 @@ TEST (OutsideNamesTest, theProgramsOwnNamesAreTakenWhateverOtherDocumentsHold)
     ASSERT_TRUE (OutsideNames::isRefusalForRoom (filled.refusal)) << filled.refusal;
 
     const auto ownDocument = source.document (0, ownNames);
-    EXPECT_EQ (ownDocument->check(), juce::String());
     const int held = OutsideNames::getNumHeld();
     EXPECT_EQ (ownDocument->admit(), juce::String());
     EXPECT_EQ (OutsideNames::getNumHeld(), held);

@@ -10,9 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <functional>
 #include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
 using qvf::OutsideXml;
@@ -34,6 +36,23 @@ juce::String attributesText (int count)
 
     return text;
 }
+
+/** Why the gate refuses the text before JUCE's parser reads it (as parse logs it), or empty when
+    the parser reads it: what every reader of outside documents meets first. */
+juce::String gateRefusal (const juce::String& text)
+{
+    juce::String reason;
+    OutsideXml::parse (text, "a test document", &reason);
+    return reason == OutsideXml::notWellFormedReason || reason == OutsideXml::noElementReason ? juce::String() : reason;
+}
+
+/** A document, and the reason it is refused for (empty when it is taken). */
+struct JudgedDocument
+{
+    const char* what;
+    juce::String text;
+    juce::String refusal;
+};
 
 int depthOf (const juce::XmlElement& element)
 {
@@ -68,10 +87,7 @@ TEST (OutsideXmlTest, documentsThisProgramWritesAreTakenAsTheyAre)
     };
 
     for (const auto& text : texts)
-    {
-        EXPECT_EQ (OutsideXml::findRefusal (text), juce::String()) << text;
         EXPECT_NE (OutsideXml::parse (text, "a test document"), nullptr) << text;
-    }
 
     const auto deepest = OutsideXml::parse (nested (OutsideXml::maximumDepth), "a test document");
     ASSERT_NE (deepest, nullptr);
@@ -137,7 +153,6 @@ TEST (OutsideXmlTest, everyShapeTheParserCannotBearIsRefusedAndLogged)
         qvf::test::takePendingErrors();
         juce::String reason;
 
-        EXPECT_NE (OutsideXml::findRefusal (c.text), juce::String()) << c.what;
         EXPECT_EQ (OutsideXml::parse (c.text, "a test document", &reason), nullptr) << c.what;
         EXPECT_TRUE (reason.isNotEmpty()) << c.what;
 
@@ -146,7 +161,7 @@ TEST (OutsideXmlTest, everyShapeTheParserCannotBearIsRefusedAndLogged)
         EXPECT_TRUE (errors[0].message.contains ("Refused to read a test document")) << c.what << ": " << errors[0].message;
     }
 
-    EXPECT_EQ (OutsideXml::findRefusal (attributes (OutsideXml::maximumAttributes)), juce::String());
+    EXPECT_EQ (gateRefusal (attributes (OutsideXml::maximumAttributes)), juce::String());
 
     // Every bound reached and none passed: the root, then as many elements, blocks of white space
     // (which JUCE drops), CDATA sections and blocks of text as make up the rest, and as many
@@ -157,7 +172,215 @@ TEST (OutsideXmlTest, everyShapeTheParserCannotBearIsRefusedAndLogged)
     const auto full = "<r>\n" + juce::String::repeatedString ("<e" + attributesText (OutsideXml::maximumAttributes) + "/>\n", attributeElements)
                       + juce::String::repeatedString ("<d/>\n", plain) + juce::String::repeatedString ("<![CDATA[c]]>", sections)
                       + juce::String::repeatedString ("t<d/>", textsAndElements) + "t<!-- c --></r>";
-    EXPECT_EQ (OutsideXml::findRefusal (full), juce::String());
+    EXPECT_EQ (gateRefusal (full), juce::String());
+}
+
+// A document cut short, as a full disk or a sync cut off leaves one, or ended early by a zero byte:
+// JUCE takes some as an empty or partial root (a host's state reset to its defaults, the settings
+// after the cut lost). A small document of each reader, written as the program writes it, and
+// one of every construct JUCE reads, cut at every byte or ended there by a zero byte, is refused:
+// from its root element's first byte on with the one reason, before it for holding no element.
+// The whole document, and one cut only in the white space after its root, is taken as it is.
+TEST (OutsideXmlTest, aDocumentCutAnywhereBeforeItsRootIsCompleteIsRefusedAndTheWholeOneTaken)
+{
+    juce::ValueTree width ("0");
+    width.appendChild (juce::ValueTree ("metadata").setProperty ("max", "3.0", nullptr).setProperty ("name", "Stereo Width", nullptr), nullptr);
+    width.appendChild (juce::ValueTree ("value").setProperty ("value", 2.5, nullptr), nullptr);
+    juce::ValueTree params ("params");
+    params.appendChild (width, nullptr);
+    juce::ValueTree other ("other");
+    other.appendChild (juce::ValueTree ("input_routing").setProperty ("enabled", 1, nullptr).setProperty ("channel_input_routing", 2, nullptr), nullptr);
+    other.appendChild (juce::ValueTree ("serialized_object").setProperty ("object_type", "audiosamplefile", nullptr).setProperty ("object_property_name", "sample", nullptr), nullptr);
+    juce::ValueTree state ("current");
+    state.appendChild (params, nullptr);
+    state.appendChild (other, nullptr);
+    state.appendChild (juce::ValueTree ("__metadata").setProperty ("name", "Warm & \"bright\"", nullptr), nullptr);
+
+    // The settings file keeps its settings as attributes of its root.
+    juce::ValueTree settings ("config");
+    settings.setProperty ("width_v2", 285, nullptr).setProperty ("height_v2", 600, nullptr);
+    settings.setProperty ("library_directory", "/home/user/Presets & more", nullptr).setProperty ("consent", 1, nullptr);
+
+    struct Document
+    {
+        const char* what;
+        juce::String text;
+        const char* rootStart;
+    };
+    const Document documents[] = {
+        { "a host's state", state.createXml()->toString (juce::XmlElement::TextFormat().singleLine()), "<current" },
+        { "a preset file", state.createXml()->toString(), "<current" },
+        { "a settings file", settings.createXml()->toString(), "<config" },
+        { "every construct", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- before -->\n<?pi before?>\n"
+                             "<r a=\"1 &amp; &#x41;\" b='&#66;&QUOT;'>\n  <e/>\n  <f x=\"y\"></f>\n  text &lt; &apos; &#10;\n"
+                             "  <!-- inside -->\n  <![CDATA[<raw>]]>\n  <?pi inside?>\n  <g><h/></g>\n</r>\r\n",
+          "<r " },
+    };
+
+    for (const auto& document : documents)
+    {
+        const auto bytes = document.text.toStdString();
+        const auto rootAt = bytes.find (document.rootStart);
+        const auto rootEnd = bytes.rfind ('>') + 1;
+        const auto whole = juce::parseXML (document.text);
+        ASSERT_NE (whole, nullptr) << document.what;
+
+        for (size_t length = 0; length <= bytes.size(); ++length)
+        {
+            auto endedByZero = bytes;
+
+            if (length < bytes.size())
+                endedByZero[length] = 0;
+
+            juce::String reasons[2];
+            const std::unique_ptr<juce::XmlElement> read[] = {
+                OutsideXml::parse (juce::String::fromUTF8 (bytes.data(), (int) length), "a test document", &reasons[0]),
+                OutsideXml::parse (endedByZero.data(), endedByZero.size(), "a test document", &reasons[1]),
+            };
+
+            for (int i = 0; i < 2; ++i)
+            {
+                SCOPED_TRACE (juce::String (document.what) + (i == 0 ? ", cut after " : ", a zero byte after ") + juce::String ((int) length) + " bytes");
+
+                if (length >= rootEnd)
+                {
+                    ASSERT_NE (read[i], nullptr) << reasons[i];
+                    EXPECT_TRUE (read[i]->isEquivalentTo (whole.get(), false));
+                }
+                else if (length > rootAt)
+                {
+                    EXPECT_EQ (read[i], nullptr);
+                    EXPECT_EQ (reasons[i], "it ends before its root element is complete");
+                }
+                else
+                {
+                    EXPECT_EQ (read[i], nullptr);
+                    EXPECT_TRUE (reasons[i].isNotEmpty());
+                }
+            }
+        }
+    }
+
+    qvf::test::takePendingErrors();
+}
+
+// JUCE reads no further than the root element and drops whatever follows it without a word, and
+// skips an XML declaration wherever it stands as any processing instruction: only white space
+// may follow the root (a writer ends a file with a line break), and a declaration stands only at
+// the start. The program writes no comment or instruction after the root either.
+TEST (OutsideXmlTest, onlyWhiteSpaceFollowsTheRootAndADeclarationStandsOnlyAtTheStart)
+{
+    const juce::String declaration ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+    const juce::String after ("it holds more than white space after its root element");
+    const juce::String misplaced ("it holds an XML declaration after its start");
+
+    const JudgedDocument cases[] = {
+        { "a second root", declaration + " <r a=\"1\"/><r a=\"2\"/>", after },
+        { "a second root after an end tag", "<r><s/></r>\r\n<s/>", after },
+        { "text after the root", "<r/>text", after },
+        { "a reference after the root", "<r/>&amp;", after },
+        { "a comment after the root", "<r/>\n<!-- c -->\n", after },
+        { "a processing instruction after the root", "<r/><?p?>", after },
+        { "a section after the root", "<r/><![CDATA[c]]>", after },
+        { "a character outside ASCII after the root", juce::String::fromUTF8 ("<r/>\xc3\xa9"), after },
+        { "what follows where JUCE stops reading the root's tag", "<r a=1/>", after },
+        { "a declaration after the root", "<r/>" + declaration, after },
+        { "a second declaration", declaration + declaration + "<r/>", misplaced },
+        { "a declaration after a comment", "<!-- c -->" + declaration + "<r/>", misplaced },
+        { "a declaration inside the root", "<r>" + declaration + "</r>", misplaced },
+        { "a declaration in capitals inside the root", "<r><s/><?XML version=\"1.0\"?></r>", misplaced },
+        { "a declaration inside a tag", "<r " + declaration + " a=\"1\"/>", misplaced },
+        { "a line break after the root", declaration + "<r/>\n", {} },
+        { "white space and line breaks after the root", "<r></r> \t\r\n\r\n", {} },
+        { "a declaration after white space", "\r\n " + declaration + "<r/>", {} },
+        { "an instruction whose target begins with xml", declaration + "<?xml-stylesheet href=\"s\"?><r><?xml-x?></r>", {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        qvf::test::takePendingErrors();
+        juce::String reason;
+        const auto xml = OutsideXml::parse (c.text, "a test document", &reason);
+
+        EXPECT_EQ (reason, c.refusal) << c.what;
+        EXPECT_EQ (xml == nullptr, c.refusal.isNotEmpty()) << c.what;
+
+        const auto errors = qvf::test::takePendingErrors();
+        ASSERT_EQ (errors.size(), c.refusal.isEmpty() ? 0u : 1u) << c.what;
+
+        if (! errors.empty())
+        {
+            EXPECT_TRUE (errors[0].message.contains ("Refused to read a test document: " + c.refusal)) << errors[0].message;
+        }
+    }
+}
+
+namespace
+{
+/** Runs the process in the locale while it lives, as a host may set it. */
+class ScopedLocale
+{
+public:
+    explicit ScopedLocale (const char* name) : previous (std::setlocale (LC_ALL, nullptr)) { set = std::setlocale (LC_ALL, name) != nullptr; }
+    ~ScopedLocale() { std::setlocale (LC_ALL, previous.c_str()); }
+
+    bool set = false;
+
+private:
+    std::string previous;
+};
+} // namespace
+
+// JUCE asks the process's locale whether a character beyond ASCII is a letter (of a name) or white
+// space (between names, or before the root), and maps case by it: the same bytes were taken in
+// a host in a UTF-8 locale and refused in one in the C locale, or read past the gate's walk,
+// which took such a space for text where JUCE skipped it. Names and the markup between them are
+// ASCII in every document the program writes: any other character there is refused, the same in
+// every locale, before JUCE reads it; in values and text it is taken as ever.
+TEST (OutsideXmlTest, documentsAreJudgedTheSameInEveryLocale)
+{
+    const auto ideographicSpace = juce::String::fromUTF8 ("\xe3\x80\x80"), acute = juce::String::fromUTF8 ("\xc3\xa9");
+    const auto longS = juce::String::fromUTF8 ("\xc5\xbf"), cjk = juce::String::fromUTF8 ("\xe4\xb8\x80");
+    const juce::String outsideAscii ("its markup holds a character outside ASCII");
+
+    const JudgedDocument cases[] = {
+        { "names in other scripts", "<odd " + acute + "t" + acute + "=\"1\" " + cjk + "=\"2\"/>", outsideAscii },
+        { "an element name in another script", "<r><" + acute + "t" + acute + "/></r>", outsideAscii },
+        { "an element name going on in another script", "<odd" + acute + "/>", outsideAscii },
+        { "an attribute name going on in another script", "<r><s a" + acute + "=\"1\"/></r>", outsideAscii },
+        { "a space of another script before the root", ideographicSpace + "<r/>", outsideAscii },
+        { "a document too deep behind a space of another script", ideographicSpace + nested (OutsideXml::maximumDepth + 1), outsideAscii },
+        { "a space of another script after the tag's name", "<r" + ideographicSpace + "a=\"1\"/>", outsideAscii },
+        { "a space of another script before the equals sign", "<r a" + ideographicSpace + "=\"1\"/>", outsideAscii },
+        { "a space of another script before the value", "<r a=" + ideographicSpace + "\"1\"/>", outsideAscii },
+        { "a space of another script before the name", "<" + ideographicSpace + "r/>", outsideAscii },
+        { "a letter of another script that a locale spells as one in an entity", "<r a=\"&apo" + longS + ";\"/>", "it refers to an entity" },
+        { "blocks of spaces of another script beyond the element bound",
+          "<r>" + juce::String::repeatedString ("<d/>" + ideographicSpace, OutsideXml::maximumElements / 2) + "</r>",
+          "it holds more than " + juce::String (OutsideXml::maximumElements) + " elements" },
+        { "other scripts in values and text", "<r a=\"" + acute + "t" + acute + "\">" + ideographicSpace + cjk + "<s/>" + ideographicSpace + "</r>", {} },
+        { "ASCII names", "<odd ete=\"1\" a-b.c:d_e=\"2\"/>", {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        juce::String answers[2];
+
+        for (int i = 0; i < 2; ++i)
+        {
+            const ScopedLocale locale (i == 0 ? "C" : "C.UTF-8");
+            ASSERT_TRUE (locale.set);
+            const auto xml = OutsideXml::parse (c.text, "a test document", &answers[i]);
+
+            if (xml == nullptr && answers[i].isEmpty())
+                answers[i] = "refused without a reason";
+        }
+
+        EXPECT_EQ (answers[0], c.refusal) << c.what << " in the C locale";
+        EXPECT_EQ (answers[1], c.refusal) << c.what << " in a UTF-8 locale";
+    }
+
+    qvf::test::takePendingErrors();
 }
 
 // JUCE copies an attribute's value at each reference in it; texts as long as a person writes, in
@@ -252,8 +475,8 @@ TEST (OutsideXmlTest, namesReferencesAndTheWholeDocumentAreBoundedByBytes)
 
     for (const auto& c : cases)
     {
-        EXPECT_EQ (OutsideXml::findRefusal (c.text (0)), juce::String()) << c.what;
-        EXPECT_NE (OutsideXml::findRefusal (c.text (1)), juce::String()) << c.what;
+        EXPECT_EQ (gateRefusal (c.text (0)), juce::String()) << c.what;
+        EXPECT_NE (gateRefusal (c.text (1)), juce::String()) << c.what;
     }
 }
 
@@ -275,6 +498,7 @@ TEST (OutsideXmlTest, everyShapeBesideOneLongValueIsBoundedFarBelowTheCap)
     {
         const char* what;
         juce::String head, piece, tail;
+        juce::String refusalWithinTheBound = {}; // for what it is, not for its size
     };
     const Shape shapes[] = {
         { "comments", "<r>", "<!--c-->", "</r>" },
@@ -282,31 +506,33 @@ TEST (OutsideXmlTest, everyShapeBesideOneLongValueIsBoundedFarBelowTheCap)
         { "one CDATA section of brackets", "<r><![CDATA[", "]", "]]></r>" },
         { "text of carriage returns", "<r>", "\r", "</r>" },
         { "names, references, comments and text", "<r>", "<n a=\"&amp;\"/><!-- c -->&lt;" + juce::String::repeatedString ("text ", 200), "</r>" },
-        { "an unterminated comment", "<r><!--", "-", "</r>" },
+        { "an unterminated comment", "<r><!--", "-", "</r>", "it ends before its root element is complete" },
     };
 
     // Within the bound as read and as saved (where a section or a tag takes a few bytes more).
     for (const auto& shape : shapes)
     {
-        EXPECT_EQ (OutsideXml::findRefusal (sized (OutsideXml::maximumMarkupBytes - 8192, shape.head, shape.piece, shape.tail)), juce::String())
+        EXPECT_EQ (gateRefusal (sized (OutsideXml::maximumMarkupBytes - 8192, shape.head, shape.piece, shape.tail)), shape.refusalWithinTheBound)
             << shape.what;
 
         const auto atTheCap = sized (OutsideXml::maximumDocumentBytes, shape.head, shape.piece, shape.tail);
+        juce::String reason;
         const auto start = qvf::test::HostileDocuments::processorMs();
-        EXPECT_EQ (OutsideXml::parse (atTheCap, "a test document"), nullptr) << shape.what;
+        EXPECT_EQ (OutsideXml::parse (atTheCap, "a test document", &reason), nullptr) << shape.what;
         EXPECT_LT (qvf::test::HostileDocuments::processorMs() - start, qvf::test::HostileDocuments::answerBoundMs) << shape.what;
-        EXPECT_TRUE (OutsideXml::findRefusal (atTheCap).contains ("beside its largest attribute value")) << shape.what;
+        EXPECT_TRUE (reason.contains ("beside its largest attribute value")) << shape.what;
     }
 
     // Saved, each element goes on a line of its own, indented by its depth: a tree of little text
     // may pass the bound once saved.
     const auto indented = nested (OutsideXml::maximumDepth - 1, juce::String::repeatedString ("<bbbbbbbbbb/>", 16000));
     ASSERT_LT (indented.length(), OutsideXml::maximumMarkupBytes / 16);
-    EXPECT_TRUE (OutsideXml::findRefusal (indented).contains ("beside its largest attribute value")) << OutsideXml::findRefusal (indented);
+    const auto indentedRefusal = gateRefusal (indented);
+    EXPECT_TRUE (indentedRefusal.contains ("beside its largest attribute value")) << indentedRefusal;
 
     // The one long value itself may fill the rest.
     const auto longValue = sized (OutsideXml::maximumDocumentBytes / 2, "<r><s a=\"", "A", "\"/>" + juce::String::repeatedString ("<!--c-->", (int) OutsideXml::maximumMarkupBytes / 16) + "</r>");
-    EXPECT_EQ (OutsideXml::findRefusal (longValue), juce::String());
+    EXPECT_EQ (gateRefusal (longValue), juce::String());
     qvf::test::takePendingErrors();
 }
 
@@ -336,13 +562,13 @@ TEST (OutsideXmlTest, charactersTheWriterWritesAsReferencesCountAsReferences)
 
     for (const auto& c : cases)
     {
-        EXPECT_EQ (OutsideXml::findRefusal (c.taken), juce::String()) << c.what;
-        EXPECT_NE (OutsideXml::findRefusal (c.refused), juce::String()) << c.what;
+        EXPECT_EQ (gateRefusal (c.taken), juce::String()) << c.what;
+        EXPECT_NE (gateRefusal (c.refused), juce::String()) << c.what;
     }
 
     // Line breaks in text are written as they are; white space JUCE drops is never written.
-    EXPECT_EQ (OutsideXml::findRefusal (text ("\r\n", OutsideXml::maximumReferences)), juce::String());
-    EXPECT_EQ (OutsideXml::findRefusal ("<r>" + juce::String::repeatedString ("\t", OutsideXml::maximumReferences + 1) + "<s/></r>"), juce::String());
+    EXPECT_EQ (gateRefusal (text ("\r\n", OutsideXml::maximumReferences)), juce::String());
+    EXPECT_EQ (gateRefusal ("<r>" + juce::String::repeatedString ("\t", OutsideXml::maximumReferences + 1) + "<s/></r>"), juce::String());
 }
 
 // Every name goes through one pool of the process, whose inserts and sweeps cost all it holds:
@@ -418,10 +644,11 @@ TEST (OutsideXmlTest, theHostileDocumentsOfEveryReaderAreRefused)
     qvf::test::takePendingErrors();
 }
 
-// Malformed text that is not hostile still reaches the parser, which answers with its own reason.
+// Malformed text that is not hostile still reaches the parser, which answers with its own reason:
+// also a root element JUCE stops reading with an error, though more follows where it stops.
 TEST (OutsideXmlTest, textThatIsNotXmlGivesTheParsersReason)
 {
-    for (const juce::String text : { "", "not xml", "<a><b>", "<a x=\"1\" y></a>" })
+    for (const juce::String text : { "", "not xml", "<a x=\"1\" y></a>", "<a !/>", "<a><!b/></a>", "<a><b !/></a>" })
     {
         juce::String reason;
         EXPECT_EQ (OutsideXml::parse (text, "a test document", &reason), nullptr) << text;
@@ -456,14 +683,13 @@ TEST (OutsideXmlTest, noMangledDocumentTheWalkPassesIsDeeperThanTheLimit)
                 text = text.replaceSection (at, 0, juce::String::charToString (alphabet[random.nextInt (alphabet.length())]));
         }
 
-        if (OutsideXml::findRefusal (text).isNotEmpty())
-            continue;
-
-        if (const auto xml = juce::parseXML (text))
+        if (const auto xml = OutsideXml::parse (text, "a test document"))
         {
             ASSERT_LE (depthOf (*xml), OutsideXml::maximumDepth) << text;
         }
     }
+
+    qvf::test::takePendingErrors();
 }
 
 // Bounded as every tree is, a process short of memory may still fail to build one: the reader

@@ -715,7 +715,8 @@ TEST_F (PanowranglerAudioProcessorTest, theDeepestTreeTheProductWritesIsFarWithi
     juce::MemoryBlock chunk;
     processor.getStateInformation (chunk);
     const auto text = juce::String::fromUTF8 (static_cast<const char*> (chunk.getData()) + 8, (int) chunk.getSize() - 9);
-    EXPECT_EQ (qvf::OutsideXml::findRefusal (text), juce::String());
+    juce::String reason;
+    EXPECT_NE (qvf::OutsideXml::parse (text, "the product's state", &reason), nullptr) << reason;
 }
 
 namespace

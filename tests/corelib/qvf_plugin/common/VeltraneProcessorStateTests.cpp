@@ -320,6 +320,63 @@ TEST_F (VeltraneProcessorStateTest, hostileChunksAreRefusedLoggedAndChangeNothin
     EXPECT_FALSE (current (*processor).toXmlString().contains (qvf::test::HostileDocuments::secret));
 }
 
+// A state cut short inside its root's start tag (or ended there by a zero byte), or holding more
+// than its root, was taken as an empty or partial root: every parameter reset, the host told of
+// success, or what followed the root dropped without a word. Each is refused with its reason,
+// answered as a failure, and changes and queues nothing.
+TEST_F (VeltraneProcessorStateTest, aStateCutShortOrHoldingMoreThanItsRootIsRefusedAnsweredAsAFailureAndChangesNothing)
+{
+    auto processor = makeProcessor();
+    qvf::PluginParameterDatabase::getParameterValue (processor->store, 0) = 2.25;
+    const auto before = current (*processor).createCopy();
+
+    auto marked = before.createCopy();
+    marked.setProperty ("mark", "taken", nullptr);
+    const auto text = marked.toXmlString (juce::XmlElement::TextFormat().singleLine());
+    const auto upTo = [&text] (const char* end)
+    { return makeChunk (text.upToFirstOccurrenceOf (end, true, false)); };
+
+    auto endedByZero = makeChunk (text);
+    static_cast<char*> (endedByZero.getData())[8 + text.indexOf (" mark=")] = 0;
+
+    const juce::String cut ("it ends before its root element is complete");
+    const juce::String after ("it holds more than white space after its root element");
+
+    struct Row
+    {
+        const char* what;
+        juce::MemoryBlock chunk;
+        juce::String reason;
+    };
+    const Row rows[] = {
+        { "cut after its root's name", upTo ("<current"), cut },
+        { "cut inside its root's attribute value", upTo ("mark=\"ta"), cut },
+        { "cut after its root's attribute", upTo ("mark=\"taken\""), cut },
+        { "ended by a zero byte inside its root's start tag", endedByZero, cut },
+        { "cut with its elements still open", makeChunk (text.dropLastCharacters (10)), cut },
+        { "of two roots", makeChunk (text + text.fromFirstOccurrenceOf ("?>", false, false)), after },
+        { "with text after its root", makeChunk (text + " more"), after },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+        qvf::test::takePendingErrors();
+        EXPECT_FALSE (processor->restoreHostState (row.chunk.getData(), (int) row.chunk.getSize()));
+
+        const auto errors = qvf::test::takePendingErrors();
+        ASSERT_EQ (errors.size(), 1u);
+        EXPECT_TRUE (errors[0].message.contains ("Refused to read the state the host restored: " + row.reason)) << errors[0].message;
+        EXPECT_TRUE (current (*processor).isEquivalentTo (before));
+    }
+
+    EXPECT_TRUE (appliedMarks.empty());
+
+    const auto whole = makeChunk (text);
+    EXPECT_TRUE (processor->restoreHostState (whole.getData(), (int) whole.getSize()));
+    EXPECT_EQ (appliedMarks, std::vector<juce::String> { "taken" });
+}
+
 // A process short of memory may fail to build any document, however well bounded: each reader of
 // outside input then answers as for a refused document, logged, throws nothing at the host and
 // changes nothing; the same document reads once memory is there again.

@@ -381,6 +381,46 @@ TEST_F (ConfigurationTargetTest, aHostilePresetIsRefusedLoggedAndChangesNothing)
     }
 }
 
+// A preset cut short inside its root's start tag was loaded as an empty state, and one holding a
+// second root lost it without a word: each is refused with its reason, logged, and changes
+// nothing; the file stays as it was.
+TEST_F (ConfigurationTargetTest, aPresetCutShortOrHoldingMoreThanItsRootIsRefusedLoggedAndChangesNothing)
+{
+    makeRecognisableState();
+    ASSERT_TRUE (save ("Kept").wasOk());
+    const auto before = live().createCopy();
+    const auto saved = juce::String (bytesOf (getUserRootFolder().getChildFile ("Kept.preset")));
+
+    struct Row
+    {
+        const char* what;
+        juce::String text;
+        juce::String reason;
+    };
+    const Row rows[] = {
+        { "cut after its root's name", saved.upToFirstOccurrenceOf ("<current", true, false), "it ends before its root element is complete" },
+        { "cut inside an element", saved.upToFirstOccurrenceOf ("<value value=\"2", true, false), "it ends before its root element is complete" },
+        { "of two roots", saved + saved, "it holds more than white space after its root element" },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+        const auto file = writePreset ("Cut.preset", row.text);
+        const auto bytes = bytesOf (file);
+        takePendingErrors();
+
+        EXPECT_TRUE (load ("Cut.preset").failed());
+
+        const auto errors = takePendingErrors();
+        ASSERT_EQ (errors.size(), 1u);
+        EXPECT_TRUE (errors[0].message.contains (row.reason)) << errors[0].message;
+        EXPECT_TRUE (live().isEquivalentTo (before));
+        EXPECT_EQ (shownName(), "Kept");
+        EXPECT_EQ (bytesOf (file), bytes);
+    }
+}
+
 // A stored sample is kept as base64 in one property, so a legitimate preset may hold a value of
 // megabytes: it is read within the bounds a hostile document is answered in, and so is a block
 // of text as long as the bound on all beside the one long value allows. Reading either is linear (a reader that copied the value as it grew would not

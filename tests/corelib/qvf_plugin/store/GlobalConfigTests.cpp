@@ -77,8 +77,21 @@ protected:
     /** Writes the file as another process would, with a modification time of its own. */
     void writeSettings (const juce::String& text)
     {
+        // As juce::File::replaceWithText writes it, line breaks as CR LF.
+        juce::MemoryOutputStream bytes;
+        bytes.writeText (text, false, false, "\r\n");
+        writeSettings (bytes.getMemoryBlock());
+    }
+
+    /** As writeSettings, byte for byte. */
+    void writeSettings (const juce::MemoryBlock& bytes)
+    {
+        // Replaced whole, as juce::File does (whose own call deletes a file of no bytes).
         ASSERT_TRUE (settingsFile().getParentDirectory().createDirectory().wasOk());
-        ASSERT_TRUE (settingsFile().replaceWithText (text));
+        juce::TemporaryFile written (settingsFile(), juce::TemporaryFile::useHiddenFile);
+        ASSERT_TRUE (written.getFile().create().wasOk());
+        ASSERT_TRUE (written.getFile().appendData (bytes.getData(), bytes.getSize()));
+        ASSERT_TRUE (written.overwriteTargetFileWithTemporary());
         ASSERT_TRUE (qvf::setFileModificationTimeMs (settingsFile(), externalWriteTime += 1000));
     }
 
@@ -761,6 +774,73 @@ TEST_F (GlobalConfigTest, everyUnreadableFileIsKeptAsideAndNoneKeptBeforeIsRepla
         a.config.reset();
         qvf::test::takePendingErrors();
     }
+}
+
+// The settings file keeps every setting as an attribute of its root: one cut short anywhere
+// before its root is complete (a full disk while another program copied it, a sync cut off), or
+// ended early there by a zero byte, was taken with the settings before the cut, and the next save
+// wrote over the rest. Every such file is refused and kept aside, byte for byte, before the next
+// save; one cut only in the line break after its root is taken with every setting.
+TEST_F (GlobalConfigTest, aSettingsFileCutAnywhereIsKeptAsideBeforeTheNextSaveWithNothingLost)
+{
+    {
+        Instance writer;
+        writer.node().setProperty ("width_v2", 285, nullptr);
+        writer.node().setProperty ("height_v2", 600, nullptr);
+        writer.node().setProperty ("library_directory", "/home/user/Presets & more", nullptr);
+        writer.node().setProperty ("consent", 1, nullptr);
+        writer.config->timerCallback();
+    }
+
+    juce::MemoryBlock whole;
+    ASSERT_TRUE (settingsFile().loadFileAsData (whole));
+    const auto text = whole.toString();
+    const auto rootEnd = (size_t) text.lastIndexOfChar ('>') + 1;
+    ASSERT_TRUE (text.endsWith ("/>\r\n")) << text;
+
+    const auto keptAside = settingsFile().getSiblingFile ("settings.dat.refused");
+    const auto expectKeptAside = [&] (const juce::MemoryBlock& bytes)
+    {
+        writeSettings (bytes);
+        Instance a;
+        EXPECT_EQ (a.node().getNumProperties(), 0);
+        EXPECT_FALSE (qvf::test::takePendingErrors().empty());
+
+        a.node().setProperty ("RunTourOnOpen", 0, nullptr);
+        a.config->timerCallback();
+
+        juce::MemoryBlock kept;
+        EXPECT_TRUE (keptAside.loadFileAsData (kept));
+        EXPECT_TRUE (kept == bytes);
+        EXPECT_TRUE (readSettingsBytes().contains ("RunTourOnOpen=\"0\""));
+        keptAside.deleteFile();
+    };
+
+    for (size_t length = 0; length < whole.getSize(); ++length)
+    {
+        SCOPED_TRACE ("cut after " + juce::String ((int) length) + " bytes");
+        const juce::MemoryBlock cut (whole.getData(), length);
+
+        if (length < rootEnd)
+        {
+            expectKeptAside (cut);
+        }
+        else
+        {
+            writeSettings (cut);
+            Instance a;
+            EXPECT_EQ (a.node()["width_v2"], juce::var ("285"));
+            EXPECT_EQ (a.node()["consent"], juce::var ("1"));
+            EXPECT_EQ (a.node().getNumProperties(), 4);
+            EXPECT_TRUE (qvf::test::takePendingErrors().empty());
+        }
+    }
+
+    // A zero byte ends the text inside the root's start tag: the file is kept aside whole.
+    auto endedByZero = whole;
+    endedByZero[text.indexOf (" consent=")] = 0;
+    SCOPED_TRACE ("ended by a zero byte");
+    expectKeptAside (endedByZero);
 }
 
 // Once a save has replaced the file that could not be read, the next saves write the file
