@@ -58,6 +58,7 @@ TEST (BoundedFileReaderTest, utf8IsTakenOnlyWhenEverySequenceIsOneCharacter)
         { "a lone continuation byte", "\x80", false },
         { "a sequence cut short", "\xe6\x97", false },
         { "a lead byte of five", "\xf8\x88\x80\x80\x80", false },
+        { "anything after a zero, which ends the text", std::string ("a\0\xed\xa0\x80", 5), true },
     };
 
     for (const auto& c : cases)
@@ -69,6 +70,18 @@ TEST (BoundedFileReaderTest, utf8IsTakenOnlyWhenEverySequenceIsOneCharacter)
             EXPECT_EQ (BoundedFileReader::decodeText (bytesOf (bytes), text), c.valid) << c.what;
             EXPECT_EQ (text.isEmpty(), ! c.valid) << c.what;
         }
+    }
+
+    // A sequence the size given cuts short is refused, though the bytes beyond it would complete
+    // it: a reader given part of a buffer judges that part alone.
+    for (const std::string last : { "\xc3\xa9", "\xe6\x97\xa5", "\xf0\x9f\x98\x80" })
+    {
+        const auto bytes = padding + last;
+
+        for (auto size = padding.size() + 1; size < bytes.size(); ++size)
+            EXPECT_FALSE (BoundedFileReader::isValidUtf8 (bytes.data(), size)) << last.size() << " bytes cut at " << size - padding.size();
+
+        EXPECT_TRUE (BoundedFileReader::isValidUtf8 (bytes.data(), bytes.size()));
     }
 
     // Every character, as JUCE writes it, and only those.
@@ -109,6 +122,8 @@ TEST (BoundedFileReaderTest, utf16TakesAPairOfSurrogatesAsOneCharacterAndRefuses
         { "a lone low surrogate", { 'a', 0xde00 }, nullptr },
         { "two high surrogates", { 0xd83d, 0xd83d, 0xde00 }, nullptr },
         { "a pair the wrong way round", { 0xde00, 0xd83d }, nullptr },
+        { "two low surrogates", { 0xdc00, 0xdc00 }, nullptr },
+        { "anything after a zero, which ends the text", { 'a', 0, 0xde00, 'b' }, "a" },
     };
 
     for (const auto& c : cases)

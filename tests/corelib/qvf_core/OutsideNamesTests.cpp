@@ -207,3 +207,20 @@ TEST (OutsideNamesTest, theProgramsOwnNamesAreTakenWhateverOtherDocumentsHold)
     EXPECT_EQ (ownDocument->admit(), juce::String());
     EXPECT_EQ (OutsideNames::getNumHeld(), held);
 }
+
+// Each live instance keeps a room of its own, of exactly namesKeptPerInstance names, beside the
+// bound: with the register full of large documents, as many documents of that many new names are
+// taken as there are instances, and the next is refused.
+TEST (OutsideNamesTest, everyLiveInstanceKeepsRoomForOneDocumentOfAsManyNewNamesAsItKeeps)
+{
+    constexpr int instances = 3;
+    const OutsideNames::InstanceRoom rooms[instances];
+    NameSource source;
+    FilledRegister large (source, OutsideNames::maximumNewNamesInDocument);
+    ASSERT_EQ (OutsideNames::getNumHeld(), OutsideNames::maximumNamesHeld);
+
+    FilledRegister small (source, OutsideNames::namesKeptPerInstance);
+    EXPECT_TRUE (OutsideNames::isRefusalForRoom (small.refusal)) << small.refusal;
+    EXPECT_EQ ((int) small.held.size(), instances);
+    EXPECT_EQ (OutsideNames::getNumHeld(), OutsideNames::maximumNamesHeld + instances * OutsideNames::namesKeptPerInstance);
+}

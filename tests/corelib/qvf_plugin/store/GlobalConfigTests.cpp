@@ -717,9 +717,13 @@ TEST_F (GlobalConfigTest, aFileTheProcessCannotReadNowIsLeftAloneAndReadOnceItCa
         EXPECT_EQ (readSettingsBytes(), bytes);
         EXPECT_FALSE (settingsFile().getSiblingFile ("settings.dat.refused").exists());
 
-        for (int tick = 0; tick < qvf::GlobalConfig::postponedReadTicks; ++tick)
+        // The last read was tried at the last of those ticks: the next comes so many ticks later.
+        for (int tick = 1; tick < qvf::GlobalConfig::postponedReadTicks; ++tick)
             a.config->timerCallback();
 
+        EXPECT_TRUE (a.config->isDirty());
+        EXPECT_TRUE (readSettingsBytes() == bytes) << "the file is written before its next read";
+        a.config->timerCallback();
         EXPECT_FALSE (a.config->isDirty());
         const auto written = readSettingsBytes();
         EXPECT_TRUE (written.contains (name + "=\"kept\"")) << written.substring (0, 200);
@@ -841,6 +845,56 @@ TEST_F (GlobalConfigTest, aSettingsFileCutAnywhereIsKeptAsideBeforeTheNextSaveWi
     endedByZero[text.indexOf (" consent=")] = 0;
     SCOPED_TRACE ("ended by a zero byte");
     expectKeptAside (endedByZero);
+}
+
+// A name where something stands already is taken, whatever stands there: a file that could not
+// be read is kept under the next free name, and what stood at the first is left as it was.
+TEST_F (GlobalConfigTest, aFileThatCouldNotBeReadIsKeptUnderTheNextNameWhereAnythingStandsAtTheFirst)
+{
+    const auto first = settingsFile().getSiblingFile ("settings.dat.refused");
+    const auto other = settingsFile().getSiblingFile ("elsewhere");
+
+    struct Row
+    {
+        const char* description;
+        std::function<bool()> place;
+        std::function<bool()> isAsPlaced;
+    };
+
+    const Row rows[] = {
+        { "a folder", [&]
+          { return first.createDirectory().wasOk(); },
+          [&]
+          { return first.isDirectory() && ! first.isSymbolicLink(); } },
+        { "a link to a file", [&]
+          { return other.replaceWithText ("the user's") && other.createSymbolicLink (first, true); },
+          [&]
+          { return first.isSymbolicLink() && first.getLinkedTarget() == other && other.loadFileAsString() == "the user's"; } },
+        { "a link to nothing", [&]
+          { return juce::File ("/nonexistent/settings").createSymbolicLink (first, true); },
+          [&]
+          { return first.isSymbolicLink() && first.getNativeLinkedTarget() == "/nonexistent/settings"; } },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.description);
+        writeSettings ("this is not XML");
+        ASSERT_TRUE (row.place());
+
+        Instance a;
+        a.node().setProperty ("consent", "1", nullptr);
+        a.config->timerCallback();
+
+        EXPECT_FALSE (a.config->isDirty());
+        EXPECT_TRUE (readSettingsBytes().contains ("consent=\"1\""));
+        EXPECT_EQ (settingsFile().getSiblingFile ("settings.dat.refused-2").loadFileAsString(), "this is not XML");
+        EXPECT_TRUE (row.isAsPlaced());
+
+        a.config.reset();
+        qvf::test::takePendingErrors();
+        ASSERT_TRUE (settingsFile().getParentDirectory().deleteRecursively (false));
+    }
 }
 
 // Once a save has replaced the file that could not be read, the next saves write the file

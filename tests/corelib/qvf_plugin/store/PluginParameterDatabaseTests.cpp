@@ -67,6 +67,17 @@ protected:
                                      2000);
     }
 
+    /** Waits until the timer has copied the host's values into the store at least once: a value
+        the host sets on a parameter other than index reaches the store in the same tick as
+        index's. */
+    bool waitForATickBeside (int index)
+    {
+        const int other = (index + 1) % database->getNumParameters();
+        const auto moved = stored (other) == 0.0 ? 0.5f : 0.0f;
+        processor.setParameter (other, database->getRepresentation (other)->normalise (moved));
+        return waitForStored (other, moved);
+    }
+
     RecordingProcessor processor;
     StoreHarness harness;
     AutomationStatus automation { processor, qvf::test::getTestProductIdentity().numHostParameters };
@@ -179,7 +190,14 @@ TEST_P (ControlWriteTest, reachesTheHostInsideAGestureAndSettlesInRange)
     EXPECT_EQ (target (w.index), (float) w.settled);
     EXPECT_EQ (stored (w.index), w.settled) << "the store holds the value in range as soon as the write returns";
 
-    ASSERT_TRUE (waitForStored (w.index, w.settled));
+    // Saved before the timer ticks, and ticked, the value stays as the control wrote it.
+    auto saved = harness.current().createCopy();
+    database->writeHostValuesInto (saved);
+    EXPECT_EQ ((double) saved.getChildWithName ("params").getChildWithName (juce::String (w.index)).getChildWithName ("value")["value"], w.settled);
+
+    ASSERT_TRUE (waitForATickBeside (w.index));
+    EXPECT_EQ (stored (w.index), w.settled);
+    EXPECT_EQ (target (w.index), (float) w.settled);
     EXPECT_EQ (joined (processor.takeEvents()), "");
 }
 
@@ -188,7 +206,9 @@ INSTANTIATE_TEST_SUITE_P (PluginParameterDatabase, ControlWriteTest,
                                              ControlWrite { 1, 0.5, "begin 1, change 1 0.75, end 1", 0.5 },
                                              ControlWrite { 2, 2.0, "begin 2, change 2 1, end 2", 1.0 },   // clamped
                                              ControlWrite { 1, -3.0, "begin 1, change 1 0, end 1", -1.0 }, // clamped
-                                             ControlWrite { 0, 3.0, "begin 0, change 0 1, end 0", 3.0 }));
+                                             ControlWrite { 0, 3.0, "begin 0, change 0 1, end 0", 3.0 },
+                                             // comes back from the host's 0..1 range as -0.024999976
+                                             ControlWrite { 1, -0.025, "begin 1, change 1 0.4875, end 1", -0.025 }));
 
 TEST_F (DatabaseTest, aStoredValueInRangeIsPlayedAndKeptExactlyThoughTheHostsRangeRoundsIt)
 {
@@ -203,6 +223,9 @@ TEST_F (DatabaseTest, aStoredValueInRangeIsPlayedAndKeptExactlyThoughTheHostsRan
     ASSERT_TRUE (harness.store->getCurrent().replaceWith (state));
     EXPECT_EQ (target (1), -0.025f);
     EXPECT_EQ (valueNode (1)["value"].toString(), "-.025") << "the state read keeps its own text";
+
+    ASSERT_TRUE (waitForATickBeside (1));
+    EXPECT_EQ (valueNode (1)["value"].toString(), "-.025") << "the timer keeps it too";
 }
 
 TEST_F (DatabaseTest, writesDuringADragOpenNoFurtherGestures)
