@@ -44,8 +44,10 @@ public:
     static constexpr int postponedReadTicks = 20;
 
     /** Binds to the node at the location (creating it when missing), reads the settings file into
-        it and starts the timer. */
-    explicit GlobalConfig (ValueTreeLocation location);
+        it and starts the timer. A file holding a stored object that stands for one of
+        settingNames, the settings the program reads by name, is refused
+        (findStoredObjectRefusal). */
+    explicit GlobalConfig (ValueTreeLocation location, juce::StringArray settingNames = {});
 
     /** Writes the node once more when it has unsaved changes. */
     ~GlobalConfig() override;
@@ -54,8 +56,9 @@ public:
     juce::ValueTree getConfigTree() const { return configFixation.getNode(); }
 
     /** Replaces the settings node by the file's content. No file: nothing happens. A file that is
-        not valid settings (not XML, a root other than the node's type, objects that cannot be
-        rebuilt) is logged and left alone until it changes again. A file the process cannot read
+        not valid settings (not XML, a root other than the node's type, a stored object standing
+        for a setting) is logged and left alone until it changes again; stored objects that cannot
+        be rebuilt are kept in the node as they came. A file the process cannot read
         for its own state (the names of other documents leave no room for the file's, memory runs
         out) is logged too, never replaced or moved, and read again every postponedReadTicks
         ticks; meanwhile the node keeps the settings it had. */
@@ -135,6 +138,7 @@ private:
     juce::Array<juce::Identifier> changedKeys; // properties of the node itself
     bool childrenChanged = false;              // anything below the node's children
     ValueTreeFixation configFixation;
+    const juce::StringArray settingNames;
     const juce::File settingsFile;
     FileStamp lastStamp;
     bool saveFailing = false;

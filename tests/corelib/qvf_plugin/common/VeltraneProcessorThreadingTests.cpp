@@ -401,6 +401,39 @@ TEST_F (VeltraneProcessorHostThread, aDeferredRestoreThatRunsOutOfMemoryIsRefuse
     EXPECT_EQ (stateIn (saved)["mark"].toString(), "before");
 }
 
+// A restore deferred until the message thread is free answers saves with the state as it came, and
+// once applied with the same bytes: its stored sample is saved where it stood, first in its element,
+// where once applied it moved after the element's other children.
+TEST_F (VeltraneProcessorHostThread, aDeferredRestoreOfAStoredSampleIsSavedAsItCameBeforeAndAfterItIsApplied)
+{
+    TestProcessor processor (log, appliedMarks);
+    juce::AudioBuffer<float> samples (2, 8);
+    samples.clear();
+    juce::ValueTree holder ("holder");
+    holder.setProperty ("sample", juce::var (qvf::AudioSampleFile::create (samples, 44100.0, "kick.wav").get()), nullptr);
+    qvf::serializeObjectsInTree (holder);
+
+    auto state = processor.store.getCurrent().getNode().createCopy();
+    state.addChild (holder.getChild (0).createCopy(), 0, nullptr);
+    juce::MemoryBlock given;
+    juce::AudioProcessor::copyXmlToBinary (*state.createXml(), given);
+
+    juce::MemoryBlock answeredMeanwhile;
+    ASSERT_TRUE (returnWhileTheMessageThreadWaitsForTheHost ([&]
+                                                             {
+        processor.setStateInformation (given.getData(), (int) given.getSize());
+        processor.getStateInformation (answeredMeanwhile); }));
+
+    ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return ! appliedMarks.empty(); }));
+    EXPECT_NE (processor.store.getCurrent().getNode()["sample"].getObject(), nullptr);
+
+    juce::MemoryBlock answeredAfter;
+    processor.getStateInformation (answeredAfter);
+    EXPECT_EQ (answeredMeanwhile, given);
+    EXPECT_EQ (answeredAfter, given);
+}
+
 TEST_F (VeltraneProcessorHostThread, aSaveWhileTheMessageThreadWaitsForTheHostAnswersAtOnceWithEveryEarlierChange)
 {
     TestProcessor processor (log, appliedMarks);
