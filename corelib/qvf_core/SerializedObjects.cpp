@@ -3,6 +3,8 @@
 #include "qvf_core/LogMessage.h"
 #include "qvf_core/SerializableFactory.h"
 
+#include <optional>
+
 namespace qvf
 {
 namespace
@@ -28,9 +30,21 @@ void logKeptNode (const juce::ValueTree& node, int level, const juce::String& re
                          + cutToLength (node[serializedObjectProperty].toString(), maximumQuotedLength) + "\": " + reason);
 }
 
+/** The version in the text, when it is written as a save writes one: a whole number of at most
+    nine digits (which an int holds), without a leading zero or a plus. */
+std::optional<int> readVersion (const juce::String& text)
+{
+    const auto digits = text.startsWithChar ('-') ? text.substring (1) : text;
+
+    if (digits.isEmpty() || digits.length() > 9 || ! digits.containsOnly ("0123456789") || (digits[0] == '0' && text != "0"))
+        return std::nullopt;
+
+    return text.getIntValue();
+}
+
 /** Why the node's version keeps it from its type's creator, or an empty text; level receives
-    the level to log it at. A node without a version is handed to the creator, as every
-    edition did. A version is read in the form a save writes it, so that a node rebuilt is saved
+    the level to log it at. A node without a version is handed to the creator, as every edition
+    did. A version is read only in the form a save writes it, so that a node rebuilt is saved
     under the same text. */
 juce::String findVersionRefusal (const juce::ValueTree& node, int latestVersion, int& level)
 {
@@ -38,15 +52,15 @@ juce::String findVersionRefusal (const juce::ValueTree& node, int latestVersion,
         return {};
 
     const auto text = node[serializedObjectVersion].toString();
-    const auto version = text.getLargeIntValue();
+    const auto version = readVersion (text);
 
-    if (juce::String (version) != text)
+    if (! version.has_value())
     {
         level = LogLevel::error;
-        return "its version \"" + cutToLength (text, maximumQuotedLength) + "\" is no whole number";
+        return "its version \"" + cutToLength (text, maximumQuotedLength) + "\" is no version number";
     }
 
-    if (version > latestVersion)
+    if (*version > latestVersion)
     {
         level = LogLevel::info;
         return "its version " + text + " is later than " + juce::String (latestVersion) + ", the latest this edition reads";

@@ -33,7 +33,8 @@ void serializeObjectsInTree (juce::ValueTree& tree);
     and puts each into its parent's property that the node names; the node stays in its place,
     holding the object, for the next save to write it there. A node is left as it came, with one
     log line giving the reason, when its type is not registered, its version is not a whole
-    number or is later than the latest its type reads (SerializableFactory), its parent holds that
+    number as a save writes one (at most nine digits, no leading zero) or is later than the latest
+    its type reads (SerializableFactory), its parent holds that
     property already (of two nodes naming one property, the first is rebuilt), or its creator
     builds nothing (it describes no object, or its data is refused): no property is set for it.
     A node's own children belong to its creator and are not searched. The property names are the

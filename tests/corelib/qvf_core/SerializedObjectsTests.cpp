@@ -187,9 +187,11 @@ TEST_F (SerializedObjectsTest, anObjectThisEditionCannotRebuildIsKeptAsItCameAnd
         // A later edition's layout, which this edition's creator would misread.
         { "a version later than its type reads", "test_text_object", "4", "x", "its version 4 is later than 3, the latest this edition reads", false },
         { "a sample of a later version", "audiosamplefile", "2", "x", "its version 2 is later than 1, the latest this edition reads", false },
-        { "a version that is no number", "test_text_object", "three", "x", "its version \"three\" is no whole number", true },
-        { "a version not written as a save writes it", "test_text_object", "03", "x", "its version \"03\" is no whole number", true },
-        { "an empty version", "test_text_object", "", "x", "its version \"\" is no whole number", true },
+        { "a version later than an int holds", "test_text_object", "99999999999999999999", "x", "its version \"99999999999999999999\" is no version number", true },
+        { "a version that is no number", "test_text_object", "three", "x", "its version \"three\" is no version number", true },
+        { "a version not written as a save writes it", "test_text_object", "03", "x", "its version \"03\" is no version number", true },
+        { "a negative zero", "test_text_object", "-0", "x", "its version \"-0\" is no version number", true },
+        { "an empty version", "test_text_object", "", "x", "its version \"\" is no version number", true },
     };
 
     for (const auto& row : rows)
