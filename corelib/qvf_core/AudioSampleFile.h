@@ -18,8 +18,8 @@ namespace qvf
     version it was read with, and writes exactly those at every save: a stored sample is saved
     byte for byte as it came, whatever its bit depth, chunks, time stamp and version, so that a
     document taken once is taken again and two saves of it are equal. A node of a version later
-    than serializedVersion is never handed to it (SerializableFactory): it stays as it came. A sample made in the program is written once, when it is made, as a 24-bit
-    broadcast-wave file.
+    than serializedVersion is never handed to it (SerializableFactory): it stays as it came. A
+    sample made in the program is written once, when it is made, as a 24-bit broadcast-wave file.
 
     Garbage-collected: the collector frees it on the message thread, so a holder on the audio
     thread may drop it at any time. Its content never changes after creation, so any thread may

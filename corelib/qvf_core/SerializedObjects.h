@@ -34,11 +34,11 @@ void serializeObjectsInTree (juce::ValueTree& tree);
     holding the object, for the next save to write it there. A node is left as it came, with one
     log line giving the reason, when its type is not registered, its version is not a whole
     number as a save writes one (at most nine digits, no leading zero) or is later than the latest
-    its type reads (SerializableFactory), its parent holds that
-    property already (of two nodes naming one property, the first is rebuilt), or its creator
-    builds nothing (it describes no object, or its data is refused): no property is set for it.
-    A node's own children belong to its creator and are not searched. The property names are the
-    gate's (OutsideXml refuses a document naming one the program does not write). */
+    its type reads (SerializableFactory), its parent holds that property already (of two nodes
+    naming one property, the first is rebuilt), or its creator builds nothing (it describes no
+    object, or its data is refused): no property is set for it. A node's own children belong to
+    its creator and are not searched. The property names are the gate's (OutsideXml refuses a
+    document naming one the program does not write). */
 void deserializeObjectsInTree (juce::ValueTree& tree);
 
 /** Why a tree read from outside may not be taken for what its stored objects stand for, as part of

@@ -58,10 +58,10 @@ public:
     /** Replaces the settings node by the file's content. No file: nothing happens. A file that is
         not valid settings (not XML, a root other than the node's type, a stored object standing
         for a setting) is logged and left alone until it changes again; stored objects that cannot
-        be rebuilt are kept in the node as they came. A file the process cannot read
-        for its own state (the names of other documents leave no room for the file's, memory runs
-        out) is logged too, never replaced or moved, and read again every postponedReadTicks
-        ticks; meanwhile the node keeps the settings it had. */
+        be rebuilt are kept in the node as they came. A file the process cannot read for its own
+        state (the names of other documents leave no room for the file's, memory runs out) is
+        logged too, never replaced or moved, and read again every postponedReadTicks ticks;
+        meanwhile the node keeps the settings it had. */
     void loadFromFile();
 
     /** Writes the settings node to the file, or only its recorded changes over the file's content
