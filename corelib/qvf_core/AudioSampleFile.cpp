@@ -2,7 +2,6 @@
 
 #include "qvf_core/LogMessage.h"
 #include "qvf_core/ProductIdentity.h"
-#include "qvf_core/SerializedObjects.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 

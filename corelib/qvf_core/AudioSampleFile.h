@@ -14,11 +14,12 @@ namespace qvf
     it becomes a "serialized_object" node holding a WAV file as text; read back, the creator
     registered for "audiosamplefile" rebuilds it.
 
-    A sample keeps the node's properties it was read with (or made at its creation) and writes
-    exactly those at every save: a stored sample is saved byte for byte as it came, whatever its
-    bit depth, chunks and time stamp, so that a document taken once is taken again and two saves
-    of it are equal. A sample made in the program is written once, when it is made, as a 24-bit
-    broadcast-wave file.
+    A sample keeps the node's properties it was read with (or made at its creation), and the
+    version it was read with, and writes exactly those at every save: a stored sample is saved
+    byte for byte as it came, whatever its bit depth, chunks, time stamp and version, so that a
+    document taken once is taken again and two saves of it are equal. A node of a version later
+    than serializedVersion is never handed to it (SerializableFactory): it stays as it came. A
+    sample made in the program is written once, when it is made, as a 24-bit broadcast-wave file.
 
     Garbage-collected: the collector frees it on the message thread, so a holder on the audio
     thread may drop it at any time. Its content never changes after creation, so any thread may
@@ -46,10 +47,11 @@ public:
         audio thread. */
     static Ptr create (juce::AudioBuffer<float> samples, double sampleRate, const juce::String& fileName);
 
-    /** The creator registered for "audiosamplefile": rebuilds a sample from its "serialized_object"
-        node. Null when the node holds no samples (empty data), or, with the reason in refusal,
-        when its data is refused. Logs XML metadata chunks it skips. Runs on the thread that reads
-        the tree. */
+    /** The creator registered for "audiosamplefile", reading versions up to serializedVersion:
+        rebuilds a sample from its "serialized_object" node, keeping the node's version (this
+        edition's when it has none). Null when the node holds no samples (empty data), or, with the
+        reason in refusal, when its data is refused. Logs XML metadata chunks it skips. Runs on the
+        thread that reads the tree. */
     static juce::ReferenceCountedObjectPtr<juce::ReferenceCountedObject> createFromTree (const juce::ValueTree& node, juce::String& refusal);
 
     ~AudioSampleFile() override;

@@ -4,12 +4,18 @@
 
 namespace qvf
 {
+/** Node and property names of a serialised object. Persisted in presets, host state and settings. */
+inline const juce::Identifier serializedObjectType { "serialized_object" };
+inline const juce::Identifier serializedObjectTypeName { "object_type" };
+inline const juce::Identifier serializedObjectVersion { "object_version" };
+inline const juce::Identifier serializedObjectProperty { "object_property_name" };
+
 /** An object kept in a juce::ValueTree property (a juce::var holding a
     juce::ReferenceCountedObject) that can survive the tree being written as XML: before writing,
     serializeObjectsInTree asks it to describe itself in plain properties of a "serialized_object"
-    node; after reading, the creator registered for its type name with SerializableFactory builds
-    it again (a node it cannot rebuild stays in the tree as it came). Derive from this and from
-    juce::ReferenceCountedObject.
+    node, written where the node it was read from stood; after reading, the creator registered for
+    its type name with SerializableFactory builds it again (a node it cannot rebuild stays in the
+    tree as it came). Derive from this and from juce::ReferenceCountedObject.
 */
 class Serializable
 {

@@ -11,7 +11,7 @@ namespace
 struct Registry
 {
     juce::CriticalSection lock;
-    std::map<juce::String, SerializableFactory::Creator> creators;
+    std::map<juce::String, SerializableFactory::Registration> types;
 };
 
 // Outlives every factory instance and is kept until the process exits. The core's own types are
@@ -21,7 +21,7 @@ Registry& getRegistry()
     static Registry registry;
     [[maybe_unused]] static const bool coreTypesRegistered = []
     {
-        registry.creators[AudioSampleFile::serializedTypeName] = AudioSampleFile::createFromTree;
+        registry.types[AudioSampleFile::serializedTypeName] = { AudioSampleFile::createFromTree, AudioSampleFile::serializedVersion };
         return true;
     }();
 
@@ -36,18 +36,18 @@ SerializableFactory::~SerializableFactory()
     clearSingletonInstance();
 }
 
-void SerializableFactory::registerType (const juce::String& typeName, Creator creator)
+void SerializableFactory::registerType (const juce::String& typeName, Creator creator, int latestVersion)
 {
     auto& registry = getRegistry();
     const juce::ScopedLock sl (registry.lock);
-    registry.creators[typeName] = std::move (creator);
+    registry.types[typeName] = { std::move (creator), latestVersion };
 }
 
-SerializableFactory::Creator SerializableFactory::findCreator (const juce::String& typeName) const
+SerializableFactory::Registration SerializableFactory::find (const juce::String& typeName) const
 {
     auto& registry = getRegistry();
     const juce::ScopedLock sl (registry.lock);
-    const auto found = registry.creators.find (typeName);
-    return found != registry.creators.end() ? found->second : Creator();
+    const auto found = registry.types.find (typeName);
+    return found != registry.types.end() ? found->second : Registration();
 }
 } // namespace qvf

@@ -17,20 +17,30 @@ namespace qvf
 class SerializableFactory : public juce::DeletedAtShutdown
 {
 public:
-    /** Builds an object from its "serialized_object" node. Gives null when it builds none: with
-        the reason in refusal when the node's data is refused (damaged, or beyond what the type
-        takes), with refusal left empty when the node describes no object. Logs nothing about the
-        refusal: the caller keeps the node and logs why. */
+    /** Builds an object from its "serialized_object" node, whose version, when it has one, is
+        one the type was registered as reading. Gives null when it builds none: with the reason in
+        refusal when the node's data is refused (damaged, or beyond what the type takes), with
+        refusal left empty when the node describes no object. Logs nothing about the refusal: the
+        caller keeps the node and logs why. */
     using Creator = std::function<juce::ReferenceCountedObjectPtr<juce::ReferenceCountedObject> (const juce::ValueTree& node, juce::String& refusal)>;
+
+    /** A type's creator and the latest version of its layout the creator reads (it reads every
+        earlier one too): a node of a later version is one a later edition wrote, and is never
+        handed to it. */
+    struct Registration
+    {
+        Creator create;
+        int latestVersion = 0;
+    };
 
     SerializableFactory() = default;
     ~SerializableFactory() override;
 
     /** Enters the creator under the name, replacing any creator registered under it before. */
-    void registerType (const juce::String& typeName, Creator creator);
+    void registerType (const juce::String& typeName, Creator creator, int latestVersion);
 
-    /** The creator registered under the name, or an empty function. */
-    Creator findCreator (const juce::String& typeName) const;
+    /** What is registered under the name; its creator is empty when nothing is. */
+    Registration find (const juce::String& typeName) const;
 
     JUCE_DECLARE_SINGLETON (SerializableFactory, false)
 

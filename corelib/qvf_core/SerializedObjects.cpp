@@ -1,21 +1,26 @@
 #include "qvf_core/SerializedObjects.h"
 
 #include "qvf_core/LogMessage.h"
-#include "qvf_core/OutsideTree.h"
-#include "qvf_core/Serializable.h"
 #include "qvf_core/SerializableFactory.h"
+
+#include <optional>
 
 namespace qvf
 {
-const juce::Identifier serializedObjectType ("serialized_object");
-const juce::Identifier serializedObjectTypeName ("object_type");
-const juce::Identifier serializedObjectVersion ("object_version");
-const juce::Identifier serializedObjectProperty ("object_property_name");
-
 namespace
 {
 // Text from outside quoted in a log line: cut so that the reason after it survives the line's cut.
 constexpr int maximumQuotedLength = 100;
+
+/** Put on the node of an object rebuilt in place, holding the object: the node marks where the
+    object's next save stands. A document holds only text, so no node read has it, and a save
+    replaces the node, so none is ever written. */
+const juce::Identifier rebuiltObjectMark ("rebuilt_object");
+
+bool isRebuiltNode (const juce::ValueTree& node)
+{
+    return node.hasType (serializedObjectType) && node[rebuiltObjectMark].isObject();
+}
 
 void logKeptNode (const juce::ValueTree& node, int level, const juce::String& reason)
 {
@@ -25,36 +30,75 @@ void logKeptNode (const juce::ValueTree& node, int level, const juce::String& re
                          + cutToLength (node[serializedObjectProperty].toString(), maximumQuotedLength) + "\": " + reason);
 }
 
-/** Builds the object the node describes into the parent's property; false, with a log line,
-    when it does not. */
-bool rebuildObject (const juce::ValueTree& node, juce::ValueTree& parent)
+/** The version in the text, when it is written as a save writes one: a whole number of at most
+    nine digits (which an int holds), without a leading zero or a plus. */
+std::optional<int> readVersion (const juce::String& text)
 {
-    const auto creator = SerializableFactory::getInstance()->findCreator (node[serializedObjectTypeName].toString());
+    const auto digits = text.startsWithChar ('-') ? text.substring (1) : text;
 
-    if (! creator)
+    if (digits.isEmpty() || digits.length() > 9 || ! digits.containsOnly ("0123456789") || (digits[0] == '0' && text != "0"))
+        return std::nullopt;
+
+    return text.getIntValue();
+}
+
+/** Why the node's version keeps it from its type's creator, or an empty text; level receives
+    the level to log it at. A node without a version is handed to the creator, as every edition
+    did. A version is read only in the form a save writes it, so that a node rebuilt is saved
+    under the same text. */
+juce::String findVersionRefusal (const juce::ValueTree& node, int latestVersion, int& level)
+{
+    if (! node.hasProperty (serializedObjectVersion))
+        return {};
+
+    const auto text = node[serializedObjectVersion].toString();
+    const auto version = readVersion (text);
+
+    if (! version.has_value())
+    {
+        level = LogLevel::error;
+        return "its version \"" + cutToLength (text, maximumQuotedLength) + "\" is no version number";
+    }
+
+    if (*version > latestVersion)
+    {
+        level = LogLevel::info;
+        return "its version " + text + " is later than " + juce::String (latestVersion) + ", the latest this edition reads";
+    }
+
+    return {};
+}
+
+/** The object the node describes; null, with a log line, when it builds none. */
+juce::ReferenceCountedObjectPtr<juce::ReferenceCountedObject> rebuildObject (const juce::ValueTree& node, const juce::ValueTree& parent)
+{
+    const auto type = SerializableFactory::getInstance()->find (node[serializedObjectTypeName].toString());
+
+    if (! type.create)
     {
         logKeptNode (node, LogLevel::info, "this edition knows no such type");
-        return false;
+        return nullptr;
     }
 
+    int level = LogLevel::info;
+
+    if (const auto refusal = findVersionRefusal (node, type.latestVersion, level); refusal.isNotEmpty())
+    {
+        logKeptNode (node, level, refusal);
+        return nullptr;
+    }
+
+    // A name the program writes: the gate refuses a document naming any other (OutsideXml).
     const auto propertyName = node[serializedObjectProperty].toString();
 
-    if (! OutsideTree::isWritableName (propertyName))
-    {
-        logKeptNode (node, LogLevel::error, "its property name is not one the program writes");
-        return false;
-    }
-
-    const juce::Identifier property (propertyName);
-
-    if (parent.hasProperty (property))
+    if (parent.hasProperty (propertyName))
     {
         logKeptNode (node, LogLevel::error, "its element holds that property already");
-        return false;
+        return nullptr;
     }
 
     juce::String refusal;
-    const auto object = creator (node, refusal);
+    auto object = type.create (node, refusal);
 
     if (object == nullptr)
     {
@@ -62,23 +106,42 @@ bool rebuildObject (const juce::ValueTree& node, juce::ValueTree& parent)
             logKeptNode (node, LogLevel::info, "it describes no object");
         else
             logKeptNode (node, LogLevel::error, refusal);
-
-        return false;
     }
 
-    parent.setProperty (property, juce::var (object.get()), nullptr);
-    return true;
+    return object;
+}
+
+/** Puts the node written for the property's object where the object's node stood when it was
+    read, or after the element's other children when it was not read; a null node, for an
+    object that is not written, only takes the old one away. */
+void placeWrittenNode (juce::ValueTree& tree, const juce::Identifier& property, const juce::ValueTree& written)
+{
+    for (int i = 0; i < tree.getNumChildren(); ++i)
+    {
+        const auto child = tree.getChild (i);
+
+        if (isRebuiltNode (child) && child[serializedObjectProperty].toString() == property.toString())
+        {
+            tree.removeChild (i, nullptr);
+
+            if (written.isValid())
+                tree.addChild (written, i, nullptr);
+
+            return;
+        }
+    }
+
+    if (written.isValid())
+        tree.appendChild (written, nullptr);
 }
 } // namespace
 
 void serializeObjectsInTree (juce::ValueTree& tree)
 {
-    // Children first, so the nodes appended below are never walked again.
-    for (int i = 0; i < tree.getNumChildren(); ++i)
-    {
-        auto child = tree.getChild (i);
-        serializeObjectsInTree (child);
-    }
+    // A stored object's node belongs to its creator: nothing in it is walked.
+    for (auto child : tree)
+        if (! child.hasType (serializedObjectType))
+            serializeObjectsInTree (child);
 
     if (! tree.isValid())
         return;
@@ -96,42 +159,66 @@ void serializeObjectsInTree (juce::ValueTree& tree)
         if (! value.isObject() || value.isArray())
             continue;
 
+        juce::ValueTree written;
+
         if (auto* serializable = dynamic_cast<Serializable*> (value.getObject()))
         {
-            juce::ValueTree node (serializedObjectType);
+            written = juce::ValueTree (serializedObjectType);
             int version = 0;
             juce::String typeName;
-            serializable->serialize (node, version, typeName);
+            serializable->serialize (written, version, typeName);
 
-            node.setProperty (serializedObjectTypeName, typeName, nullptr);
-            node.setProperty (serializedObjectVersion, version, nullptr);
-            node.setProperty (serializedObjectProperty, name.toString(), nullptr);
-            tree.appendChild (node, nullptr);
+            written.setProperty (serializedObjectTypeName, typeName, nullptr);
+            written.setProperty (serializedObjectVersion, version, nullptr);
+            written.setProperty (serializedObjectProperty, name.toString(), nullptr);
         }
 
         tree.removeProperty (name, nullptr);
+        placeWrittenNode (tree, name, written);
     }
+
+    // The node of an object the program has let go since it was read goes with it.
+    for (int i = tree.getNumChildren(); --i >= 0;)
+        if (isRebuiltNode (tree.getChild (i)))
+            tree.removeChild (i, nullptr);
 }
 
 void deserializeObjectsInTree (juce::ValueTree& tree)
 {
-    for (int i = 0; i < tree.getNumChildren();)
+    for (auto child : tree)
     {
-        auto child = tree.getChild (i);
-
         if (! child.hasType (serializedObjectType))
         {
             deserializeObjectsInTree (child);
-            ++i;
+            continue;
         }
-        else if (rebuildObject (child, tree))
+
+        if (isRebuiltNode (child))
+            continue;
+
+        if (const auto object = rebuildObject (child, tree))
         {
-            tree.removeChild (i, nullptr);
-        }
-        else
-        {
-            ++i;
+            tree.setProperty (child[serializedObjectProperty].toString(), juce::var (object.get()), nullptr);
+            child.setProperty (rebuiltObjectMark, juce::var (object.get()), nullptr);
         }
     }
+}
+
+juce::String findStoredObjectRefusal (const juce::ValueTree& tree, const juce::StringArray& settingNames)
+{
+    for (const auto& child : tree)
+    {
+        if (child.hasType (serializedObjectType))
+        {
+            if (const auto property = child[serializedObjectProperty].toString(); settingNames.contains (property))
+                return "a stored object stands for \"" + property + "\", a setting the program reads";
+        }
+        else if (auto refusal = findStoredObjectRefusal (child, settingNames); refusal.isNotEmpty())
+        {
+            return refusal;
+        }
+    }
+
+    return {};
 }
 } // namespace qvf

@@ -243,3 +243,14 @@ void PanoWranglerDefinition::initialise (qvf::Store& store)
         defineKnobParameter (knob, knobParameter->parameter);
     }
 }
+
+juce::StringArray PanoWranglerDefinition::getSettingNames() const
+{
+    juce::StringArray names { ids::shiftLeftRightSwap, ids::fxSelection, ids::modDestinationA, ids::lfoShape, ids::outputMode, ids::isUsingPanBeforeWidth };
+
+#define PANOWRANGLER_ADD_SETTING_NAME(id, storedName, field, type, initial, upgraded, upgradePosition) names.add (ids::id);
+    PANOWRANGLER_INPUT_ROUTING_SETTINGS (PANOWRANGLER_ADD_SETTING_NAME)
+#undef PANOWRANGLER_ADD_SETTING_NAME
+
+    return names;
+}

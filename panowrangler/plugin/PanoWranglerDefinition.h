@@ -34,6 +34,10 @@ public:
         process; each store's copy is its own. */
     void initialise (qvf::Store& store) override;
 
+    /** Every setting of "/current/other" the engine reads and the upgrade of older states reads
+        and writes: the input routing's, "shift_lrswap" and the other properties of "other". */
+    juce::StringArray getSettingNames() const override;
+
     /** Binds the six attributes of an input-routing panel's element to the settings under
         "/current/other/input_routing", with the values a new instance starts with. */
     static void bindInputRouting (qvf::UiDefinition& routing);

@@ -7,9 +7,14 @@
 #include "qvf_core/PlatformFolders.h"
 #include "qvf_core/SerializedObjects.h"
 #include "qvf_plugin/common/BoundedMessageManagerLock.h"
+#include "qvf_plugin/common/VeltranePluginEditor.h"
 #include "qvf_plugin/presets/ConfigurationTarget.h"
+#include "qvf_plugin/presets/LibraryLocation.h"
 #include "qvf_plugin/presets/PluginPresetConfigurationTarget.h"
 #include "qvf_plugin/presets/PresetFileFormat.h"
+#include "qvf_plugin/wizards/PluginTour.h"
+#include "qvf_plugin/xci/widgets/MainMenu.h"
+#include "qvf_plugin/xci/windows/XciSplashScreen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,6 +52,20 @@ struct DebugLog
     }
 };
 
+/** The settings the framework reads by name from the settings file, beside those the store
+    names itself: no stored object may stand for one. */
+juce::StringArray getFrameworkSettingNames()
+{
+    return { VeltranePluginEditor::sendCrashReportsSetting,
+             VeltranePluginEditor::widthSetting,
+             VeltranePluginEditor::heightSetting,
+             PluginTour::finishedToursSetting,
+             qvf::XciSplashScreen::shownDaySetting,
+             MainMenu::siteAddressSetting,
+             LibraryLocation::libraryDirectorySetting,
+             CrashSubmitter::endpointSettingName };
+}
+
 const ProductIdentity& installed (const ProductIdentity& identity)
 {
     installProductIdentity (identity);
@@ -63,7 +82,7 @@ VeltraneProcessor::VeltraneProcessor (const ProductIdentity& productIdentity,
       messageManagerLock (std::in_place),
       identity (installed (productIdentity)),
       criticalThreadRouter (router, jobQueues.getToAudioThread(), jobQueues.getToMessageThread()),
-      store (std::move (definition), jobQueues.getToAudioThread()),
+      store (std::move (definition), jobQueues.getToAudioThread(), getFrameworkSettingNames()),
       automationStatus (*this, identity.numHostParameters),
       parameters (automationStatus, store, *this, identity.numHostParameters)
 {
@@ -342,6 +361,9 @@ bool VeltraneProcessor::restoreState (const void* data, int sizeInBytes)
     // exactly: JUCE's hasTagName ignores case.
     if (xml->getTagName() != PresetFileFormat::rootType.toString())
         return refuse ("its root element is not \"" + PresetFileFormat::rootType.toString() + "\"");
+
+    if (const auto reason = findStoredObjectRefusal (OutsideTree::fromXml (*xml), store.getSettingNames()); reason.isNotEmpty())
+        return refuse (reason);
 
     const BoundedMessageManagerLock lock (restoreLockTimeoutMs);
 

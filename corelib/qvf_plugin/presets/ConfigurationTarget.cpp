@@ -13,6 +13,7 @@
 #include "qvf_plugin/presets/LibraryLocation.h"
 #include "qvf_plugin/presets/LibraryRootLocation.h"
 #include "qvf_plugin/presets/PresetFileFormat.h"
+#include "qvf_plugin/store/Store.h"
 
 namespace qvf
 {
@@ -171,7 +172,8 @@ juce::Result ConfigurationTarget::readPresetFile (const LibraryFile::Ptr& file)
         return readResult;
 
     juce::String reason;
-    const auto xml = OutsideXml::parse (text, "the preset file " + quotedPath (file->getDescription()), &reason);
+    const auto source = "the preset file " + quotedPath (file->getDescription());
+    const auto xml = OutsideXml::parse (text, source, &reason);
 
     if (xml == nullptr)
         return juce::Result::fail (notXml + reason);
@@ -185,6 +187,12 @@ juce::Result ConfigurationTarget::readPresetFile (const LibraryFile::Ptr& file)
         QVF_LOG_MESSAGE (LogLevel::error, wrongKindMessage, {});
 
     removeAllChildrenOfType (tree, identType);
+
+    if (const auto refused = findStoredObjectRefusal (tree, store.getSettingNames()); refused.isNotEmpty())
+    {
+        QVF_LOG_MESSAGE (LogLevel::error, "Refused to read %s.", source + ": " + refused);
+        return juce::Result::fail (notXml + refused);
+    }
 
     deserializeObjectsInTree (tree);
 

@@ -12,8 +12,9 @@
 
 namespace qvf
 {
-GlobalConfig::GlobalConfig (ValueTreeLocation location)
+GlobalConfig::GlobalConfig (ValueTreeLocation location, juce::StringArray settingNamesToRefuse)
     : configFixation (location),
+      settingNames (std::move (settingNamesToRefuse)),
       settingsFile (getUserDataFolderPath().getChildFile (settingsFileName))
 {
     JUCE_ASSERT_MESSAGE_THREAD
@@ -185,6 +186,15 @@ juce::ValueTree GlobalConfig::readFileTree (const juce::Identifier& type, const 
 
     if (! tree.isValid())
         return {};
+
+    // Judged for this instance's names, whichever instance parsed the file.
+    if (const auto reason = findStoredObjectRefusal (tree, settingNames); reason.isNotEmpty())
+    {
+        if (refusal != nullptr)
+            refusal->reason = reason;
+
+        return {};
+    }
 
     deserializeObjectsInTree (tree);
     return tree;

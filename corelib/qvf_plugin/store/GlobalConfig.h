@@ -44,8 +44,10 @@ public:
     static constexpr int postponedReadTicks = 20;
 
     /** Binds to the node at the location (creating it when missing), reads the settings file into
-        it and starts the timer. */
-    explicit GlobalConfig (ValueTreeLocation location);
+        it and starts the timer. A file holding a stored object that stands for one of
+        settingNames, the settings the program reads by name, is refused
+        (findStoredObjectRefusal). */
+    explicit GlobalConfig (ValueTreeLocation location, juce::StringArray settingNames = {});
 
     /** Writes the node once more when it has unsaved changes. */
     ~GlobalConfig() override;
@@ -55,11 +57,11 @@ public:
 
     /** Replaces the settings node by the file's content. No file: nothing happens. A file that is
         not valid settings (not text, a document the XML reader refuses, a root other than the
-        node's type) is logged and left alone until it changes again; a stored object in it that
-        this edition cannot rebuild is kept as it came, and the file is taken. A file the process cannot read
-        for its own state (the names of other documents leave no room for the file's, memory runs
-        out) is logged too, never replaced or moved, and read again every postponedReadTicks
-        ticks; meanwhile the node keeps the settings it had. */
+        node's type, a stored object standing for a setting) is logged and left alone until it
+        changes again; stored objects that cannot be rebuilt are kept in the node as they came.
+        A file the process cannot read for its own state (the names of other documents leave no
+        room for the file's, memory runs out) is logged too, never replaced or moved, and read
+        again every postponedReadTicks ticks; meanwhile the node keeps the settings it had. */
     void loadFromFile();
 
     /** Writes the settings node to the file, or only its recorded changes over the file's content
@@ -137,6 +139,7 @@ private:
     juce::Array<juce::Identifier> changedKeys; // properties of the node itself
     bool childrenChanged = false;              // anything below the node's children
     ValueTreeFixation configFixation;
+    const juce::StringArray settingNames;
     const juce::File settingsFile;
     FileStamp lastStamp;
     bool saveFailing = false;

@@ -8,10 +8,32 @@
 
 namespace qvf
 {
-Store::Store (std::unique_ptr<StoreDefinitionInitalizer> initialiser, LockFreeCallQueue& toAudioThread)
+namespace
+{
+juce::StringArray collectSettingNames (const juce::StringArray& given, const StoreDefinitionInitalizer* definition)
+{
+    // A parameter's value and metadata (applying a state writes the metadata over), and the
+    // preset's name.
+    juce::StringArray names;
+
+    for (const auto* id : { &StoreIds::value, &StoreIds::name, &StoreIds::min, &StoreIds::max, &StoreIds::skew })
+        names.add (id->toString());
+
+    names.addArray (given);
+
+    if (definition != nullptr)
+        names.addArray (definition->getSettingNames());
+
+    names.removeDuplicates (false);
+    return names;
+}
+} // namespace
+
+Store::Store (std::unique_ptr<StoreDefinitionInitalizer> initialiser, LockFreeCallQueue& toAudioThread, const juce::StringArray& givenSettingNames)
     : storeTree (StoreIds::store),
+      settingNames (collectSettingNames (givenSettingNames, initialiser.get())),
       current (storeTree),
-      globalConfig (ValueTreeLocation (StoreIds::pathOf (StoreIds::config), storeTree)),
+      globalConfig (ValueTreeLocation (StoreIds::pathOf (StoreIds::config), storeTree), settingNames),
       globalConfigEntry (globalConfig)
 {
     JUCE_ASSERT_MESSAGE_THREAD

@@ -27,8 +27,12 @@ public:
     /** Builds the tree, runs the product's definition once, writes the defaults of every bound
         attribute of the definition into the store and starts the audio thread's copy, which posts
         its records into toAudioThread (the ring the processor runs at the start of each block).
-        The initialiser is destroyed before the constructor returns. */
-    Store (std::unique_ptr<StoreDefinitionInitalizer> initialiser, LockFreeCallQueue& toAudioThread);
+        The initialiser is destroyed before the constructor returns. settingNames are the
+        settings the framework reads by name beyond the store's own (those of the editor, of the
+        library, of crash reports); see getSettingNames. */
+    Store (std::unique_ptr<StoreDefinitionInitalizer> initialiser,
+           LockFreeCallQueue& toAudioThread,
+           const juce::StringArray& settingNames = {});
 
     ~Store();
 
@@ -44,6 +48,13 @@ public:
     /** Any thread but the audio thread: a deep copy of "current" as the message thread last left
         it, taken without the message thread (see CurrentMirror). */
     juce::ValueTree copyCurrentState() const { return currentMirror->copyState(); }
+
+    /** The names of the settings the program reads by name, which no stored object in a state, a
+        preset or the settings file may stand for (findStoredObjectRefusal): a parameter's value
+        and metadata, the preset's name, those given at construction and those the product's
+        definition names (StoreDefinitionInitalizer::getSettingNames). The same for every store
+        of a product, whatever else the process holds. */
+    const juce::StringArray& getSettingNames() const noexcept { return settingNames; }
 
     /** The settings object bound to "config". */
     GlobalConfig& getGlobalConfig() noexcept { return globalConfig; }
@@ -62,6 +73,8 @@ private:
     juce::ValueTree storeTree;
     juce::ValueTree definitionTree, statusTree, alternateTree;
     std::unique_ptr<CriticalThreadValueTree> criticalThreadValueTree;
+    // Before the settings object, which reads the file as it is made.
+    const juce::StringArray settingNames;
     Current current;
     GlobalConfig globalConfig;
     GlobalConfigList::ScopedEntry globalConfigEntry;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <juce_core/juce_core.h>
+
 namespace qvf
 {
 class Store;
@@ -14,5 +16,11 @@ public:
     virtual ~StoreDefinitionInitalizer() = default;
 
     virtual void initialise (Store& store) = 0;
+
+    /** The names of the settings the product reads by name from its state (as its engine and its
+        upgrade of older states do) and from the settings file, beyond those the definition binds
+        with their defaults: no stored object in a document may stand for one of them
+        (findStoredObjectRefusal). Asked once, before initialise. */
+    virtual juce::StringArray getSettingNames() const { return {}; }
 };
 } // namespace qvf

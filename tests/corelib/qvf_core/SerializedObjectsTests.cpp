@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
 /** A serialisable object carrying one text, written as the property "payload". */
@@ -61,10 +63,11 @@ protected:
                 }
 
                 return new TextObject (node["payload"].toString());
-            });
+            },
+            3);
     }
 
-    void TearDown() override { qvf::SerializableFactory::getInstance()->registerType ("test_text_object", {}); }
+    void TearDown() override { qvf::SerializableFactory::getInstance()->registerType ("test_text_object", {}, 0); }
 
     static void readBack (juce::ValueTree& tree) { qvf::deserializeObjectsInTree (tree); }
 
@@ -72,7 +75,7 @@ protected:
     int creatorCalls = 0;
 };
 
-TEST_F (SerializedObjectsTest, anObjectBecomesALastChildNodeAndComesBackAsTheLastProperty)
+TEST_F (SerializedObjectsTest, anObjectMadeInTheProgramBecomesALastChildNodeAndComesBackAsTheLastProperty)
 {
     juce::ValueTree node ("node");
     node.setProperty ("before", 1, nullptr);
@@ -92,8 +95,9 @@ TEST_F (SerializedObjectsTest, anObjectBecomesALastChildNodeAndComesBackAsTheLas
 
     readBack (node);
 
-    ASSERT_EQ (node.getNumChildren(), 1);
+    ASSERT_EQ (node.getNumChildren(), 2) << "the node stays where the next save writes the object";
     EXPECT_TRUE (node.getChild (0).hasType ("existing"));
+    EXPECT_TRUE (node.getChild (1).hasType (qvf::serializedObjectType));
     ASSERT_EQ (node.getNumProperties(), 3);
     EXPECT_EQ (node.getPropertyName (2).toString(), "sample");
     EXPECT_EQ (textOf (node["sample"]), "kick");
@@ -129,9 +133,6 @@ TEST_F (SerializedObjectsTest, objectsSeveralLevelsDeepAreAllWrittenAndRebuilt)
     EXPECT_EQ (textOf (middle["b"]), "mid");
     EXPECT_EQ (textOf (leaf["c"]), "deep");
     EXPECT_EQ (textOf (leaf["d"]), "deeper");
-    EXPECT_EQ (root.getNumChildren(), 1);
-    EXPECT_EQ (middle.getNumChildren(), 1);
-    EXPECT_EQ (leaf.getNumChildren(), 0);
 }
 
 TEST_F (SerializedObjectsTest, anObjectThatIsNotSerialisableIsDroppedFromTheWrittenTree)
@@ -163,34 +164,34 @@ juce::String readAndSave (const juce::String& text)
     return singleLine (tree);
 }
 
-// A node this edition cannot rebuild sets no property (a null object or a name it does not write
-// would be saved as text an attribute of its own, or markup) and is kept as it came, saved again
-// as it came at every save, with one log line saying why.
+// A node this edition cannot rebuild sets no property (a null object would be saved as text) and
+// is kept as it came, saved again as it came at every save, with one log line saying why.
 TEST_F (SerializedObjectsTest, anObjectThisEditionCannotRebuildIsKeptAsItCameAndLoggedOnce)
 {
     struct Row
     {
         const char* description;
         const char* type;
-        juce::String propertyName;
-        juce::var payload; // void: none
+        const char* version; // null: none
+        juce::var payload;   // void: none
         const char* reason;
         bool isError;
         const char* heldByParent = nullptr;
     };
 
     const Row rows[] = {
-        { "a type of a later edition", "later_object", "lost", "x", "this edition knows no such type", false },
-        { "a creator that makes nothing", "test_text_object", "empty", {}, "it describes no object", false },
-        { "a creator that refuses the data", "test_text_object", "refused", refusedPayload, "its payload is refused", true },
-        { "a name that writes an attribute of its own", "test_text_object", "x=\"1\" value", {}, "its property name is not one", true },
-        { "a name that writes an element", "test_text_object", "a\"/><value value=\"3\"/><b c", {}, "its property name is not one", true },
-        { "a name holding '+'", "test_text_object", "a+b", "x", "its property name is not one", true },
-        { "an empty name", "test_text_object", "", "x", "its property name is not one", true },
-        { "a name holding a space", "test_text_object", "a b", "x", "its property name is not one", true },
-        { "a name in another script, which a save writes as references", "test_text_object", juce::String (juce::CharPointer_UTF8 ("\xc3\xa9t\xc3\xa9")), "x", "its property name is not one", true },
-        { "a name starting with \"base64:\"", "test_text_object", "base64:a", "x", "its property name is not one", true },
-        { "a name the element holds already", "test_text_object", "held", "x", "its element holds that property already", true, "held" },
+        { "a type of a later edition", "later_object", "1", "x", "this edition knows no such type", false },
+        { "a creator that makes nothing", "test_text_object", "3", {}, "it describes no object", false },
+        { "a creator that refuses the data", "test_text_object", "3", refusedPayload, "its payload is refused", true },
+        { "a name the element holds already", "test_text_object", "3", "x", "its element holds that property already", true, "held" },
+        // A later edition's layout, which this edition's creator would misread.
+        { "a version later than its type reads", "test_text_object", "4", "x", "its version 4 is later than 3, the latest this edition reads", false },
+        { "a sample of a later version", "audiosamplefile", "2", "x", "its version 2 is later than 1, the latest this edition reads", false },
+        { "a version later than an int holds", "test_text_object", "99999999999999999999", "x", "its version \"99999999999999999999\" is no version number", true },
+        { "a version that is no number", "test_text_object", "three", "x", "its version \"three\" is no version number", true },
+        { "a version not written as a save writes it", "test_text_object", "03", "x", "its version \"03\" is no version number", true },
+        { "a negative zero", "test_text_object", "-0", "x", "its version \"-0\" is no version number", true },
+        { "an empty version", "test_text_object", "", "x", "its version \"\" is no version number", true },
     };
 
     for (const auto& row : rows)
@@ -212,8 +213,11 @@ TEST_F (SerializedObjectsTest, anObjectThisEditionCannotRebuildIsKeptAsItCameAnd
             stored.setProperty ("payload", row.payload, nullptr);
 
         stored.setProperty ("object_type", row.type, nullptr);
-        stored.setProperty ("object_version", 7, nullptr);
-        stored.setProperty ("object_property_name", row.propertyName, nullptr);
+
+        if (row.version != nullptr)
+            stored.setProperty ("object_version", row.version, nullptr);
+
+        stored.setProperty ("object_property_name", row.heldByParent != nullptr ? row.heldByParent : "sample", nullptr);
         parent.appendChild (juce::ValueTree ("first"), nullptr);
         parent.appendChild (stored.createCopy(), nullptr);
         parent.appendChild (juce::ValueTree ("last"), nullptr);
@@ -279,6 +283,150 @@ TEST_F (SerializedObjectsTest, aRoundTripThroughXmlRebuildsTheObject)
     readBack (reread);
 
     EXPECT_EQ (textOf (reread["sample"]), "snare");
-    EXPECT_EQ (reread.getNumChildren(), 0);
 }
 } // namespace
+
+namespace
+{
+/** A stored text object, as the writer writes it. */
+juce::String storedText (const juce::String& payload, const juce::String& property)
+{
+    return "<serialized_object payload=\"" + payload + "\" object_type=\"test_text_object\" object_version=\"3\" object_property_name=\""
+           + property + "\"/>";
+}
+
+/** The element at the path of child names below the root ("" for the root). */
+juce::ValueTree elementAt (juce::ValueTree tree, const juce::String& path)
+{
+    for (const auto& name : juce::StringArray::fromTokens (path, "/", ""))
+        tree = tree.getChildWithName (name);
+
+    return tree;
+}
+} // namespace
+
+// A rebuilt object is saved where its node stood, so a load and a save never reorder a document:
+// saved after its element's other children, an object moved at the first save, and of two naming
+// one property the other was rebuilt at the next load, so that they swapped at every load and
+// save and the object the program held alternated.
+TEST_F (SerializedObjectsTest, aDocumentReadAndSavedIsSavedAsItCameWithEveryObjectInItsPlace)
+{
+    struct Row
+    {
+        const char* description;
+        juce::String document;
+        const char* element; // where the object read stands, and what it holds
+        const char* property;
+        const char* held;
+    };
+
+    const Row rows[] = {
+        { "an object before the other children", "<e>" + storedText ("a", "sample") + "<x/><y/></e>", "", "sample", "a" },
+        { "an object between children", "<e><x/>" + storedText ("a", "sample") + "<y/></e>", "", "sample", "a" },
+        { "two objects naming one property", "<current><other><h>" + storedText ("first", "sample") + storedText ("second", "sample") + "</h><z/></other></current>",
+          "other/h", "sample", "first" },
+        { "two objects naming one property, apart", "<h>" + storedText ("first", "sample") + "<x/>" + storedText ("second", "sample") + "</h>", "", "sample", "first" },
+        { "objects at several depths beside a node kept as it came",
+          "<r a=\"1\">" + storedText ("top", "t") + "<m><serialized_object object_type=\"later_object\" object_property_name=\"k\"/>" + storedText ("mid", "m")
+              + "<n/></m><z/></r>",
+          "m", "m", "mid" },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.description);
+        auto tree = juce::ValueTree::fromXml (row.document);
+        ASSERT_TRUE (tree.isValid());
+
+        qvf::deserializeObjectsInTree (tree);
+        EXPECT_EQ (textOf (elementAt (tree, row.element)[row.property]), row.held);
+
+        qvf::serializeObjectsInTree (tree);
+        const auto firstSave = singleLine (tree);
+        EXPECT_EQ (firstSave, row.document);
+        EXPECT_EQ (readAndSave (firstSave), firstSave);
+    }
+
+    qvf::test::takePendingErrors();
+}
+
+// The node an object was rebuilt from stands for the object only while the property holds it: an
+// object the program let go is not saved again from that node, and what the program puts in its
+// place is saved where the node stood when it is an object, as a value of its element otherwise.
+TEST_F (SerializedObjectsTest, aRebuiltObjectsNodeIsSavedOnlyWhileItsPropertyHoldsAnObject)
+{
+    struct Row
+    {
+        const char* description;
+        std::function<void (juce::ValueTree&)> change;
+        juce::String saved;
+    };
+
+    const Row rows[] = {
+        { "kept", [] (juce::ValueTree&) {}, "<e><x/>" + storedText ("a", "sample") + "<y/></e>" },
+        { "let go", [] (juce::ValueTree& e)
+          { e.removeProperty ("sample", nullptr); },
+          "<e><x/><y/></e>" },
+        { "replaced by a value", [] (juce::ValueTree& e)
+          { e.setProperty ("sample", "text", nullptr); },
+          "<e sample=\"text\"><x/><y/></e>" },
+        { "replaced by another object", [] (juce::ValueTree& e)
+          { e.setProperty ("sample", new TextObject ("b"), nullptr); },
+          "<e><x/>" + storedText ("b", "sample") + "<y/></e>" },
+        { "replaced by an object that is not written", [] (juce::ValueTree& e)
+          { e.setProperty ("sample", new PlainObject(), nullptr); },
+          "<e><x/><y/></e>" },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.description);
+        auto tree = juce::ValueTree::fromXml ("<e><x/>" + storedText ("a", "sample") + "<y/></e>");
+        qvf::deserializeObjectsInTree (tree);
+        row.change (tree);
+
+        qvf::serializeObjectsInTree (tree);
+        EXPECT_EQ (singleLine (tree), row.saved);
+    }
+}
+
+// An object standing for a setting the program reads would be read as 0, as true or as a text
+// nobody wrote: the document is refused, whatever the object's type and wherever it stands.
+TEST_F (SerializedObjectsTest, aStoredObjectStandingForASettingRefusesTheDocument)
+{
+    const juce::StringArray settingNames { "value", "enabled" };
+
+    struct Row
+    {
+        const char* description;
+        juce::String document;
+        const char* refusedFor; // null: taken
+    };
+
+    const Row rows[] = {
+        { "a parameter's value", "<r><params><0><value>" + storedText ("a", "value") + "</value></0></params></r>", "value" },
+        { "a switch, of a type this edition does not know",
+          "<r><other><input_routing channel_l_phase=\"0\"><serialized_object object_type=\"later_object\" object_property_name=\"enabled\"/>"
+          "</input_routing></other></r>",
+          "enabled" },
+        { "a setting of the root", "<r>" + storedText ("a", "enabled") + "</r>", "enabled" },
+        { "an object under a name no setting has", "<r><other><h>" + storedText ("a", "sample") + "</h></other></r>", nullptr },
+        { "a setting's name in another case", "<r>" + storedText ("a", "Value") + "</r>", nullptr },
+        { "a setting written as a value", "<r><value value=\"1.5\"/></r>", nullptr },
+        { "a node inside a stored object, which belongs to its creator",
+          "<r><serialized_object object_type=\"t\" object_property_name=\"s\">" + storedText ("a", "value") + "</serialized_object></r>", nullptr },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.description);
+        const auto refusal = qvf::findStoredObjectRefusal (juce::ValueTree::fromXml (row.document), settingNames);
+
+        if (row.refusedFor == nullptr)
+            EXPECT_EQ (refusal, "");
+        else
+            EXPECT_EQ (refusal, "a stored object stands for \"" + juce::String (row.refusedFor) + "\", a setting the program reads");
+    }
+
+    EXPECT_EQ (creatorCalls, 0) << "judged before anything is rebuilt";
+}

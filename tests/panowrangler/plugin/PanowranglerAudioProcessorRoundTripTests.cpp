@@ -5,6 +5,7 @@
 #include "qvf_core/AudioSampleFile.h"
 
 #include "support/MessageLoop.h"
+#include "support/PendingErrors.h"
 #include "support/ScopedTemporaryHome.h"
 #include "support/WavFiles.h"
 
@@ -217,6 +218,23 @@ juce::String savedAfterHostRestore (const juce::String& document)
     return hostStateText (reader);
 }
 
+/** A new instance's host state and preset file, as it writes them, and that file. */
+struct PlainDocuments
+{
+    juce::File presetFile;
+    juce::String state, preset;
+
+    explicit PlainDocuments (const qvf::test::ScopedTemporaryHome& home)
+        : presetFile (home.getDataHome().getChildFile ("Veltrane/PanoWrangler Keystone/Library/Presets/main/Stored.preset"))
+    {
+        PanowranglerAudioProcessor plain;
+        state = hostStateText (plain);
+        auto& target = plain.getPresetTarget();
+        EXPECT_TRUE (target.saveToFile (target.getLibrary()->getChild ("main")->getChild ("Stored")).wasOk());
+        preset = presetFile.loadFileAsString();
+    }
+};
+
 /** The preset file's text after an instance loaded it and saved it again. */
 juce::String savedAfterPresetLoad (const juce::File& presetFile)
 {
@@ -234,17 +252,10 @@ juce::String savedAfterPresetLoad (const juce::File& presetFile)
 // a document lost objects, grew past what is read back, or set a parameter through a name.
 TEST_F (PanowranglerRoundTripTest, storedObjectsAndSamplesAreSavedAgainAsTheyCame)
 {
-    const auto presetFile = home.getDataHome().getChildFile ("Veltrane/PanoWrangler Keystone/Library/Presets/main/Stored.preset");
-    juce::String plainState, plainPreset;
-
-    {
-        PanowranglerAudioProcessor plain;
-        plainState = hostStateText (plain);
-        auto& target = plain.getPresetTarget();
-        ASSERT_TRUE (target.saveToFile (target.getLibrary()->getChild ("main")->getChild ("Stored")).wasOk());
-        plainPreset = presetFile.loadFileAsString();
-    }
-
+    const PlainDocuments plain (home);
+    const auto& presetFile = plain.presetFile;
+    const auto& plainState = plain.state;
+    const auto& plainPreset = plain.preset;
     const auto width = widthIn (plainState);
 
     for (const auto& c : storedObjectsCases)
@@ -263,4 +274,77 @@ TEST_F (PanowranglerRoundTripTest, storedObjectsAndSamplesAreSavedAgainAsTheyCam
         EXPECT_EQ (widthIn (firstPreset), width);
         EXPECT_EQ (savedAfterPresetLoad (presetFile), firstPreset);
     }
+}
+
+namespace
+{
+/** Whether the two documents hold the same elements and attributes, in the same order. */
+bool sameDocument (const juce::String& a, const juce::String& b)
+{
+    const auto first = juce::parseXML (a), second = juce::parseXML (b);
+    return first != nullptr && second != nullptr && first->isEquivalentTo (second.get(), false);
+}
+
+/** The channels of the sample the instance holds as "sample" of "other/h"; 0 for none. */
+int channelsHeld (PanowranglerAudioProcessor& p)
+{
+    const auto* sample = dynamic_cast<qvf::AudioSampleFile*> (current (p).getChildWithName ("other").getChildWithName ("h")["sample"].getObject());
+    return sample != nullptr && sample->getBuffer() != nullptr ? sample->getBuffer()->getNumChannels() : 0;
+}
+} // namespace
+
+// A stored sample is saved where it stood, by the host's state and by presets, so that a document
+// read and saved is saved as it came: a rebuilt sample moved after its element's other children,
+// and of two naming one property the other was rebuilt at the next load, so that the two swapped
+// at every load and save and the sample the plug-in held alternated.
+TEST_F (PanowranglerRoundTripTest, storedSamplesKeepTheirPlacesThroughTheHostsStateAndPresets)
+{
+    const PlainDocuments plain (home);
+
+    struct Row
+    {
+        const char* name;
+        juce::String elements;
+    };
+
+    const Row rows[] = {
+        { "a sample before the routing", storedSampleXml (2, 16, 24) },
+        { "two samples naming one property", "<h>" + storedSampleXml (1, 16, 16) + storedSampleXml (2, 16, 16) + "</h>" },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+
+        // In the writer's own form, as a host hands back what the plug-in saved.
+        const auto state = juce::parseXML (documentWith (plain.state, row.elements))->toString();
+        const auto firstState = savedAfterHostRestore (state);
+        EXPECT_EQ (firstState, state);
+        EXPECT_EQ (savedAfterHostRestore (firstState), state);
+
+        const auto preset = documentWith (plain.preset, row.elements);
+        ASSERT_TRUE (plain.presetFile.replaceWithText (preset));
+        const auto firstPreset = savedAfterPresetLoad (plain.presetFile);
+        EXPECT_TRUE (sameDocument (firstPreset, preset)) << firstPreset;
+        EXPECT_EQ (savedAfterPresetLoad (plain.presetFile), firstPreset);
+    }
+
+    // Of two samples naming one property, the first is the one held, load after load.
+    const auto twoOnOne = juce::parseXML (documentWith (plain.state, rows[1].elements))->toString();
+
+    for (const auto& document : { twoOnOne, savedAfterHostRestore (twoOnOne) })
+    {
+        const auto chunk = [&]
+        {
+            juce::MemoryBlock block;
+            juce::AudioProcessor::copyXmlToBinary (*juce::parseXML (document), block);
+            return block;
+        }();
+
+        PanowranglerAudioProcessor reader;
+        reader.setStateInformation (chunk.getData(), (int) chunk.getSize());
+        EXPECT_EQ (channelsHeld (reader), 1);
+    }
+
+    qvf::test::takePendingErrors();
 }

@@ -7,6 +7,7 @@
 #include "qvf_core/GarbageCollector.h"
 #include "qvf_core/OutsideNames.h"
 #include "qvf_core/OutsideXml.h"
+#include "qvf_core/SerializedObjects.h"
 #include "qvf_plugin/presets/LibraryLocation.h"
 #include "qvf_plugin/store/ValueTreeCopy.h"
 #include "qvf_plugin/xci/looks/ColourScheme.h"
@@ -1152,6 +1153,121 @@ TEST_F (PanowranglerAudioProcessorTest, theBlockRunsTheProductEngineOnTheHostPar
         ASSERT_NEAR (buffer.getSample (0, i), left[(size_t) i], 5.0e-5f) << i;
         ASSERT_NEAR (buffer.getSample (1, i), right[(size_t) i], 5.0e-5f) << i;
     }
+}
+
+// A stored object standing for a setting the program reads refuses the host's state, the preset or
+// the settings file, with its reason, and nothing changes: named as the width's value, a sample set
+// the width to 0 without a word; named as the routing's switch, it made the upgrade of older states
+// take the state for one, drop the sample and write the routing's other settings over with empty
+// text; named as the consent to send crash reports, it read as consent. Every setting of a new
+// instance's state, and every one the engine reads, is such a name.
+TEST_F (PanowranglerAudioProcessorTest, aDocumentWhoseStoredObjectStandsForASettingIsRefusedAndChangesNothing)
+{
+    PanowranglerAudioProcessor p;
+    qvf::PluginParameterDatabase::getParameterValue (p.store, 0) = 2.0;
+    current (p).getChildWithName ("other").getChildWithName ("input_routing").setProperty ("channel_input_routing", 3, nullptr);
+    juce::MemoryBlock before;
+    p.getStateInformation (before);
+    const auto state = juce::AudioProcessor::getXmlFromBinary (before.getData(), (int) before.getSize());
+    ASSERT_NE (state, nullptr);
+
+    juce::AudioBuffer<float> samples (1, 4);
+    samples.clear();
+    const auto sample = qvf::AudioSampleFile::create (samples, 44100.0, "a.wav");
+
+    /** The state with the element's setting replaced by a stored sample of its name. */
+    const auto standingFor = [&] (const char* path, const char* setting)
+    {
+        auto tree = juce::ValueTree::fromXml (*state);
+        auto element = tree;
+
+        for (const auto& name : juce::StringArray::fromTokens (path, "/", ""))
+            element = element.getChildWithName (name);
+
+        element.removeProperty (setting, nullptr);
+        element.setProperty (setting, juce::var (sample.get()), nullptr);
+        qvf::serializeObjectsInTree (tree);
+        return tree.createXml();
+    };
+
+    const auto routingOf = [&]
+    { return current (p).getChildWithName ("other").getChildWithName ("input_routing").createCopy(); };
+    const auto routing = routingOf();
+    const auto expectUnchanged = [&] (const char* reader)
+    {
+        EXPECT_EQ (storedValue (p, 0), 2.0) << reader;
+        EXPECT_TRUE (routingOf().isEquivalentTo (routing)) << reader << ": " << routingOf().toXmlString();
+        juce::MemoryBlock after;
+        p.getStateInformation (after);
+        EXPECT_EQ (after, before) << reader;
+    };
+
+    getUserPresetFolder().createDirectory();
+    const auto presetFile = getUserPresetFolder().getChildFile ("Standing.preset");
+    auto& target = p.getPresetTarget();
+
+    for (const auto& [path, setting] : { std::pair { "params/0/value", "value" }, std::pair { "other/input_routing", "enabled" } })
+    {
+        SCOPED_TRACE (setting);
+        const auto document = standingFor (path, setting);
+        const auto reason = juce::String ("a stored object stands for \"") + setting + "\", a setting the program reads";
+
+        juce::MemoryBlock chunk;
+        juce::AudioProcessor::copyXmlToBinary (*document, chunk);
+        qvf::test::takePendingErrors();
+        EXPECT_FALSE (p.restoreHostState (chunk.getData(), (int) chunk.getSize()));
+        expectUnchanged ("the host's state");
+
+        ASSERT_TRUE (presetFile.replaceWithText (document->toString()));
+        const auto loaded = target.loadFile (target.getLibrary()->getChild ("main")->getChild ("Standing.preset"));
+        EXPECT_TRUE (loaded.failed());
+        EXPECT_TRUE (loaded.getErrorMessage().endsWith (reason)) << loaded.getErrorMessage();
+        expectUnchanged ("the preset");
+
+        // Beside the line on a preset without the mark of its kind, which is loaded all the same.
+        juce::StringArray refusals;
+
+        for (const auto& error : qvf::test::takePendingErrors())
+            if (error.message.startsWith ("Refused to read "))
+                refusals.add (error.message);
+
+        EXPECT_EQ (refusals.size(), 2);
+        EXPECT_TRUE (refusals.contains ("Refused to read the state the host restored: " + reason + ".")) << refusals.joinIntoString ("\n");
+        EXPECT_TRUE (refusals[refusals.size() - 1].startsWith ("Refused to read the preset file ")) << refusals.joinIntoString ("\n");
+        EXPECT_TRUE (refusals[refusals.size() - 1].endsWith (reason + ".")) << refusals.joinIntoString ("\n");
+    }
+
+    const auto& names = p.store.getSettingNames();
+
+    const std::function<void (const juce::XmlElement&)> expectEverySettingNamed = [&] (const juce::XmlElement& element)
+    {
+        for (int i = 0; i < element.getNumAttributes(); ++i)
+            EXPECT_TRUE (names.contains (element.getAttributeName (i))) << element.getAttributeName (i);
+
+        for (const auto* child : element.getChildIterator())
+            expectEverySettingNamed (*child);
+    };
+
+    expectEverySettingNamed (*state);
+
+    for (const auto* engineSetting : { "fxselection", "mod_dest_a", "lfo_shape", "output_mode", "is_using_pan_before_width" })
+        EXPECT_TRUE (names.contains (engineSetting)) << engineSetting;
+
+    presetFile.deleteFile();
+
+    const auto settingsFile = home.getDataHome().getChildFile ("Veltrane/PanoWrangler Keystone/settings.dat");
+    juce::ValueTree settings ("config");
+    settings.setProperty ("send_crash_reports", juce::var (sample.get()), nullptr);
+    qvf::serializeObjectsInTree (settings);
+    ASSERT_TRUE (settingsFile.replaceWithText (settings.toXmlString()));
+    qvf::test::takePendingErrors();
+
+    PanowranglerAudioProcessor reader;
+    EXPECT_FALSE (reader.store.getGlobalConfig().getConfigTree().hasProperty ("send_crash_reports"));
+    const auto errors = qvf::test::takePendingErrors();
+    ASSERT_EQ (errors.size(), 1u);
+    EXPECT_TRUE (errors[0].message.endsWith (": a stored object stands for \"send_crash_reports\", a setting the program reads.")) << errors[0].message;
+    settingsFile.deleteFile();
 }
 
 JUCE_END_IGNORE_WARNINGS_GCC_LIKE

@@ -401,6 +401,46 @@ TEST_F (VeltraneProcessorHostThread, aDeferredRestoreThatRunsOutOfMemoryIsRefuse
     EXPECT_EQ (stateIn (saved)["mark"].toString(), "before");
 }
 
+// A restore deferred until the message thread is free answers saves with the state as it came, and
+// once applied with the same bytes: its stored samples are saved where they stood, first in their
+// element, where once applied the one rebuilt moved after the element's other children (and of
+// two naming one property, the other was rebuilt at the next load).
+TEST_F (VeltraneProcessorHostThread, aDeferredRestoreOfStoredSamplesIsSavedAsItCameBeforeAndAfterItIsApplied)
+{
+    TestProcessor processor (log, appliedMarks);
+    auto state = processor.store.getCurrent().getNode().createCopy();
+
+    for (const auto channels : { 1, 2 })
+    {
+        juce::AudioBuffer<float> samples (channels, 8);
+        samples.clear();
+        juce::ValueTree holder ("holder");
+        holder.setProperty ("sample", juce::var (qvf::AudioSampleFile::create (samples, 44100.0, "kick.wav").get()), nullptr);
+        qvf::serializeObjectsInTree (holder);
+        state.addChild (holder.getChild (0).createCopy(), channels - 1, nullptr);
+    }
+
+    juce::MemoryBlock given;
+    juce::AudioProcessor::copyXmlToBinary (*state.createXml(), given);
+
+    juce::MemoryBlock answeredMeanwhile;
+    ASSERT_TRUE (returnWhileTheMessageThreadWaitsForTheHost ([&]
+                                                             {
+        processor.setStateInformation (given.getData(), (int) given.getSize());
+        processor.getStateInformation (answeredMeanwhile); }));
+
+    ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                       { return ! appliedMarks.empty(); }));
+    const auto* held = dynamic_cast<qvf::AudioSampleFile*> (processor.store.getCurrent().getNode()["sample"].getObject());
+    ASSERT_NE (held, nullptr);
+    EXPECT_EQ (held->getBuffer()->getNumChannels(), 1) << "the first of the two";
+
+    juce::MemoryBlock answeredAfter;
+    processor.getStateInformation (answeredAfter);
+    EXPECT_EQ (answeredMeanwhile, given);
+    EXPECT_EQ (answeredAfter, given);
+}
+
 TEST_F (VeltraneProcessorHostThread, aSaveWhileTheMessageThreadWaitsForTheHostAnswersAtOnceWithEveryEarlierChange)
 {
     TestProcessor processor (log, appliedMarks);

@@ -51,11 +51,13 @@ class ConfigurationTargetTest : public test::PresetTargetFixture<PluginPresetCon
 protected:
     void SetUp() override
     {
-        SerializableFactory::getInstance()->registerType ("preset_test_object", [] (const juce::ValueTree& node, juce::String&)
-                                                          { return juce::ReferenceCountedObjectPtr<juce::ReferenceCountedObject> (new TextObject (node["text"].toString())); });
+        SerializableFactory::getInstance()->registerType (
+            "preset_test_object", [] (const juce::ValueTree& node, juce::String&)
+            { return juce::ReferenceCountedObjectPtr<juce::ReferenceCountedObject> (new TextObject (node["text"].toString())); },
+            3);
     }
 
-    void TearDown() override { SerializableFactory::getInstance()->registerType ("preset_test_object", {}); }
+    void TearDown() override { SerializableFactory::getInstance()->registerType ("preset_test_object", {}, 0); }
 
     /** The live state a test can recognise: width 2.5, a routing node and an object. */
     void makeRecognisableState()
@@ -287,7 +289,7 @@ TEST_F (ConfigurationTargetTest, loadingASavedPresetBringsItsStateBack)
     EXPECT_EQ (shownName(), "Warm");
     EXPECT_TRUE (target->getCurrentFile()->isSameAs (getUserRoot()->getChild ("Warm.preset")));
     EXPECT_FALSE (live().getChildWithName ("__ident").isValid());
-    EXPECT_FALSE (live().getChildWithName ("other").getChildWithName ("serialized_object").isValid());
+    EXPECT_EQ (live().getChildWithName ("other").getChild (1).getType().toString(), "serialized_object") << "where it was read";
 
     auto* object = dynamic_cast<TextObject*> (live().getChildWithName ("other")["sample"].getObject());
     ASSERT_NE (object, nullptr);

@@ -5,6 +5,7 @@
 #include "qvf_core/OutsideNames.h"
 #include "qvf_core/OutsideXml.h"
 #include "qvf_core/PlatformFolders.h"
+#include "qvf_core/SerializedObjects.h"
 
 #include "support/AllocationCounter.h"
 #include "support/HostileDocuments.h"
@@ -28,7 +29,10 @@ namespace
 /** One plug-in instance's view of the settings: its own store root and settings object. */
 struct Instance
 {
-    Instance() : config (std::make_unique<qvf::GlobalConfig> (qvf::ValueTreeLocation ("/config", root))) {}
+    explicit Instance (juce::StringArray settingNames = {})
+        : config (std::make_unique<qvf::GlobalConfig> (qvf::ValueTreeLocation ("/config", root), std::move (settingNames)))
+    {
+    }
 
     juce::ValueTree node() const { return config->getConfigTree(); }
 
@@ -416,7 +420,7 @@ TEST_F (GlobalConfigTest, storedObjectsTravelThroughTheFileAndTheLiveNodeKeepsIt
     auto* restored = dynamic_cast<qvf::AudioSampleFile*> (b.node()["click"].getObject());
     ASSERT_NE (restored, nullptr);
     EXPECT_EQ (restored->getFileName(), "click.wav");
-    EXPECT_EQ (b.node().getNumChildren(), 0) << "the stored-object node is removed after reading";
+    EXPECT_EQ (b.node().getNumChildren(), 1) << "the stored-object node stays where it was read";
 }
 
 // A stored object this edition cannot rebuild stays in the settings as it came and the next save
@@ -445,6 +449,86 @@ TEST_F (GlobalConfigTest, aStoredObjectThisEditionCannotRebuildIsSavedAgainAsItC
         EXPECT_TRUE (kept->isEquivalentTo (juce::parseXML (stored).get(), false));
         qvf::test::takePendingErrors();
     }
+}
+
+namespace
+{
+/** A stored one-channel sample of the frames, as the program writes it under the property. */
+juce::ValueTree storedSample (int frames, const char* property)
+{
+    juce::AudioBuffer<float> samples (1, frames);
+    samples.clear();
+    juce::ValueTree holder ("holder");
+    holder.setProperty (property, juce::var (qvf::AudioSampleFile::create (samples, 44100.0, "s.wav").get()), nullptr);
+    qvf::serializeObjectsInTree (holder);
+    return holder.getChild (0).createCopy();
+}
+
+/** The file's bytes, as a save writes them, of the settings with the width. */
+juce::String settingsBytes (const juce::ValueTree& settings, int width)
+{
+    auto copy = settings.createCopy();
+    copy.setProperty ("width_v2", width, nullptr);
+    juce::MemoryOutputStream bytes;
+    copy.createXml()->writeTo (bytes);
+    return bytes.toString();
+}
+
+int framesHeld (const juce::ValueTree& node, const char* property)
+{
+    const auto* sample = dynamic_cast<qvf::AudioSampleFile*> (node[property].getObject());
+    return sample != nullptr && sample->getBuffer() != nullptr ? sample->getBuffer()->getNumSamples() : 0;
+}
+} // namespace
+
+// Stored objects keep their places through the settings file: a save writes each where it was
+// read, and of two naming one property the first is held at every read. Saved after the other
+// children, a rebuilt sample moved, and two naming one property swapped at every read and save.
+TEST_F (GlobalConfigTest, storedObjectsKeepTheirPlacesThroughTheFile)
+{
+    juce::ValueTree settings ("config");
+    settings.appendChild (juce::ValueTree ("first"), nullptr);
+    settings.appendChild (storedSample (3, "click"), nullptr);
+    settings.appendChild (storedSample (5, "click"), nullptr);
+    settings.appendChild (juce::ValueTree ("last"), nullptr);
+
+    writeSettings (settingsBytes (settings, 400));
+
+    for (const auto width : { 500, 400, 500 })
+    {
+        SCOPED_TRACE (width);
+        Instance a;
+        EXPECT_EQ (framesHeld (a.node(), "click"), 3);
+
+        a.node().setProperty ("width_v2", width, nullptr);
+        a.config->timerCallback();
+        EXPECT_EQ (readSettingsBytes(), settingsBytes (settings, width));
+    }
+
+    qvf::test::takePendingErrors();
+}
+
+// A stored object standing for a setting the program reads (consent to send crash reports, read
+// as true) refuses the file with its reason: nothing of it is taken, and the next save keeps it
+// aside as it was.
+TEST_F (GlobalConfigTest, aFileWhoseStoredObjectStandsForASettingIsRefusedAndKeptAside)
+{
+    juce::ValueTree settings ("config");
+    settings.appendChild (storedSample (3, "send_crash_reports"), nullptr);
+    const auto bytes = settingsBytes (settings, 400);
+    writeSettings (bytes);
+
+    Instance a ({ "width_v2", "send_crash_reports" });
+    EXPECT_EQ (a.node().getNumProperties(), 0);
+    EXPECT_EQ (a.node().getNumChildren(), 0);
+
+    const auto errors = qvf::test::takePendingErrors();
+    ASSERT_EQ (errors.size(), 1u);
+    EXPECT_EQ (errors[0].message, refusedMessage ("a stored object stands for \"send_crash_reports\", a setting the program reads"));
+
+    a.node().setProperty ("width_v2", 500, nullptr);
+    a.config->timerCallback();
+    EXPECT_EQ (settingsFile().getSiblingFile ("settings.dat.refused").loadFileAsString(), bytes);
 }
 
 // A host opening a session makes many instances one after another from the same file: each
