@@ -1,6 +1,8 @@
 #include "qvf_core/OutsideNames.h"
 
+#include <algorithm>
 #include <mutex>
+#include <shared_mutex>
 #include <unordered_map>
 
 namespace qvf
@@ -11,13 +13,19 @@ namespace
     stays where it is while the copy lives). */
 using HeldNames = std::unordered_map<std::string_view, juce::String>;
 
-/** The names from outside the process holds, the program's own, and the instances that keep room. */
+/** The names from outside the process holds, the program's own, and the instances that keep room;
+    apart, under a lock of their own, what holds names it let go. */
 struct Register
 {
     std::mutex lock;
     HeldNames names;
     HeldNames own;
     int liveInstances = 0;
+
+    // Shared while holders free what they let go, on any number of threads at once; taken alone
+    // to add or remove one.
+    std::shared_mutex holdersLock;
+    std::vector<OutsideNames::Holder*> holders;
 };
 
 Register& getRegister()
@@ -157,40 +165,72 @@ juce::String OutsideNames::check() const
 juce::String OutsideNames::admit()
 {
     auto& r = getRegister();
-    const std::scoped_lock guard (r.lock);
 
-    auto room = measure (r, names, false);
+    // Takes the document when it fits once the names nothing holds are let go; else why not.
+    const auto tryToTake = [this, &r]() -> juce::String
+    {
+        const std::scoped_lock guard (r.lock);
+        auto room = measure (r, names, false);
 
-    if (! room.fits (r) && releaseUnused (r) > 0)
-        room = measure (r, names, false);
+        if (! room.fits (r) && releaseUnused (r) > 0)
+            room = measure (r, names, false);
 
-    if (const auto refusal = room.findRefusal (r); refusal.isNotEmpty())
+        if (auto refusal = room.findRefusal (r); refusal.isNotEmpty())
+            return refusal;
+
+        held.reserve (names.size());
+
+        for (const auto& name : names)
+        {
+            if (const auto own = r.own.find (name); own != r.own.end())
+            {
+                held.push_back (own->second);
+                continue;
+            }
+
+            auto found = r.names.find (name);
+
+            if (found == r.names.end())
+            {
+                const auto* start = name.data();
+                auto pooled = juce::StringPool::getGlobalPool().getPooledString (juce::String::CharPointerType (start),
+                                                                                 juce::String::CharPointerType (start + name.size()));
+                found = r.names.emplace (viewOf (pooled), pooled).first;
+            }
+
+            held.push_back (found->second);
+        }
+
+        return {};
+    };
+
+    if (const auto refusal = tryToTake(); ! isRefusalForRoom (refusal))
         return refusal;
 
-    held.reserve (names.size());
-
-    for (const auto& name : names)
+    // Without the register's lock: the holders free trees, whose names another thread may admit
+    // meanwhile.
     {
-        if (const auto own = r.own.find (name); own != r.own.end())
-        {
-            held.push_back (own->second);
-            continue;
-        }
+        const std::shared_lock holding (r.holdersLock);
 
-        auto found = r.names.find (name);
-
-        if (found == r.names.end())
-        {
-            const auto* start = name.data();
-            auto pooled = juce::StringPool::getGlobalPool().getPooledString (juce::String::CharPointerType (start),
-                                                                             juce::String::CharPointerType (start + name.size()));
-            found = r.names.emplace (viewOf (pooled), pooled).first;
-        }
-
-        held.push_back (found->second);
+        for (auto* holder : r.holders)
+            holder->freeWhatIsLetGo();
     }
 
-    return {};
+    return tryToTake();
+}
+
+void OutsideNames::addHolder (Holder& holder)
+{
+    auto& r = getRegister();
+    const std::unique_lock guard (r.holdersLock);
+    r.holders.push_back (&holder);
+}
+
+void OutsideNames::removeHolder (Holder& holder)
+{
+    auto& r = getRegister();
+    const std::unique_lock guard (r.holdersLock);
+    r.holders.erase (std::remove (r.holders.begin(), r.holders.end(), &holder), r.holders.end());
 }
 
 bool OutsideNames::isRefusalForRoom (const juce::String& refusal)

@@ -38,6 +38,12 @@ namespace qvf
     pool's copy of each until it is destroyed, so that none of them is let go before the tree read
     from the document holds them itself.
 
+    What lets go of a document's tree may still hold its names for a while (a copy of a replaced
+    state that a block handed back, or one waiting for a block while none run): such a Holder
+    registers here, and before a document is refused for the room, every holder frees what it has
+    let go, so that no refusal depends on whether a timer has ticked since another instance took a
+    new state.
+
     Any thread but the audio thread; the register is shared under its own lock.
 */
 class OutsideNames
@@ -57,6 +63,24 @@ public:
     /** Room each live instance keeps beyond maximumNamesHeld for documents bringing at most this
         many new names: a later edition adds a few dozen names to a state. */
     static constexpr int namesKeptPerInstance = 256;
+
+    /** What holds names of trees it has let go until a later step would free them. */
+    class Holder
+    {
+    public:
+        virtual ~Holder() = default;
+
+        /** On the thread that admits a document needing the room (any thread but the audio
+            thread, possibly on several at once), without the register's lock: frees what the
+            holder has let go. It never waits for the message thread, nor takes a lock the audio
+            thread takes. */
+        virtual void freeWhatIsLetGo() = 0;
+    };
+
+    /** Any thread but the audio thread: admit asks the holder to free what it let go from now
+        until removeHolder, which waits for a call under way on another thread to end. */
+    static void addHolder (Holder& holder);
+    static void removeHolder (Holder& holder);
 
     /** Held by each plug-in instance while it lives: the process keeps namesKeptPerInstance more
         names' room for small documents. Any thread but the audio thread. */
@@ -79,8 +103,9 @@ public:
     juce::String check() const;
 
     /** As check, but takes an admitted document: when it needs the room, names nothing holds are
-        let go and swept from the pool first; its new names are registered, and every name of it
-        held until this object is destroyed. */
+        let go and swept from the pool first, and if the room is still short, the holders free
+        what they have let go before the names are let go again; its new names are registered, and
+        every name of it held until this object is destroyed. */
     juce::String admit();
 
     /** Whether a refusal of check or admit came from the names other documents hold, not from
