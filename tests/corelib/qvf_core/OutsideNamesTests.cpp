@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -232,4 +233,61 @@ TEST (OutsideNamesTest, theProgramsOwnNamesAreTakenWhateverOtherDocumentsHold)
     const int held = OutsideNames::getNumHeld();
     EXPECT_EQ (ownDocument->admit(), juce::String());
     EXPECT_EQ (OutsideNames::getNumHeld(), held);
+}
+
+namespace
+{
+/** Keeps documents it has let go until it is asked to free them, as the audio side's copy of a
+    replaced state does until a timer ticks; asked while it lives. */
+struct LateHolder : OutsideNames::Holder
+{
+    explicit LateHolder (int& timesAsked) : asked (timesAsked) { OutsideNames::addHolder (*this); }
+    ~LateHolder() override { OutsideNames::removeHolder (*this); }
+
+    void freeWhatIsLetGo() override
+    {
+        ++asked;
+        letGo.clear();
+    }
+
+    std::vector<std::unique_ptr<OutsideNames>> letGo;
+    int& asked;
+};
+} // namespace
+
+// Before a document is refused for the room, what the holders let go is freed, and the document
+// is taken if that makes the room. A document that fits, or is refused for its own names, asks
+// no holder; a holder that frees nothing leaves the refusal as it was, and one gone is not asked.
+TEST (OutsideNamesTest, whatHoldersLetGoIsFreedBeforeADocumentIsRefusedForTheRoom)
+{
+    NameSource source;
+    int asked = 0, askedWhenGone = 0;
+    LateHolder holder (asked);
+    std::optional<LateHolder> gone (std::in_place, askedWhenGone);
+    gone.reset();
+
+    FilledRegister filled (source, OutsideNames::maximumNewNamesInDocument);
+    ASSERT_TRUE (OutsideNames::isRefusalForRoom (filled.refusal)) << filled.refusal;
+    asked = 0;
+    holder.letGo = std::move (filled.held);
+
+    EXPECT_TRUE (source.document (OutsideNames::maximumNewNamesInDocument + 1)->admit().contains ("names new to this process"));
+    EXPECT_EQ (asked, 0);
+
+    const auto taken = source.document (OutsideNames::maximumNewNamesInDocument);
+    EXPECT_EQ (taken->admit(), juce::String());
+    EXPECT_EQ (asked, 1);
+    EXPECT_TRUE (holder.letGo.empty());
+    EXPECT_LE (OutsideNames::getNumHeld(), OutsideNames::maximumNamesHeld);
+
+    EXPECT_EQ (source.document (OutsideNames::maximumNewNamesInDocument)->admit(), juce::String());
+    EXPECT_EQ (asked, 1);
+
+    // Full again, with the documents held where no holder frees them.
+    FilledRegister full (source, OutsideNames::maximumNewNamesInDocument);
+    ASSERT_TRUE (OutsideNames::isRefusalForRoom (full.refusal)) << full.refusal;
+    const int askedBefore = asked;
+    EXPECT_TRUE (OutsideNames::isRefusalForRoom (source.document (OutsideNames::maximumNewNamesInDocument)->admit()));
+    EXPECT_EQ (asked, askedBefore + 1);
+    EXPECT_EQ (askedWhenGone, 0);
 }
