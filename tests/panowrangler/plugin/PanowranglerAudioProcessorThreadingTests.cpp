@@ -149,17 +149,18 @@ bool holdsNewNames (PanowranglerAudioProcessor& processor, int first)
 } // namespace
 
 // A host restores instance after instance. On its own thread, while the message thread is held
-// up, an instance's state needs the room that other instances' states of many names held until
-// they took plain ones: a third of them play on an audio thread of their own, a third were stopped
-// by the host after a block, the rest never ran. What they let go is freed on the host's thread
-// before the state is refused, while the audio thread goes on, and no copy of a state is freed on
+// up, instances' states need the room that other instances' states of many names held until they
+// took plain ones: a third of them play on an audio thread of their own, a third were stopped by
+// the host after a block, the rest never ran. What they let go is freed on the host's thread
+// before a state is refused, while the audio thread goes on, and no copy of a state is freed on
 // the audio thread.
-TEST (PanowranglerAudioProcessorThreading, aStateRestoredOnAHostThreadTakesTheRoomOthersJustLetGo)
+TEST (PanowranglerAudioProcessorThreading, statesRestoredOnAHostThreadTakeTheRoomOthersJustLetGo)
 {
     qvf::test::ScopedTemporaryHome home;
-    constexpr int instances = 16, namesEach = 1000, namesInTheLast = qvf::OutsideNames::maximumNewNamesInDocument - 64;
-    static_assert (instances * namesEach < qvf::OutsideNames::maximumNamesHeld
-                   && (instances - 1) * namesEach + namesInTheLast > qvf::OutsideNames::maximumNamesHeld);
+    constexpr int instances = 16, namesEach = 1000, later = 8, namesInALater = qvf::OutsideNames::maximumNewNamesInDocument - 64;
+    // The later ones need the room of all: the names of a third of the others would leave too little.
+    static_assert (instances * namesEach < qvf::OutsideNames::maximumNamesHeld && later * namesInALater < qvf::OutsideNames::maximumNamesHeld
+                   && instances / 3 * namesEach + later * namesInALater > qvf::OutsideNames::maximumNamesHeld);
 
     const auto plays = [] (int i)
     { return i % 3 == 0; };
@@ -168,8 +169,10 @@ TEST (PanowranglerAudioProcessorThreading, aStateRestoredOnAHostThreadTakesTheRo
 
     const int copiesFreedElsewhereBefore = qvf::ValueTreeCopy::getNumDestroyedOffMessageThread();
     const auto own = saveState (*std::make_unique<PanowranglerAudioProcessor>());
-    std::vector<std::unique_ptr<PanowranglerAudioProcessor>> others;
-    PanowranglerAudioProcessor last;
+    std::vector<std::unique_ptr<PanowranglerAudioProcessor>> others, laterOnes;
+
+    for (int i = 0; i < later; ++i)
+        laterOnes.push_back (std::make_unique<PanowranglerAudioProcessor>());
     int first = 1 << 20;
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::MidiBuffer midi;
@@ -227,15 +230,26 @@ TEST (PanowranglerAudioProcessorThreading, aStateRestoredOnAHostThreadTakesTheRo
     for (const auto until = rounds.load() + 2; rounds.load() < until;)
         std::this_thread::yield();
 
-    const auto chunk = withNewNames (own, first, namesInTheLast);
-    bool taken = false;
+    std::vector<int> firstOfLater;
+    int taken = 0;
     std::thread host ([&]
-                      { taken = last.restoreHostState (chunk.getData(), (int) chunk.getSize()); });
+                      {
+        for (auto& laterOne : laterOnes)
+        {
+            const auto chunk = withNewNames (own, firstOfLater.emplace_back (first), namesInALater);
+            taken += laterOne->restoreHostState (chunk.getData(), (int) chunk.getSize()) ? 1 : 0;
+            first -= namesInALater;
+        } });
     host.join();
 
-    EXPECT_TRUE (taken);
+    EXPECT_EQ (taken, later);
     EXPECT_TRUE (qvf::test::pumpUntil ([&]
-                                       { return holdsNewNames (last, first); }));
+                                       {
+        for (size_t i = 0; i < laterOnes.size(); ++i)
+            if (! holdsNewNames (*laterOnes[i], firstOfLater[i]))
+                return false;
+
+        return true; }));
 
     audioRunning = false;
     audio.join();
