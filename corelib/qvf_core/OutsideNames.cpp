@@ -166,18 +166,9 @@ juce::String OutsideNames::admit()
 {
     auto& r = getRegister();
 
-    // Takes the document when it fits once the names nothing holds are let go; else why not.
-    const auto tryToTake = [this, &r]() -> juce::String
+    // Registers the document's names; the caller holds the register's lock and found the room.
+    const auto take = [this, &r]
     {
-        const std::scoped_lock guard (r.lock);
-        auto room = measure (r, names, false);
-
-        if (! room.fits (r) && releaseUnused (r) > 0)
-            room = measure (r, names, false);
-
-        if (auto refusal = room.findRefusal (r); refusal.isNotEmpty())
-            return refusal;
-
         held.reserve (names.size());
 
         for (const auto& name : names)
@@ -200,15 +191,25 @@ juce::String OutsideNames::admit()
 
             held.push_back (found->second);
         }
-
-        return {};
     };
 
-    if (const auto refusal = tryToTake(); ! isRefusalForRoom (refusal))
-        return refusal;
+    {
+        const std::scoped_lock guard (r.lock);
 
-    // Without the register's lock: the holders free trees, whose names another thread may admit
-    // meanwhile.
+        if (const auto refusal = measure (r, names, false).findRefusal (r); refusal.isEmpty())
+        {
+            take();
+            return {};
+        }
+        else if (! isRefusalForRoom (refusal))
+        {
+            return refusal;
+        }
+    }
+
+    // The document needs the room: what the holders let go is freed first, so that the names it
+    // held are let go with the others. Without the register's lock: the holders free trees, and
+    // other threads may admit documents meanwhile.
     {
         const std::shared_lock holding (r.holdersLock);
 
@@ -216,7 +217,17 @@ juce::String OutsideNames::admit()
             holder->freeWhatIsLetGo();
     }
 
-    return tryToTake();
+    const std::scoped_lock guard (r.lock);
+    auto room = measure (r, names, false);
+
+    if (! room.fits (r) && releaseUnused (r) > 0)
+        room = measure (r, names, false);
+
+    if (auto refusal = room.findRefusal (r); refusal.isNotEmpty())
+        return refusal;
+
+    take();
+    return {};
 }
 
 void OutsideNames::addHolder (Holder& holder)

@@ -40,9 +40,9 @@ namespace qvf
 
     What lets go of a document's tree may still hold its names for a while (a copy of a replaced
     state that a block handed back, or one waiting for a block while none run): such a Holder
-    registers here, and before a document is refused for the room, every holder frees what it has
-    let go, so that no refusal depends on whether a timer has ticked since another instance took a
-    new state.
+    registers here, and when a document needs the room, every holder frees what it has let go
+    before names are let go for it, so that no refusal depends on whether a timer has ticked since
+    another instance took a new state.
 
     Any thread but the audio thread; the register is shared under its own lock.
 */
@@ -102,10 +102,9 @@ public:
         sentence. Changes nothing: registers no name, lets none go, sweeps nothing. */
     juce::String check() const;
 
-    /** As check, but takes an admitted document: when it needs the room, names nothing holds are
-        let go and swept from the pool first, and if the room is still short, the holders free
-        what they have let go before the names are let go again; its new names are registered, and
-        every name of it held until this object is destroyed. */
+    /** As check, but takes an admitted document: when it needs the room, the holders free what
+        they have let go, and names nothing holds then are let go and swept from the pool first;
+        its new names are registered, and every name of it held until this object is destroyed. */
     juce::String admit();
 
     /** Whether a refusal of check or admit came from the names other documents hold, not from

@@ -255,10 +255,11 @@ struct LateHolder : OutsideNames::Holder
 };
 } // namespace
 
-// Before a document is refused for the room, what the holders let go is freed, and the document
-// is taken if that makes the room. A document that fits, or is refused for its own names, asks
-// no holder; a holder that frees nothing leaves the refusal as it was, and one gone is not asked.
-TEST (OutsideNamesTest, whatHoldersLetGoIsFreedBeforeADocumentIsRefusedForTheRoom)
+// When a document needs the room, what the holders let go is freed before names are let go for
+// it, also where names nothing holds would make the room, and the document is taken if that makes
+// the room. A document that fits, or is refused for its own names, asks no holder; a holder that
+// frees nothing leaves the refusal as it was, and one gone is not asked.
+TEST (OutsideNamesTest, whatHoldersLetGoIsFreedWhenADocumentNeedsTheRoom)
 {
     NameSource source;
     int asked = 0, askedWhenGone = 0;
@@ -282,6 +283,16 @@ TEST (OutsideNamesTest, whatHoldersLetGoIsFreedBeforeADocumentIsRefusedForTheRoo
 
     EXPECT_EQ (source.document (OutsideNames::maximumNewNamesInDocument)->admit(), juce::String());
     EXPECT_EQ (asked, 1);
+
+    // Full again, of names nothing holds any more but for one document the holder let go.
+    FilledRegister letGo (source, OutsideNames::maximumNewNamesInDocument);
+    holder.letGo.push_back (std::move (letGo.held.back()));
+    letGo.held.clear();
+    asked = 1;
+    const auto afterThem = source.document (OutsideNames::maximumNewNamesInDocument);
+    EXPECT_EQ (afterThem->admit(), juce::String());
+    EXPECT_EQ (asked, 2);
+    EXPECT_EQ (OutsideNames::getNumHeld(), 2 * OutsideNames::maximumNewNamesInDocument);
 
     // Full again, with the documents held where no holder frees them.
     FilledRegister full (source, OutsideNames::maximumNewNamesInDocument);
