@@ -82,9 +82,10 @@ private:
 
     // The rings towards the audio thread have one reader at a time: the blocks, or while they are
     // stopped, the thread holding the lock. Only the preparing and releasing threads, the timer and
-    // runTowardsAudioThreadWhileStopped take the lock; the blocks never do, since the host runs none while an instance is inactive. Until the
-    // first release the blocks may run at any time (a host need not prepare before the first
-    // block), and nothing older than the newest copy of the state waits for them meanwhile.
+    // runTowardsAudioThreadWhileStopped take the lock; the blocks never do, since the host runs
+    // none while an instance is inactive. Until the first release the blocks may run at any time
+    // (a host need not prepare before the first block), and nothing older than the newest copy of
+    // the state waits for them meanwhile.
     juce::CriticalSection audioSideLock;
     bool audioThreadStopped = false;
 

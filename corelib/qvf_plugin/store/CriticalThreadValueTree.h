@@ -31,10 +31,10 @@ namespace qvf
     Copies are garbage-collected, so the audio thread only ever drops references to them. The
     copy a block replaces goes back with its reference through a second slot, where any other
     thread lets it go at once (releaseReplacedCopy: the timer, and the register of names from
-    outside, when a document needs the room), and a copy replaced in the
-    slot before the audio thread took it is let go at once: a state let go leaves no copy behind
-    for the collector's next pass. A state replaced (rebuildIfPending) has its copy rebuilt at
-    once rather than at the next tick.
+    outside when a document needs the room), and a copy replaced in the slot before the audio
+    thread took it is let go at once: a state let go leaves no copy behind for the collector's
+    next pass. A state just replaced has its copy rebuilt at once on request (rebuildIfPending)
+    rather than at the next tick.
 
     Owned by the store. Construction, rebuild, the timer and destruction run on the message thread,
     releaseReplacedCopy on any thread but the audio thread; installPendingCopy and setCopyProperty
