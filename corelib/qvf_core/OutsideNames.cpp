@@ -1,6 +1,8 @@
 #include "qvf_core/OutsideNames.h"
 
+#include <algorithm>
 #include <mutex>
+#include <shared_mutex>
 #include <unordered_map>
 
 namespace qvf
@@ -11,13 +13,19 @@ namespace
     stays where it is while the copy lives). */
 using HeldNames = std::unordered_map<std::string_view, juce::String>;
 
-/** The names from outside the process holds, the program's own, and the instances that keep room. */
+/** The names from outside the process holds, the program's own, and the instances that keep room;
+    apart, under a lock of their own, what holds names it let go. */
 struct Register
 {
     std::mutex lock;
     HeldNames names;
     HeldNames own;
     int liveInstances = 0;
+
+    // Shared while holders free what they let go, on any number of threads at once; taken alone
+    // to add or remove one.
+    std::shared_mutex holdersLock;
+    std::vector<OutsideNames::Holder*> holders;
 };
 
 Register& getRegister()
@@ -70,27 +78,14 @@ struct Room
     }
 };
 
-/** The room for the names, as it stands or as it would once every unused name is let go. The
-    caller holds the register's lock. */
-Room measure (const Register& r, const std::unordered_set<std::string_view>& names, bool afterLettingGo)
+/** The room for the names as the register stands. The caller holds the register's lock. */
+Room measure (const Register& r, const std::unordered_set<std::string_view>& names)
 {
     Room room { r.names.size(), 0 };
 
     for (const auto& name : names)
-    {
-        if (r.own.count (name) != 0)
-            continue;
-
-        const auto found = r.names.find (name);
-
-        if (found == r.names.end() || (afterLettingGo && isUnused (found->second)))
+        if (r.own.count (name) == 0 && r.names.count (name) == 0)
             ++room.fresh;
-    }
-
-    if (afterLettingGo)
-        for (const auto& registered : r.names)
-            if (isUnused (registered.second))
-                --room.held;
 
     return room;
 }
@@ -144,40 +139,83 @@ void OutsideNames::add (const char* start, const char* end)
 juce::String OutsideNames::admit()
 {
     auto& r = getRegister();
-    const std::scoped_lock guard (r.lock);
 
-    auto room = measure (r, names, false);
-
-    if (! room.fits (r) && releaseUnused (r) > 0)
-        room = measure (r, names, false);
-
-    if (const auto refusal = room.findRefusal (r); refusal.isNotEmpty())
-        return refusal;
-
-    held.reserve (names.size());
-
-    for (const auto& name : names)
+    // Registers the document's names; the caller holds the register's lock and found the room.
+    const auto take = [this, &r]
     {
-        if (const auto own = r.own.find (name); own != r.own.end())
+        held.reserve (names.size());
+
+        for (const auto& name : names)
         {
-            held.push_back (own->second);
-            continue;
+            if (const auto own = r.own.find (name); own != r.own.end())
+            {
+                held.push_back (own->second);
+                continue;
+            }
+
+            auto found = r.names.find (name);
+
+            if (found == r.names.end())
+            {
+                const auto* start = name.data();
+                auto pooled = juce::StringPool::getGlobalPool().getPooledString (juce::String::CharPointerType (start),
+                                                                                 juce::String::CharPointerType (start + name.size()));
+                found = r.names.emplace (viewOf (pooled), pooled).first;
+            }
+
+            held.push_back (found->second);
         }
+    };
 
-        auto found = r.names.find (name);
+    {
+        const std::scoped_lock guard (r.lock);
 
-        if (found == r.names.end())
+        if (const auto refusal = measure (r, names).findRefusal (r); refusal.isEmpty())
         {
-            const auto* start = name.data();
-            auto pooled = juce::StringPool::getGlobalPool().getPooledString (juce::String::CharPointerType (start),
-                                                                             juce::String::CharPointerType (start + name.size()));
-            found = r.names.emplace (viewOf (pooled), pooled).first;
+            take();
+            return {};
         }
-
-        held.push_back (found->second);
+        else if (! isRefusalForRoom (refusal))
+        {
+            return refusal;
+        }
     }
 
+    // The document needs the room: what the holders let go is freed first, so that the names it
+    // held are let go with the others. Without the register's lock: the holders free trees, and
+    // other threads may admit documents meanwhile.
+    {
+        const std::shared_lock holding (r.holdersLock);
+
+        for (auto* holder : r.holders)
+            holder->freeWhatIsLetGo();
+    }
+
+    const std::scoped_lock guard (r.lock);
+    auto room = measure (r, names);
+
+    if (! room.fits (r) && releaseUnused (r) > 0)
+        room = measure (r, names);
+
+    if (auto refusal = room.findRefusal (r); refusal.isNotEmpty())
+        return refusal;
+
+    take();
     return {};
+}
+
+void OutsideNames::addHolder (Holder& holder)
+{
+    auto& r = getRegister();
+    const std::unique_lock guard (r.holdersLock);
+    r.holders.push_back (&holder);
+}
+
+void OutsideNames::removeHolder (Holder& holder)
+{
+    auto& r = getRegister();
+    const std::unique_lock guard (r.holdersLock);
+    r.holders.erase (std::remove (r.holders.begin(), r.holders.end(), &holder), r.holders.end());
 }
 
 bool OutsideNames::isRefusalForRoom (const juce::String& refusal)

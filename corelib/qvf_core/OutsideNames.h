@@ -38,6 +38,12 @@ namespace qvf
     pool's copy of each until it is destroyed, so that none of them is let go before the tree read
     from the document holds them itself.
 
+    What lets go of a document's tree may still hold its names for a while (a copy of a replaced
+    state that a block handed back, or one waiting for a block while none run): such a Holder
+    registers here, and when a document needs the room, every holder frees what it has let go
+    before names are let go for it, so that no refusal depends on whether a timer has ticked since
+    another instance took a new state.
+
     Any thread but the audio thread; the register is shared under its own lock.
 */
 class OutsideNames
@@ -58,6 +64,24 @@ public:
         many new names: a later edition adds a few dozen names to a state. */
     static constexpr int namesKeptPerInstance = 256;
 
+    /** What holds names of trees it has let go until a later step would free them. */
+    class Holder
+    {
+    public:
+        virtual ~Holder() = default;
+
+        /** On the thread that admits a document needing the room (any thread but the audio
+            thread, possibly on several at once), without the register's lock: frees what the
+            holder has let go. It never waits for the message thread, nor takes a lock the audio
+            thread takes. */
+        virtual void freeWhatIsLetGo() = 0;
+    };
+
+    /** Any thread but the audio thread: admit asks the holder to free what it let go from now
+        until removeHolder, which waits for a call under way on another thread to end. */
+    static void addHolder (Holder& holder);
+    static void removeHolder (Holder& holder);
+
     /** Held by each plug-in instance while it lives: the process keeps namesKeptPerInstance more
         names' room for small documents. Any thread but the audio thread. */
     class InstanceRoom
@@ -75,9 +99,9 @@ public:
     void add (const char* start, const char* end);
 
     /** Empty when the process takes the document's names; else why not, as part of a sentence.
-        When it needs the room, names nothing holds are let go and swept from the pool first; the
-        document's new names are registered, and every name of it held until this object is
-        destroyed. */
+        When it needs the room, the holders free what they have let go, and names nothing holds
+        then are let go and swept from the pool first; the document's new names are registered,
+        and every name of it held until this object is destroyed. */
     juce::String admit();
 
     /** Whether a refusal of admit came from the names other documents hold, not from

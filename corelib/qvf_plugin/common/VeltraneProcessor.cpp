@@ -94,6 +94,7 @@ VeltraneProcessor::VeltraneProcessor (const ProductIdentity& productIdentity,
 
     subProcessor.reset (engineFactory (init));
     holdOwnNames();
+    OutsideNames::addHolder (*this);
 
     // The look becomes JUCE's default only when an editor is made: a host that never opens one
     // pays for no desktop and no tooltip window.
@@ -120,6 +121,10 @@ VeltraneProcessor::~VeltraneProcessor()
 
 void VeltraneProcessor::holdMessageManagerLockForTeardown()
 {
+    // Waits for another thread freeing what this instance let go, which never waits for the
+    // message thread.
+    OutsideNames::removeHolder (*this);
+
     if (! messageManagerLock.has_value())
         messageManagerLock.emplace();
 }
@@ -132,6 +137,12 @@ void VeltraneProcessor::prepareToPlay (double newSampleRate, int maximumBlockSiz
 
     // No block runs meanwhile, and the ring has this one reader at a time.
     jobQueues.audioThreadStarts();
+}
+
+void VeltraneProcessor::freeWhatIsLetGo()
+{
+    jobQueues.runTowardsAudioThreadWhileStopped();
+    store.getCriticalThreadValueTree().releaseReplacedCopy();
 }
 
 void VeltraneProcessor::releaseResources()

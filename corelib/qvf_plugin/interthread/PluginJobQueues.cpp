@@ -46,15 +46,19 @@ void PluginJobQueues::runAllPending()
     toMessageThread.runPending();
 }
 
-void PluginJobQueues::timerCallback()
+void PluginJobQueues::runTowardsAudioThreadWhileStopped()
 {
-    toMessageThread.runPending();
-
     // Never waits for a host thread preparing or releasing the instance, which may be waiting for
-    // the message thread itself: the next tick tries again.
+    // the message thread itself: the timer's next tick tries again.
     const juce::ScopedTryLock lock (audioSideLock);
 
     if (lock.isLocked() && audioThreadStopped)
         runPendingTowardsAudioThread();
+}
+
+void PluginJobQueues::timerCallback()
+{
+    toMessageThread.runPending();
+    runTowardsAudioThreadWhileStopped();
 }
 } // namespace qvf

@@ -50,6 +50,11 @@ public:
         with the names it holds) is let go. */
     void audioThreadStops();
 
+    /** Any thread but the audio thread: while the blocks are stopped, runs the rings towards the
+        audio thread here, as the timer does, unless another thread is running them, preparing or
+        releasing right now (it never waits for one). */
+    void runTowardsAudioThreadWhileStopped();
+
     /** Any thread: all three rings drop every post from now on (teardown). */
     void closeAll() noexcept;
 
@@ -76,10 +81,11 @@ private:
     LockFreeCallQueue earlyToAudioThread { ringCapacity, ringStorage (2) };
 
     // The rings towards the audio thread have one reader at a time: the blocks, or while they are
-    // stopped, the message thread. Only the preparing and releasing threads and the timer take the
-    // lock; the blocks never do, since the host runs none while an instance is inactive. Until the
-    // first release the blocks may run at any time (a host need not prepare before the first
-    // block), and nothing older than the newest copy of the state waits for them meanwhile.
+    // stopped, the thread holding the lock. Only the preparing and releasing threads, the timer and
+    // runTowardsAudioThreadWhileStopped take the lock; the blocks never do, since the host runs
+    // none while an instance is inactive. Until the first release the blocks may run at any time
+    // (a host need not prepare before the first block), and nothing older than the newest copy of
+    // the state waits for them meanwhile.
     juce::CriticalSection audioSideLock;
     bool audioThreadStopped = false;
 

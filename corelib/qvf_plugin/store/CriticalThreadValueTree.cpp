@@ -1,5 +1,6 @@
 #include "qvf_plugin/store/CriticalThreadValueTree.h"
 
+#include "qvf_core/GarbageCollector.h"
 #include "qvf_plugin/store/StoreIds.h"
 
 namespace qvf
@@ -33,14 +34,21 @@ CriticalThreadValueTree::~CriticalThreadValueTree()
 {
     JUCE_ASSERT_MESSAGE_THREAD
     stopTimer();
-    releasePendingCopy (pendingCopy.exchange (nullptr));
+    releaseCopy (pendingCopy.exchange (nullptr));
+    releaseReplacedCopy();
 }
 
-void CriticalThreadValueTree::releasePendingCopy (ValueTreeCopy* copy)
+void CriticalThreadValueTree::releaseCopy (ValueTreeCopy* copy)
 {
-    // The slot's reference goes; the collector frees the copy here, on the message thread.
+    // A slot's reference goes, and with it the copy, here: nothing else holds a copy that left
+    // its slot, but the collector.
     if (copy != nullptr)
-        copy->decReferenceCount();
+        GarbageCollector::getInstance()->release (*copy);
+}
+
+void CriticalThreadValueTree::releaseReplacedCopy()
+{
+    releaseCopy (replacedCopy.exchange (nullptr, std::memory_order_acq_rel));
 }
 
 void CriticalThreadValueTree::reserveRootStorage()
@@ -81,15 +89,23 @@ bool CriticalThreadValueTree::rebuild()
     ValueTreeFixationHub::prepareRebinding (criticalRoot, copy->getTree());
 
     copy->incReferenceCount();
-    releasePendingCopy (pendingCopy.exchange (copy.get(), std::memory_order_acq_rel));
+    releaseCopy (pendingCopy.exchange (copy.get(), std::memory_order_acq_rel));
 
     return queue.post (*this, &CriticalThreadValueTree::installPendingCopy);
 }
 
-void CriticalThreadValueTree::timerCallback()
+void CriticalThreadValueTree::rebuildIfPending()
 {
+    JUCE_ASSERT_MESSAGE_THREAD
+
     if (needsRebuild)
         needsRebuild = ! rebuild();
+}
+
+void CriticalThreadValueTree::timerCallback()
+{
+    rebuildIfPending();
+    releaseReplacedCopy();
 }
 
 void CriticalThreadValueTree::indexNodes (const juce::ValueTree& source, const juce::ValueTree& copy)
@@ -167,8 +183,21 @@ void CriticalThreadValueTree::installPendingCopy()
             criticalRoot.removeChild (0, nullptr);
     }
 
-    // The collector still holds the previous copy, so this only drops a reference.
+    // The copy replaced goes back with its reference, to be freed off the audio thread at once.
+    // One replaced before and not let go yet still has the collector's reference, so dropping it
+    // here frees nothing: the collector's next pass does.
+    ValueTreeCopy* older = nullptr;
+
+    if (heldCopy != nullptr)
+    {
+        heldCopy->incReferenceCount();
+        older = replacedCopy.exchange (heldCopy.get(), std::memory_order_acq_rel);
+    }
+
     heldCopy = std::move (copy);
+
+    if (older != nullptr)
+        older->decReferenceCount();
 }
 
 void CriticalThreadValueTree::setCopyProperty (juce::ValueTree copyNode, juce::Identifier name, juce::var value)

@@ -28,10 +28,17 @@ namespace qvf
     still waits is made in that copy, taken back from the slot for the time it takes; property-set
     records only ever reach a copy the audio thread has taken.
 
-    Copies are garbage-collected, so the audio thread only ever drops references to them.
+    Copies are garbage-collected, so the audio thread only ever drops references to them. The
+    copy a block replaces goes back with its reference through a second slot, where any other
+    thread lets it go at once (releaseReplacedCopy: the timer, and the register of names from
+    outside when a document needs the room), and a copy replaced in the slot before the audio
+    thread took it is let go at once: a state let go leaves no copy behind for the collector's
+    next pass. A state just replaced has its copy rebuilt at once on request (rebuildIfPending)
+    rather than at the next tick.
 
-    Owned by the store. Construction, rebuild, the timer and destruction run on the message thread;
-    installPendingCopy and setCopyProperty run where the ring is run (the audio thread, the thread
+    Owned by the store. Construction, rebuild, the timer and destruction run on the message thread,
+    releaseReplacedCopy on any thread but the audio thread; installPendingCopy and setCopyProperty
+    run where the ring is run (the audio thread, the thread
     preparing, releasing or tearing down the processor, or the message thread while the host runs
     no blocks: PluginJobQueues). Each copy is readied before it is posted so that
     the bindings made on the copy move to it without allocating (ValueTreeFixationHub::
@@ -56,6 +63,14 @@ public:
 
     /** Message thread: true while a full copy is due at the next tick. */
     bool isRebuildPending() const noexcept { return needsRebuild; }
+
+    /** Message thread: builds and posts the copy due at the next tick now, when one is due, so
+        that the copy of a state just replaced is let go at once. */
+    void rebuildIfPending();
+
+    /** Any thread but the audio thread: lets go of the copy the audio side replaced last, if it
+        has not been let go yet; nothing else holds it, so it is freed here. */
+    void releaseReplacedCopy();
 
     /** The root whose only child is the copy the audio thread reads. Until the first copy is
         installed that child is an empty placeholder of the source's type, so bindings made on the
@@ -86,11 +101,13 @@ private:
     void sourcePropertyChanged (juce::ValueTree& tree, const juce::Identifier& name);
     void indexNodes (const juce::ValueTree& source, const juce::ValueTree& copy);
     const IndexEntry* findEntry (const juce::ValueTree& source) const;
-    void releasePendingCopy (ValueTreeCopy* copy);
+    static void releaseCopy (ValueTreeCopy* copy);
 
     ValueTreeCopy::Ptr heldCopy; // audio thread once installed
     // The copy handed over and not taken yet, with one reference that the taker adopts.
     std::atomic<ValueTreeCopy*> pendingCopy { nullptr };
+    // The copy the audio side replaced last, with one reference, until another thread lets it go.
+    std::atomic<ValueTreeCopy*> replacedCopy { nullptr };
     juce::ValueTree criticalRoot;
     juce::ValueTree placeholder;       // the root's child until the first install
     std::vector<IndexEntry> nodeIndex; // post-order: children before their parent, source root last

@@ -1,5 +1,7 @@
 #include "qvf_plugin/store/ValueTreeCopy.h"
 
+#include "qvf_core/GarbageCollector.h"
+
 #include <juce_events/juce_events.h>
 
 namespace qvf
@@ -19,7 +21,7 @@ ValueTreeCopy::~ValueTreeCopy()
 
     // Freeing a whole tree may take long and frees memory; it must never happen on the audio
     // thread, which is why copies are garbage-collected.
-    if (! juce::MessageManager::existsAndIsCurrentThread())
+    if (! juce::MessageManager::existsAndIsCurrentThread() && ! GarbageCollector::isFreeingOnThisThread())
     {
         jassertfalse;
         numDestroyedOffMessageThread.fetch_add (1, std::memory_order_relaxed);

@@ -10,9 +10,10 @@ namespace qvf
 {
 /** A deep copy of a state subtree for the audio thread (see CriticalThreadValueTree).
 
-    Built on the message thread; the audio thread installs it and later drops its reference, and
-    the garbage collector frees it on the message thread once nothing else refers to it, so the
-    audio thread never runs this destructor.
+    Built on the message thread; the audio thread installs it and later hands it back or drops its
+    reference, and the garbage collector frees it once nothing else refers to it (on the message
+    thread, or where the copy is let go through GarbageCollector::release), so the audio thread
+    never runs this destructor.
 */
 class ValueTreeCopy : public GarbageCollectedObject
 {
@@ -27,8 +28,9 @@ public:
 
     const juce::ValueTree& getTree() const noexcept { return tree; }
 
-    /** How many copies were destroyed on a thread other than the message thread since the
-        process started. Anything but 0 means the audio thread freed a copy: a fault. */
+    /** How many copies were destroyed on a thread other than the message thread, and not by the
+        garbage collector, since the process started. Anything but 0 means the audio thread freed
+        a copy: a fault. */
     static int getNumDestroyedOffMessageThread() noexcept;
 
     /** How many copies exist in the process: those in use, waiting, and not yet collected. */

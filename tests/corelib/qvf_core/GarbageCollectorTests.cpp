@@ -110,6 +110,42 @@ TEST (GarbageCollector, objectsFreedByAFreedObjectGoInTheSameOrTheNextPassByRegi
     }
 }
 
+// A holder that lets go of an object where it may be freed has it freed there at once when no
+// one else holds it, not at the next pass, which then frees nothing twice; an object another still
+// holds goes at the pass after that one lets go.
+TEST (GarbageCollector, anObjectReleasedByItsLastOtherHolderIsFreedAtOnce)
+{
+    const struct
+    {
+        const char* what;
+        bool heldElsewhere;
+    } cases[] = {
+        { "held by no one else", false },
+        { "still held elsewhere", true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        int destroyed = 0;
+        Tracked::Ptr elsewhere;
+        auto* object = new Tracked (destroyed);
+        object->incReferenceCount();
+
+        if (c.heldElsewhere)
+            elsewhere = object;
+
+        collector().release (*object);
+        EXPECT_EQ (destroyed, c.heldElsewhere ? 0 : 1);
+
+        elsewhere = nullptr;
+        collector().runCollectionPass();
+        EXPECT_EQ (destroyed, 1);
+        collector().runCollectionPass();
+        EXPECT_EQ (destroyed, 1);
+    }
+}
+
 TEST (GarbageCollector, shutdownFreesWhatOnlyItHoldsAndLeavesObjectsHeldElsewhereAlive)
 {
     int chainDestroyed = 0, heldDestroyed = 0;

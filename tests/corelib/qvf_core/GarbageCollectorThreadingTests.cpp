@@ -8,10 +8,11 @@
 
 namespace
 {
-/** Counts constructions and destructions and notes any destruction off the message thread. */
+/** Counts constructions and destructions and notes any destruction off the message thread, and
+    which of those the collector made at a holder's release. */
 struct Counters
 {
-    std::atomic<int> created { 0 }, destroyed { 0 }, destroyedOffMessageThread { 0 };
+    std::atomic<int> created { 0 }, destroyed { 0 }, destroyedOffMessageThread { 0 }, releasedOffMessageThread { 0 };
 };
 
 class Tracked : public qvf::GarbageCollectedObject
@@ -24,7 +25,7 @@ public:
     ~Tracked() override
     {
         if (! juce::MessageManager::existsAndIsCurrentThread())
-            ++counters.destroyedOffMessageThread;
+            ++(qvf::GarbageCollector::isFreeingOnThisThread() ? counters.releasedOffMessageThread : counters.destroyedOffMessageThread);
 
         ++counters.destroyed;
     }
@@ -129,6 +130,70 @@ TEST (GarbageCollectorThreading, registrationsFromAnotherThreadDuringPassesFreeE
     EXPECT_GT (passesRun, 0);
     EXPECT_EQ (counters.created.load(), numBatches * batchSize);
     EXPECT_EQ (counters.destroyed.load(), counters.created.load());
+    EXPECT_EQ (counters.destroyedOffMessageThread.load(), 0);
+    EXPECT_EQ (faults.load(), 0);
+}
+// A host-side thread makes objects and lets each go through the collector, a third of them still
+// held for a while by a second holder, while the message thread runs passes: an object no one else
+// holds is freed at once on the host's thread, whether the collector has taken it over yet or not,
+// the others by a pass once their last holder lets go; each once, none early. As above, the next
+// pass waits until the creator holds what the last one may have taken over.
+TEST (GarbageCollectorThreading, objectsReleasedOnAnotherThreadDuringPassesAreFreedThereAtOnceOrByAPass)
+{
+    constexpr int numObjects = 6000, keptFor = 64;
+    auto& collector = *qvf::GarbageCollector::getInstance();
+    Counters counters;
+    std::atomic<int> published { 0 };
+    std::atomic<int> faults { 0 };
+    int keptInAll = 0;
+
+    std::thread host ([&]
+                      {
+        std::vector<Tracked::Ptr> kept;
+
+        for (int i = 0; i < numObjects; ++i)
+        {
+            auto* object = new Tracked (counters);
+            object->incReferenceCount();
+            published.store (i + 1);
+
+            if (i % 3 == 0)
+            {
+                kept.push_back (object);
+                ++keptInAll;
+            }
+
+            collector.release (*object);
+
+            if ((int) kept.size() == keptFor)
+            {
+                for (auto& held : kept)
+                    faults += held->stamp == 12345 ? 0 : 1;
+
+                kept.clear();
+            }
+        } });
+
+    for (int required = 1; required <= numObjects;)
+    {
+        if (published.load() < required)
+        {
+            std::this_thread::yield();
+            continue;
+        }
+
+        collector.runCollectionPass();
+        required = published.load() + 1;
+    }
+
+    host.join();
+
+    for (int pass = 0; pass < 3 && counters.destroyed.load() < counters.created.load(); ++pass)
+        collector.runCollectionPass();
+
+    EXPECT_EQ (counters.created.load(), numObjects);
+    EXPECT_EQ (counters.destroyed.load(), numObjects);
+    EXPECT_EQ (counters.releasedOffMessageThread.load(), numObjects - keptInAll);
     EXPECT_EQ (counters.destroyedOffMessageThread.load(), 0);
     EXPECT_EQ (faults.load(), 0);
 }

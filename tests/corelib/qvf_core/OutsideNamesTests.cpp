@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -223,4 +224,72 @@ TEST (OutsideNamesTest, everyLiveInstanceKeepsRoomForOneDocumentOfAsManyNewNames
     EXPECT_TRUE (OutsideNames::isRefusalForRoom (small.refusal)) << small.refusal;
     EXPECT_EQ ((int) small.held.size(), instances);
     EXPECT_EQ (OutsideNames::getNumHeld(), OutsideNames::maximumNamesHeld + instances * OutsideNames::namesKeptPerInstance);
+}
+
+namespace
+{
+/** Keeps documents it has let go until it is asked to free them, as the audio side's copy of a
+    replaced state does until a timer ticks; asked while it lives. */
+struct LateHolder : OutsideNames::Holder
+{
+    explicit LateHolder (int& timesAsked) : asked (timesAsked) { OutsideNames::addHolder (*this); }
+    ~LateHolder() override { OutsideNames::removeHolder (*this); }
+
+    void freeWhatIsLetGo() override
+    {
+        ++asked;
+        letGo.clear();
+    }
+
+    std::vector<std::unique_ptr<OutsideNames>> letGo;
+    int& asked;
+};
+} // namespace
+
+// When a document needs the room, what the holders let go is freed before names are let go for
+// it, also where names nothing holds would make the room, and the document is taken if that makes
+// the room. A document that fits, or is refused for its own names, asks no holder; a holder that
+// frees nothing leaves the refusal as it was, and one gone is not asked.
+TEST (OutsideNamesTest, whatHoldersLetGoIsFreedWhenADocumentNeedsTheRoom)
+{
+    NameSource source;
+    int asked = 0, askedWhenGone = 0;
+    LateHolder holder (asked);
+    std::optional<LateHolder> gone (std::in_place, askedWhenGone);
+    gone.reset();
+
+    FilledRegister filled (source, OutsideNames::maximumNewNamesInDocument);
+    ASSERT_TRUE (OutsideNames::isRefusalForRoom (filled.refusal)) << filled.refusal;
+    asked = 0;
+    holder.letGo = std::move (filled.held);
+
+    EXPECT_TRUE (source.document (OutsideNames::maximumNewNamesInDocument + 1)->admit().contains ("names new to this process"));
+    EXPECT_EQ (asked, 0);
+
+    const auto taken = source.document (OutsideNames::maximumNewNamesInDocument);
+    EXPECT_EQ (taken->admit(), juce::String());
+    EXPECT_EQ (asked, 1);
+    EXPECT_TRUE (holder.letGo.empty());
+    EXPECT_LE (OutsideNames::getNumHeld(), OutsideNames::maximumNamesHeld);
+
+    EXPECT_EQ (source.document (OutsideNames::maximumNewNamesInDocument)->admit(), juce::String());
+    EXPECT_EQ (asked, 1);
+
+    // Full again, of names nothing holds any more but for one document the holder let go.
+    FilledRegister letGo (source, OutsideNames::maximumNewNamesInDocument);
+    holder.letGo.push_back (std::move (letGo.held.back()));
+    letGo.held.clear();
+    asked = 1;
+    const auto afterThem = source.document (OutsideNames::maximumNewNamesInDocument);
+    EXPECT_EQ (afterThem->admit(), juce::String());
+    EXPECT_EQ (asked, 2);
+    EXPECT_EQ (OutsideNames::getNumHeld(), 2 * OutsideNames::maximumNewNamesInDocument);
+
+    // Full again, with the documents held where no holder frees them.
+    FilledRegister full (source, OutsideNames::maximumNewNamesInDocument);
+    ASSERT_TRUE (OutsideNames::isRefusalForRoom (full.refusal)) << full.refusal;
+    const int askedBefore = asked;
+    EXPECT_TRUE (OutsideNames::isRefusalForRoom (source.document (OutsideNames::maximumNewNamesInDocument)->admit()));
+    EXPECT_EQ (asked, askedBefore + 1);
+    EXPECT_EQ (askedWhenGone, 0);
 }

@@ -1270,4 +1270,98 @@ TEST_F (PanowranglerAudioProcessorTest, aDocumentWhoseStoredObjectStandsForASett
     settingsFile.deleteFile();
 }
 
+// A host loading a project restores instance after instance back to back. What the instances
+// restored before let go, taking plain states in place of states of many names, is freed before
+// the next instance's state is refused for its room, with no timer tick in between: whether their
+// audio runs (a block took the plain state), never ran, or was stopped by the host after a block.
+TEST_F (PanowranglerAudioProcessorTest, statesOthersJustLetGoMakeRoomForTheNextInstanceWithoutATimerTick)
+{
+    enum class Audio
+    {
+        neverRuns,
+        runs,
+        stoppedAfterABlock
+    };
+
+    const struct
+    {
+        const char* what;
+        Audio audio;
+    } cases[] = {
+        { "audio never runs", Audio::neverRuns },
+        { "audio runs", Audio::runs },
+        { "audio stopped after a block", Audio::stoppedAfterABlock },
+    };
+
+    juce::MemoryBlock own;
+    PanowranglerAudioProcessor().getStateInformation (own);
+
+    // Together the others' states fill the room that documents of many names may take.
+    constexpr int instances = 16;
+    constexpr int namesEach = 1000;
+    static_assert (instances * namesEach <= qvf::OutsideNames::maximumNamesHeld
+                   && (instances - 1) * namesEach + perState > qvf::OutsideNames::maximumNamesHeld);
+
+    int first = 1 << 27;
+    juce::AudioBuffer<float> buffer (2, 64);
+    juce::MidiBuffer midi;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        collectGarbage();
+
+        std::vector<std::unique_ptr<PanowranglerAudioProcessor>> others;
+        PanowranglerAudioProcessor next;
+
+        for (int i = 0; i < instances; ++i)
+        {
+            auto& other = *others.emplace_back (std::make_unique<PanowranglerAudioProcessor>());
+
+            if (c.audio != Audio::neverRuns)
+                other.prepareToPlay (48000.0, 64);
+
+            const auto chunk = stateWithNewNames (own, first, namesEach);
+            other.setStateInformation (chunk.getData(), (int) chunk.getSize());
+            ASSERT_TRUE (holdsNewNames (other, first)) << "instance " << i;
+            first -= namesEach;
+        }
+
+        // The audio side's copies hold the names: waiting for the first block, or taken by one.
+        ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                           { return std::none_of (others.begin(), others.end(), [] (const auto& p)
+                                                                  { return p->store.getCriticalThreadValueTree().isRebuildPending(); }); }));
+
+        for (auto& other : others)
+        {
+            if (c.audio == Audio::neverRuns)
+                continue;
+
+            other->processBlock (buffer, midi);
+            ASSERT_TRUE (audioCopyHoldsNewNames (*other));
+
+            if (c.audio == Audio::stoppedAfterABlock)
+                other->releaseResources();
+        }
+
+        collectGarbage();
+        qvf::test::takePendingErrors();
+
+        for (auto& other : others)
+        {
+            other->setStateInformation (own.getData(), (int) own.getSize());
+
+            if (c.audio == Audio::runs)
+                other->processBlock (buffer, midi);
+        }
+
+        const auto chunk = stateWithNewNames (own, first, perState);
+        next.setStateInformation (chunk.getData(), (int) chunk.getSize());
+        EXPECT_TRUE (holdsNewNames (next, first));
+        EXPECT_TRUE (qvf::test::takePendingErrors().empty());
+        EXPECT_LE (qvf::OutsideNames::getNumHeld(), qvf::OutsideNames::maximumNamesHeld + qvf::OutsideNames::namesKeptPerInstance * (instances + 1));
+        first -= perState;
+    }
+}
+
 JUCE_END_IGNORE_WARNINGS_GCC_LIKE

@@ -69,6 +69,31 @@ TEST (PluginJobQueues, theTimerRunsTheRingsTowardsTheAudioThreadOnlyWhileItIsSto
     EXPECT_EQ (journal.entries.back(), "for a block");
 }
 
+// Any thread may run the rings towards the audio thread in the blocks' stead as the timer does
+// (the register of names does, before it refuses a document): only while the host has stopped the
+// blocks, never before its first release nor once it prepares again.
+TEST (PluginJobQueues, runningTheRingsInTheBlocksSteadTakesThemOnlyWhileTheBlocksAreStopped)
+{
+    qvf::PluginJobQueues queues;
+    Journal journal;
+    const auto postAndRun = [&] (const char* entry)
+    {
+        queues.getToAudioThread().post (journal, &Journal::note, juce::String (entry));
+        queues.runTowardsAudioThreadWhileStopped();
+    };
+
+    postAndRun ("before any release");
+    EXPECT_TRUE (journal.entries.empty());
+
+    queues.audioThreadStops();
+    postAndRun ("while stopped");
+    EXPECT_EQ (journal.entries, (std::vector<juce::String> { "before any release", "while stopped" }));
+
+    queues.audioThreadStarts();
+    postAndRun ("for a block");
+    EXPECT_EQ (journal.entries.size(), 2u);
+}
+
 TEST (PluginJobQueues, teardownClosesAllRingsAndRunsThemThirdSecondFirst)
 {
     qvf::PluginJobQueues queues;

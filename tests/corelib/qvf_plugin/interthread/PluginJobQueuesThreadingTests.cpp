@@ -26,9 +26,10 @@ struct Sequence
 };
 
 // A host that prepares, runs blocks and releases, again and again, while the message thread posts
-// and its timer runs the ring between a release and the next prepare: the ring has one reader at a
-// time and every record runs once, in order.
-TEST (PluginJobQueuesThreading, theHostsPreparesBlocksAndReleasesShareTheRingWithTheTimerOneReaderAtATime)
+// and its timer runs the ring between a release and the next prepare, and, in the second case,
+// another thread runs it in the blocks' stead whenever it may (freeing names that documents need
+// the room of): the ring has one reader at a time and every record runs once, in order.
+void shareTheRingOneReaderAtATime (bool withAnotherThreadInTheBlocksStead)
 {
     qvf::PluginJobQueues queues;
     Sequence sequence;
@@ -55,6 +56,14 @@ TEST (PluginJobQueuesThreading, theHostsPreparesBlocksAndReleasesShareTheRingWit
             ++cycles;
         } });
 
+    std::thread other ([&]
+                       {
+        while (withAnotherThreadInTheBlocksStead && running.load())
+        {
+            queues.runTowardsAudioThreadWhileStopped();
+            std::this_thread::yield();
+        } });
+
     int posted = 0;
     const auto enoughCycles = [&]
     {
@@ -67,9 +76,20 @@ TEST (PluginJobQueuesThreading, theHostsPreparesBlocksAndReleasesShareTheRingWit
     EXPECT_TRUE (qvf::test::pumpUntil (enoughCycles, 60000));
     running = false;
     host.join();
+    other.join();
     queues.runPendingTowardsAudioThread();
 
     EXPECT_EQ (sequence.faults, 0);
     EXPECT_EQ (sequence.next, posted);
+}
+
+TEST (PluginJobQueuesThreading, theHostsPreparesBlocksAndReleasesShareTheRingWithTheTimerOneReaderAtATime)
+{
+    shareTheRingOneReaderAtATime (false);
+}
+
+TEST (PluginJobQueuesThreading, anotherThreadRunningTheRingInTheBlocksSteadSharesItOneReaderAtATime)
+{
+    shareTheRingOneReaderAtATime (true);
 }
 } // namespace

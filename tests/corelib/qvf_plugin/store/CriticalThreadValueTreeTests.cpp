@@ -252,6 +252,39 @@ TEST_F (CriticalThreadValueTreeTest, aCopyReplacedAfterAChangeWhileItWaitedIsFre
     EXPECT_EQ ((int) installedOther()["output_mode"], 7);
 }
 
+// A state replaced is let go by the audio side at once where it may be freed, not at the next
+// tick nor at the collector's pass: its copy is rebuilt as soon as it is asked for, the copy
+// replaced before a block took it is freed then, and the one a block replaced as soon as it is
+// handed back.
+TEST_F (CriticalThreadValueTreeTest, copiesOfAReplacedStateAreFreedAtOnceWhereTheyAreLetGo)
+{
+    drain();
+    const int inUse = qvf::ValueTreeCopy::getNumLive();
+
+    const auto replaceLive = [this] (int restore)
+    {
+        auto replacement = makeLiveState();
+        replacement.setProperty ("restore", restore, nullptr);
+        root.appendChild (replacement, nullptr);
+        root.removeChild (root.getChildWithName ("current"), nullptr);
+        copy->rebuildIfPending();
+    };
+
+    replaceLive (1);
+    EXPECT_FALSE (copy->isRebuildPending());
+    EXPECT_EQ (qvf::ValueTreeCopy::getNumLive(), inUse + 1);
+
+    replaceLive (2);
+    EXPECT_EQ (qvf::ValueTreeCopy::getNumLive(), inUse + 1) << "the copy replaced before a block took it";
+
+    drain();
+    EXPECT_TRUE (installedEqualsLive());
+    EXPECT_EQ (qvf::ValueTreeCopy::getNumLive(), inUse + 1) << "the copy a block replaced, handed back";
+
+    copy->releaseReplacedCopy();
+    EXPECT_EQ (qvf::ValueTreeCopy::getNumLive(), inUse);
+}
+
 // The store goes while a copy still waits in the slot (a host that restored a state and closed
 // the instance before any block): the copy goes with it.
 TEST_F (CriticalThreadValueTreeTest, aCopyStillWaitingIsLetGoWhenTheCopyGoes)
