@@ -37,6 +37,20 @@ namespace
 class PanowranglerAudioProcessorTest : public ::testing::Test
 {
 protected:
+    /** The audio thread's copies of the states earlier cases let go wait for the collector's
+        timer: one freed halfway through a case lets the names it held go, and gives that case room
+        for names it did not count on. They go first. */
+    void SetUp() override
+    {
+        const auto copiesLetGoAreFreed = []
+        {
+            qvf::GarbageCollector::getInstance()->runCollectionPass();
+            return qvf::ValueTreeCopy::getNumLive() == 0;
+        };
+
+        ASSERT_TRUE (qvf::test::pumpUntil (copiesLetGoAreFreed)) << qvf::ValueTreeCopy::getNumLive() << " copies of states let go are still held";
+    }
+
     juce::File getUserPresetFolder() const
     {
         return home.getDataHome().getChildFile ("Veltrane/PanoWrangler Keystone/Library/Presets/main");
