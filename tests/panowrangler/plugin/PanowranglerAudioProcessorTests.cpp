@@ -11,6 +11,7 @@
 #include "qvf_plugin/store/ValueTreeCopy.h"
 #include "qvf_plugin/xci/looks/ColourScheme.h"
 
+#include "corelib/qvf_plugin/store/StoreTestSupport.h"
 #include "support/AllocationCounter.h"
 #include "support/HostileDocuments.h"
 #include "support/MessageLoop.h"
@@ -37,18 +38,9 @@ namespace
 class PanowranglerAudioProcessorTest : public ::testing::Test
 {
 protected:
-    /** The audio thread's copies of the states earlier cases let go wait for the collector's
-        timer: one freed halfway through a case lets the names it held go, and gives that case room
-        for names it did not count on. They go first. */
     void SetUp() override
     {
-        const auto copiesLetGoAreFreed = []
-        {
-            qvf::GarbageCollector::getInstance()->runCollectionPass();
-            return qvf::ValueTreeCopy::getNumLive() == 0;
-        };
-
-        ASSERT_TRUE (qvf::test::pumpUntil (copiesLetGoAreFreed)) << qvf::ValueTreeCopy::getNumLive() << " copies of states let go are still held";
+        ASSERT_TRUE (qvf::test::freeCopiesLetGo()) << qvf::ValueTreeCopy::getNumLive() << " copies of states let go are still held";
     }
 
     juce::File getUserPresetFolder() const
