@@ -1,6 +1,7 @@
 #pragma once
 
 #include "qvf_core/ProductIdentity.h"
+#include "qvf_core/SystemErrorBuffer.h"
 
 #include <juce_core/juce_core.h>
 
@@ -48,7 +49,8 @@ private:
     then getDataFolder().
 
     Objects that look at the home folder only once (the error buffer, the activity log) must be
-    re-created inside the fixture to see it: call deleteInstance() on them first.
+    re-created inside the fixture to see it: call deleteInstance() on them first. An error buffer
+    that writes into this home's log goes with the home, however it was made.
 */
 class ScopedTemporaryHome
 {
@@ -66,6 +68,8 @@ public:
 
     ~ScopedTemporaryHome()
     {
+        forgetErrorLogInside (root);
+
         // Tests may have taken write permission away; give it back so the tree can go.
         restorePermissions (root);
         root.deleteRecursively();
@@ -94,6 +98,17 @@ private:
             return {};
 
         return juce::File (juce::String (pattern));
+    }
+
+    /** The error buffer decides on its log once, as it is made, and any look at the pending errors
+        makes it afresh after a test let it go: one made while this home stood with a log in it
+        would write there for the rest of the process, and a later test, which expects the log off
+        unless it switched it on, would find it on. */
+    static void forgetErrorLogInside (const juce::File& folder)
+    {
+        if (const auto* buffer = SystemErrorBuffer::getInstanceWithoutCreating();
+            buffer != nullptr && buffer->getErrorLogFile().isNotEmpty() && juce::File (buffer->getErrorLogFile()).isAChildOf (folder))
+            SystemErrorBuffer::deleteInstance();
     }
 
     static void restorePermissions (const juce::File& folder)

@@ -12,6 +12,7 @@
 #include "qvf_plugin/store/ValueTreeCopy.h"
 #include "qvf_plugin/xci/looks/ColourScheme.h"
 
+#include "corelib/qvf_plugin/store/StoreTestSupport.h"
 #include "support/AllocationCounter.h"
 #include "support/HostileDocuments.h"
 #include "support/MessageLoop.h"
@@ -38,6 +39,11 @@ namespace
 class PanowranglerAudioProcessorTest : public ::testing::Test
 {
 protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (qvf::test::freeCopiesLetGo()) << qvf::ValueTreeCopy::getNumLive() << " copies of states let go are still held";
+    }
+
     juce::File getUserPresetFolder() const
     {
         return home.getDataHome().getChildFile ("Veltrane/PanoWrangler Keystone/Library/Presets/main");

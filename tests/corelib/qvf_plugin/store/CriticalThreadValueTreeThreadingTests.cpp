@@ -1,6 +1,7 @@
 #include "qvf_core/GarbageCollector.h"
 #include "qvf_plugin/store/CriticalThreadValueTree.h"
 
+#include "corelib/qvf_plugin/store/StoreTestSupport.h"
 #include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,7 @@ juce::ValueTree makeState (int serial)
 // holds the live state.
 TEST (CriticalThreadValueTreeThreading, theAudioThreadTakesTheLastCopyAndReplacedOnesAreLetGoMeanwhile)
 {
+    ASSERT_TRUE (qvf::test::freeCopiesLetGo());
     const int freedElsewhereBefore = ValueTreeCopy::getNumDestroyedOffMessageThread();
     const int liveBefore = ValueTreeCopy::getNumLive();
     int mostKept = 0;

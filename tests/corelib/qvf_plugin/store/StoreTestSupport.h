@@ -1,9 +1,12 @@
 #pragma once
 
+#include "qvf_core/GarbageCollector.h"
 #include "qvf_plugin/store/PluginParameterDatabase.h"
 #include "qvf_plugin/store/Store.h"
 #include "qvf_plugin/store/UiDefinition.h"
+#include "qvf_plugin/store/ValueTreeCopy.h"
 
+#include "support/MessageLoop.h"
 #include "support/ScopedTemporaryHome.h"
 
 #include <functional>
@@ -58,6 +61,18 @@ inline void defineStereoParameters (Store& store, bool skipRotation = false)
         UiDefinition knob (panel.getChildren(), juce::String ("knob_") + juce::String (p.index), "slider");
         PluginParameterDatabase::defineParameter (knob, p.index, "value", p.name, p.minimum, p.maximum, p.defaultValue);
     }
+}
+
+/** Frees the audio thread's copies of states that earlier tests let go, which wait for the
+    collector's timer, and tells whether none is left. A test that counts copies, or the names they
+    hold, starts so: a copy freed halfway through it would lower its count, or let names go and
+    give it room it did not count on. Message thread. */
+inline bool freeCopiesLetGo()
+{
+    return pumpUntil ([]
+                      {
+        GarbageCollector::getInstance()->runCollectionPass();
+        return ValueTreeCopy::getNumLive() == 0; });
 }
 
 /** A store built inside a temporary home (so its settings file is a scratch one), with the ring
