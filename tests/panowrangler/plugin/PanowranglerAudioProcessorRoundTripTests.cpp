@@ -307,12 +307,12 @@ TEST_F (PanowranglerRoundTripTest, storedSamplesKeepTheirPlacesThroughTheHostsSt
         juce::String elements;
     };
 
-    const Row rows[] = {
+    const Row documents[] = {
         { "a sample before the routing", storedSampleXml (2, 16, 24) },
         { "two samples naming one property", "<h>" + storedSampleXml (1, 16, 16) + storedSampleXml (2, 16, 16) + "</h>" },
     };
 
-    for (const auto& row : rows)
+    for (const auto& row : documents)
     {
         SCOPED_TRACE (row.name);
 
@@ -330,7 +330,7 @@ TEST_F (PanowranglerRoundTripTest, storedSamplesKeepTheirPlacesThroughTheHostsSt
     }
 
     // Of two samples naming one property, the first is the one held, load after load.
-    const auto twoOnOne = juce::parseXML (documentWith (plain.state, rows[1].elements))->toString();
+    const auto twoOnOne = juce::parseXML (documentWith (plain.state, documents[1].elements))->toString();
 
     for (const auto& document : { twoOnOne, savedAfterHostRestore (twoOnOne) })
     {
