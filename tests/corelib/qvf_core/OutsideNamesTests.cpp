@@ -272,6 +272,10 @@ TEST (OutsideNamesTest, whatHoldersLetGoIsFreedWhenADocumentNeedsTheRoom)
     EXPECT_TRUE (holder.letGo.empty());
     EXPECT_LE (OutsideNames::getNumHeld(), OutsideNames::maximumNamesHeld);
 
+    // What the process holds beside this case's documents (an earlier case's remembered settings,
+    // say): the admission above let go of every name nothing held.
+    const int heldElsewhere = OutsideNames::getNumHeld() - OutsideNames::maximumNewNamesInDocument;
+
     EXPECT_EQ (source.document (OutsideNames::maximumNewNamesInDocument)->admit(), juce::String());
     EXPECT_EQ (asked, 1);
 
@@ -283,7 +287,7 @@ TEST (OutsideNamesTest, whatHoldersLetGoIsFreedWhenADocumentNeedsTheRoom)
     const auto afterThem = source.document (OutsideNames::maximumNewNamesInDocument);
     EXPECT_EQ (afterThem->admit(), juce::String());
     EXPECT_EQ (asked, 2);
-    EXPECT_EQ (OutsideNames::getNumHeld(), 2 * OutsideNames::maximumNewNamesInDocument);
+    EXPECT_EQ (OutsideNames::getNumHeld(), heldElsewhere + 2 * OutsideNames::maximumNewNamesInDocument);
 
     // Full again, with the documents held where no holder frees them.
     FilledRegister full (source, OutsideNames::maximumNewNamesInDocument);
