@@ -899,7 +899,8 @@ TEST_F (GlobalConfigTest, aSettingsFileCutAnywhereIsKeptAsideBeforeTheNextSaveWi
 
         juce::MemoryBlock kept;
         EXPECT_TRUE (keptAside.loadFileAsData (kept));
-        EXPECT_TRUE (kept == bytes);
+        // Compared by size first: JUCE compares two empty blocks' bytes through null pointers.
+        EXPECT_TRUE (kept.getSize() == bytes.getSize() && (bytes.isEmpty() || kept == bytes));
         EXPECT_TRUE (readSettingsBytes().contains ("RunTourOnOpen=\"0\""));
         keptAside.deleteFile();
     };
