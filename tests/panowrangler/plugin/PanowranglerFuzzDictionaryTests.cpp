@@ -26,7 +26,8 @@
 namespace
 {
 /** The bytes of each entry of a libFuzzer dictionary with the given name ("written" or "read"); a
-    line that is neither an entry nor a comment fails the case. */
+    line that is neither an entry nor a comment, or an entry libFuzzer would not use, fails the
+    case. */
 std::vector<std::string> readEntries (const juce::File& file, const std::string& entryName)
 {
     std::vector<std::string> entries;
@@ -62,6 +63,10 @@ std::vector<std::string> readEntries (const juce::File& file, const std::string&
             else
                 bytes += text[++i];
         }
+
+        // libFuzzer drops a longer entry without a word.
+        if (bytes.size() > 64)
+            ADD_FAILURE() << file.getFileName() << ": an entry of more than 64 bytes: " << text;
 
         if (text.substr (0, open) == entryName)
             entries.push_back (bytes);
