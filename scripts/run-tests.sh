@@ -90,7 +90,8 @@ phase "Fuzzing (libFuzzer, in the sanitizer build)"
 # its own: a target fuzzes on one thread, so as many run at once as there are cores. Each one's
 # output goes to build/sanitize/fuzz-<target>.log and is printed, target by target, once all ended.
 # A target with a dictionary of the names and shapes the program writes (tests/fuzz/dictionaries/)
-# fuzzes with it: without one, it rarely builds a stored object the reader takes in its time.
+# fuzzes with it, so that its mutations write the names the reader acts on, which changes of single
+# bytes rarely spell.
 fuzz_target() {
     local binary=$1 target=${1##*/fuzz_} dictionary=()
     mkdir -p "build/sanitize/corpus/$target"
