@@ -112,14 +112,20 @@ phase "Fuzzing (libFuzzer, in the sanitizer build)"
 # Every target tests/fuzz/CMakeLists.txt builds (QVF_FUZZERS) runs, for its whole time on a core of
 # its own: a target fuzzes on one thread, so as many run at once as there are cores. Each one's
 # output goes to build/sanitize/fuzz-<target>.log and is printed, target by target, once all ended.
+# A target with a dictionary of the names and shapes the program writes (tests/fuzz/dictionaries/)
+# fuzzes with it, so that its mutations write the names the reader acts on, which changes of single
+# bytes rarely spell.
 fuzz_target() {
-    local binary=$1 target=${1##*/fuzz_}
+    local binary=$1 target=${1##*/fuzz_} dictionary=()
     mkdir -p "build/sanitize/corpus/$target"
+    if [ -f "tests/fuzz/dictionaries/$target.dict" ]; then
+        dictionary=(-dict="tests/fuzz/dictionaries/$target.dict")
+    fi
     ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0" \
     LSAN_OPTIONS="suppressions=$here/.ci/lsan.supp:print_suppressions=0" \
     UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$here/.ci/ubsan.supp" \
         "$binary" -max_total_time="${QVF_FUZZ_SECONDS:-20}" -timeout=10 \
-            -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="build/sanitize/crash-$target-" \
+            -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="build/sanitize/crash-$target-" "${dictionary[@]}" \
             "build/sanitize/corpus/$target" "tests/fuzz/corpus/$target" >"build/sanitize/fuzz-$target.log" 2>&1
 }
 
