@@ -362,6 +362,12 @@ void PluginParameterDatabase::forwardStoreChange (juce::ValueTree& tree, const j
     if (representation == nullptr) // a change heard before construction has finished
         return;
 
+    // Only the parameter's own node, the first of its index under "params": a second node of that
+    // index, or one of that name elsewhere (a document may hold either), is kept as it came, as
+    // anything else the program does not read; it neither reaches the host nor is written over.
+    if (tree != findValueNode (index))
+        return;
+
     const auto stored = readPlainValue (tree.getProperty (valueProperty));
 
     if (! stored.has_value())
@@ -560,25 +566,22 @@ std::optional<float> PluginParameterDatabase::readPlainValue (const juce::var& s
 
 void PluginParameterDatabase::replaceNonFiniteValues (juce::ValueTree& state, const juce::ValueTree& storeRoot)
 {
-    for (auto parameter : state.getChildWithName (paramsType))
-    {
-        auto value = parameter.getChildWithName (valueType);
+    const auto params = state.getChildWithName (paramsType);
 
-        if (! value.isValid() || readPlainValue (value.getProperty (valueProperty)).has_value())
+    // Each defined parameter's own node, the first of its index: any other node below "params" (a
+    // second of one index, a name no parameter has) is the document's, written as it came.
+    for (const auto& infoNode : storeRoot.getChildWithName (parameterInfoType))
+    {
+        const auto* info = dynamic_cast<ParameterRepresentation*> (infoNode.getProperty (infoProperty).getObject());
+        auto value = params.getChildWithName (infoNode.getType()).getChildWithName (valueType);
+
+        if (info == nullptr || ! value.isValid() || readPlainValue (value.getProperty (valueProperty)).has_value())
             continue;
 
-        const auto* info = dynamic_cast<ParameterRepresentation*> (storeRoot.getChildWithName (parameterInfoType)
-                                                                       .getChildWithName (parameter.getType())
-                                                                       .getProperty (infoProperty)
-                                                                       .getObject());
-
         QVF_LOG_MESSAGE (LogLevel::error, "A non-finite value of parameter %s was about to be written: the default is written instead.",
-                         parameter.getType().toString());
+                         infoNode.getType().toString());
 
-        if (info != nullptr)
-            value.setProperty (valueProperty, static_cast<double> (info->defaultValue), nullptr);
-        else
-            value.removeProperty (valueProperty, nullptr);
+        value.setProperty (valueProperty, static_cast<double> (info->defaultValue), nullptr);
     }
 }
 

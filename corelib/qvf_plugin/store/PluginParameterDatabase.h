@@ -152,10 +152,11 @@ public:
         largest float of its sign; a missing value reads 0. Any thread. */
     static std::optional<float> readPlainValue (const juce::var& stored);
 
-    /** For a copy of the live state about to be written (a preset, the host's state): a
-        parameter value that is not a finite number becomes the parameter's default (as defined
-        under the store root's "parameter_info"), logged, so that no file or chunk ever holds one.
-        Message thread. */
+    /** For a copy of the live state about to be written (a preset, the host's state): the value
+        of a parameter defined under the store root's "parameter_info" that is not a finite number
+        becomes its default, logged, so that no file or chunk ever holds one. Only each parameter's
+        own node, the first of its index under "params", is the program's: any other is written as
+        it came. Message thread. */
     static void replaceNonFiniteValues (juce::ValueTree& state, const juce::ValueTree& storeRoot);
 
 private:

@@ -139,3 +139,61 @@ TEST_F (PanowranglerStoredValueTest, aHostStateWithANonFiniteValueRestoresTheRes
 }
 
 JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+
+// A parameter's node is the first of its index under "params": a second of that index, a node no
+// parameter names and one of a parameter's name elsewhere are the document's, kept and saved as
+// they came whatever they hold. The second's text was written over with the rotation at the load,
+// and a preset's save wrote the default over a value that was no number and took away the value
+// of a node no parameter names, so that the preset saved was not the one taken.
+TEST_F (PanowranglerStoredValueTest, nodesBesideAParametersOwnAreSavedAsTheyCame)
+{
+    const juce::String text = "<current><params><0><value value=\"1.5\"/></0><1><value value=\"0.5\"/></1>"
+                              "<1><value value=\"0a8.0\"/></1><abc><value value=\"x\"/></abc></params>"
+                              "<other><1><value value=\"nan\"/></1></other></current>";
+
+    const auto keptAsTheyCame = [] (const juce::XmlElement& saved)
+    {
+        const auto* params = saved.getChildByName ("params");
+        const auto* other = saved.getChildByName ("other");
+        ASSERT_NE (params, nullptr);
+        ASSERT_NE (other, nullptr);
+
+        juce::StringArray seen;
+
+        for (const auto* parameter : params->getChildIterator())
+            seen.add (parameter->getTagName() + "=" + parameter->getChildByName ("value")->getStringAttribute ("value"));
+
+        EXPECT_EQ (seen.joinIntoString (" "), "0=1.5 1=0.5 1=0a8.0 abc=x 2=0.0");
+        EXPECT_EQ (other->getChildByName ("1")->getChildByName ("value")->getStringAttribute ("value"), "nan");
+    };
+
+    const auto xml = juce::parseXML (text);
+    ASSERT_NE (xml, nullptr);
+    juce::MemoryBlock chunk;
+    juce::AudioProcessor::copyXmlToBinary (*xml, chunk);
+    ASSERT_TRUE (processor.restoreHostState (chunk.getData(), (int) chunk.getSize()));
+    EXPECT_FLOAT_EQ (processor.getParameter (1), 0.75f);
+
+    juce::MemoryBlock saved;
+    processor.getStateInformation (saved);
+    const auto savedState = juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize());
+    ASSERT_NE (savedState, nullptr);
+    keptAsTheyCame (*savedState);
+
+    auto& presets = processor.getPresetTarget();
+    const auto folder = home.getDataHome().getChildFile ("Veltrane/PanoWrangler Keystone/Library/Presets/main");
+    ASSERT_TRUE (folder.createDirectory());
+    auto root = presets.getLibrary()->getChild ("main");
+    ASSERT_NE (root, nullptr);
+    ASSERT_TRUE (presets.saveToFile (root->getChild ("Saved.preset")).wasOk());
+    const auto savedPreset = juce::parseXML (folder.getChildFile ("Saved.preset"));
+    ASSERT_NE (savedPreset, nullptr);
+    keptAsTheyCame (*savedPreset);
+
+    // Loaded again and saved over itself, nothing moves.
+    const auto firstSave = folder.getChildFile ("Saved.preset").loadFileAsString();
+    ASSERT_TRUE (presets.loadFile (root->getChild ("Saved.preset")).wasOk());
+    EXPECT_FLOAT_EQ (processor.getParameter (1), 0.75f);
+    ASSERT_TRUE (presets.saveToFile (root->getChild ("Saved.preset")).wasOk());
+    EXPECT_EQ (folder.getChildFile ("Saved.preset").loadFileAsString(), firstSave);
+}

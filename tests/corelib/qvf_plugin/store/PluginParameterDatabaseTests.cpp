@@ -286,6 +286,64 @@ TEST_F (DatabaseTest, valuesUnderNodesThatNameNoParameterAreIgnored)
     }
 }
 
+// A document may hold a parameter's node twice, or a node of its name outside "params": the
+// program plays the first under "params" and keeps the others as they came, as anything else it
+// does not read. A value in them that was no number was written over with the parameter's value
+// as the state was taken, and a number reached the host, so that the state saved was not the
+// state taken.
+TEST_F (DatabaseTest, nodesOfAParametersNameBesideItsOwnAreKeptAsTheyCameAndNeverReachTheHost)
+{
+    for (const auto& kept : { juce::var ("0a8.0"), juce::var (0.5) })
+    {
+        SCOPED_TRACE (kept.toString());
+
+        juce::ValueTree state ("current");
+        auto params = state.getOrCreateChildWithName ("params", nullptr);
+        auto other = state.getOrCreateChildWithName ("other", nullptr);
+        const auto parameterNode = [] (int index, const juce::var& value)
+        {
+            juce::ValueTree parameter { juce::Identifier (juce::String (index)) };
+            parameter.appendChild (juce::ValueTree ("value").setProperty ("value", value, nullptr), nullptr);
+            return parameter;
+        };
+
+        params.appendChild (parameterNode (1, 0.25), nullptr);
+        params.appendChild (parameterNode (1, kept), nullptr);
+        other.appendChild (parameterNode (1, kept), nullptr);
+
+        processor.takeEvents();
+        ASSERT_TRUE (harness.store->getCurrent().replaceWith (state));
+
+        const auto live = harness.current();
+        const auto second = live.getChildWithName ("params").getChild (1).getChildWithName ("value");
+        const auto outside = live.getChildWithName ("other").getChild (0).getChildWithName ("value");
+        ASSERT_EQ (live.getChildWithName ("params").getChild (1).getType().toString(), "1");
+        EXPECT_EQ (target (1), 0.25f);
+        EXPECT_EQ (second["value"], kept);
+        EXPECT_EQ (outside["value"], kept);
+
+        for (const auto& event : processor.takeEvents())
+            if (event.startsWith ("change 1 "))
+            {
+                EXPECT_EQ (event, "change 1 0.625");
+            }
+
+        // Written afterwards, as an undo or an observer might: still nothing travels.
+        for (auto node : { second, outside })
+        {
+            node.setProperty ("value", -0.75, nullptr);
+            node.setProperty ("value", kept, nullptr);
+        }
+
+        EXPECT_EQ (joined (processor.takeEvents()), "");
+        EXPECT_EQ (target (1), 0.25f);
+
+        auto saved = live.createCopy();
+        database->writeHostValuesInto (saved);
+        EXPECT_TRUE (saved.isEquivalentTo (live)) << saved.toXmlString();
+    }
+}
+
 TEST_F (DatabaseTest, hostIndicesOutsideTheParametersAreIgnored)
 {
     for (int index : { 3, -1, 100 })
