@@ -792,9 +792,16 @@ private:
 
             skipWhiteSpace();
 
-            // JUCE ends the tag here without a word.
+            // JUCE ends the tag here without a word, and reads what follows as the element's
+            // text: the attribute and every one after it would be lost.
             if (*p != '"' && *p != '\'')
-                return Element::broken;
+            {
+                if (outOfData)
+                    return Element::broken;
+
+                refuse ("an attribute's value stands in no quotes");
+                return Element::closed;
+            }
 
             if (++attributes > OutsideXml::maximumAttributes)
             {

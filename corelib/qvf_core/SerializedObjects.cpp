@@ -89,7 +89,15 @@ juce::ReferenceCountedObjectPtr<juce::ReferenceCountedObject> rebuildObject (con
     }
 
     // A name the program writes: the gate refuses a document naming any other (OutsideXml).
+    // The program writes every object's name: a node without one would become a property no
+    // save can name.
     const auto propertyName = node[serializedObjectProperty].toString();
+
+    if (propertyName.isEmpty())
+    {
+        logKeptNode (node, LogLevel::error, "it names no property");
+        return nullptr;
+    }
 
     if (parent.hasProperty (propertyName))
     {

@@ -122,6 +122,10 @@ TEST (OutsideXmlTest, everyShapeTheParserCannotBearIsRefusedAndLogged)
         { "a reference beyond unicode", "<r x=\"&#xFFFFFFFF;\"/>" },
         { "a surrogate", "<r>&#xD800;</r>" },
         { "an end tag that never closes", "<r><s></s" },
+        // JUCE ends the tag at the value and reads the rest as text, the attributes after it lost.
+        { "an attribute's value without quotes", "<r><s a=\"1\" b=2 c=\"3\"/></r>" },
+        { "a stored object's property name without quotes",
+          "<r><serialized_object object_type=\"t\" object_property_name=,\"p\"/></r>" },
         { "text after a processing instruction", "<r><?pi?>text</r>" },
         { "too many attributes", attributes (OutsideXml::maximumAttributes + 1) },
         { "a million references in one attribute", "<r x=\"" + juce::String::repeatedString ("&amp;", 1000000) + "\"/>" },
@@ -283,7 +287,8 @@ TEST (OutsideXmlTest, onlyWhiteSpaceFollowsTheRootAndADeclarationStandsOnlyAtThe
         { "a processing instruction after the root", "<r/><?p?>", after },
         { "a section after the root", "<r/><![CDATA[c]]>", after },
         { "a character outside ASCII after the root", juce::String::fromUTF8 ("<r/>\xc3\xa9"), after },
-        { "what follows where JUCE stops reading the root's tag", "<r a=1/>", after },
+        // JUCE stops reading the root's tag there and would drop what follows.
+        { "a value without quotes in the root's tag", "<r a=1/>", "an attribute's value stands in no quotes" },
         { "a declaration after the root", "<r/>" + declaration, after },
         { "a second declaration", declaration + declaration + "<r/>", misplaced },
         { "a declaration after a comment", "<!-- c -->" + declaration + "<r/>", misplaced },

@@ -177,6 +177,7 @@ TEST_F (SerializedObjectsTest, anObjectThisEditionCannotRebuildIsKeptAsItCameAnd
         const char* reason;
         bool isError;
         const char* heldByParent = nullptr;
+        bool namesItsProperty = true;
     };
 
     const Row rows[] = {
@@ -192,6 +193,8 @@ TEST_F (SerializedObjectsTest, anObjectThisEditionCannotRebuildIsKeptAsItCameAnd
         { "a version not written as a save writes it", "test_text_object", "03", "x", "its version \"03\" is no version number", true },
         { "a negative zero", "test_text_object", "-0", "x", "its version \"-0\" is no version number", true },
         { "an empty version", "test_text_object", "", "x", "its version \"\" is no version number", true },
+        // Its object would become a property no save can name.
+        { "a node naming no property", "test_text_object", "3", "x", "it names no property", true, nullptr, false },
     };
 
     for (const auto& row : rows)
@@ -217,7 +220,9 @@ TEST_F (SerializedObjectsTest, anObjectThisEditionCannotRebuildIsKeptAsItCameAnd
         if (row.version != nullptr)
             stored.setProperty ("object_version", row.version, nullptr);
 
-        stored.setProperty ("object_property_name", row.heldByParent != nullptr ? row.heldByParent : "sample", nullptr);
+        if (row.namesItsProperty)
+            stored.setProperty ("object_property_name", row.heldByParent != nullptr ? row.heldByParent : "sample", nullptr);
+
         parent.appendChild (juce::ValueTree ("first"), nullptr);
         parent.appendChild (stored.createCopy(), nullptr);
         parent.appendChild (juce::ValueTree ("last"), nullptr);
