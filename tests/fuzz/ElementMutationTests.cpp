@@ -87,8 +87,8 @@ TEST (ElementMutation, findsEachElementFromItsStartTagToTheEndOfItsEndTag)
         // A quoted value may hold what would end a tag, or close it.
         { "<a v=\"x>y\" w='/>'><b/></a>", { "<b/>|@0", "<a v=\"x>y\" w='/>'>|<b/></a>@-" } },
         // Markup that holds no element, and a '<' that begins none.
-        { "<?xml version=\"1.0\"?><!DOCTYPE r><r><!-- <x/> --><![CDATA[<y/>]]>a < b<z/></r>",
-          { "<z/>|@33", "<r>|<!-- <x/> --><![CDATA[<y/>]]>a < b<z/></r>@-" } },
+        { "<?xml version=\"1.0\"?><!DOCTYPE r><r><!-- > <x/> --><![CDATA[ > <y/>]]>a < b<z/></r>",
+          { "<z/>|@33", "<r>|<!-- > <x/> --><![CDATA[ > <y/>]]>a < b<z/></r>@-" } },
         // Names JUCE takes that XML does not: a parameter's index.
         { "<params><0><value v=\"1\"/></0></params>", { "<value v=\"1\"/>|@8", "<0>|<value v=\"1\"/></0>@0", "<params>|<0><value v=\"1\"/></0></params>@-" } },
         // An end tag closes the element opened last; one with nothing open closes nothing.
