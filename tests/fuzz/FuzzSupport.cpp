@@ -94,6 +94,15 @@ juce::String takeLoggedErrors()
     return messages.joinIntoString ("\n");
 }
 
+size_t mutateDocument (uint8_t* data, size_t size, size_t maxSize, unsigned int seed, DocumentFraming framing)
+{
+    if (seed % 2 == 0)
+        if (const auto mutated = mutateXmlElements (data, size, maxSize, seed / 2, framing); mutated > 0)
+            return mutated;
+
+    return LLVMFuzzerMutate (data, size, maxSize);
+}
+
 bool toText (const uint8_t* data, size_t size, juce::String& text)
 {
     if (size > (size_t) std::numeric_limits<int>::max()

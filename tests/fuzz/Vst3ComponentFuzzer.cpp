@@ -85,3 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     return 0;
 }
+
+extern "C" size_t LLVMFuzzerCustomMutator (uint8_t* data, size_t size, size_t maxSize, unsigned int seed)
+{
+    return qvf::fuzz::mutateDocument (data, size, maxSize, seed, qvf::fuzz::DocumentFraming::componentState);
+}
