@@ -655,12 +655,14 @@ TEST (OutsideXmlTest, textThatIsNotXmlGivesTheParsersReason)
 {
     for (const juce::String text : { "", "not xml", "<a x=\"1\" y></a>", "<a !/>", "<a><!b/></a>", "<a><b !/></a>" })
     {
+        qvf::test::takePendingErrors();
         juce::String reason;
         EXPECT_EQ (OutsideXml::parse (text, "a test document", &reason), nullptr) << text;
         EXPECT_TRUE (reason.isNotEmpty()) << text;
-    }
 
-    EXPECT_TRUE (qvf::test::takePendingErrors().empty());
+        const auto errors = qvf::test::takePendingErrors();
+        EXPECT_TRUE (errors.empty()) << text << ": " << errors.front().message;
+    }
 }
 
 // An oracle sweep: documents one level too deep, mangled at random with markup characters. Any
