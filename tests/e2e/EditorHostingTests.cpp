@@ -1307,6 +1307,27 @@ protected:
                                      slowMachineTimeoutMs);
     }
 
+    /** Clicks the close button of the designer's "Properties" window, at the right end of its 15
+        high title bar, once the window stays where the window manager placed it and its title bar
+        has been drawn there; false when it never settles. */
+    static bool clickThePropertiesWindowsCloseButton (unsigned long properties)
+    {
+        juce::Rectangle<int> area;
+        juce::Image titleBar;
+        const bool settled = qvf::test::pumpUntil ([&]
+                                                   {
+            qvf::test::pumpMessages (20);
+            const auto placedNow = qvf::test::windowGeometry (properties);
+            const auto drawnNow = qvf::test::readScreenArea (placedNow.withHeight (15));
+            const bool steady = ! placedNow.isEmpty() && placedNow == area && titleBar.isValid() && sameImage (drawnNow, titleBar);
+            area = placedNow;
+            titleBar = drawnNow;
+            return steady; },
+                                                   slowMachineTimeoutMs);
+        EXPECT_TRUE (settled) << "the Properties window settles";
+        return settled && qvf::test::clickScreenAt ({ area.getRight() - 10, area.getY() + 7 });
+    }
+
     /** Shift+Escape, pressed with the layout holding the keys, shows the designer's overlays over
         the editor shown plain, and pressed again leaves them. */
     static void expectShiftEscapeSwitchesTheDesigner (juce::Component& editor, const juce::Image& plain);
@@ -1890,25 +1911,7 @@ TEST_F (EditorUnderWindowManager, shiftEscapeLeavesTheDesignerFromEitherWindowCl
             ASSERT_TRUE (qvf::test::pressKey (XK_Escape, true));
         }
         else if (round.closing == Closing::closeButton)
-        {
-            // The button sits at the right end of the window's 15 high title bar. The window
-            // manager may still be placing the new window: click once it stays where it is and
-            // its title bar has been drawn there.
-            juce::Rectangle<int> area;
-            juce::Image titleBar;
-            ASSERT_TRUE (qvf::test::pumpUntil ([&]
-                                               {
-                qvf::test::pumpMessages (20);
-                const auto placedNow = qvf::test::windowGeometry (properties);
-                const auto drawnNow = qvf::test::readScreenArea (placedNow.withHeight (15));
-                const bool steady = ! placedNow.isEmpty() && placedNow == area && titleBar.isValid() && sameImage (drawnNow, titleBar);
-                area = placedNow;
-                titleBar = drawnNow;
-                return steady; },
-                                               slowMachineTimeoutMs))
-                << "the Properties window settles";
-            ASSERT_TRUE (qvf::test::clickScreenAt ({ area.getRight() - 10, area.getY() + 7 }));
-        }
+            ASSERT_TRUE (clickThePropertiesWindowsCloseButton (properties));
         else
             ASSERT_TRUE (qvf::test::askWindowManagerToClose (properties));
 
@@ -1949,6 +1952,71 @@ TEST_F (EditorUnderWindowManager, shiftEscapeLeavesTheDesignerFromEitherWindowCl
     EXPECT_NE (pixelAt (after, pointer.x, pointer.y), juce::Colours::white) << "the knob turns";
     EXPECT_TRUE (coloursMatch (pixelAt (after, cap.x, cap.y), pixelAt (plain, cap.x, cap.y), 3)) << "the knob stays in place";
     EXPECT_TRUE (showsNoOverlays (after, plain));
+}
+
+// The "Properties" window closed by its close button or through the window manager leaves the
+// keys with the plug-in's window every time: the X focus never falls to the screen's root for the
+// manager to pass on. Closed again and again, either way in turn, as a person opens and closes it
+// while laying out the editor. (The press on the button asks the manager to activate the window,
+// which a busy manager does late, once the keys have gone back.)
+TEST_F (EditorUnderWindowManager, thePropertiesWindowClosedByItsButtonOrTheWindowManagerLeavesTheKeysWithThePluginEveryTime)
+{
+    auto* editor = openManaged().editor;
+    ASSERT_NE (editor, nullptr);
+    const juce::Point<int> widthKnob { 97 + 45, knobTop + 45 };
+    const juce::Point<int> offTheWindows { 100, 900 };
+    const auto pluginWindow = qvf::test::windowAt (editor->getScreenPosition() + widthKnob);
+    const auto pluginHoldsTheKeys = [&]
+    { return qvf::test::focusedWindow() == pluginWindow; };
+    ASSERT_TRUE (clickEditorAt (*editor, { 140, knobTop + 95 }));
+    ASSERT_TRUE (qvf::test::pumpUntil (pluginHoldsTheKeys, slowMachineTimeoutMs)) << "the click gives the plug-in the keys";
+    ASSERT_TRUE (qvf::test::moveScreenPointerTo (offTheWindows));
+    const auto plain = settledImage (*editor);
+    ASSERT_TRUE (pressUntilShown (*editor, XK_Escape, true, [&] (const juce::Image& shown)
+                                  { return showsOverlays (shown, plain); }))
+        << "Shift+Escape shows the overlays";
+
+    constexpr int closings = 20;
+
+    for (int closing = 1; closing <= closings; ++closing)
+    {
+        SCOPED_TRACE ("closing " + juce::String (closing));
+        unsigned long properties = 0;
+        const auto propertiesHoldsTheKeys = [&]
+        {
+            properties = qvf::test::findWindowTitled ("Properties");
+            return properties != 0 && qvf::test::isWindowInside (qvf::test::focusedWindow(), properties);
+        };
+
+        // The overlays come a moment after Shift+Escape: WIDTH is clicked until the window opens.
+        ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                           { return clickEditorAt (*editor, widthKnob) && qvf::test::pumpUntil (propertiesHoldsTheKeys, 2000); },
+                                           slowMachineTimeoutMs))
+            << "a click on WIDTH opens the Properties window, which takes the keys";
+        ASSERT_TRUE (qvf::test::moveScreenPointerTo (offTheWindows));
+
+        qvf::test::RootFocusWatch fall;
+
+        if (closing % 2 == 0)
+        {
+            ASSERT_TRUE (qvf::test::askWindowManagerToClose (properties));
+        }
+        else
+        {
+            ASSERT_TRUE (clickThePropertiesWindowsCloseButton (properties));
+        }
+
+        ASSERT_TRUE (qvf::test::pumpUntil ([]
+                                           { return qvf::test::findWindowTitled ("Properties") == 0; },
+                                           slowMachineTimeoutMs))
+            << "the Properties window closes";
+        EXPECT_TRUE (qvf::test::pumpUntil (pluginHoldsTheKeys, slowMachineTimeoutMs)) << "the keys stay out of the plug-in's window";
+        EXPECT_TRUE (fall.sawNoFall()) << "the keys fell to the screen's root, for the window manager to pass on";
+    }
+
+    EXPECT_TRUE (pressUntilShown (*editor, XK_Escape, true, [&] (const juce::Image& shown)
+                                  { return showsNoOverlays (shown, plain); }))
+        << "Shift+Escape leaves the designer";
 }
 
 // The designer's "Properties" window comes to the front, with the keys, each time a click on a
