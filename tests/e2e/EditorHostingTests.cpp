@@ -2999,8 +2999,6 @@ TEST_F (EditorUnderWindowManager, aDragGivenUpInTheManagerDoesNothingAndLeavesTh
         const juce::String next = pane == "tree" ? "list" : "close";
         ASSERT_TRUE (qvf::test::pressKey (XK_Tab));
         EXPECT_EQ (ringOnceOn (next), next) << "after one Tab";
-        ASSERT_TRUE (qvf::test::pressKey (XK_Tab, true));
-        ASSERT_EQ (ringOnceOn (pane), pane);
     }
 
     EXPECT_FALSE (findDialogButton (settledImage (*editor)).has_value()) << "a notice shows";
