@@ -2906,7 +2906,6 @@ TEST_F (EditorUnderWindowManager, aDragGivenUpInTheManagerDoesNothingAndLeavesTh
     ASSERT_TRUE (qvf::test::writeEmptyState (presets.getChildFile (juce::String ("Pads/Soft.") + PanowranglerAudioProcessor::presetExtension)));
     auto* editor = openTheManagerOverThreePresets();
     ASSERT_NE (editor, nullptr);
-    const auto pluginWindow = qvf::test::windowAt (editor->getScreenPosition() + managerRow (0));
     const juce::Point<int> offTheWindows { 100, 900 };
     const auto filesBefore = presets.findChildFiles (juce::File::findFilesAndDirectories, true);
     const auto filesStayed = [&]
@@ -2976,12 +2975,7 @@ TEST_F (EditorUnderWindowManager, aDragGivenUpInTheManagerDoesNothingAndLeavesTh
         SCOPED_TRACE (row.action);
         const juce::String pane (row.pane);
 
-        // The pane the drag starts from holds the keys, as the press on its row gives them. The
-        // last drag's image fades where it was let go for a moment, a window of its own that lets
-        // a click through to the screen's root: the row is clicked once it has gone.
-        ASSERT_TRUE (qvf::test::pumpUntil ([&]
-                                           { return qvf::test::windowAt (editor->getScreenPosition() + row.path.front()) == pluginWindow; },
-                                           slowMachineTimeoutMs));
+        // The pane the drag starts from holds the keys, as the press on its row gives them.
         ASSERT_TRUE (clickEditorAt (*editor, row.path.front()));
         ASSERT_TRUE (qvf::test::moveScreenPointerTo (offTheWindows));
         ASSERT_EQ (ringOnceOn (pane), pane);
@@ -2990,6 +2984,14 @@ TEST_F (EditorUnderWindowManager, aDragGivenUpInTheManagerDoesNothingAndLeavesTh
         qvf::test::RootFocusWatch fall;
         ASSERT_TRUE (dragInEditor (*editor, row.path));
         ASSERT_TRUE (qvf::test::moveScreenPointerTo (offTheWindows));
+
+        // The drag's image fades where it was let go, or slides back to where it came from, for a
+        // moment, in a window no window manager frames that lets a click through to the screen's
+        // root: a person sees it go before the next click.
+        ASSERT_TRUE (qvf::test::pumpUntil ([]
+                                           { return ! qvf::test::showsAnUnframedWindow(); },
+                                           slowMachineTimeoutMs))
+            << "the drag's image stays on the screen";
 
         EXPECT_TRUE (pumpUntilThePluginHoldsTheKeys (*editor)) << "the keys fell out of the plug-in's window";
         EXPECT_TRUE (fall.sawNoFall()) << "the keys fell to the screen's root, for the window manager or the host to pass on";
