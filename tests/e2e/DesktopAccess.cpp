@@ -277,6 +277,34 @@ unsigned long findWindowTitled (const juce::String& title)
     return (unsigned long) found;
 }
 
+bool showsAnUnframedWindow()
+{
+    auto* display = XOpenDisplay (nullptr);
+
+    if (display == nullptr)
+        return false;
+
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    bool shows = false;
+
+    if (XQueryTree (display, DefaultRootWindow (display), &root, &parent, &children, &count) != 0 && children != nullptr)
+    {
+        for (unsigned int i = 0; i < count && ! shows; ++i)
+        {
+            XWindowAttributes attributes {};
+            shows = XGetWindowAttributes (display, children[i], &attributes) != 0 && attributes.map_state == IsViewable
+                    && attributes.override_redirect != False && isOwnWindow (display, children[i]);
+        }
+
+        XFree (children);
+    }
+
+    XCloseDisplay (display);
+    return shows;
+}
+
 bool isWindowManagerRunning()
 {
     auto* display = XOpenDisplay (nullptr);

@@ -42,6 +42,10 @@ bool isWindowInside (unsigned long window, unsigned long ancestor);
     found from the root down; 0 when there is none. */
 unsigned long findWindowTitled (const juce::String& title);
 
+/** Whether a viewable window of this process that no window manager frames (a pop-up menu's, a
+    drag's image, or the copy of it that fades away after the drop) lies on the screen. */
+bool showsAnUnframedWindow();
+
 /** True while a window manager manages the default screen (it owns the screen's "WM_Sn"
     selection, as every manager that follows the X conventions does). */
 bool isWindowManagerRunning();

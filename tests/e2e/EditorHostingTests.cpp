@@ -633,6 +633,45 @@ bool isTextInk (juce::Colour c)
     return c.getBrightness() > 0.6f && c.getSaturation() < 0.1f;
 }
 
+/** Moves the pointer from one point of the screen to another as a person's pointer goes, a few
+    pixels at a time with the messages let run between, so that whatever lies on its way sees it
+    pass (a menu's rows light, a drag's targets follow it). */
+bool glideScreenPointer (juce::Point<int> from, juce::Point<int> to)
+{
+    constexpr int steps = 16;
+
+    for (int step = 1; step <= steps; ++step)
+    {
+        if (! qvf::test::moveScreenPointerTo (from + (to - from) * step / steps))
+            return false;
+
+        qvf::test::pumpMessages (20);
+    }
+
+    return true;
+}
+
+/** Drags along points of the editor as a person does: the button pressed at the first, the
+    pointer moved a few pixels at a time through the others, the button let go at the last. */
+bool dragInEditor (juce::Component& editor, const std::vector<juce::Point<int>>& path)
+{
+    const auto origin = editor.getScreenPosition();
+
+    if (path.size() < 2 || ! qvf::test::moveScreenPointerTo (origin + path.front()))
+        return false;
+
+    qvf::test::pumpMessages (20);
+
+    if (! qvf::test::setMouseButtonDown (true))
+        return false;
+
+    for (auto from = path.begin(), to = std::next (from); to != path.end(); ++from, ++to)
+        if (! glideScreenPointer (origin + *from, origin + *to))
+            return false;
+
+    return qvf::test::setMouseButtonDown (false);
+}
+
 /** Clicks a point of the editor (at scale 1) on the screen. */
 bool clickEditorAt (juce::Component& editor, juce::Point<int> point)
 {
@@ -1268,6 +1307,27 @@ protected:
                                      slowMachineTimeoutMs);
     }
 
+    /** Clicks the close button of the designer's "Properties" window, at the right end of its 15
+        high title bar, once the window stays where the window manager placed it and its title bar
+        has been drawn there; false when it never settles. */
+    static bool clickThePropertiesWindowsCloseButton (unsigned long properties)
+    {
+        juce::Rectangle<int> area;
+        juce::Image titleBar;
+        const bool settled = qvf::test::pumpUntil ([&]
+                                                   {
+            qvf::test::pumpMessages (20);
+            const auto placedNow = qvf::test::windowGeometry (properties);
+            const auto drawnNow = qvf::test::readScreenArea (placedNow.withHeight (15));
+            const bool steady = ! placedNow.isEmpty() && placedNow == area && titleBar.isValid() && sameImage (drawnNow, titleBar);
+            area = placedNow;
+            titleBar = drawnNow;
+            return steady; },
+                                                   slowMachineTimeoutMs);
+        EXPECT_TRUE (settled) << "the Properties window settles";
+        return settled && qvf::test::clickScreenAt ({ area.getRight() - 10, area.getY() + 7 });
+    }
+
     /** Shift+Escape, pressed with the layout holding the keys, shows the designer's overlays over
         the editor shown plain, and pressed again leaves them. */
     static void expectShiftEscapeSwitchesTheDesigner (juce::Component& editor, const juce::Image& plain);
@@ -1851,25 +1911,7 @@ TEST_F (EditorUnderWindowManager, shiftEscapeLeavesTheDesignerFromEitherWindowCl
             ASSERT_TRUE (qvf::test::pressKey (XK_Escape, true));
         }
         else if (round.closing == Closing::closeButton)
-        {
-            // The button sits at the right end of the window's 15 high title bar. The window
-            // manager may still be placing the new window: click once it stays where it is and
-            // its title bar has been drawn there.
-            juce::Rectangle<int> area;
-            juce::Image titleBar;
-            ASSERT_TRUE (qvf::test::pumpUntil ([&]
-                                               {
-                qvf::test::pumpMessages (20);
-                const auto placedNow = qvf::test::windowGeometry (properties);
-                const auto drawnNow = qvf::test::readScreenArea (placedNow.withHeight (15));
-                const bool steady = ! placedNow.isEmpty() && placedNow == area && titleBar.isValid() && sameImage (drawnNow, titleBar);
-                area = placedNow;
-                titleBar = drawnNow;
-                return steady; },
-                                               slowMachineTimeoutMs))
-                << "the Properties window settles";
-            ASSERT_TRUE (qvf::test::clickScreenAt ({ area.getRight() - 10, area.getY() + 7 }));
-        }
+            ASSERT_TRUE (clickThePropertiesWindowsCloseButton (properties));
         else
             ASSERT_TRUE (qvf::test::askWindowManagerToClose (properties));
 
@@ -1910,6 +1952,71 @@ TEST_F (EditorUnderWindowManager, shiftEscapeLeavesTheDesignerFromEitherWindowCl
     EXPECT_NE (pixelAt (after, pointer.x, pointer.y), juce::Colours::white) << "the knob turns";
     EXPECT_TRUE (coloursMatch (pixelAt (after, cap.x, cap.y), pixelAt (plain, cap.x, cap.y), 3)) << "the knob stays in place";
     EXPECT_TRUE (showsNoOverlays (after, plain));
+}
+
+// The "Properties" window closed by its close button or through the window manager leaves the
+// keys with the plug-in's window every time: the X focus never falls to the screen's root for the
+// manager to pass on. Closed again and again, either way in turn, as a person opens and closes it
+// while laying out the editor. (The press on the button asks the manager to activate the window,
+// which a busy manager does late, once the keys have gone back.)
+TEST_F (EditorUnderWindowManager, thePropertiesWindowClosedByItsButtonOrTheWindowManagerLeavesTheKeysWithThePluginEveryTime)
+{
+    auto* editor = openManaged().editor;
+    ASSERT_NE (editor, nullptr);
+    const juce::Point<int> widthKnob { 97 + 45, knobTop + 45 };
+    const juce::Point<int> offTheWindows { 100, 900 };
+    const auto pluginWindow = qvf::test::windowAt (editor->getScreenPosition() + widthKnob);
+    const auto pluginHoldsTheKeys = [&]
+    { return qvf::test::focusedWindow() == pluginWindow; };
+    ASSERT_TRUE (clickEditorAt (*editor, { 140, knobTop + 95 }));
+    ASSERT_TRUE (qvf::test::pumpUntil (pluginHoldsTheKeys, slowMachineTimeoutMs)) << "the click gives the plug-in the keys";
+    ASSERT_TRUE (qvf::test::moveScreenPointerTo (offTheWindows));
+    const auto plain = settledImage (*editor);
+    ASSERT_TRUE (pressUntilShown (*editor, XK_Escape, true, [&] (const juce::Image& shown)
+                                  { return showsOverlays (shown, plain); }))
+        << "Shift+Escape shows the overlays";
+
+    constexpr int closings = 20;
+
+    for (int closing = 1; closing <= closings; ++closing)
+    {
+        SCOPED_TRACE ("closing " + juce::String (closing));
+        unsigned long properties = 0;
+        const auto propertiesHoldsTheKeys = [&]
+        {
+            properties = qvf::test::findWindowTitled ("Properties");
+            return properties != 0 && qvf::test::isWindowInside (qvf::test::focusedWindow(), properties);
+        };
+
+        // The overlays come a moment after Shift+Escape: WIDTH is clicked until the window opens.
+        ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                           { return clickEditorAt (*editor, widthKnob) && qvf::test::pumpUntil (propertiesHoldsTheKeys, 2000); },
+                                           slowMachineTimeoutMs))
+            << "a click on WIDTH opens the Properties window, which takes the keys";
+        ASSERT_TRUE (qvf::test::moveScreenPointerTo (offTheWindows));
+
+        qvf::test::RootFocusWatch fall;
+
+        if (closing % 2 == 0)
+        {
+            ASSERT_TRUE (qvf::test::askWindowManagerToClose (properties));
+        }
+        else
+        {
+            ASSERT_TRUE (clickThePropertiesWindowsCloseButton (properties));
+        }
+
+        ASSERT_TRUE (qvf::test::pumpUntil ([]
+                                           { return qvf::test::findWindowTitled ("Properties") == 0; },
+                                           slowMachineTimeoutMs))
+            << "the Properties window closes";
+        EXPECT_TRUE (qvf::test::pumpUntil (pluginHoldsTheKeys, slowMachineTimeoutMs)) << "the keys stay out of the plug-in's window";
+        EXPECT_TRUE (fall.sawNoFall()) << "the keys fell to the screen's root, for the window manager to pass on";
+    }
+
+    EXPECT_TRUE (pressUntilShown (*editor, XK_Escape, true, [&] (const juce::Image& shown)
+                                  { return showsNoOverlays (shown, plain); }))
+        << "Shift+Escape leaves the designer";
 }
 
 // The designer's "Properties" window comes to the front, with the keys, each time a click on a
@@ -2625,30 +2732,6 @@ TEST_F (EditorUnderWindowManager, theManagersContextMenuOpensFromTheKeyboardAtTh
         << "the typed name named the new folder";
 }
 
-/** Drags from one point of the editor to another as a person does: the button pressed, the
-    pointer moved a few pixels at a time with the messages let run between, the button let go. */
-bool dragInEditor (juce::Component& editor, juce::Point<int> from, juce::Point<int> to)
-{
-    constexpr int steps = 16;
-    const auto start = editor.getScreenPosition() + from;
-
-    if (! qvf::test::moveScreenPointerTo (start))
-        return false;
-
-    qvf::test::pumpMessages (20);
-
-    if (! qvf::test::setMouseButtonDown (true))
-        return false;
-
-    for (int step = 1; step <= steps; ++step)
-    {
-        qvf::test::moveScreenPointerTo (start + (to - from) * step / steps);
-        qvf::test::pumpMessages (20);
-    }
-
-    return qvf::test::setMouseButtonDown (false);
-}
-
 /** The tree's row with the index, at the design size, left of any ring. */
 juce::Point<int> managerTreeRow (int index)
 {
@@ -2732,15 +2815,15 @@ TEST_F (EditorUnderWindowManager, theManagersKeysComeBackToTheListAfterEveryDrag
         std::function<bool()> done;
     } rows[] = {
         { "Beta dragged onto Alpha", [&]
-          { return dragInEditor (*editor, managerRow (1), managerRow (0)); },
+          { return dragInEditor (*editor, { managerRow (1), managerRow (0) }); },
           [&]
           { return presetFile ("Beta").existsAsFile(); } },
         { "Alpha dragged onto Factory Presets", [&]
-          { return dragInEditor (*editor, managerRow (0), managerTreeRow (2)); },
+          { return dragInEditor (*editor, { managerRow (0), managerTreeRow (2) }); },
           [&]
           { return presetFile ("Alpha").existsAsFile(); } },
         { "Beta dragged onto Pads", [&]
-          { return dragInEditor (*editor, managerRow (1), managerTreeRow (1)); },
+          { return dragInEditor (*editor, { managerRow (1), managerTreeRow (1) }); },
           [&]
           { return presetFile ("Beta", "Pads").existsAsFile() && ! presetFile ("Beta").exists(); } },
         { "Refresh clicked in the context menu", [&]
@@ -2812,35 +2895,174 @@ TEST_F (EditorUnderWindowManager, theManagersKeysComeBackToTheListAfterEveryDrag
     }
 }
 
-// A click in a pop-up menu of the editor's surface that closes it without opening a window, or
-// that leaves it open for an Escape, leaves the keys with the layout: Shift+Escape, pressed with
-// the pointer away from the plug-in, shows the designer's overlays and leaves them.
-TEST_F (EditorUnderWindowManager, theLayoutKeepsTheKeysAfterEveryClickInAMenuThatOpensNoWindow)
+// A drag in the manager given up does nothing: a folder or a row dropped back onto itself, onto
+// the folder it lies in, into its own sub-folder, or where nothing takes it, moves no file and
+// shows no notice, and the keys stay where they were: the plug-in's window holds the system's
+// keyboard, the ring shows on the pane the drag started from, and Tab moves it on at once.
+TEST_F (EditorUnderWindowManager, aDragGivenUpInTheManagerDoesNothingAndLeavesTheKeysWhereTheyWere)
 {
-    auto* editor = openManaged().editor;
+    const auto presets = home.userPresetsFolder();
+    ASSERT_TRUE (presets.getChildFile ("Pads/Warm").createDirectory());
+    ASSERT_TRUE (qvf::test::writeEmptyState (presets.getChildFile (juce::String ("Pads/Soft.") + PanowranglerAudioProcessor::presetExtension)));
+    auto* editor = openTheManagerOverThreePresets();
     ASSERT_NE (editor, nullptr);
     const juce::Point<int> offTheWindows { 100, 900 };
-    const juce::Point<int> belowTheKnobs { 140, knobTop + 95 };
-    ASSERT_TRUE (qvf::test::moveScreenPointerTo (offTheWindows));
-    const auto plain = settledImage (*editor);
+    const auto filesBefore = presets.findChildFiles (juce::File::findFilesAndDirectories, true);
+    const auto filesStayed = [&]
+    { return presets.findChildFiles (juce::File::findFilesAndDirectories, true) == filesBefore; };
 
-    // The preset menu's rows below the name, 16 high, a separator of 10 after "Refresh"; the main
-    // menu's below its icon, the separator after "About", "Tour" and "Manual".
-    const juce::Point<int> presetMenuRefresh { 48 + 20, 46 + 25 }, presetMenuSeparator { 48 + 20, 46 + 39 },
-        userPresets { 48 + 20, 46 + 51 }, factoryPresets { 48 + 20, 46 + 67 };
-    const juce::Point<int> mainMenuSeparator { 1 + 23, 46 + 54 };
+    /** Where the ring shows once it shows on the pane, or, when it never does, where it shows. */
+    const auto ringOnceOn = [&] (const juce::String& pane)
+    {
+        juce::String ringed;
+        qvf::test::pumpUntil ([&]
+                              { return (ringed = showsRingOn (readBack (*editor))) == pane; },
+                              slowMachineTimeoutMs);
+        return ringed;
+    };
+
+    // The tree with "User Presets" open, and in it "Pads" open: "User Presets", "Pads", "Warm",
+    // "Factory Presets"; "User Presets" selected, its presets in the list.
+    ASSERT_TRUE (pumpUntilThePluginHoldsTheKeys (*editor));
+    ASSERT_TRUE (qvf::test::moveScreenPointerTo (offTheWindows));
+    ASSERT_EQ (ringOnceOn ("tree"), "tree");
+
+    const struct
+    {
+        unsigned long key;
+        std::function<bool (const juce::Image&)> shows;
+    } steps[] = {
+        { XK_Right, [] (const juce::Image& shown)
+          { return showsTreeRow (shown, 2); } },
+        { XK_Down, [] (const juce::Image& shown)
+          { return showsTreeRowSelected (shown, 1); } },
+        { XK_Right, [] (const juce::Image& shown)
+          { return showsTreeRow (shown, 3); } },
+        { XK_Up, [] (const juce::Image& shown)
+          { return showsTreeRowSelected (shown, 0); } },
+    };
+
+    for (const auto& step : steps)
+        ASSERT_TRUE (pressUntilShown (*editor, step.key, false, step.shows)) << "the tree shows Pads open below User Presets, selected";
+
+    // On a row's name, clear of the box that opens a folder; below the last row, a pixel down;
+    // right of the tree, on the divider.
+    const auto treeRow = [] (int index)
+    { return managerTreeRow (index).withX (62); };
+    const auto pads = treeRow (1), warm = treeRow (2), factory = treeRow (3), userRoot = treeRow (0);
+    const auto belowTheTreesRows = treeRow (4).withY (managerContentTop + 4 * managerRowHeight + 1);
+    const auto rightOfTheTree = pads.withX (managerTree.getRight() + 2);
+    const auto awayInTheList = managerRow (10);
 
     const struct
     {
         const char* action;
-        juce::Point<int> menu, item;
-        bool closes;
+        const char* pane;
+        std::vector<juce::Point<int>> path;
     } rows[] = {
-        { "Refresh clicked in the preset menu", nameItemCentre, presetMenuRefresh, true },
-        { "User Presets clicked in the preset menu, then Escape", nameItemCentre, userPresets, false },
-        { "Factory Presets, disabled, clicked in the preset menu, then Escape", nameItemCentre, factoryPresets, false },
-        { "a separator clicked in the preset menu, then Escape", nameItemCentre, presetMenuSeparator, false },
-        { "a separator clicked in the main menu, then Escape", { 1 + 23, 23 }, mainMenuSeparator, false },
+        { "Alpha dragged away and back onto its row", "list", { managerRow (0), awayInTheList, managerRow (0) } },
+        { "Alpha dropped onto User Presets, where it lies", "list", { managerRow (0), userRoot } },
+        { "Pads dragged away and back onto itself", "tree", { pads, awayInTheList, pads } },
+        { "Pads dropped onto User Presets, where it lies", "tree", { pads, userRoot } },
+        { "Pads dropped into its own sub-folder", "tree", { pads, awayInTheList, warm } },
+        { "Pads dropped onto Factory Presets, which takes no drop", "tree", { pads, awayInTheList, factory } },
+        { "Pads dropped below the tree's rows", "tree", { pads, awayInTheList, belowTheTreesRows } },
+        { "Pads dropped just right of the tree", "tree", { pads, awayInTheList, rightOfTheTree } },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.action);
+        const juce::String pane (row.pane);
+
+        // The pane the drag starts from holds the keys, as the press on its row gives them.
+        ASSERT_TRUE (clickEditorAt (*editor, row.path.front()));
+        ASSERT_TRUE (qvf::test::moveScreenPointerTo (offTheWindows));
+        ASSERT_EQ (ringOnceOn (pane), pane);
+        ASSERT_FALSE (findDialogButton (readBack (*editor)).has_value()) << "a notice shows";
+
+        qvf::test::RootFocusWatch fall;
+        ASSERT_TRUE (dragInEditor (*editor, row.path));
+        ASSERT_TRUE (qvf::test::moveScreenPointerTo (offTheWindows));
+
+        // The drag's image fades where it was let go, or slides back to where it came from, for a
+        // moment, in a window no window manager frames that lets a click through to the screen's
+        // root: a person sees it go before the next click.
+        ASSERT_TRUE (qvf::test::pumpUntil ([]
+                                           { return ! qvf::test::showsAnUnframedWindow(); },
+                                           slowMachineTimeoutMs))
+            << "the drag's image stays on the screen";
+
+        EXPECT_TRUE (pumpUntilThePluginHoldsTheKeys (*editor)) << "the keys fell out of the plug-in's window";
+        EXPECT_TRUE (fall.sawNoFall()) << "the keys fell to the screen's root, for the window manager or the host to pass on";
+        EXPECT_EQ (ringOnceOn (pane), pane);
+        EXPECT_TRUE (filesStayed()) << "a file moved";
+
+        const juce::String next = pane == "tree" ? "list" : "close";
+        ASSERT_TRUE (qvf::test::pressKey (XK_Tab));
+        EXPECT_EQ (ringOnceOn (next), next) << "after one Tab";
+    }
+
+    EXPECT_FALSE (findDialogButton (settledImage (*editor)).has_value()) << "a notice shows";
+}
+
+// A click in a pop-up menu of the editor's surface that closes it without opening a window, or
+// that leaves it open for an Escape or a Shift+Escape, leaves the keys with the layout:
+// Shift+Escape, pressed with the pointer away from the plug-in, shows the designer's overlays and
+// leaves them. The pointer goes to the row as a person's does, over the rows on its way, so that a
+// folder's row it rests on has opened its sub-menu before the press; the press lasts until JUCE
+// has given the menu pressed the system's focus, as a person's lasts a moment.
+TEST_F (EditorUnderWindowManager, theLayoutKeepsTheKeysAfterEveryClickInAMenuThatOpensNoWindow)
+{
+    // "Bass", a folder with a preset in it, is the first row of the user presets' sub-menu.
+    ASSERT_TRUE (qvf::test::writeEmptyState (home.userPresetsFolder().getChildFile (juce::String ("Bass/Deep.") + PanowranglerAudioProcessor::presetExtension)));
+    auto* editor = openManaged().editor;
+    ASSERT_NE (editor, nullptr);
+    const juce::Point<int> offTheWindows { 100, 900 };
+    const juce::Point<int> belowTheKnobs { 140, knobTop + 95 };
+    const auto pluginWindow = qvf::test::windowAt (editor->getScreenPosition() + belowTheKnobs);
+    ASSERT_TRUE (qvf::test::moveScreenPointerTo (offTheWindows));
+    const auto plain = settledImage (*editor);
+
+    // The preset menu's rows below the name, 16 high, a separator of 10 after "Refresh"; the menu
+    // is 100 wide. A sub-menu opens at its row's right end, its first row level with it: the user
+    // presets', holding "Bass" alone, is 56 wide. The main menu's rows below its icon, the
+    // separator after "About", "Tour" and "Manual".
+    const juce::Point<int> presetMenuRefresh { 48 + 20, 46 + 25 }, presetMenuSeparator { 48 + 20, 46 + 39 },
+        userPresets { 48 + 20, 46 + 51 }, factoryPresets { 48 + 20, 46 + 67 };
+    const auto bass = userPresets.withX (48 + 100 + 28), deep = userPresets.withX (48 + 100 + 56 + 10);
+    const juce::Point<int> mainMenuSeparator { 1 + 23, 46 + 54 };
+
+    enum class Closing
+    {
+        byTheClick,
+        escape,
+        shiftEscape
+    };
+
+    const struct
+    {
+        const char* action;
+        juce::Point<int> menu;
+        std::vector<juce::Point<int>> path;
+        std::optional<juce::Point<int>> subMenuRow;
+        Closing closing;
+    } rows[] = {
+        { "Refresh clicked in the preset menu", nameItemCentre, { presetMenuRefresh }, {}, Closing::byTheClick },
+        { "User Presets clicked in the preset menu, then Escape", nameItemCentre, { userPresets }, bass, Closing::escape },
+        { "User Presets clicked in the preset menu, then Shift+Escape", nameItemCentre, { userPresets }, bass, Closing::shiftEscape },
+        { "Bass clicked in the user presets' sub-menu, then Escape", nameItemCentre, { userPresets, bass }, deep, Closing::escape },
+        { "Factory Presets, disabled, clicked in the preset menu, then Escape", nameItemCentre, { factoryPresets }, {}, Closing::escape },
+        { "a separator clicked in the preset menu, then Escape", nameItemCentre, { presetMenuSeparator }, {}, Closing::escape },
+        { "a separator clicked in the main menu, then Escape", { 1 + 23, 23 }, { mainMenuSeparator }, {}, Closing::escape },
+    };
+
+    /** What the screen shows 20 right of a point of the editor, on a menu's row there: a menu may
+        reach past the editor's edge. */
+    const auto besideRow = [&] (juce::Point<int> point)
+    {
+        const auto at = editor->getScreenPosition() + point + juce::Point<int> (20, 0);
+        return pixelAt (qvf::test::readScreenArea ({ at.x, at.y, 1, 1 }), 0, 0);
     };
 
     for (const auto& row : rows)
@@ -2849,25 +3071,64 @@ TEST_F (EditorUnderWindowManager, theLayoutKeepsTheKeysAfterEveryClickInAMenuTha
         ASSERT_TRUE (clickEditorAt (*editor, belowTheKnobs));
         ASSERT_TRUE (pumpUntilThePluginHoldsTheKeys (*editor)) << "the click gives the plug-in the keys";
 
-        const auto beforeMenu = pixelAt (settledImage (*editor), row.item.x + 20, row.item.y);
+        settledImage (*editor);
+        const auto item = row.path.back();
+        const auto beforeMenu = besideRow (item), beforeFirstRow = besideRow (row.path.front());
+        const auto beforeSubMenu = row.subMenuRow ? besideRow (*row.subMenuRow) : juce::Colour();
         const auto menuShows = [&]
-        { return pixelAt (readBack (*editor), row.item.x + 20, row.item.y) != beforeMenu; };
+        { return besideRow (item) != beforeMenu; };
         qvf::test::RootFocusWatch fall;
         ASSERT_TRUE (clickEditorAt (*editor, row.menu));
-        ASSERT_TRUE (qvf::test::pumpUntil (menuShows, slowMachineTimeoutMs)) << "the menu does not show";
+        ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                           { return besideRow (row.path.front()) != beforeFirstRow; },
+                                           slowMachineTimeoutMs))
+            << "the menu does not show";
+
+        auto from = row.menu;
+
+        for (const auto point : row.path)
+        {
+            ASSERT_TRUE (glideScreenPointer (editor->getScreenPosition() + from, editor->getScreenPosition() + point));
+            from = point;
+        }
+
+        // The pointer rests on a folder's row, moving a pixel to and fro as a person's hand does,
+        // until the row has opened its sub-menu.
+        if (row.subMenuRow)
+        {
+            int nudge = 0;
+            ASSERT_TRUE (qvf::test::pumpUntil ([&]
+                                               {
+                qvf::test::moveScreenPointerTo (editor->getScreenPosition() + item + juce::Point<int> (nudge ^= 1, 0));
+                qvf::test::pumpMessages (20);
+                return besideRow (*row.subMenuRow) != beforeSubMenu; },
+                                               slowMachineTimeoutMs))
+                << "the row the pointer rests on does not open its sub-menu";
+        }
 
         // A menu ignores a release in its first quarter second: a click that should close it is
         // made again until it does.
-        const auto closed = row.closes
+        const auto pressed = [&]
+        {
+            return qvf::test::setMouseButtonDown (true)
+                   && qvf::test::pumpUntil ([&]
+                                            { return qvf::test::focusedWindow() != pluginWindow; },
+                                            slowMachineTimeoutMs)
+                   && qvf::test::setMouseButtonDown (false);
+        };
+        const auto closedBy = [&] (bool shift)
+        {
+            return pressed()
+                   && pressUntilShown (*editor, XK_Escape, shift, [&] (const juce::Image&)
+                                       { return ! menuShows(); });
+        };
+        const auto closed = row.closing == Closing::byTheClick
                                 ? qvf::test::pumpUntil ([&]
-                                                        { return clickEditorAt (*editor, row.item)
-                                                                 && qvf::test::pumpUntil ([&]
-                                                                                          { return ! menuShows(); },
-                                                                                          500); },
+                                                        { return pressed() && qvf::test::pumpUntil ([&]
+                                                                                                    { return ! menuShows(); },
+                                                                                                    500); },
                                                         slowMachineTimeoutMs)
-                                : clickEditorAt (*editor, row.item)
-                                      && pressUntilShown (*editor, XK_Escape, false, [&] (const juce::Image& shown)
-                                                          { return pixelAt (shown, row.item.x + 20, row.item.y) == beforeMenu; });
+                                : closedBy (row.closing == Closing::shiftEscape);
         ASSERT_TRUE (closed) << "the menu does not close";
 
         EXPECT_TRUE (pumpUntilThePluginHoldsTheKeys (*editor)) << "the keys fell out of the plug-in's window";

@@ -86,7 +86,22 @@ void ComponentPropertiesWindow::handKeysBack()
     if (shown == nullptr || ! shown->isShowing())
         return;
 
-    if (auto* window = shown->getTopLevelComponent(); window != this)
-        window->toFront (true);
+    auto* window = shown->getTopLevelComponent();
+
+    if (window == this)
+        return;
+
+    // A press in this window (on its close button) asked the window manager to activate it, which
+    // a busy manager does late: after the editor's window has asked for the focus, it would give
+    // the focus back to this window, which would go holding it and let it fall to the screen's
+    // root. So the editor's window asks for the focus and this window leaves the screen at once,
+    // with no answer awaited in between: a late activation finds it gone and does nothing.
+    if (auto* editorPeer = window->getPeer())
+        editorPeer->grabFocus();
+
+    if (auto* peer = getPeer())
+        peer->setVisible (false);
+
+    window->toFront (true);
 }
 } // namespace qvf

@@ -52,7 +52,8 @@ public:
 
 private:
     /** Brings the window of the widget shown to the front with the keyboard focus, which its
-        window manager then gives it, as the user's click would. */
+        window manager then gives it, as the user's click would, and takes this window off the
+        screen, to be deleted. */
     void handKeysBack();
 
     juce::Component::SafePointer<ComponentDesigner> designer;

@@ -46,21 +46,26 @@ void PassingWindowFocusReturn::watch (juce::Component& window)
     window.addComponentListener (this);
 }
 
+void PassingWindowFocusReturn::watchPassingWindows()
+{
+    auto& desktop = juce::Desktop::getInstance();
+
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* window = passingWindowOf (desktop.getComponent (i)))
+            watch (*window);
+}
+
 void PassingWindowFocusReturn::globalFocusChanged (juce::Component* focused)
 {
-    if (focused == nullptr)
-        return;
+    watchPassingWindows();
 
-    if (auto* window = passingWindowOf (focused))
-        watch (*window);
-    else
+    if (focused != nullptr && passingWindowOf (focused) == nullptr)
         lastHolder = focused;
 }
 
-void PassingWindowFocusReturn::mouseDown (const juce::MouseEvent& event)
+void PassingWindowFocusReturn::mouseDown (const juce::MouseEvent&)
 {
-    if (auto* window = passingWindowOf (event.eventComponent))
-        watch (*window);
+    watchPassingWindows();
 }
 
 void PassingWindowFocusReturn::componentVisibilityChanged (juce::Component& window)

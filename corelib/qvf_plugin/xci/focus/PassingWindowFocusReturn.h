@@ -20,9 +20,13 @@ namespace qvf
     this leaves them alone. A window that goes without the focus (a tooltip, a menu closed from
     the keyboard, whose keys the root's window kept) changes nothing.
 
-    A passing window is watched from the first press in it or the first component in it that
-    JUCE tells of as holding the focus. It acts only through JUCE's focus calls and listens only
-    to the passing windows and to JUCE's notices of presses and focus changes.
+    Every passing window of the process on the desktop is watched from the first press anywhere
+    or change of the keyboard focus that JUCE tells of while it shows: a press on a menu's row
+    while its sub-menu shows focuses the menu's window, which JUCE hands on to the sub-menu
+    without telling of it. It gives the focus back through WindowFocus::takeBack, which
+    asks the system for the focus through the window's peer and has the peer note the component
+    given it (its focus loss and gain); it listens only to the passing windows and to JUCE's
+    notices of presses and focus changes.
 
     Owned by the root (the editor base holds one), which it must not outlive. Message thread
     only. */
@@ -44,6 +48,8 @@ private:
     /** The passing window the component lies in; null when it lies in none. */
     juce::Component* passingWindowOf (juce::Component* component) const;
     void watch (juce::Component& window);
+    /** Watches every passing window of the process on the desktop. */
+    void watchPassingWindows();
     /** The window leaves the screen: when it holds the system's focus, the focus comes back. */
     void windowGoing (juce::Component& window);
 

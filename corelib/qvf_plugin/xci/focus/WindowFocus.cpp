@@ -35,11 +35,12 @@ void WindowFocus::settleOn (juce::Component& component)
     if (peer == nullptr || ! component.hasKeyboardFocus (true))
         return;
 
-    // The component the window noted at its last loss, when it is another one; the window's own
-    // component is what the peer names when it noted none that still shows.
+    // The component the window noted at its last loss, when it is another one. The window's own
+    // component is what the peer names when it noted none that still shows: the gain then gives
+    // the focus to the window's own component, which takes it when it wants the keys.
     auto* noted = peer->getLastFocusedSubcomponent();
 
-    if (noted == nullptr || noted == &peer->getComponent() || noted == &component || component.isParentOf (noted))
+    if (noted == nullptr || noted == &component || component.isParentOf (noted))
         return;
 
     // The window notes at a loss the component holding the focus, and gives the focus back to it

@@ -8,6 +8,8 @@
 #include "qvf_plugin/xci/windows/manager/ListView.h"
 #include "qvf_plugin/xci/windows/manager/MoveToDestination.h"
 
+#include <algorithm>
+
 namespace qvf
 {
 XciConfigurationManagerView::LibraryFileTreeItem::LibraryFileTreeItem (LibraryFile::Ptr folder, ListView* owner)
@@ -131,7 +133,15 @@ void XciConfigurationManagerView::LibraryFileTreeItem::filesDropped (const juce:
 
 bool XciConfigurationManagerView::LibraryFileTreeItem::isInterestedInDragSource (const juce::DragAndDropTarget::SourceDetails& details)
 {
-    return acceptsDrops() && details.description.toString() == dragDescription;
+    if (! acceptsDrops() || details.description.toString() != dragDescription)
+        return false;
+
+    // A drag given up where it started, or over the folder it lies in or a folder inside the one
+    // dragged, would move nothing here: the folder takes no such drop, and shows none coming.
+    const auto nodes = getDraggedNodes (details.sourceComponent.get());
+    const auto destination = getDestinationFolder();
+    return nodes.isEmpty() || std::any_of (nodes.begin(), nodes.end(), [&] (const LibraryFile::Ptr& dragged)
+                                           { return MoveToDestination::movesInto (dragged, destination); });
 }
 
 void XciConfigurationManagerView::LibraryFileTreeItem::itemDropped (const juce::DragAndDropTarget::SourceDetails& details, int)

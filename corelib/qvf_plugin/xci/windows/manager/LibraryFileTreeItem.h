@@ -10,7 +10,8 @@ namespace qvf
     ending in an ellipsis when it does not fit. Opening it lists its sub-folders anew (none past the
     bounds of LibraryWalkLimit); selecting it shows its presets in the list. It is a drop target:
     nodes dragged inside the editor are moved into its folder, preset files from the desktop are
-    copied there.
+    copied there. It takes no drag that would move nothing into it (a folder or row dropped back
+    where it lies, a folder dropped into itself), so that such a drag, given up, does nothing.
 
     Owned by its parent item (the root item by the tree). Message thread only.
 */

@@ -37,6 +37,13 @@ void XciConfigurationManagerView::MoveToDestination::run()
             break;
 
         const auto source = sources.getLast();
+
+        if (! copy && source != nullptr && ! movesInto (source, destination))
+        {
+            sources.removeLast();
+            continue;
+        }
+
         const auto targetNode = source != nullptr ? destination->getChild (source->getFileName()) : nullptr;
         const bool clash = targetNode != nullptr && targetNode->exists();
 
@@ -90,14 +97,20 @@ void XciConfigurationManagerView::MoveToDestination::run()
     view->libraryWasChanged();
 }
 
+bool XciConfigurationManagerView::MoveToDestination::movesInto (const LibraryFile::Ptr& node, const LibraryFile::Ptr& folder)
+{
+    if (node == nullptr || folder == nullptr)
+        return false;
+
+    const auto parent = node->getParent();
+    return ! folder->isSameOrInside (node) && ! (parent != nullptr && parent->isSameAs (folder));
+}
+
 juce::String XciConfigurationManagerView::MoveToDestination::check (const LibraryFile::Ptr& source,
                                                                     const LibraryFile::Ptr& targetNode) const
 {
     if (source == nullptr || targetNode == nullptr)
         return missingNodeMessage;
-
-    if (! copy && targetNode->isSameOrInside (source))
-        return insideSourceMessage;
 
     if (copy && source->isSameAs (targetNode))
         return sameFileMessage;

@@ -11,7 +11,9 @@ namespace qvf
 /** Moves (a drag inside the manager) or copies (files dropped from the desktop) library nodes into
     a folder, the last source first. Where a node of the same name is there already it asks what
     to do: abort, replace, replace all, skip or skip all; every answer runs the operation on.
-    The first failure ends it with an error; what was done before stays done.
+    The first failure ends it with an error; what was done before stays done. A node that a move
+    cannot bring into the folder, as it lies there already or the folder is the node or lies
+    inside it (a drag given up where it started), is passed over without a word.
 
     Started by a drop: construct, setSources, run, then hand it to the view. Message thread only.
 */
@@ -33,7 +35,6 @@ public:
     static constexpr const char* readOnlyDestinationMessage = "Destination folder is read-only";
     static constexpr const char* failedMessage = "Could not move or copy file. (%s)";
     static constexpr const char* missingNodeMessage = "Move or copy failed.";
-    static constexpr const char* insideSourceMessage = "Move destination is the same as, or inside, the source location.";
     static constexpr const char* sameFileMessage = "Source and destination are the same file.";
     static constexpr const char* overwriteQuestion = "A file with the same name was found in the target location. What do you want to do?";
     static constexpr const char* noEditorMessage = "The overwrite question could not be shown: no editor was found.";
@@ -42,6 +43,10 @@ public:
         does nothing but end. */
     MoveToDestination (View* view, const LibraryFile::Ptr& destination, bool copy);
     ~MoveToDestination() override;
+
+    /** Whether a move would bring the node into the folder: not when the node lies in it
+        already, nor when the folder is the node or lies inside it. */
+    static bool movesInto (const LibraryFile::Ptr& node, const LibraryFile::Ptr& folder);
 
     /** The nodes to move or copy, replacing any given before. */
     void setSources (const LibraryFile::List& nodes) { sources = nodes; }

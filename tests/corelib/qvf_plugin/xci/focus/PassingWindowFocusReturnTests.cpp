@@ -3,6 +3,10 @@
 #include "qvf_plugin/xci/focus/PassingWindowFocusReturn.h"
 
 #include "support/MessageLoop.h"
+#include "support/OtherClientWindow.h"
+#include "support/PopupMenuAccess.h"
+#include "support/ScreenPointer.h"
+#include "support/WindowNotices.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +16,18 @@
 namespace
 {
 using qvf::test::pumpUntil;
+
+/** Counts the keys a component hears, which it lets pass. */
+struct KeyCounter : public juce::KeyListener
+{
+    bool keyPressed (const juce::KeyPress&, juce::Component*) override
+    {
+        ++presses;
+        return false;
+    }
+
+    int presses = 0;
+};
 
 /** A window on the desktop with a list and a tree that take the keys, and the return over it. */
 struct EditorLikeWindow
@@ -34,17 +50,68 @@ struct EditorLikeWindow
         window.setVisible (true);
     }
 
-    ~EditorLikeWindow() { window.removeFromDesktop(); }
+    /** Closes the menus a case left open, which would otherwise hold the next case's windows. */
+    ~EditorLikeWindow()
+    {
+        qvf::test::PopupMenuAccess::dismissAll();
+        window.removeFromDesktop();
+    }
 
-    /** Gives the list the keys once the window holds the system's focus, and waits until JUCE
-        has told its listeners; false if that never happens. */
-    bool focusList()
+    /** Gives the list the keys once the window holds the system's focus, and waits until the
+        window has handled the server's notice of that gain (a window that never heard of it would
+        not hear of its loss either) and JUCE has told its listeners; false if that never
+        happens. */
+    bool focusList() { return focus (list); }
+
+    /** The same for a component of another window of the process. */
+    static bool focus (juce::Component& component)
+    {
+        KeyCounter keys;
+
+        // The window, told of its gain late, gives the keys to the component it last knew of,
+        // or takes them itself: the component takes them once the window has heard of it.
+        auto& window = *component.getTopLevelComponent();
+        window.addKeyListener (&keys);
+        const bool heard = pumpUntil ([&]
+                                      {
+            component.grabKeyboardFocus();
+            return component.getPeer()->isFocused(); })
+                           && qvf::test::sendKeyTap (*window.getPeer())
+                           && pumpUntil ([&]
+                                         { return keys.presses > 0; });
+        window.removeKeyListener (&keys);
+        component.grabKeyboardFocus();
+        return heard && component.hasKeyboardFocus (false) && settle();
+    }
+
+    /** Waits until the condition holds once JUCE has read what the X server told the process
+        so far. JUCE reads the server's notices (a window's focus gained or lost) only when new
+        data comes on its connection, and one that came along with a reply (whether a window holds
+        the focus, which the condition may ask) waits for the next data (support/WindowNotices.h).
+        A key tapped in the window brings new data; once it is heard (by the window its target
+        lies in, as JUCE picks it: the component holding the keys, in whatever window, or the
+        menu that takes them while it shows), every notice before it was handled. */
+    bool pumpUntilTold (const std::function<bool()>& condition)
     {
         return pumpUntil ([&]
                           {
-            list.grabKeyboardFocus();
-            return list.hasKeyboardFocus (false) && window.getPeer()->isFocused(); })
-               && settle();
+            KeyCounter keys;
+            auto* target = juce::Component::getCurrentlyFocusedComponent();
+            target = target != nullptr ? target : &window;
+
+            if (auto* modal = juce::Component::getCurrentlyModalComponent(); modal != nullptr && target->isCurrentlyBlockedByAnotherModalComponent())
+                target = modal;
+
+            const juce::Component::SafePointer<juce::Component> hearer (target->getTopLevelComponent());
+            hearer->addKeyListener (&keys);
+            const bool heard = qvf::test::sendKeyTap (*window.getPeer()) && pumpUntil ([&]
+                                                                                       { return keys.presses > 0; },
+                                                                                       1000);
+
+            if (hearer != nullptr)
+                hearer->removeKeyListener (&keys);
+
+            return heard && condition(); });
     }
 
     /** Lets JUCE tell its focus listeners of every change made so far. */
@@ -61,8 +128,9 @@ struct EditorLikeWindow
     qvf::PassingWindowFocusReturn focusReturn { window };
 };
 
-/** A temporary window of the process over the editor's, as a menu's or a drag image's. */
-std::unique_ptr<juce::Component> makePassingWindow()
+/** A temporary window of the process over the editor's that takes the keys, as a drag's image
+    does so that Escape can cancel the drag. */
+std::unique_ptr<juce::Component> makeDragImageWindow()
 {
     auto passing = std::make_unique<juce::Component>();
     passing->setWantsKeyboardFocus (true);
@@ -72,44 +140,133 @@ std::unique_ptr<juce::Component> makePassingWindow()
     return passing;
 }
 
-/** A press and a release in the window, as JUCE's peer takes them from the X server: a press
-    brings the window to the front and focuses it first. */
+/** The pointer's place in a passing window: on a menu's first row. */
+constexpr juce::Point<int> pointerInWindow { 10, 10 };
+
+/** The server's pointer moved into the window, as a person moves it. */
+bool moveIn (juce::Component& passing)
+{
+    return qvf::test::moveServerPointerTo (passing.getScreenPosition() + pointerInWindow);
+}
+
+/** A press and a release in the window where the pointer is moved, as JUCE's peer takes them
+    from the X server: a press brings the window to the front and focuses it first. */
 void pressIn (juce::Component& passing)
 {
+    moveIn (passing);
     auto& peer = *passing.getPeer();
     const auto time = juce::Time::currentTimeMillis();
     peer.toFront (true);
 
     for (const auto mods : { juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), juce::ModifierKeys() })
-        peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, { 10.0f, 10.0f }, mods,
+        peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, pointerInWindow.toFloat(), mods,
                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time);
 }
 
-// However the passing window took the system's focus (a press in it, as in a menu's; a
-// component in it taking the keys, as a drag's image does) and however it goes (hidden, as a
-// menu closes or a drag ends; deleted), the editor's window holds the system's focus after it,
-// and the list that held the keys before holds them again.
+/** The windows of the pop-up menus showing. */
+juce::Array<juce::Component*> menuWindows()
+{
+    juce::Array<juce::Component*> found;
+    auto& desktop = juce::Desktop::getInstance();
+
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* window = desktop.getComponent (i); window->isVisible() && window->getName() == "menu")
+            found.add (window);
+
+    return found;
+}
+
+/** Shows a real pop-up menu by the component, as a widget opens one, and returns its window,
+    which takes no keys of JUCE's, as the widget's own window keeps them; null when it never
+    shows. Its rows: a folder whose sub-menu holds a row, when asked for, else a row; no row a
+    press would choose. */
+juce::Component* showMenu (juce::Component& by, bool withFolder)
+{
+    juce::PopupMenu menu;
+
+    if (withFolder)
+    {
+        juce::PopupMenu folder;
+        folder.addItem (2, "Inside", false);
+        menu.addSubMenu ("Folder", folder);
+    }
+    else
+        menu.addItem (1, "Row", false);
+
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&by));
+    return pumpUntil ([]
+                      { return menuWindows().size() == 1; })
+               ? menuWindows().getFirst()
+               : nullptr;
+}
+
+// However a passing window took the system's focus and however it goes, the editor's window
+// holds the system's focus after it, and the list that held the keys before holds them again:
+// a menu pressed, which JUCE focuses without giving any of its rows the keys, and closed; a menu
+// pressed while its sub-menu shows, to which JUCE hands the focus, which is deleted as the menu
+// closes; a drag's image, which takes the keys, hidden at the drop or deleted.
 TEST (PassingWindowFocusReturnOnDesktop, theFocusComesBackToTheComponentThatHeldTheKeysAsThePassingWindowGoes)
 {
-    using Step = std::function<void (std::unique_ptr<juce::Component>&)>;
-    const Step pressed = [] (auto& passing)
-    { pressIn (*passing); };
-    const Step tookTheKeys = [] (auto& passing)
-    { passing->grabKeyboardFocus(); };
-    const Step hidden = [] (auto& passing)
+    /** Makes the passing window take the system's focus; the window that then holds it, or null
+        when it cannot be made. */
+    using Take = std::function<juce::Component*(EditorLikeWindow&, std::unique_ptr<juce::Component>&)>;
+    using Go = std::function<void (std::unique_ptr<juce::Component>&)>;
+
+    const Take menuPressed = [] (EditorLikeWindow& editor, auto&)
+    {
+        auto* menu = showMenu (editor.list, false);
+
+        if (menu != nullptr)
+            pressIn (*menu);
+
+        return menu;
+    };
+    const Take menuPressedUnderItsSubMenu = [] (EditorLikeWindow& editor, auto&) -> juce::Component*
+    {
+        auto* menu = showMenu (editor.list, true);
+
+        if (menu == nullptr)
+            return nullptr;
+
+        // The pointer rests on the folder's row until its sub-menu opens, as a person's does.
+        auto* subMenu = moveIn (*menu) && pumpUntil ([]
+                                                     { return menuWindows().size() == 2; })
+                            ? menuWindows()[menuWindows().indexOf (menu) == 0 ? 1 : 0]
+                            : nullptr;
+
+        if (subMenu != nullptr)
+            pressIn (*menu);
+
+        return subMenu;
+    };
+    const Take dragImageTookTheKeys = [] (EditorLikeWindow&, auto& passing)
+    {
+        passing = makeDragImageWindow();
+
+        if (! pumpUntil ([&]
+                         { return passing->isShowing(); }))
+            return (juce::Component*) nullptr;
+
+        passing->grabKeyboardFocus();
+        return passing.get();
+    };
+    const Go menusClosed = [] (auto&)
+    { juce::PopupMenu::dismissAllActiveMenus(); };
+    const Go hidden = [] (auto& passing)
     { passing->setVisible (false); };
-    const Step deleted = [] (auto& passing)
+    const Go deleted = [] (auto& passing)
     { passing.reset(); };
 
     const struct
     {
         const char* what;
-        Step takeFocus, go;
+        Take takeFocus;
+        Go go;
     } rows[] = {
-        { "a menu clicked, then hidden", pressed, hidden },
-        { "a menu clicked, then deleted", pressed, deleted },
-        { "a drag image, hidden at the drop", tookTheKeys, hidden },
-        { "a drag image, deleted", tookTheKeys, deleted },
+        { "a menu pressed, then closed", menuPressed, menusClosed },
+        { "a menu pressed while its sub-menu shows, then closed", menuPressedUnderItsSubMenu, menusClosed },
+        { "a drag image, hidden at the drop", dragImageTookTheKeys, hidden },
+        { "a drag image, deleted", dragImageTookTheKeys, deleted },
     };
 
     for (const auto& row : rows)
@@ -118,20 +275,21 @@ TEST (PassingWindowFocusReturnOnDesktop, theFocusComesBackToTheComponentThatHeld
         EditorLikeWindow editor;
         ASSERT_TRUE (editor.focusList()) << "the window never took the keyboard";
 
-        auto passing = makePassingWindow();
-        ASSERT_TRUE (pumpUntil ([&]
-                                { return passing->isShowing(); }));
-        row.takeFocus (passing);
-        ASSERT_TRUE (pumpUntil ([&]
-                                { return passing->getPeer()->isFocused(); }))
-            << "the passing window never took the system's focus";
+        std::unique_ptr<juce::Component> passing;
+        const juce::Component::SafePointer<juce::Component> holder (row.takeFocus (editor, passing));
+        ASSERT_NE (holder, nullptr) << "the passing window never showed";
+        ASSERT_TRUE (editor.pumpUntilTold ([&]
+                                           { return holder != nullptr && holder->getPeer()->isFocused() && ! editor.list.hasKeyboardFocus (false); }))
+            << "the passing window never took the system's focus from the list";
         ASSERT_TRUE (EditorLikeWindow::settle());
 
         row.go (passing);
         EXPECT_TRUE (editor.window.getPeer()->isFocused()) << "the focus fell out of the process's windows";
-        EXPECT_TRUE (pumpUntil ([&]
-                                { return editor.list.hasKeyboardFocus (false); }))
-            << "the list does not hold the keys again";
+
+        // The window hears of its gain only now, and keeps the keys where they came back.
+        ASSERT_TRUE (editor.pumpUntilTold ([]
+                                           { return true; }));
+        EXPECT_TRUE (editor.list.hasKeyboardFocus (false)) << "the list does not hold the keys again";
         passing.reset();
     }
 }
@@ -143,7 +301,7 @@ TEST (PassingWindowFocusReturnOnDesktop, aPassingWindowGoingWithoutTheFocusMoves
     EditorLikeWindow editor;
     ASSERT_TRUE (editor.focusList());
 
-    auto passing = makePassingWindow();
+    auto passing = makeDragImageWindow();
     ASSERT_TRUE (pumpUntil ([&]
                             { return passing->isShowing(); }));
     editor.tree.grabKeyboardFocus();
@@ -151,5 +309,68 @@ TEST (PassingWindowFocusReturnOnDesktop, aPassingWindowGoingWithoutTheFocusMoves
     passing->setVisible (false);
     ASSERT_TRUE (EditorLikeWindow::settle());
     EXPECT_TRUE (editor.tree.hasKeyboardFocus (false));
+}
+
+// Another application taking the system's focus from a menu the editor pressed open closes the
+// menu (JUCE closes its menus once no window of the process holds the focus): the menu goes
+// without the focus, and the other application keeps it.
+TEST (PassingWindowFocusReturnOnDesktop, aMenuClosedAsAnotherApplicationTakesTheFocusLeavesItThere)
+{
+    EditorLikeWindow editor;
+    qvf::test::OtherClientWindow otherApplication ({ 300, 40, 60, 60 });
+    ASSERT_TRUE (editor.focusList());
+
+    auto* menu = showMenu (editor.list, false);
+    ASSERT_NE (menu, nullptr);
+    pressIn (*menu);
+    ASSERT_TRUE (editor.pumpUntilTold ([&]
+                                       { return menu->getPeer()->isFocused() && ! editor.list.hasKeyboardFocus (false); }))
+        << "the menu never took the system's focus from the list";
+    ASSERT_TRUE (EditorLikeWindow::settle());
+
+    ASSERT_TRUE (otherApplication.takeFocus());
+    ASSERT_TRUE (editor.pumpUntilTold ([]
+                                       { return menuWindows().isEmpty(); }))
+        << "the menu stays open without the focus";
+    ASSERT_TRUE (EditorLikeWindow::settle());
+
+    EXPECT_TRUE (otherApplication.holdsFocus()) << "the editor took the focus from the other application";
+    EXPECT_FALSE (editor.window.getPeer()->isFocused());
+    EXPECT_FALSE (editor.list.hasKeyboardFocus (false));
+}
+
+// When the keys were last in another window of the process (the designer's "Properties", a
+// window the window manager gives the focus back to as to its own), a menu of that window that
+// goes with the system's focus leaves it to the window manager: neither the editor's window nor
+// the other one takes it.
+TEST (PassingWindowFocusReturnOnDesktop, aMenuGoingWhileTheKeysWereInAnotherWindowLeavesTheFocusToTheWindowManager)
+{
+    EditorLikeWindow editor;
+    ASSERT_TRUE (editor.focusList());
+
+    juce::Component properties, field;
+    field.setWantsKeyboardFocus (true);
+    properties.addAndMakeVisible (field);
+    properties.setBounds (300, 40, 100, 100);
+    field.setBounds (properties.getLocalBounds());
+    properties.addToDesktop (0);
+    properties.setVisible (true);
+    ASSERT_TRUE (EditorLikeWindow::focus (field)) << "the other window never took the keyboard";
+
+    auto* menu = showMenu (field, false);
+    ASSERT_NE (menu, nullptr);
+    pressIn (*menu);
+    ASSERT_TRUE (editor.pumpUntilTold ([&]
+                                       { return menu->getPeer()->isFocused() && ! field.hasKeyboardFocus (false); }))
+        << "the menu never took the system's focus from the other window";
+    ASSERT_TRUE (EditorLikeWindow::settle());
+
+    juce::PopupMenu::dismissAllActiveMenus();
+    ASSERT_TRUE (EditorLikeWindow::settle());
+
+    EXPECT_FALSE (editor.window.getPeer()->isFocused()) << "the editor took the keys of another window";
+    EXPECT_FALSE (editor.list.hasKeyboardFocus (false));
+    EXPECT_FALSE (properties.getPeer()->isFocused()) << "the editor's return gave the focus to a window not its own";
+    properties.removeFromDesktop();
 }
 } // namespace

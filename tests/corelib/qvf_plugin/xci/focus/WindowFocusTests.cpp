@@ -99,6 +99,26 @@ TEST (WindowFocus, theComponentGivenTheFocusBetweenALossAndAGainKeepsIt)
     EXPECT_TRUE (w.first.hasKeyboardFocus (false));
 }
 
+// A window that takes the keys itself (as the editor does) notes none at a loss that finds the
+// keys in another window already (a drag's image took them first): its next gain would give them
+// to itself. Settled on after the loss, the component given them keeps them through that gain.
+TEST (WindowFocus, aComponentSettledOnKeepsTheFocusFromAWindowThatNotedNoneAndTakesTheKeysItself)
+{
+    TwoFocusTakers w;
+    w.window.setWantsKeyboardFocus (true);
+    ASSERT_TRUE (w.focusFirst()) << "the window never took the keyboard";
+    auto& peer = *w.window.getPeer();
+
+    w.first.giveAwayKeyboardFocus(); // the keys went to another window of the process
+    peer.handleFocusLoss();
+    ASSERT_EQ (peer.getLastFocusedSubcomponent(), &w.window) << "the window noted a component";
+
+    WindowFocus::give (w.second);
+    ASSERT_TRUE (w.second.hasKeyboardFocus (false));
+    peer.handleFocusGain();
+    EXPECT_TRUE (w.second.hasKeyboardFocus (false)) << "the window took the keys itself";
+}
+
 // A label being edited (the designer's size fields) commits and closes its edit when its text
 // field has lost the focus for good; settling on it while a pop-up menu's window holds the
 // system's focus leaves the edit open with what was typed, and the field holds the focus.

@@ -598,19 +598,32 @@ TEST_F (LibraryFileOperationsTest, theOverwriteQuestionOffersItsAnswersInActionO
     EXPECT_EQ (textOf (getUserRootFolder().getChildFile ("Dst/A.preset")), "old");
 }
 
-TEST_F (LibraryFileOperationsTest, aNodeDroppedIntoItselfOrItsOwnFolderIsRefused)
+// A move into a folder inside the node, into the node itself or into the folder it lies in moves
+// nothing, as a drag given up where it started: the node is passed over without a notice, and
+// the others dropped with it move.
+TEST_F (LibraryFileOperationsTest, aNodeDroppedIntoItselfOrItsOwnFolderIsPassedOverWithoutANotice)
 {
     writePreset ("Bass/Sub/low.preset", "low");
     writePreset ("Bass/high.preset", "high");
+    writePreset ("mid.preset", "mid");
     const auto before = listTree (getUserRootFolder());
-    const juce::String refusal = "Could not move or copy file. (Move destination is the same as, or inside, the source location.)";
 
-    drop ({ userNode ("Bass") }, userNode ("Bass/Sub"));
-    drop ({ userNode ("Bass/high.preset") }, userNode ("Bass"));
-    drop ({ userNode ("Bass") }, userNode ("Bass"));
+    for (const auto& [node, folder] : { std::pair { "Bass", "Bass/Sub" }, std::pair { "Bass/high.preset", "Bass" },
+                                        std::pair { "Bass", "Bass" }, std::pair { "Bass", "" } })
+    {
+        SCOPED_TRACE (juce::String (node) + " into \"" + folder + "\"");
+        auto* move = drop ({ userNode (node) }, userNode (folder));
+        EXPECT_TRUE (move->isFinished());
+        EXPECT_EQ (move->getDialog(), nullptr);
+    }
 
-    EXPECT_EQ (notices, (juce::StringArray { refusal, refusal, refusal }));
     EXPECT_EQ (listTree (getUserRootFolder()), before);
+    EXPECT_TRUE (notices.isEmpty()) << notices.joinIntoString (" / ");
+
+    drop ({ userNode ("mid.preset"), userNode ("Bass/high.preset") }, userNode ("Bass"));
+    EXPECT_EQ (textOf (getUserRootFolder().getChildFile ("Bass/mid.preset")), "mid");
+    EXPECT_EQ (textOf (getUserRootFolder().getChildFile ("Bass/high.preset")), "high");
+    EXPECT_TRUE (notices.isEmpty()) << notices.joinIntoString (" / ");
 }
 
 TEST_F (LibraryFileOperationsTest, aFileFromTheDesktopIsCopiedWithTheLibrarysLineEnds)

@@ -1064,6 +1064,65 @@ TEST_F (ManagerViewTest, dropsAreAcceptedOnlyOnWritableFoldersAndOnlyForLibraryD
     }
 }
 
+// A folder takes no drag that would move nothing into it, and shows none coming: a row over the
+// folder it lies in, a folder over itself, over the folder it lies in or over a folder inside
+// it. The same rows and folders are taken where they would move.
+TEST_F (ManagerViewTest, aFolderTakesNoDragThatWouldMoveNothingIntoIt)
+{
+    auto& tree = view().getTree();
+    auto& list = view().getList();
+
+    /** The item of the user root ("") or of a folder inside it, opened on the way, not selected. */
+    const auto itemShowing = [&] (const juce::String& path) -> Manager::LibraryFileTreeItem*
+    {
+        auto* item = dynamic_cast<Manager::LibraryFileTreeItem*> (tree.getRootFileItem()->getSubItem (0));
+
+        for (const auto& name : juce::StringArray::fromTokens (path, "/", {}))
+        {
+            if (item == nullptr)
+                return nullptr;
+
+            item->setOpen (true);
+            item = subItemNamed (*item, name);
+        }
+
+        return item;
+    };
+
+    const struct
+    {
+        const char* dragged;
+        const char* over;
+        bool takes;
+    } cases[] = {
+        { "Pads/Soft.preset", "Pads", false },
+        { "Pads/Soft.preset", "", true },
+        { "Pads/Soft.preset", "Pads/Deep", true },
+        { "Pads", "Pads", false },
+        { "Pads", "", false },
+        { "Pads", "Pads/Deep", false },
+        { "Pads", "Empty", true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.dragged) + " over \"" + c.over + "\"");
+        const juce::File dragged (getUserRootFolder().getChildFile (c.dragged));
+        const bool row = dragged.existsAsFile();
+
+        // A row is dragged from the list showing its folder; a folder from the tree, selected.
+        ASSERT_NE (treeItemFor (userNode (row ? juce::String (c.dragged).upToLastOccurrenceOf ("/", false, false) : c.dragged)), nullptr);
+
+        if (row)
+            list.selectRow (listedNames().indexOf (dragged.getFileNameWithoutExtension()));
+
+        const juce::DragAndDropTarget::SourceDetails details (juce::var ("FileItem"), row ? static_cast<juce::Component*> (&list) : &tree, {});
+        auto* over = itemShowing (c.over);
+        ASSERT_NE (over, nullptr);
+        EXPECT_EQ (over->isInterestedInDragSource (details), c.takes);
+    }
+}
+
 TEST_F (ManagerViewTest, aDragCarriesTheSelectedRowsOrTheSelectedFolders)
 {
     // The list selects one row at a time.
