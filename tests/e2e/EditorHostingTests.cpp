@@ -2032,7 +2032,11 @@ TEST_F (EditorUnderWindowManager, thePropertiesWindowComesToTheFrontForEachWidge
                                        { return qvf::test::focusedWindow() == pluginWindow; },
                                        slowMachineTimeoutMs))
         << "the click gives the plug-in the keys";
-    ASSERT_TRUE (qvf::test::pressKey (XK_Escape, true));
+    ASSERT_TRUE (qvf::test::moveScreenPointerTo ({ 100, 900 }));
+    const auto plain = settledImage (*editor);
+    ASSERT_TRUE (pressUntilShown (*editor, XK_Escape, true, [&] (const juce::Image& shown)
+                                  { return showsOverlays (shown, plain); }))
+        << "Shift+Escape shows the overlays";
 
     // The window's part over the editor shows the window, not the editor, and the window holds
     // the keys.
@@ -2050,11 +2054,13 @@ TEST_F (EditorUnderWindowManager, thePropertiesWindowComesToTheFrontForEachWidge
                && qvf::test::isWindowInside (qvf::test::focusedWindow(), properties);
     };
 
-    // The overlays come a moment after Shift+Escape: WIDTH is clicked until the window opens.
+    // WIDTH is clicked until the window opens.
     ASSERT_TRUE (qvf::test::pumpUntil ([&]
                                        { return clickEditorAt (*editor, widthKnob) && qvf::test::pumpUntil (propertiesInFront, 2000); },
                                        slowMachineTimeoutMs))
-        << "a click on WIDTH opens the Properties window in front";
+        << "a click on WIDTH opens the Properties window in front, with the keys: "
+        << (properties == 0 ? "no window" : qvf::test::isWindowInside (qvf::test::focusedWindow(), properties) ? "it lies behind"
+                                                                                                               : "the keys are elsewhere");
 
     // ROTATION lies clear of the window.
     ASSERT_FALSE (qvf::test::windowGeometry (properties).contains (editor->getScreenPosition() + rotationKnob));
