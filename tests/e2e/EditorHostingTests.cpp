@@ -2498,12 +2498,29 @@ TEST_F (EditorUnderWindowManager, escapeClosesTheAboutWindowAndTheManager)
 }
 
 // The manager's panes at the design size: the tree (25, 45, 73, 452), the list (108, 45, 152,
-// 452); its close button (18, 18, 16, 16) on the title bar.
+// 452), and the two with the divider between them; its close button (18, 18, 16, 16) on the
+// title bar.
 const juce::Rectangle<int> managerTree { 25, managerContentTop, 73, 452 };
 const juce::Rectangle<int> managerList { managerListLeft, managerContentTop, 152, 452 };
+const auto managerPanes = managerTree.getUnion (managerList);
 const juce::Rectangle<int> managerCloseButton { 18, 18, 16, 16 };
 // About's close button, on its title bar at the design size.
 const juce::Rectangle<int> aboutCloseButton { 18, 158, 16, 16 };
+
+/** Whether the window read back shows the manager's panes as the earlier image of them does: each
+    pixel alike, but for the step or two by which an edge drawn in a part of a pane alone comes
+    out. */
+bool showsPanesAsIn (const juce::Image& shown, const juce::Image& panes)
+{
+    const auto shownPanes = shown.getClippedImage (managerPanes);
+
+    for (int y = 0; y < panes.getHeight(); ++y)
+        for (int x = 0; x < panes.getWidth(); ++x)
+            if (! coloursMatch (shownPanes.getPixelAt (x, y), panes.getPixelAt (x, y), 6))
+                return false;
+
+    return true;
+}
 
 /** Whether an in-editor window's close button shows that it holds the keys: a dark ring along its
     left edge, where its faint outline otherwise shows the button's face through. */
@@ -2904,7 +2921,9 @@ TEST_F (EditorUnderWindowManager, theManagersKeysComeBackToTheListAfterEveryDrag
 // A drag in the manager given up does nothing: a folder or a row dropped back onto itself, onto
 // the folder it lies in, into its own sub-folder, or where nothing takes it, moves no file and
 // shows no notice, and the keys stay where they were: the plug-in's window holds the system's
-// keyboard, the ring shows on the pane the drag started from, and Tab moves it on at once.
+// keyboard, the ring shows on the pane the drag started from, and Tab moves it on at once. Once
+// the drag's image has gone, the panes show what they showed before the drag, without a key or a
+// move of the pointer to draw them again.
 TEST_F (EditorUnderWindowManager, aDragGivenUpInTheManagerDoesNothingAndLeavesTheKeysWhereTheyWere)
 {
     const auto presets = home.userPresetsFolder();
@@ -2985,6 +3004,7 @@ TEST_F (EditorUnderWindowManager, aDragGivenUpInTheManagerDoesNothingAndLeavesTh
         ASSERT_TRUE (clickEditorAt (*editor, row.path.front()));
         ASSERT_TRUE (qvf::test::moveScreenPointerTo (offTheWindows));
         ASSERT_EQ (ringOnceOn (pane), pane);
+        const auto panesBefore = settledImage (*editor).getClippedImage (managerPanes);
         ASSERT_FALSE (findDialogButton (readBack (*editor)).has_value()) << "a notice shows";
 
         qvf::test::RootFocusWatch fall;
@@ -2998,6 +3018,14 @@ TEST_F (EditorUnderWindowManager, aDragGivenUpInTheManagerDoesNothingAndLeavesTh
                                            { return ! qvf::test::showsAnUnframedWindow(); },
                                            slowMachineTimeoutMs))
             << "the drag's image stays on the screen";
+
+        // The panes are drawn again where the image uncovered them, with no key pressed and the
+        // pointer still: on a desktop without a compositor, a part of a window that is not drawn
+        // again keeps the copies of the image that passed over it.
+        EXPECT_TRUE (qvf::test::pumpUntil ([&]
+                                           { return showsPanesAsIn (readBack (*editor), panesBefore); },
+                                           slowMachineTimeoutMs))
+            << "the panes show copies of the drag's image where it passed";
 
         EXPECT_TRUE (pumpUntilThePluginHoldsTheKeys (*editor)) << "the keys fell out of the plug-in's window";
         EXPECT_TRUE (fall.sawNoFall()) << "the keys fell to the screen's root, for the window manager or the host to pass on";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "qvf_plugin/common/HeldDisplayEvents.h"
 #include "qvf_plugin/common/HoldingComponent.h"
 #include "qvf_plugin/common/VeltraneProcessor.h"
 #include "qvf_plugin/interthread/MessageRouterProxy.h"
@@ -36,6 +37,10 @@ namespace qvf
     none (KeyboardFocusGuard, SeenFocusTraverser). A pop-up menu or a drag that took the system's
     focus from the editor's window gives it back as it ends, to the component that held the keys
     before it (PassingWindowFocusReturn).
+
+    Drawing: the X server's requests to draw a part of a window again reach JUCE within a frame
+    even when Xlib read them while the plug-in waited for an answer of the server's
+    (HeldDisplayEvents), so a window a drag's image passed over shows no copies of it.
 
     Consent: the setting "send_crash_reports" is asked while it is missing or void, on every
     opening until the user answers; only a stored true allows crash logs to be scanned and shown
@@ -131,6 +136,7 @@ private:
     const int resizeCornerSize = 16;
     KeyboardFocusGuard focusGuard { *this };
     PassingWindowFocusReturn focusReturn { *this };
+    juce::SharedResourcePointer<HeldDisplayEvents> heldDisplayEvents;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VeltranePluginEditor)
 };
