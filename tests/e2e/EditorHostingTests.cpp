@@ -2054,18 +2054,25 @@ TEST_F (EditorUnderWindowManager, thePropertiesWindowComesToTheFrontForEachWidge
                && qvf::test::isWindowInside (qvf::test::focusedWindow(), properties);
     };
 
+    const auto whatPropertiesMisses = [&]() -> juce::String
+    {
+        if (properties == 0)
+            return "no window";
+
+        return qvf::test::isWindowInside (qvf::test::focusedWindow(), properties) ? "it lies behind" : "the keys are elsewhere";
+    };
+
     // WIDTH is clicked until the window opens.
     ASSERT_TRUE (qvf::test::pumpUntil ([&]
                                        { return clickEditorAt (*editor, widthKnob) && qvf::test::pumpUntil (propertiesInFront, 2000); },
                                        slowMachineTimeoutMs))
-        << "a click on WIDTH opens the Properties window in front, with the keys: "
-        << (properties == 0 ? "no window" : qvf::test::isWindowInside (qvf::test::focusedWindow(), properties) ? "it lies behind"
-                                                                                                               : "the keys are elsewhere");
+        << "a click on WIDTH opens the Properties window in front, with the keys: " << whatPropertiesMisses();
 
     // ROTATION lies clear of the window.
     ASSERT_FALSE (qvf::test::windowGeometry (properties).contains (editor->getScreenPosition() + rotationKnob));
     ASSERT_TRUE (clickEditorAt (*editor, rotationKnob));
-    EXPECT_TRUE (qvf::test::pumpUntil (propertiesInFront, slowMachineTimeoutMs)) << "a click on ROTATION leaves the window behind";
+    EXPECT_TRUE (qvf::test::pumpUntil (propertiesInFront, slowMachineTimeoutMs))
+        << "a click on ROTATION brings the Properties window to the front, with the keys: " << whatPropertiesMisses();
 
     // Shift+Escape there leaves the designer and closes the window.
     ASSERT_TRUE (qvf::test::pressKey (XK_Escape, true));
