@@ -40,10 +40,18 @@ bool OtherClientWindow::takeFocus()
         return false;
 
     // A window the server does not show yet cannot take the focus (a window manager may still be
-    // placing it).
-    for (XWindowAttributes attributes {}; XGetWindowAttributes (display, connection->window, &attributes) != 0
-                                          && attributes.map_state != IsViewable;)
+    // placing it): waited for, within ten times what a loaded machine needs.
+    const auto deadline = juce::Time::getMillisecondCounter() + 20000;
+    XWindowAttributes attributes {};
+
+    while (XGetWindowAttributes (display, connection->window, &attributes) != 0 && attributes.map_state != IsViewable)
+    {
+        if (juce::Time::getMillisecondCounter() > deadline)
+            return false;
+
         XSync (display, False);
+        juce::Thread::sleep (1);
+    }
 
     XSetInputFocus (display, connection->window, RevertToParent, CurrentTime);
     XSync (display, False);
