@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <deque>
 #include <memory>
 #include <string>
@@ -33,21 +34,19 @@ struct Documents
     int next = 0;
 };
 
-/** Counts the calls it gets after it was removed. */
+/** Tells whether it was asked, and counts the calls it gets after it was removed. */
 struct CountingHolder : OutsideNames::Holder
 {
     void freeWhatIsLetGo() override
     {
         faults += removed.load() ? 1 : 0;
-        calls.fetch_add (1);
+        asked = true;
     }
 
-    std::atomic<bool> removed { false };
-    std::atomic<int>& calls;
+    std::atomic<bool> removed { false }, asked { false };
     std::atomic<int>& faults;
 
-    CountingHolder (std::atomic<int>& callsToCount, std::atomic<int>& faultsToCount) : calls (callsToCount),
-                                                                                       faults (faultsToCount) {}
+    explicit CountingHolder (std::atomic<int>& faultsToCount) : faults (faultsToCount) {}
 };
 } // namespace
 
@@ -66,7 +65,7 @@ TEST (OutsideNamesThreading, holdersComingAndGoingAreNeverAskedOnceRemoved)
         refusal = full.back()->admit();
     }
 
-    std::atomic<int> calls { 0 }, faults { 0 };
+    std::atomic<int> faults { 0 };
     std::atomic<bool> admitting { true };
     const auto refused = documents.make (OutsideNames::maximumNewNamesInDocument);
 
@@ -75,13 +74,26 @@ TEST (OutsideNamesThreading, holdersComingAndGoingAreNeverAskedOnceRemoved)
         while (admitting.load())
             faults += OutsideNames::isRefusalForRoom (refused->admit()) ? 0 : 1; });
 
-    constexpr int comings = 2000, callsWanted = 100;
+    // Most holders go at once, racing the host's calls; every tenth stays until it has been asked,
+    // so that calls and removals overlap however the threads are scheduled.
+    constexpr int comings = 2000, waitingEvery = 10;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (120);
+    int waitedFor = 0;
 
-    for (int i = 0; i < comings || (calls.load() < callsWanted && i < 1000 * comings); ++i)
+    for (int i = 0; i < comings; ++i)
     {
-        auto holder = std::make_unique<CountingHolder> (calls, faults);
+        auto holder = std::make_unique<CountingHolder> (faults);
         OutsideNames::addHolder (*holder);
         std::this_thread::yield();
+
+        if (i % waitingEvery == 0)
+        {
+            while (! holder->asked.load() && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::yield();
+
+            waitedFor += holder->asked.load() ? 1 : 0;
+        }
+
         OutsideNames::removeHolder (*holder);
         holder->removed = true;
     }
@@ -89,6 +101,6 @@ TEST (OutsideNamesThreading, holdersComingAndGoingAreNeverAskedOnceRemoved)
     admitting = false;
     host.join();
 
-    EXPECT_GE (calls.load(), callsWanted);
+    EXPECT_EQ (waitedFor, comings / waitingEvery) << "the host's documents stopped asking the holders";
     EXPECT_EQ (faults.load(), 0);
 }
