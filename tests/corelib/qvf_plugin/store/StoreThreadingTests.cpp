@@ -230,7 +230,11 @@ TEST (StoreThreading, copySettlesOnTheLiveStateAndIsOnlyFreedOnTheMessageThread)
 
         juce::Random random (3);
 
-        for (int burst = 0; burst < 300; ++burst)
+        // The edits go on until the audio thread has run blocks enough beside them, however the
+        // machine schedules it.
+        const auto editsEndBy = juce::Time::getMillisecondCounterHiRes() + 120000.0;
+
+        for (int burst = 0; burst < 300 || (blocks.load() <= 100 && juce::Time::getMillisecondCounterHiRes() < editsEndBy); ++burst)
         {
             for (int i = 0; i < 5; ++i)
                 s.randomEdit (random);
