@@ -1030,10 +1030,11 @@ std::unique_ptr<juce::XmlElement> OutsideXml::parse (const char* begin, const ch
 
     if (refusal.isNotEmpty())
     {
-        logRefusal (source, refusal);
-
+        // A caller that takes the reason reports it (once, in its own words); else nobody would.
         if (reason != nullptr)
             *reason = refusal;
+        else
+            logRefusal (source, refusal);
 
         return nullptr;
     }

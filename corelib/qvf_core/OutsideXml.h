@@ -136,11 +136,12 @@ public:
         it is decoded or copied: one over maximumDocumentBytes is logged as parse logs a refusal. */
     static bool admitsSize (juce::int64 utf8Bytes, const juce::String& source);
 
-    /** Parses a document from outside. A refused document is logged (at error level, naming
-        where it came from, e.g. "the settings file /home/.../settings.dat", with the reason) and
-        gives null, as does text that is not XML: that is logged so too unless the caller takes
-        the reason to report it (reason, when given, receives why). A path in source is quoted
-        with quotedPath, so that the reason survives the cut of the line. */
+    /** Parses a document from outside. A refused document, or text that is not XML, gives null
+        and is logged (at error level, naming where it came from, e.g. "the settings file
+        /home/.../settings.dat", with the reason), unless the caller takes the reason (reason,
+        when given, receives why), which it then reports itself: the user hears of a refusal
+        once. A read that throws is logged in any case. A path in source is quoted with
+        quotedPath, so that the reason survives the cut of the line. */
     static std::unique_ptr<juce::XmlElement> parse (const juce::String& text,
                                                     const juce::String& source,
                                                     juce::String* reason = nullptr);
@@ -153,8 +154,7 @@ public:
     /** Why a read that threw was refused, as part of a sentence. */
     static constexpr const char* failedReadReason = "there is not enough memory to read it";
 
-    /** Why text the gate took was not read: the reasons parse leaves to a caller that takes them
-        (it logs every other refusal itself). */
+    /** Why text the gate took was not read. */
     static constexpr const char* notWellFormedReason = "it is not well-formed XML";
     static constexpr const char* noElementReason = "it holds no element";
 

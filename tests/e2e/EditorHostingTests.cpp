@@ -3635,7 +3635,7 @@ juce::String storedNote (juce::AudioPluginInstance& instance)
 } // namespace
 
 // A preset whose attribute values would, once saved, hold more references than a document may is
-// refused from the preset menu with the reason, and the live state stays as it was: the host's
+// refused from the preset menu with the reason, in one notice, and the live state stays as it was: the host's
 // next save, and a preset saved from it, would otherwise be refused when read again. One just
 // inside is taken, the host's save of it restores into a fresh instance, and Save Preset with it
 // loaded writes a file that the preset menu loads again.
@@ -3708,16 +3708,18 @@ TEST_F (EditorUnderWindowManager, thePresetMenuTakesOnlyPresetsWhoseSavesItReads
                                         slowMachineTimeoutMs);
     };
 
-    // Closes each notice over the editor with Return, as a person reads them away; true once one
-    // has shown and none shows any more.
+    // Closes each notice over the editor with Return, as a person reads them away; how many it
+    // closed once one has shown and none shows any more, else 0.
     const auto closeTheNotices = [&]
     {
         if (! qvf::test::pumpUntil ([&]
                                     { return findDialogButton (readBack (*editor)).has_value(); },
                                     slowMachineTimeoutMs))
-            return false;
+            return 0;
 
-        for (int shown = 0; shown < 8 && findDialogButton (readBack (*editor)).has_value(); ++shown)
+        int shown = 0;
+
+        for (; shown < 8 && findDialogButton (readBack (*editor)).has_value(); ++shown)
         {
             // The next notice may take the same place: wait for the screen to change first.
             const auto before = readBack (*editor);
@@ -3730,7 +3732,7 @@ TEST_F (EditorUnderWindowManager, thePresetMenuTakesOnlyPresetsWhoseSavesItReads
                                   1000);
         }
 
-        return ! findDialogButton (readBack (*editor)).has_value();
+        return findDialogButton (readBack (*editor)).has_value() ? 0 : shown;
     };
 
     // "Refresh" lists the files written meanwhile: "A Too Many Quotes", "B Many Quotes", then
@@ -3751,7 +3753,21 @@ TEST_F (EditorUnderWindowManager, thePresetMenuTakesOnlyPresetsWhoseSavesItReads
                                        slowMachineTimeoutMs))
         << "the refusal is logged with its reason:\n"
         << errorLog.loadFileAsString();
-    EXPECT_TRUE (closeTheNotices()) << "a notice shows the refusal and closes";
+    // Told once: the reader's refusal is the menu's failure, not a notice of its own besides.
+    EXPECT_EQ (closeTheNotices(), 1) << "one notice shows the refusal and closes";
+    const auto errorLines = [&]
+    {
+        juce::StringArray lines;
+
+        for (const auto& line : juce::StringArray::fromLines (errorLog.loadFileAsString()))
+            if (line.contains (" - ERROR - "))
+                lines.add (line);
+
+        return lines;
+    };
+    const auto refusal = errorLines();
+    ASSERT_EQ (refusal.size(), 1) << errorLog.loadFileAsString();
+    EXPECT_TRUE (refusal[0].contains ("too many references")) << refusal[0];
     EXPECT_EQ (savedLiveState (*instance), before) << "the refused preset changed the live state";
 
     ASSERT_TRUE (chooseFromTheMenu (1));
@@ -3786,7 +3802,6 @@ TEST_F (EditorUnderWindowManager, thePresetMenuTakesOnlyPresetsWhoseSavesItReads
                                        slowMachineTimeoutMs))
         << "the preset Save Preset wrote loads again";
 
-    const auto log = errorLog.loadFileAsString();
-    EXPECT_EQ (log.indexOf ("Refused"), log.lastIndexOf ("Refused")) << "only the first preset is refused:\n"
-                                                                     << log;
+    EXPECT_EQ (errorLines(), refusal) << "only the first preset is refused:\n"
+                                      << errorLog.loadFileAsString();
 }

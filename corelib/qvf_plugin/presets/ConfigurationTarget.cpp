@@ -189,10 +189,7 @@ juce::Result ConfigurationTarget::readPresetFile (const LibraryFile::Ptr& file)
     removeAllChildrenOfType (tree, identType);
 
     if (const auto refused = findStoredObjectRefusal (tree, store.getSettingNames()); refused.isNotEmpty())
-    {
-        QVF_LOG_MESSAGE (LogLevel::error, "Refused to read %s.", source + ": " + refused);
         return juce::Result::fail (notXml + refused);
-    }
 
     deserializeObjectsInTree (tree);
 
@@ -281,22 +278,25 @@ juce::Result ConfigurationTarget::saveToFile (const LibraryFile::Ptr& file)
     return juce::Result::ok();
 }
 
-void ConfigurationTarget::loadQuietly (const LibraryFile::Ptr& file)
+void ConfigurationTarget::loadOrReport (const LibraryFile::Ptr& file)
 {
-    if (file != nullptr)
-        loadFile (file);
+    if (file == nullptr)
+        return;
+
+    if (const auto loaded = loadFile (file); loaded.failed())
+        QVF_LOG_MESSAGE (LogLevel::error, loadErrorMessage, loaded.getErrorMessage());
 }
 
 void ConfigurationTarget::loadNext()
 {
     JUCE_ASSERT_MESSAGE_THREAD
-    loadQuietly (walk.findNext (currentFile, LibraryFile::Ptr (library.get())));
+    loadOrReport (walk.findNext (currentFile, LibraryFile::Ptr (library.get())));
 }
 
 void ConfigurationTarget::loadPrevious()
 {
     JUCE_ASSERT_MESSAGE_THREAD
-    loadQuietly (walk.findPrevious (currentFile, LibraryFile::Ptr (library.get())));
+    loadOrReport (walk.findPrevious (currentFile, LibraryFile::Ptr (library.get())));
 }
 
 std::unique_ptr<ConfigMetadataLive> ConfigurationTarget::createMetadataLive() const

@@ -107,7 +107,8 @@ public:
     virtual ValueTreeLocation getLocation() const = 0;
 
     /** Reads the preset file and makes it the live state and the current file. On failure the
-        live state and the current file are as they were. */
+        live state and the current file are as they were, and the result says why: the caller
+        reports it (a refusal of the file's text is not logged on the way). */
     juce::Result loadFile (const LibraryFile::Ptr& file);
 
     /** Writes the live state as a preset file. The file is the preset's place in the library,
@@ -124,12 +125,12 @@ public:
     /** Loads the preset after the current file in menu order (a folder's sub-folders before its
         own presets, the roots in order), wrapping from the last preset of the library to the
         first. With no current file, or one that is gone, it starts from the first root. A failed
-        load changes nothing and is not reported. */
+        load changes nothing and is logged (loadErrorMessage). */
     void loadNext();
 
     /** Loads the preset before the current file in menu order; nothing before the first preset.
         With no current file it loads the last preset of the library (the one loadNext reaches
-        last). A failed load changes nothing and is not reported. */
+        last). A failed load changes nothing and is logged (loadErrorMessage). */
     void loadPrevious();
 
     /** A watcher of the live state ("getLocation") that the caller owns; the top bars show the
@@ -171,6 +172,10 @@ public:
     /** The failure of a load with no file. */
     static constexpr const char* noPresetMessage = "No preset(s)";
 
+    /** Logged, at level ERROR, with the failure's text, when a preset the user chose does not
+        load. */
+    static constexpr const char* loadErrorMessage = "Error loading (%s).";
+
     /** Logged, at level ERROR, when a loaded file carries another type tag or none. */
     static constexpr const char* wrongKindMessage = "File does not appear to be the right kind of preset.  Will try and load anyway.";
 
@@ -181,7 +186,8 @@ protected:
     void notifyListeners();
 
 private:
-    void loadQuietly (const LibraryFile::Ptr& file);
+    /** loadFile, whose failure it logs. */
+    void loadOrReport (const LibraryFile::Ptr& file);
     /** The tree a preset file holds for the data: its name in the metadata (set in the data too),
         objects serialised, and the ident. */
     juce::ValueTree makeFileTree (juce::ValueTree data, const juce::String& presetName) const;

@@ -132,21 +132,17 @@ juce::ValueTree GlobalConfig::parseFileTree (const juce::Identifier& type, Refus
 
     if (xml == nullptr)
     {
-        // What the reader refused for the room other documents' names take, or for memory, it
-        // logged: the file may be sound.
+        // What the reader refused for the room other documents' names take, or for memory, the
+        // process kept from being read: the file may be sound. (A read that threw is logged.)
         if (reason == OutsideXml::failedReadReason || OutsideNames::isRefusalForRoom (reason))
         {
             if (refusal != nullptr)
                 refusal->byProcess = true;
 
-            return {};
+            return reason == OutsideXml::failedReadReason ? juce::ValueTree() : refuse (reason);
         }
 
-        // Every other refusal it logged too, but for text that is not XML.
-        if (reason == OutsideXml::notWellFormedReason || reason == OutsideXml::noElementReason)
-            return refuse (reason);
-
-        return {};
+        return refuse (reason);
     }
 
     // A root of another type would be grafted into the store beside the settings node.
@@ -231,6 +227,9 @@ void GlobalConfig::loadFromFile()
     if (! node.isValid())
         refusal.reason = "the settings have no place in the store";
 
+    if (! newTree.isValid())
+        reportRefusal (refusal);
+
     if (! newTree.isValid() && refusal.byProcess)
         return postponeRead();
 
@@ -240,17 +239,18 @@ void GlobalConfig::loadFromFile()
     readPostponed = false;
 
     if (! newTree.isValid())
-    {
-        // What the XML reader refused, or a read that threw, it logged itself.
-        if (refusal.reason.isNotEmpty())
-            QVF_LOG_MESSAGE (LogLevel::error, "Refused to read %s.", "the settings file " + quotedPath (settingsFile.getFullPathName()) + ": " + refusal.reason);
-
         return;
-    }
 
     // The swap holds every observer's callbacks until the new node is in place; it changes
     // nothing below the settings node as far as the dirty actions are concerned.
     Current::swapTree (configFixation, node, newTree, {});
+}
+
+void GlobalConfig::reportRefusal (const Refusal& refusal) const
+{
+    // A read that threw was logged as it threw, with no reason here.
+    if (refusal.reason.isNotEmpty())
+        QVF_LOG_MESSAGE (LogLevel::error, "Refused to read %s.", "the settings file " + quotedPath (settingsFile.getFullPathName()) + ": " + refusal.reason);
 }
 
 void GlobalConfig::postponeRead()
@@ -307,8 +307,12 @@ void GlobalConfig::saveToFile()
     if (! merged && refusal.byProcess)
         return postponeRead();
 
-    // A file that could not be read is replaced only once it is kept aside.
+    // A file that could not be read is replaced only once it is kept aside. Why it was not read
+    // is told here, unless a tick told it already.
     const bool replacesUnreadFile = unchanged ? lastReadRefused : (! merged && getFileStamp (settingsFile).isFile);
+
+    if (replacesUnreadFile && ! unchanged)
+        reportRefusal (refusal);
 
     if (replacesUnreadFile && ! keepUnreadFileAside())
         return;

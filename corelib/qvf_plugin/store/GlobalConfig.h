@@ -93,15 +93,15 @@ private:
     /** Why a file was not taken. */
     struct Refusal
     {
-        /** Why, as part of a sentence, when the XML reader did not log it already. */
+        /** Why, as part of a sentence; empty for a read that threw, which was logged then. */
         juce::String reason;
         /** The process's state kept the file from being read, not the file's content. */
         bool byProcess = false;
     };
 
     /** The file's settings, objects restored; invalid when the file holds no valid settings of
-        the type. The XML reader logs a document it refuses (OutsideXml); refusal, when given,
-        receives why the file was not taken. Given the stamp the file
+        the type. Refusal, when given, receives why the file was not taken, for the caller to
+        report (reportRefusal); only a read that threw is logged here. Given the stamp the file
         had before it was read, a tree this process parsed from the same file at the same stamp
         is used again instead of reading and parsing the file: instances made one after another,
         as a host opening a session makes them, read an unchanged file once. The stamp is what
@@ -123,6 +123,8 @@ private:
     /** After a read the process could not make: the file stays as it is, and is read again at a
         later tick. */
     void postponeRead();
+    /** Logs why the file was not taken, at error level, naming it. */
+    void reportRefusal (const Refusal& refusal) const;
 
     /** Puts the node's recorded changes into a tree read from the file. */
     void applyOwnChanges (juce::ValueTree& fileTree) const;

@@ -37,13 +37,32 @@ juce::String attributesText (int count)
     return text;
 }
 
-/** Why the gate refuses the text before JUCE's parser reads it (as parse logs it), or empty when
-    the parser reads it: what every reader of outside documents meets first. */
+/** Why the gate refuses the text before JUCE's parser reads it, or empty when the parser reads it:
+    what every reader of outside documents meets first. */
 juce::String gateRefusal (const juce::String& text)
 {
     juce::String reason;
     OutsideXml::parse (text, "a test document", &reason);
     return reason == OutsideXml::notWellFormedReason || reason == OutsideXml::noElementReason ? juce::String() : reason;
+}
+
+/** The errors a parse of the text logs: with the reason taken, and without. A refusal is told
+    once: to a caller that takes the reason, which reports it, else in the log. */
+struct LoggedRefusals
+{
+    juce::String reason;
+    std::vector<qvf::ErrorEntry> withReason, withoutReason;
+};
+
+LoggedRefusals logParse (const juce::String& text)
+{
+    LoggedRefusals logged;
+    qvf::test::takePendingErrors();
+    OutsideXml::parse (text, "a test document", &logged.reason);
+    logged.withReason = qvf::test::takePendingErrors();
+    OutsideXml::parse (text, "a test document");
+    logged.withoutReason = qvf::test::takePendingErrors();
+    return logged;
 }
 
 /** A document, and the reason it is refused for (empty when it is taken). */
@@ -154,15 +173,14 @@ TEST (OutsideXmlTest, everyShapeTheParserCannotBearIsRefusedAndLogged)
 
     for (const auto& c : cases)
     {
-        qvf::test::takePendingErrors();
         juce::String reason;
-
         EXPECT_EQ (OutsideXml::parse (c.text, "a test document", &reason), nullptr) << c.what;
-        EXPECT_TRUE (reason.isNotEmpty()) << c.what;
 
-        const auto errors = qvf::test::takePendingErrors();
-        ASSERT_EQ (errors.size(), 1u) << c.what;
-        EXPECT_TRUE (errors[0].message.contains ("Refused to read a test document")) << c.what << ": " << errors[0].message;
+        const auto logged = logParse (c.text);
+        EXPECT_TRUE (logged.reason.isNotEmpty()) << c.what;
+        EXPECT_TRUE (logged.withReason.empty()) << c.what << ": the caller that takes the reason reports it";
+        ASSERT_EQ (logged.withoutReason.size(), 1u) << c.what;
+        EXPECT_TRUE (logged.withoutReason[0].message.contains ("Refused to read a test document: " + logged.reason)) << c.what << ": " << logged.withoutReason[0].message;
     }
 
     EXPECT_EQ (gateRefusal (attributes (OutsideXml::maximumAttributes)), juce::String());
@@ -303,19 +321,19 @@ TEST (OutsideXmlTest, onlyWhiteSpaceFollowsTheRootAndADeclarationStandsOnlyAtThe
 
     for (const auto& c : cases)
     {
-        qvf::test::takePendingErrors();
         juce::String reason;
         const auto xml = OutsideXml::parse (c.text, "a test document", &reason);
 
         EXPECT_EQ (reason, c.refusal) << c.what;
         EXPECT_EQ (xml == nullptr, c.refusal.isNotEmpty()) << c.what;
 
-        const auto errors = qvf::test::takePendingErrors();
-        ASSERT_EQ (errors.size(), c.refusal.isEmpty() ? 0u : 1u) << c.what;
+        const auto logged = logParse (c.text);
+        EXPECT_TRUE (logged.withReason.empty()) << c.what;
+        ASSERT_EQ (logged.withoutReason.size(), c.refusal.isEmpty() ? 0u : 1u) << c.what;
 
-        if (! errors.empty())
+        if (! logged.withoutReason.empty())
         {
-            EXPECT_TRUE (errors[0].message.contains ("Refused to read a test document: " + c.refusal)) << errors[0].message;
+            EXPECT_TRUE (logged.withoutReason[0].message.contains ("Refused to read a test document: " + c.refusal)) << logged.withoutReason[0].message;
         }
     }
 }

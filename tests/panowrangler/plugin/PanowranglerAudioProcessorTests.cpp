@@ -407,9 +407,16 @@ TEST_F (PanowranglerAudioProcessorTest, aDocumentWithinTheByteBoundsIsTakenAndSa
                     const qvf::test::AllocationCounter memory;
 
                     if (reader == Reader::hostState)
+                    {
                         processor.setStateInformation (chunk.getData(), (int) chunk.getSize());
+                    }
                     else
-                        EXPECT_EQ (target.loadFile (target.getLibrary()->getChild ("main")->getChild ("Bounds.preset")).wasOk(), taken);
+                    {
+                        // A refused preset is the load's failure, for its caller to report.
+                        const auto loaded = target.loadFile (target.getLibrary()->getChild ("main")->getChild ("Bounds.preset"));
+                        EXPECT_EQ (loaded.wasOk(), taken) << loaded.getErrorMessage();
+                        EXPECT_EQ (loaded.getErrorMessage().isEmpty(), taken);
+                    }
 
                     EXPECT_LT (qvf::test::HostileDocuments::processorMs() - start, qvf::test::HostileDocuments::answerBoundMs);
                     EXPECT_LE (memory.getPeakBytes(), qvf::test::HostileDocuments::peakBytesBound (documentBytes));
@@ -418,7 +425,7 @@ TEST_F (PanowranglerAudioProcessorTest, aDocumentWithinTheByteBoundsIsTakenAndSa
                 const auto unknown = current (processor).getChildWithName ("other").getChildWithName ("unknown");
                 EXPECT_EQ (storedValue (processor, 0), taken ? 1.5 : 0.0);
                 EXPECT_EQ (unknown.isValid(), taken);
-                EXPECT_EQ (qvf::test::takePendingErrors().empty(), taken);
+                EXPECT_EQ (qvf::test::takePendingErrors().empty(), taken || reader == Reader::preset);
 
                 if (! taken)
                 {
@@ -535,7 +542,8 @@ TEST_F (PanowranglerAudioProcessorTest, everyDocumentTakenIsSavedInAFormTakenAga
             const auto text = withUnknown (row.content);
 
             // Reads the document (a host's chunk, or the preset file) into the processor; true when
-            // it was taken. Why one was refused is logged, or for a preset said by the load too.
+            // it was taken. Why one was refused is logged, or for a preset said by the load, for
+            // its caller to report.
             juce::String reason;
             const auto read = [&] (PanowranglerAudioProcessor& p, const juce::MemoryBlock& chunk)
             {
@@ -572,10 +580,16 @@ TEST_F (PanowranglerAudioProcessorTest, everyDocumentTakenIsSavedInAFormTakenAga
                 EXPECT_FALSE (read (first, chunk));
                 EXPECT_TRUE (current (first).isEquivalentTo (before));
 
-                for (const auto& error : qvf::test::takePendingErrors())
-                    reason << error.message;
+                juce::String logged;
 
-                EXPECT_TRUE (reason.contains ("Refused to read") || reason.contains ("too large")) << reason;
+                for (const auto& error : qvf::test::takePendingErrors())
+                    logged << error.message;
+
+                if (reader == Reader::hostState)
+                    EXPECT_TRUE (logged.contains ("Refused to read") || logged.contains ("too large")) << logged;
+                else
+                    EXPECT_TRUE (reason.isNotEmpty() && ! logged.contains ("Refused to read")) << reason << " / " << logged;
+
                 continue;
             }
 
@@ -1231,16 +1245,14 @@ TEST_F (PanowranglerAudioProcessorTest, aDocumentWhoseStoredObjectStandsForASett
         expectUnchanged ("the preset");
 
         // Beside the line on a preset without the mark of its kind, which is loaded all the same.
+        // The preset's refusal is the load's failure, which its caller reports.
         juce::StringArray refusals;
 
         for (const auto& error : qvf::test::takePendingErrors())
             if (error.message.startsWith ("Refused to read "))
                 refusals.add (error.message);
 
-        EXPECT_EQ (refusals.size(), 2);
-        EXPECT_TRUE (refusals.contains ("Refused to read the state the host restored: " + reason + ".")) << refusals.joinIntoString ("\n");
-        EXPECT_TRUE (refusals[refusals.size() - 1].startsWith ("Refused to read the preset file ")) << refusals.joinIntoString ("\n");
-        EXPECT_TRUE (refusals[refusals.size() - 1].endsWith (reason + ".")) << refusals.joinIntoString ("\n");
+        EXPECT_EQ (refusals, juce::StringArray ("Refused to read the state the host restored: " + reason + ".")) << refusals.joinIntoString ("\n");
     }
 
     const auto& names = p.store.getSettingNames();

@@ -344,10 +344,10 @@ TEST_F (ConfigurationTargetTest, aFailedLoadLeavesStateCurrentFileAndNameAsTheyW
 }
 
 // Preset packs come from anywhere: a document that would crash, hang, stall, take far more memory
-// than its size or read another file through JUCE's parser is refused at once, before it, logged,
-// and neither the state nor the file changes. So are
-// names that stand for no preset file at all.
-TEST_F (ConfigurationTargetTest, aHostilePresetIsRefusedLoggedAndChangesNothing)
+// than its size or read another file through JUCE's parser is refused at once, before it, with
+// its reason, and neither the state nor the file changes. So are names that stand for no preset
+// file at all. The load logs nothing on the way: its caller reports the failure, once.
+TEST_F (ConfigurationTargetTest, aHostilePresetIsRefusedWithItsReasonAndChangesNothing)
 {
     ASSERT_TRUE (save ("Kept").wasOk());
     const auto before = live().createCopy();
@@ -362,10 +362,12 @@ TEST_F (ConfigurationTargetTest, aHostilePresetIsRefusedLoggedAndChangesNothing)
 
         const auto start = test::HostileDocuments::processorMs();
         const test::AllocationCounter memory;
-        EXPECT_TRUE (load ("Hostile.preset").failed());
+        const auto loaded = load ("Hostile.preset");
         EXPECT_LT (test::HostileDocuments::processorMs() - start, test::HostileDocuments::answerBoundMs);
         EXPECT_LE (memory.getPeakBytes(), test::HostileDocuments::peakBytesBound (bytes.size()));
-        EXPECT_EQ (takePendingErrors().size(), 1u);
+        EXPECT_TRUE (loaded.failed());
+        EXPECT_TRUE (loaded.getErrorMessage().isNotEmpty());
+        EXPECT_EQ (takePendingErrors().size(), 0u);
         EXPECT_TRUE (live().isEquivalentTo (before));
         EXPECT_EQ (shownName(), "Kept");
         EXPECT_EQ (bytesOf (file), bytes);
@@ -384,9 +386,9 @@ TEST_F (ConfigurationTargetTest, aHostilePresetIsRefusedLoggedAndChangesNothing)
 }
 
 // A preset cut short inside its root's start tag was loaded as an empty state, and one holding a
-// second root lost it without a word: each is refused with its reason, logged, and changes
-// nothing; the file stays as it was.
-TEST_F (ConfigurationTargetTest, aPresetCutShortOrHoldingMoreThanItsRootIsRefusedLoggedAndChangesNothing)
+// second root lost it without a word: each is refused with its reason, which the load's caller
+// reports, and changes nothing; the file stays as it was.
+TEST_F (ConfigurationTargetTest, aPresetCutShortOrHoldingMoreThanItsRootIsRefusedWithItsReasonAndChangesNothing)
 {
     makeRecognisableState();
     ASSERT_TRUE (save ("Kept").wasOk());
@@ -412,11 +414,10 @@ TEST_F (ConfigurationTargetTest, aPresetCutShortOrHoldingMoreThanItsRootIsRefuse
         const auto bytes = bytesOf (file);
         takePendingErrors();
 
-        EXPECT_TRUE (load ("Cut.preset").failed());
-
-        const auto errors = takePendingErrors();
-        ASSERT_EQ (errors.size(), 1u);
-        EXPECT_TRUE (errors[0].message.contains (row.reason)) << errors[0].message;
+        const auto loaded = load ("Cut.preset");
+        EXPECT_TRUE (loaded.failed());
+        EXPECT_TRUE (loaded.getErrorMessage().endsWith (row.reason)) << loaded.getErrorMessage();
+        EXPECT_TRUE (takePendingErrors().empty());
         EXPECT_TRUE (live().isEquivalentTo (before));
         EXPECT_EQ (shownName(), "Kept");
         EXPECT_EQ (bytesOf (file), bytes);

@@ -111,6 +111,6 @@ void ConfigurationTargetMenuView::handleChoice (int itemId, const LibraryFile::L
     const auto result = target->loadFile (presetsShown[itemId - firstFileId]);
 
     if (result.failed())
-        QVF_LOG_MESSAGE (LogLevel::error, loadErrorMessage, result.getErrorMessage());
+        QVF_LOG_MESSAGE (LogLevel::error, ConfigurationTarget::loadErrorMessage, result.getErrorMessage());
 }
 } // namespace qvf

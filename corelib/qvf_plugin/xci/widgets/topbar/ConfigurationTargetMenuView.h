@@ -40,7 +40,6 @@ public:
 
     static constexpr const char* manageText = "Manage...";
     static constexpr const char* refreshText = "Refresh";
-    static constexpr const char* loadErrorMessage = "Error loading (%s).";
 
     /** How the log names this walk when its bounds cut it. */
     static constexpr const char* walkName = "the preset menu";

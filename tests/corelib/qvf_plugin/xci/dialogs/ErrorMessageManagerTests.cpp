@@ -3,8 +3,8 @@
 #include "qvf_core/CrashSubmitter.h"
 #include "qvf_core/LogMessage.h"
 #include "qvf_core/ReportAnonymiser.h"
+#include "qvf_plugin/presets/ConfigurationTarget.h"
 #include "qvf_plugin/xci/looks/ColourScheme.h"
-#include "qvf_plugin/xci/widgets/topbar/ConfigurationTargetMenuView.h"
 
 #include "corelib/qvf_core/LoopbackHttpServer.h"
 #include "corelib/qvf_plugin/common/EditorTestSupport.h"
@@ -329,7 +329,7 @@ TEST_F (ErrorMessageManagerConsentTest, theReportOfARefusedPresetNamesNeitherThe
     const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getFullPathName();
     const auto preset = home + "/.local/share/TestMaker/Framework Test Product/My Secret Client Project/Mix for ACME Corp.preset";
 
-    QVF_LOG_MESSAGE (LogLevel::error, ConfigurationTargetMenuView::loadErrorMessage,
+    QVF_LOG_MESSAGE (LogLevel::error, ConfigurationTarget::loadErrorMessage,
                      "This preset file could not be read: the preset file " + preset + ": not XML");
     manager().timerCallback();
 

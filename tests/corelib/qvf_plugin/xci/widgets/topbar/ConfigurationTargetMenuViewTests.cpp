@@ -1,5 +1,7 @@
 #include "qvf_plugin/xci/widgets/topbar/ConfigurationTargetMenuView.h"
 
+#include "qvf_core/OutsideXml.h"
+
 #include "qvf_plugin/interthread/AutoMessageHandler.h"
 #include "qvf_plugin/interthread/MessageNames.h"
 #include "qvf_plugin/interthread/MessageRouterProxy.h"
@@ -299,21 +301,70 @@ TEST_F (PresetWalkTest, theFixedItemsPostTheirMessagesAndRefreshRebuilds)
     EXPECT_EQ (current(), "none");
 }
 
-TEST_F (PresetWalkTest, aFailedLoadFromTheMenuIsLoggedAndChangesNothing)
+// A preset the user picks from the menu or reaches with an arrow that cannot be loaded is told
+// once, with why, and changes nothing; a refusal of its text was told twice from the menu (by the
+// reader and by the menu) and not at all from the arrows.
+TEST_F (PresetWalkTest, aFailedLoadFromTheMenuOrTheArrowsIsToldOnceWithWhyAndChangesNothing)
 {
+    struct Row
+    {
+        const char* what;
+        std::function<void (const juce::File&)> spoil;
+        juce::String why;
+        bool inTheWalk = true; // the arrows step over a file that is gone
+    };
+
+    const Row rows[] = {
+        { "gone", [] (const juce::File& file)
+          { file.deleteFile(); },
+          {},
+          false },
+        { "not XML", [] (const juce::File& file)
+          { file.replaceWithText ("not xml"); },
+          OutsideXml::noElementReason },
+        { "cut short inside its root's tag", [] (const juce::File& file)
+          { file.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <current"); },
+          "it ends before its root element is complete" },
+    };
+
+    enum class Way
+    {
+        menu,
+        arrow
+    };
+
+    for (const auto& row : rows)
+    {
+        for (const auto way : { Way::menu, Way::arrow })
+        {
+            if (way == Way::arrow && ! row.inTheWalk)
+                continue;
+
+            SCOPED_TRACE (juce::String (row.what) + (way == Way::menu ? ", from the menu" : ", by the arrow"));
+            ASSERT_TRUE (target->saveToFile (node ("b")).wasOk());
+            ConfigurationTargetMenuView view (target.get(), *proxy);
+            makeCurrent ("a");
+            row.spoil (getUserRootFolder().getChildFile ("b.preset"));
+            takePendingErrors();
+
+            if (way == Way::menu)
+                view.handleChoice (12);
+            else
+                target->loadNext();
+
+            const auto errors = takePendingErrors();
+            ASSERT_EQ (errors.size(), 1u);
+            EXPECT_TRUE (errors[0].message.startsWith ("Error loading (")) << errors[0].message;
+            EXPECT_TRUE (errors[0].message.endsWith (row.why + ").")) << errors[0].message;
+            EXPECT_EQ (current(), "a");
+        }
+    }
+
     ConfigurationTargetMenuView view (target.get(), *proxy);
-    makeCurrent ("a");
-    getUserRootFolder().getChildFile ("b.preset").deleteFile();
-    takePendingErrors();
-
-    view.handleChoice (12);
     view.handleChoice (99); // no such item
-
     const auto errors = takePendingErrors();
-    ASSERT_EQ (errors.size(), 2u);
-    EXPECT_TRUE (errors[0].message.startsWith ("Error loading (")) << errors[0].message;
-    EXPECT_EQ (errors[1].message, "Error loading (No preset(s)).");
-    EXPECT_EQ (current(), "a");
+    ASSERT_EQ (errors.size(), 1u);
+    EXPECT_EQ (errors[0].message, "Error loading (No preset(s)).");
 }
 
 TEST_F (PresetWalkTest, withoutATargetTheMenuHoldsOnlyTheFixedItemsAndDoesNothing)
