@@ -1231,9 +1231,16 @@ protected:
         const auto chosen = [&]
         { return showsNameField (readBack (editor)) || ! highlightsRowAt (editor, item); };
 
-        return qvf::test::moveScreenPointerTo (editor.getScreenPosition() + item)
-               && qvf::test::pumpUntil ([&]
-                                        { return highlightsRowAt (editor, item); })
+        // A move that reaches the menu's window before it takes the pointer lights nothing: the
+        // pointer moves again, a pixel aside and back, until the row shows lit.
+        int nudge = 0;
+
+        return qvf::test::pumpUntil ([&]
+                                     { return qvf::test::moveScreenPointerTo (editor.getScreenPosition() + item + juce::Point<int> (nudge ^= 1, 0))
+                                              && qvf::test::pumpUntil ([&]
+                                                                       { return highlightsRowAt (editor, item); },
+                                                                       1000); },
+                                     slowMachineTimeoutMs)
                && qvf::test::pumpUntil ([&]
                                         { return qvf::test::clickScreenAt (editor.getScreenPosition() + item)
                                                  && qvf::test::pumpUntil (chosen, 2 * menuIgnoresReleasesFor); },
@@ -2059,7 +2066,18 @@ TEST_F (EditorUnderWindowManager, thePropertiesWindowComesToTheFrontForEachWidge
         if (properties == 0)
             return "no window";
 
-        return qvf::test::isWindowInside (qvf::test::focusedWindow(), properties) ? "it lies behind" : "the keys are elsewhere";
+        if (! qvf::test::isWindowInside (qvf::test::focusedWindow(), properties))
+            return "the keys are elsewhere";
+
+        const auto geometry = qvf::test::windowGeometry (properties);
+        const auto overlap = geometry.getIntersection (editor->getScreenBounds());
+
+        if (overlap.isEmpty())
+            return "it lies clear of the editor, at " + geometry.toString();
+
+        const auto inFront = qvf::test::windowAt (overlap.getCentre());
+        return juce::String ("it lies behind ") + (qvf::test::isWindowInside (inFront, pluginWindow) ? "the plug-in's window" : "another window (" + juce::String (inFront) + ")")
+               + " at " + overlap.getCentre().toString();
     };
 
     // WIDTH is clicked until the window opens.
