@@ -3653,10 +3653,10 @@ juce::String storedNote (juce::AudioPluginInstance& instance)
 } // namespace
 
 // A preset whose attribute values would, once saved, hold more references than a document may is
-// refused from the preset menu with the reason, in one notice, and the live state stays as it was: the host's
-// next save, and a preset saved from it, would otherwise be refused when read again. One just
-// inside is taken, the host's save of it restores into a fresh instance, and Save Preset with it
-// loaded writes a file that the preset menu loads again.
+// refused from the preset menu with the reason, in one notice, and the live state stays as it
+// was: the host's next save, and a preset saved from it, would otherwise be refused when read
+// again. One just inside is taken, the host's save of it restores into a fresh instance, and Save
+// Preset with it loaded writes a file that the preset menu loads again.
 TEST_F (EditorUnderWindowManager, thePresetMenuTakesOnlyPresetsWhoseSavesItReadsAgain)
 {
     // The plug-in keeps its own copy of the framework: what it logs is read from its error log.

@@ -133,16 +133,14 @@ juce::ValueTree GlobalConfig::parseFileTree (const juce::Identifier& type, Refus
     if (xml == nullptr)
     {
         // What the reader refused for the room other documents' names take, or for memory, the
-        // process kept from being read: the file may be sound. (A read that threw is logged.)
-        if (reason == OutsideXml::failedReadReason || OutsideNames::isRefusalForRoom (reason))
-        {
-            if (refusal != nullptr)
-                refusal->byProcess = true;
+        // process kept from being read: the file may be sound.
+        const bool threw = reason == OutsideXml::failedReadReason;
 
-            return reason == OutsideXml::failedReadReason ? juce::ValueTree() : refuse (reason);
-        }
+        if (refusal != nullptr)
+            refusal->byProcess = threw || OutsideNames::isRefusalForRoom (reason);
 
-        return refuse (reason);
+        // A read that threw was logged as it threw.
+        return threw ? juce::ValueTree() : refuse (reason);
     }
 
     // A root of another type would be grafted into the store beside the settings node.

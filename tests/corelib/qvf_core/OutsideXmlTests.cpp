@@ -46,10 +46,12 @@ juce::String gateRefusal (const juce::String& text)
     return reason == OutsideXml::notWellFormedReason || reason == OutsideXml::noElementReason ? juce::String() : reason;
 }
 
-/** The errors a parse of the text logs: with the reason taken, and without. A refusal is told
-    once: to a caller that takes the reason, which reports it, else in the log. */
+/** Whether a parse of the text gives a tree, why not, and the errors it logs: with the reason
+    taken, and without. A refusal is told once: to a caller that takes the reason, which reports
+    it, else in the log. */
 struct LoggedRefusals
 {
+    bool taken = false;
     juce::String reason;
     std::vector<qvf::ErrorEntry> withReason, withoutReason;
 };
@@ -58,7 +60,7 @@ LoggedRefusals logParse (const juce::String& text)
 {
     LoggedRefusals logged;
     qvf::test::takePendingErrors();
-    OutsideXml::parse (text, "a test document", &logged.reason);
+    logged.taken = OutsideXml::parse (text, "a test document", &logged.reason) != nullptr;
     logged.withReason = qvf::test::takePendingErrors();
     OutsideXml::parse (text, "a test document");
     logged.withoutReason = qvf::test::takePendingErrors();
@@ -173,10 +175,8 @@ TEST (OutsideXmlTest, everyShapeTheParserCannotBearIsRefusedAndLogged)
 
     for (const auto& c : cases)
     {
-        juce::String reason;
-        EXPECT_EQ (OutsideXml::parse (c.text, "a test document", &reason), nullptr) << c.what;
-
         const auto logged = logParse (c.text);
+        EXPECT_FALSE (logged.taken) << c.what;
         EXPECT_TRUE (logged.reason.isNotEmpty()) << c.what;
         EXPECT_TRUE (logged.withReason.empty()) << c.what << ": the caller that takes the reason reports it";
         ASSERT_EQ (logged.withoutReason.size(), 1u) << c.what;
@@ -321,13 +321,9 @@ TEST (OutsideXmlTest, onlyWhiteSpaceFollowsTheRootAndADeclarationStandsOnlyAtThe
 
     for (const auto& c : cases)
     {
-        juce::String reason;
-        const auto xml = OutsideXml::parse (c.text, "a test document", &reason);
-
-        EXPECT_EQ (reason, c.refusal) << c.what;
-        EXPECT_EQ (xml == nullptr, c.refusal.isNotEmpty()) << c.what;
-
         const auto logged = logParse (c.text);
+        EXPECT_EQ (logged.reason, c.refusal) << c.what;
+        EXPECT_EQ (logged.taken, c.refusal.isEmpty()) << c.what;
         EXPECT_TRUE (logged.withReason.empty()) << c.what;
         ASSERT_EQ (logged.withoutReason.size(), c.refusal.isEmpty() ? 0u : 1u) << c.what;
 

@@ -864,6 +864,26 @@ TEST_F (GlobalConfigTest, everyUnreadableFileIsKeptAsideAndNoneKeptBeforeIsRepla
     }
 }
 
+// A save that finds the file changed by another program into one it cannot read keeps that file
+// aside and says why it was not read, once, though no tick read it first.
+TEST_F (GlobalConfigTest, aSaveThatKeepsAnUnreadFileAsideSaysOnceWhyItWasNotRead)
+{
+    {
+        Instance a;
+        a.node().setProperty ("consent", "1", nullptr);
+        a.config->timerCallback();
+        a.node().setProperty ("consent", "2", nullptr);
+        writeSettings ("not xml");
+        qvf::test::takePendingErrors();
+    }
+
+    const auto errors = qvf::test::takePendingErrors();
+    ASSERT_EQ (errors.size(), 1u);
+    EXPECT_EQ (errors[0].message, refusedMessage (qvf::OutsideXml::noElementReason));
+    EXPECT_EQ (settingsFile().getSiblingFile ("settings.dat.refused").loadFileAsString(), "not xml");
+    EXPECT_TRUE (readSettingsBytes().contains ("consent=\"2\""));
+}
+
 // The settings file keeps every setting as an attribute of its root: one cut short anywhere
 // before its root is complete (a full disk while another program copied it, a sync cut off), or
 // ended early there by a zero byte, was taken with the settings before the cut, and the next save
