@@ -437,6 +437,61 @@ void BM_LaterEditors (benchmark::State& state)
     state.counters["per_editor_ms"] = totalSeconds * 1000.0 / (double) (state.iterations() * editorsOpened);
 }
 
+/** What restoring an instance's state costs the host's thread as a project loads: each plug-in's
+    own saved state given back to a prepared instance through JUCE's VST3 hosting, processor time
+    per restore, the product's over the reference's. The work a restore leaves for the message
+    thread's timers (the audio thread's copy of the state) is not in it. */
+void BM_Restore (benchmark::State& state)
+{
+    constexpr int restoresPerIteration = 200;
+
+    struct Restored
+    {
+        std::unique_ptr<juce::AudioPluginInstance> instance;
+        juce::MemoryBlock saved;
+        double processorMs = 0.0;
+
+        double restore()
+        {
+            const auto start = threadCpuMilliseconds();
+
+            for (int i = 0; i < restoresPerIteration; ++i)
+                instance->setStateInformation (saved.getData(), (int) saved.getSize());
+
+            const auto spent = threadCpuMilliseconds() - start;
+            processorMs += spent;
+            return spent;
+        }
+    };
+
+    Restored product { load (productBundle), {} }, reference { load (referenceBundle), {} };
+
+    for (auto* restored : { &product, &reference })
+    {
+        if (restored->instance == nullptr)
+        {
+            state.SkipWithError ("an instance could not be made");
+            return;
+        }
+
+        restored->instance->prepareToPlay (sampleRate, blockSize);
+        restored->instance->getStateInformation (restored->saved);
+    }
+
+    for (auto _ : state)
+    {
+        state.SetIterationTime (product.restore() / 1000.0);
+        reference.restore();
+    }
+
+    const auto restores = (double) (state.iterations() * restoresPerIteration);
+    state.counters["state_bytes"] = (double) product.saved.getSize();
+    state.counters["restore_cpu_ms"] = product.processorMs / restores;
+    state.counters["reference_state_bytes"] = (double) reference.saved.getSize();
+    state.counters["reference_restore_cpu_ms"] = reference.processorMs / restores;
+    state.counters["restore_cpu_ratio"] = product.processorMs / reference.processorMs;
+}
+
 /** A child's work, in a process with JUCE's message manager as a host has it. */
 int runAsChild (char** argv)
 {
@@ -467,6 +522,7 @@ int main (int argc, char** argv)
     benchmark::RegisterBenchmark ("BM_Session", BM_Session)->Iterations (pairs)->UseManualTime()->Unit (benchmark::kMillisecond);
     benchmark::RegisterBenchmark ("BM_SessionGrowth", BM_SessionGrowth)->Iterations (5)->UseManualTime()->Unit (benchmark::kMillisecond);
     benchmark::RegisterBenchmark ("BM_LaterEditors", BM_LaterEditors)->UseManualTime()->Unit (benchmark::kMillisecond);
+    benchmark::RegisterBenchmark ("BM_Restore", BM_Restore)->Iterations (10)->UseManualTime()->Unit (benchmark::kMillisecond);
 
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <mutex>
-#include <shared_mutex>
 #include <unordered_map>
 
 namespace qvf
@@ -13,19 +12,13 @@ namespace
     stays where it is while the copy lives). */
 using HeldNames = std::unordered_map<std::string_view, juce::String>;
 
-/** The names from outside the process holds, the program's own, and the instances that keep room;
-    apart, under a lock of their own, what holds names it let go. */
+/** The names from outside the process holds, the program's own, and the instances that keep room. */
 struct Register
 {
     std::mutex lock;
     HeldNames names;
     HeldNames own;
     int liveInstances = 0;
-
-    // Shared while holders free what they let go, on any number of threads at once; taken alone
-    // to add or remove one.
-    std::shared_mutex holdersLock;
-    std::vector<OutsideNames::Holder*> holders;
 };
 
 Register& getRegister()
@@ -139,83 +132,51 @@ void OutsideNames::add (const char* start, const char* end)
 juce::String OutsideNames::admit()
 {
     auto& r = getRegister();
-
-    // Registers the document's names; the caller holds the register's lock and found the room.
-    const auto take = [this, &r]
-    {
-        held.reserve (names.size());
-
-        for (const auto& name : names)
-        {
-            if (const auto own = r.own.find (name); own != r.own.end())
-            {
-                held.push_back (own->second);
-                continue;
-            }
-
-            auto found = r.names.find (name);
-
-            if (found == r.names.end())
-            {
-                const auto* start = name.data();
-                auto pooled = juce::StringPool::getGlobalPool().getPooledString (juce::String::CharPointerType (start),
-                                                                                 juce::String::CharPointerType (start + name.size()));
-                found = r.names.emplace (viewOf (pooled), pooled).first;
-            }
-
-            held.push_back (found->second);
-        }
-    };
-
-    {
-        const std::scoped_lock guard (r.lock);
-
-        if (const auto refusal = measure (r, names).findRefusal (r); refusal.isEmpty())
-        {
-            take();
-            return {};
-        }
-        else if (! isRefusalForRoom (refusal))
-        {
-            return refusal;
-        }
-    }
-
-    // The document needs the room: what the holders let go is freed first, so that the names it
-    // held are let go with the others. Without the register's lock: the holders free trees, and
-    // other threads may admit documents meanwhile.
-    {
-        const std::shared_lock holding (r.holdersLock);
-
-        for (auto* holder : r.holders)
-            holder->freeWhatIsLetGo();
-    }
-
     const std::scoped_lock guard (r.lock);
-    auto room = measure (r, names);
+    auto refusal = measure (r, names).findRefusal (r);
 
-    if (! room.fits (r) && releaseUnused (r) > 0)
-        room = measure (r, names);
+    // Names nothing holds any more make room: let go only when the document needs it, since a
+    // sweep of the pool costs all the names the process holds.
+    if (isRefusalForRoom (refusal) && releaseUnused (r) > 0)
+        refusal = measure (r, names).findRefusal (r);
 
-    if (auto refusal = room.findRefusal (r); refusal.isNotEmpty())
+    if (refusal.isNotEmpty())
         return refusal;
 
-    take();
+    held.reserve (names.size());
+
+    for (const auto& name : names)
+    {
+        if (const auto own = r.own.find (name); own != r.own.end())
+        {
+            held.push_back (own->second);
+            continue;
+        }
+
+        auto found = r.names.find (name);
+
+        if (found == r.names.end())
+        {
+            const auto* start = name.data();
+            auto pooled = juce::StringPool::getGlobalPool().getPooledString (juce::String::CharPointerType (start),
+                                                                             juce::String::CharPointerType (start + name.size()));
+            found = r.names.emplace (viewOf (pooled), pooled).first;
+        }
+
+        held.push_back (found->second);
+    }
+
     return {};
 }
 
-void OutsideNames::addHolder (Holder& holder)
+OutsideNames::Lookup::Lookup()
+    : guard (getRegister().lock)
 {
-    auto& r = getRegister();
-    const std::unique_lock guard (r.holdersLock);
-    r.holders.push_back (&holder);
 }
 
-void OutsideNames::removeHolder (Holder& holder)
+bool OutsideNames::Lookup::isFromOutside (const juce::Identifier& name) const
 {
-    auto& r = getRegister();
-    const std::unique_lock guard (r.holdersLock);
-    r.holders.erase (std::remove (r.holders.begin(), r.holders.end(), &holder), r.holders.end());
+    return getRegister().names.count (viewOf (name.toString())) != 0;
 }
 
 bool OutsideNames::isRefusalForRoom (const juce::String& refusal)

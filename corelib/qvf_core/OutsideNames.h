@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <mutex>
+
 #include <string_view>
 #include <unordered_set>
 #include <vector>
@@ -38,11 +40,10 @@ namespace qvf
     pool's copy of each until it is destroyed, so that none of them is let go before the tree read
     from the document holds them itself.
 
-    What lets go of a document's tree may still hold its names for a while (a copy of a replaced
-    state that a block handed back, or one waiting for a block while none run): such a Holder
-    registers here, and when a document needs the room, every holder frees what it has let go
-    before names are let go for it, so that no refusal depends on whether a timer has ticked since
-    another instance took a new state.
+    What else copies a tree read from outside, and may hold its copy after the tree itself is let
+    go, leaves those names out of its copy (Lookup): the audio thread's copy of an instance's state
+    does, so that the names of a state an instance replaced leave the process with the state,
+    whatever the audio thread does.
 
     Any thread but the audio thread; the register is shared under its own lock.
 */
@@ -64,23 +65,21 @@ public:
         many new names: a later edition adds a few dozen names to a state. */
     static constexpr int namesKeptPerInstance = 256;
 
-    /** What holds names of trees it has let go until a later step would free them. */
-    class Holder
+    /** Tells, while it lives, which names came into the process from documents from outside and
+        are not the program's own, holding the register's lock meanwhile: documents wait for it,
+        so keep it for one walk of a tree. Any thread but the audio thread. */
+    class Lookup
     {
     public:
-        virtual ~Holder() = default;
+        Lookup();
 
-        /** On the thread that admits a document needing the room (any thread but the audio
-            thread, possibly on several at once), without the register's lock: frees what the
-            holder has let go. It never waits for the message thread, nor takes a lock the audio
-            thread takes. */
-        virtual void freeWhatIsLetGo() = 0;
+        bool isFromOutside (const juce::Identifier& name) const;
+
+    private:
+        std::unique_lock<std::mutex> guard;
+
+        JUCE_DECLARE_NON_COPYABLE (Lookup)
     };
-
-    /** Any thread but the audio thread: admit asks the holder to free what it let go from now
-        until removeHolder, which waits for a call under way on another thread to end. */
-    static void addHolder (Holder& holder);
-    static void removeHolder (Holder& holder);
 
     /** Held by each plug-in instance while it lives: the process keeps namesKeptPerInstance more
         names' room for small documents. Any thread but the audio thread. */
@@ -99,8 +98,8 @@ public:
     void add (const char* start, const char* end);
 
     /** Empty when the process takes the document's names; else why not, as part of a sentence.
-        When it needs the room, the holders free what they have let go, and names nothing holds
-        then are let go and swept from the pool first; the document's new names are registered,
+        When it needs the room, names nothing holds are let go and swept from the pool first; the
+        document's new names are registered,
         and every name of it held until this object is destroyed. */
     juce::String admit();
 

@@ -94,7 +94,6 @@ VeltraneProcessor::VeltraneProcessor (const ProductIdentity& productIdentity,
 
     subProcessor.reset (engineFactory (init));
     holdOwnNames();
-    OutsideNames::addHolder (*this);
 
     // The look becomes JUCE's default only when an editor is made: a host that never opens one
     // pays for no desktop and no tooltip window.
@@ -121,10 +120,6 @@ VeltraneProcessor::~VeltraneProcessor()
 
 void VeltraneProcessor::holdMessageManagerLockForTeardown()
 {
-    // Waits for another thread freeing what this instance let go, which never waits for the
-    // message thread.
-    OutsideNames::removeHolder (*this);
-
     if (! messageManagerLock.has_value())
         messageManagerLock.emplace();
 }
@@ -137,12 +132,6 @@ void VeltraneProcessor::prepareToPlay (double newSampleRate, int maximumBlockSiz
 
     // No block runs meanwhile, and the ring has this one reader at a time.
     jobQueues.audioThreadStarts();
-}
-
-void VeltraneProcessor::freeWhatIsLetGo()
-{
-    jobQueues.runTowardsAudioThreadWhileStopped();
-    store.getCriticalThreadValueTree().releaseReplacedCopy();
 }
 
 void VeltraneProcessor::releaseResources()
@@ -373,7 +362,10 @@ bool VeltraneProcessor::restoreState (const void* data, int sizeInBytes)
     if (xml->getTagName() != PresetFileFormat::rootType.toString())
         return refuse ("its root element is not \"" + PresetFileFormat::rootType.toString() + "\"");
 
-    if (const auto reason = findStoredObjectRefusal (OutsideTree::fromXml (*xml), store.getSettingNames()); reason.isNotEmpty())
+    // Made once, judged here and applied below; a restore deferred makes its own when applied.
+    auto tree = OutsideTree::fromXml (*xml);
+
+    if (const auto reason = findStoredObjectRefusal (tree, store.getSettingNames()); reason.isNotEmpty())
         return refuse (reason);
 
     const BoundedMessageManagerLock lock (restoreLockTimeoutMs);
@@ -399,7 +391,7 @@ bool VeltraneProcessor::restoreState (const void* data, int sizeInBytes)
         deferredRestore.reset();
     }
 
-    restoreFromXml (*xml);
+    restoreFromTree (std::move (tree));
     return true;
 }
 
@@ -426,7 +418,7 @@ void VeltraneProcessor::handleAsyncUpdate()
         // An exception would end the host here as much as in the host's own call.
         OutsideXml::readGuarded ("the state the host restored", false, [&]
                                  {
-            restoreFromXml (*restore->xml, restore->hostChangesMark);
+            restoreFromTree (OutsideTree::fromXml (*restore->xml), restore->hostChangesMark);
             return true; });
 
         parameters.reapplyHostValuesSetSince (whileApplied);
@@ -441,14 +433,12 @@ void VeltraneProcessor::handleAsyncUpdate()
     }
 }
 
-void VeltraneProcessor::restoreFromXml (const juce::XmlElement& xml, std::optional<juce::uint32> hostChangesMark)
+void VeltraneProcessor::restoreFromTree (juce::ValueTree tree, std::optional<juce::uint32> hostChangesMark)
 {
     auto* target = configurationTargets.findByInstanceTag (PluginPresetConfigurationTarget::stateTargetTag);
 
     if (target == nullptr)
         return;
-
-    auto tree = OutsideTree::fromXml (xml);
 
     deserializeObjectsInTree (tree);
 

@@ -53,8 +53,7 @@ class VeltraneProcessor : public juce::AudioProcessor,
                           public CriticalThreadMessageHandler,
                           public QvfMessageHandler,
                           public ProcessorAccess,
-                          private juce::AsyncUpdater,
-                          private OutsideNames::Holder
+                          private juce::AsyncUpdater
 {
 public:
     using EngineFactory = std::function<VeltraneSubProcessor*(VeltraneProcessorInit&)>;
@@ -75,9 +74,8 @@ public:
         calls the factory once with the smoother, the sample rate, isCriticalThread = true and this
         processor, keeps the engine, and makes the shared look-and-feel JUCE's default; last, it
         holds the names of its trees as the program's own (OutsideNames). While it lives, it keeps
-        room for the names of small documents (OutsideNames::InstanceRoom), and frees what it let
-        go when a document needs the room (OutsideNames::Holder). An empty factory throws
-        std::bad_function_call. */
+        room for the names of small documents (OutsideNames::InstanceRoom). An empty factory
+        throws std::bad_function_call. */
     VeltraneProcessor (const ProductIdentity& identity,
                        std::unique_ptr<StoreDefinitionInitalizer> definition,
                        const EngineFactory& engineFactory);
@@ -201,8 +199,7 @@ public:
 protected:
     /** For a product's destructor, as its first statement: takes JUCE's message-manager lock and
         keeps it until the last member of this base is gone, so the product's own members are
-        destroyed under it too when a host thread releases the instance. From here on no other
-        thread runs the instance's rings to free the names of states it let go. */
+        destroyed under it too when a host thread releases the instance. */
     void holdMessageManagerLockForTeardown();
 
 private:
@@ -211,15 +208,11 @@ private:
     void applyRestore (ConfigurationTarget& target, const juce::ValueTree& state);
     /** restoreHostState, which may throw when memory runs out. */
     bool restoreState (const void* data, int sizeInBytes);
-    /** Applies a state; with a mark, the values the host set since it go in over the state's. */
-    void restoreFromXml (const juce::XmlElement& xml, std::optional<juce::uint32> hostChangesMark = std::nullopt);
+    /** Applies a state made from a document the gate took (OutsideTree::fromXml); with a mark,
+        the values the host set since it go in over the state's. */
+    void restoreFromTree (juce::ValueTree tree, std::optional<juce::uint32> hostChangesMark = std::nullopt);
 
     void handleAsyncUpdate() override;
-
-    /** Any thread but the audio thread, for a document that needs the room: lets go of the copy
-        of a replaced state that a block handed back, and while no block runs, takes the new
-        copy for the audio side in place of the one in use, which is let go with it. */
-    void freeWhatIsLetGo() override;
 
     /** The live state as a save writes it: a copy of the store's mirror with what the host set. */
     juce::ValueTree copyStateToSave() const;

@@ -74,9 +74,6 @@ juce::String PluginPresetConfigurationTarget::applyPreset (const juce::ValueTree
         }
     }
 
-    // The audio side lets go of the state replaced now, not at its copy's next tick: a document
-    // that needs the room its names held is not refused meanwhile.
-    getStore().getCriticalThreadValueTree().rebuildIfPending();
     return {};
 }
 

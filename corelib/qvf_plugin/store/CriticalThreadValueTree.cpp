@@ -5,6 +5,19 @@
 
 namespace qvf
 {
+namespace
+{
+/** What the audio thread's copy leaves out of the state: a stored object, which keeps the names of
+    the element it was read from, and a property or node named only by a document from outside,
+    which the engine has no name for. A block may hold on to its copy long after the state was
+    replaced, so that without this the names of a state let go would stay in the process until
+    audio runs again. */
+bool isLeftOut (const OutsideNames::Lookup& names, const juce::Identifier& name, const juce::var& value)
+{
+    return value.isObject() || names.isFromOutside (name);
+}
+} // namespace
+
 CriticalThreadValueTree::CriticalThreadValueTree (ValueTreeLocation sourceLocation, LockFreeCallQueue& toAudioThread)
     : criticalRoot (StoreIds::criticalThreadTree),
       queue (toAudioThread),
@@ -14,8 +27,13 @@ CriticalThreadValueTree::CriticalThreadValueTree (ValueTreeLocation sourceLocati
 
     reserveRootStorage();
 
+    // The index goes with the structure it described: it would otherwise hold the nodes of a
+    // state replaced, and the names in them, until the next copy is built.
     const auto structureChanged = [this]
-    { needsRebuild = true; };
+    {
+        needsRebuild = true;
+        nodeIndex.clear();
+    };
     sourceFixation.childAddedActions.add ([structureChanged] (juce::ValueTree&, juce::ValueTree&)
                                           { structureChanged(); });
     sourceFixation.childRemovedActions.add ([structureChanged] (juce::ValueTree&, juce::ValueTree&)
@@ -78,11 +96,8 @@ bool CriticalThreadValueTree::rebuild()
 {
     JUCE_ASSERT_MESSAGE_THREAD
 
-    const auto& source = sourceFixation.getNode();
-    ValueTreeCopy::Ptr copy (new ValueTreeCopy (source));
-
     nodeIndex.clear();
-    indexNodes (source, copy->getTree());
+    ValueTreeCopy::Ptr copy (new ValueTreeCopy (copyAndIndex (sourceFixation.getNode(), OutsideNames::Lookup())));
 
     // What the bindings on the audio thread's side would create or allocate when they move to
     // the copy is done here, before the audio thread sees it.
@@ -108,10 +123,21 @@ void CriticalThreadValueTree::timerCallback()
     releaseReplacedCopy();
 }
 
-void CriticalThreadValueTree::indexNodes (const juce::ValueTree& source, const juce::ValueTree& copy)
+juce::ValueTree CriticalThreadValueTree::copyAndIndex (const juce::ValueTree& source, const OutsideNames::Lookup& names)
 {
-    for (int i = 0; i < source.getNumChildren(); ++i)
-        indexNodes (source.getChild (i), copy.getChild (i));
+    if (! source.isValid())
+        return {};
+
+    juce::ValueTree copy (source.getType());
+    copy.copyPropertiesFrom (source, nullptr);
+
+    for (int i = copy.getNumProperties(); --i >= 0;)
+        if (const auto name = copy.getPropertyName (i); isLeftOut (names, name, copy[name]))
+            copy.removeProperty (name, nullptr);
+
+    for (const auto& child : source)
+        if (! names.isFromOutside (child.getType()))
+            copy.appendChild (copyAndIndex (child, names), nullptr);
 
     IndexEntry entry { source, copy, {} };
 
@@ -119,6 +145,7 @@ void CriticalThreadValueTree::indexNodes (const juce::ValueTree& source, const j
         entry.copyProperties.add (copy.getPropertyName (i));
 
     nodeIndex.push_back (std::move (entry));
+    return copy;
 }
 
 const CriticalThreadValueTree::IndexEntry* CriticalThreadValueTree::findEntry (const juce::ValueTree& source) const
@@ -138,9 +165,20 @@ void CriticalThreadValueTree::sourcePropertyChanged (juce::ValueTree& tree, cons
 
     const auto* entry = findEntry (tree);
 
-    if (entry == nullptr || ! entry->copyProperties.contains (name))
+    if (entry == nullptr)
     {
         needsRebuild = true;
+        return;
+    }
+
+    // A property the copy leaves out and still lacks changes nothing on the audio side; one it
+    // holds that is to be left out now goes with a full copy, as does one to be added.
+    const auto& value = tree.getProperty (name);
+    const bool inCopy = entry->copyProperties.contains (name);
+
+    if (! inCopy || value.isObject())
+    {
+        needsRebuild = inCopy || ! isLeftOut (OutsideNames::Lookup(), name, value);
         return;
     }
 
@@ -150,7 +188,7 @@ void CriticalThreadValueTree::sourcePropertyChanged (juce::ValueTree& tree, cons
     if (auto* waiting = pendingCopy.exchange (nullptr, std::memory_order_acq_rel))
     {
         auto copyNode = entry->copy;
-        copyNode.setProperty (name, tree.getProperty (name), nullptr);
+        copyNode.setProperty (name, value, nullptr);
         pendingCopy.store (waiting, std::memory_order_release);
 
         if (! queue.post (*this, &CriticalThreadValueTree::installPendingCopy))
@@ -160,7 +198,7 @@ void CriticalThreadValueTree::sourcePropertyChanged (juce::ValueTree& tree, cons
     }
 
     // A dropped record would leave the copy on the old value for good: send a full copy instead.
-    if (! queue.post (*this, &CriticalThreadValueTree::setCopyProperty, entry->copy, name, tree.getProperty (name)))
+    if (! queue.post (*this, &CriticalThreadValueTree::setCopyProperty, entry->copy, name, value))
         needsRebuild = true;
 }
 

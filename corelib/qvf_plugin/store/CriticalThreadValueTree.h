@@ -1,5 +1,6 @@
 #pragma once
 
+#include "qvf_core/OutsideNames.h"
 #include "qvf_core/SharedTimer.h"
 #include "qvf_plugin/interthread/LockFreeCallQueue.h"
 #include "qvf_plugin/store/ValueTreeCopy.h"
@@ -30,11 +31,15 @@ namespace qvf
 
     Copies are garbage-collected, so the audio thread only ever drops references to them. The
     copy a block replaces goes back with its reference through a second slot, where any other
-    thread lets it go at once (releaseReplacedCopy: the timer, and the register of names from
-    outside when a document needs the room), and a copy replaced in the slot before the audio
-    thread took it is let go at once: a state let go leaves no copy behind for the collector's
-    next pass. A state just replaced has its copy rebuilt at once on request (rebuildIfPending)
-    rather than at the next tick.
+    thread lets it go at once (releaseReplacedCopy: the timer), and a copy replaced in the slot
+    before the audio thread took it is let go at once: a state let go leaves no copy behind for
+    the collector's next pass.
+
+    A copy leaves out what the engine never reads and what would keep a document's names in the
+    process: stored objects, and properties and nodes named only by documents from outside
+    (OutsideNames::Lookup). So a state an instance replaced takes its names with it when it is let
+    go, however long a copy of it waits for a block or the audio thread keeps one while the host
+    runs none.
 
     Owned by the store. Construction, rebuild, the timer and destruction run on the message thread,
     releaseReplacedCopy on any thread but the audio thread; installPendingCopy and setCopyProperty
@@ -64,8 +69,7 @@ public:
     /** Message thread: true while a full copy is due at the next tick. */
     bool isRebuildPending() const noexcept { return needsRebuild; }
 
-    /** Message thread: builds and posts the copy due at the next tick now, when one is due, so
-        that the copy of a state just replaced is let go at once. */
+    /** Message thread: builds and posts the copy due at the next tick now, when one is due. */
     void rebuildIfPending();
 
     /** Any thread but the audio thread: lets go of the copy the audio side replaced last, if it
@@ -99,7 +103,9 @@ private:
     void reserveRootStorage();
     void timerCallback() override;
     void sourcePropertyChanged (juce::ValueTree& tree, const juce::Identifier& name);
-    void indexNodes (const juce::ValueTree& source, const juce::ValueTree& copy);
+    /** Copies the source for the audio thread, leaving out what came from outside documents
+        (names the program has none of, stored objects), and indexes each node copied. */
+    juce::ValueTree copyAndIndex (const juce::ValueTree& source, const OutsideNames::Lookup& names);
     const IndexEntry* findEntry (const juce::ValueTree& source) const;
     static void releaseCopy (ValueTreeCopy* copy);
 

@@ -17,10 +17,11 @@ public:
 
     virtual void initialise (Store& store) = 0;
 
-    /** The names of the settings the product reads by name from its state (as its engine and its
-        upgrade of older states do) and from the settings file, beyond those the definition binds
-        with their defaults: no stored object in a document may stand for one of them
-        (findStoredObjectRefusal). Asked once, before initialise. */
+    /** The names of every setting the product reads by name from its state (as its engine, its
+        widgets and its upgrade of older states do) and from the settings file, those the
+        definition binds with their defaults among them: nothing else collects them, and no stored
+        object in a document may stand for one of them (findStoredObjectRefusal). The framework
+        lists its own. Asked once, before initialise. */
     virtual juce::StringArray getSettingNames() const { return {}; }
 };
 } // namespace qvf

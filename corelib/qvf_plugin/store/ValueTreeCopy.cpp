@@ -9,8 +9,8 @@ namespace qvf
 std::atomic<int> ValueTreeCopy::numDestroyedOffMessageThread { 0 };
 std::atomic<int> ValueTreeCopy::numLive { 0 };
 
-ValueTreeCopy::ValueTreeCopy (const juce::ValueTree& source)
-    : tree (source.createCopy())
+ValueTreeCopy::ValueTreeCopy (juce::ValueTree copy)
+    : tree (std::move (copy))
 {
     numLive.fetch_add (1, std::memory_order_relaxed);
 }

@@ -20,9 +20,8 @@ class ValueTreeCopy : public GarbageCollectedObject
 public:
     using Ptr = juce::ReferenceCountedObjectPtr<ValueTreeCopy>;
 
-    /** Message thread: copies the source's type, properties and, recursively, its children.
-        An invalid source gives an invalid copy. */
-    explicit ValueTreeCopy (const juce::ValueTree& source);
+    /** Message thread: holds the copy made for the audio thread, which nothing else holds. */
+    explicit ValueTreeCopy (juce::ValueTree copy);
 
     ~ValueTreeCopy() override;
 

@@ -6,7 +6,6 @@
 
 #include <deque>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -226,74 +225,23 @@ TEST (OutsideNamesTest, everyLiveInstanceKeepsRoomForOneDocumentOfAsManyNewNames
     EXPECT_EQ (OutsideNames::getNumHeld(), OutsideNames::maximumNamesHeld + instances * OutsideNames::namesKeptPerInstance);
 }
 
-namespace
-{
-/** Keeps documents it has let go until it is asked to free them, as the audio side's copy of a
-    replaced state does until a timer ticks; asked while it lives. */
-struct LateHolder : OutsideNames::Holder
-{
-    explicit LateHolder (int& timesAsked) : asked (timesAsked) { OutsideNames::addHolder (*this); }
-    ~LateHolder() override { OutsideNames::removeHolder (*this); }
-
-    void freeWhatIsLetGo() override
-    {
-        ++asked;
-        letGo.clear();
-    }
-
-    std::vector<std::unique_ptr<OutsideNames>> letGo;
-    int& asked;
-};
-} // namespace
-
-// When a document needs the room, what the holders let go is freed before names are let go for
-// it, also where names nothing holds would make the room, and the document is taken if that makes
-// the room. A document that fits, or is refused for its own names, asks no holder; a holder that
-// frees nothing leaves the refusal as it was, and one gone is not asked.
-TEST (OutsideNamesTest, whatHoldersLetGoIsFreedWhenADocumentNeedsTheRoom)
+// What copies a tree for another to keep (the audio thread's copy of a state) asks which names
+// only documents from outside brought: those a document brought, while it holds them, never the
+// program's own (also one a document brought before the program held it) nor one no document
+// brought.
+TEST (OutsideNamesTest, namesOnlyDocumentsBroughtAreToldFromTheProgramsOwnAndOthers)
 {
     NameSource source;
-    int asked = 0, askedWhenGone = 0;
-    LateHolder holder (asked);
-    std::optional<LateHolder> gone (std::in_place, askedWhenGone);
-    gone.reset();
+    const auto* brought = source.fresh();
+    const auto* ownLater = source.fresh();
+    const auto document = source.document (0, { brought, ownLater });
+    ASSERT_EQ (document->admit(), juce::String());
+    OutsideNames::holdOwnNames (juce::XmlElement (juce::String (*ownLater)));
 
-    FilledRegister filled (source, OutsideNames::maximumNewNamesInDocument);
-    ASSERT_TRUE (OutsideNames::isRefusalForRoom (filled.refusal)) << filled.refusal;
-    asked = 0;
-    holder.letGo = std::move (filled.held);
+    const auto isFromOutside = [] (const std::string* name)
+    { return OutsideNames::Lookup().isFromOutside (juce::Identifier (juce::String (*name))); };
 
-    EXPECT_TRUE (source.document (OutsideNames::maximumNewNamesInDocument + 1)->admit().contains ("names new to this process"));
-    EXPECT_EQ (asked, 0);
-
-    const auto taken = source.document (OutsideNames::maximumNewNamesInDocument);
-    EXPECT_EQ (taken->admit(), juce::String());
-    EXPECT_EQ (asked, 1);
-    EXPECT_TRUE (holder.letGo.empty());
-    EXPECT_LE (OutsideNames::getNumHeld(), OutsideNames::maximumNamesHeld);
-
-    // What the process holds beside this case's documents (an earlier case's remembered settings,
-    // say): the admission above let go of every name nothing held.
-    const int heldElsewhere = OutsideNames::getNumHeld() - OutsideNames::maximumNewNamesInDocument;
-
-    EXPECT_EQ (source.document (OutsideNames::maximumNewNamesInDocument)->admit(), juce::String());
-    EXPECT_EQ (asked, 1);
-
-    // Full again, of names nothing holds any more but for one document the holder let go.
-    FilledRegister letGo (source, OutsideNames::maximumNewNamesInDocument);
-    holder.letGo.push_back (std::move (letGo.held.back()));
-    letGo.held.clear();
-    asked = 1;
-    const auto afterThem = source.document (OutsideNames::maximumNewNamesInDocument);
-    EXPECT_EQ (afterThem->admit(), juce::String());
-    EXPECT_EQ (asked, 2);
-    EXPECT_EQ (OutsideNames::getNumHeld(), heldElsewhere + 2 * OutsideNames::maximumNewNamesInDocument);
-
-    // Full again, with the documents held where no holder frees them.
-    FilledRegister full (source, OutsideNames::maximumNewNamesInDocument);
-    ASSERT_TRUE (OutsideNames::isRefusalForRoom (full.refusal)) << full.refusal;
-    const int askedBefore = asked;
-    EXPECT_TRUE (OutsideNames::isRefusalForRoom (source.document (OutsideNames::maximumNewNamesInDocument)->admit()));
-    EXPECT_EQ (asked, askedBefore + 1);
-    EXPECT_EQ (askedWhenGone, 0);
+    EXPECT_TRUE (isFromOutside (brought));
+    EXPECT_FALSE (isFromOutside (ownLater));
+    EXPECT_FALSE (isFromOutside (source.fresh()));
 }

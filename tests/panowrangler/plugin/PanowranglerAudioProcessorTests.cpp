@@ -1024,14 +1024,9 @@ TEST_F (PanowranglerAudioProcessorTest, othersHoldingManyNamesNeverMakeAnInstanc
     ASSERT_TRUE (copiesBuilt());
     runBlocks (runsAudio);
 
-    // No block takes the stopped instances' copy of the plain state: it is taken for them.
-    EXPECT_TRUE (qvf::test::pumpUntil ([&]
-                                       {
-        for (size_t i = 0; i < others.size(); ++i)
-            if (stopsAfterABlock (i) && audioCopyHoldsNewNames (*others[i]))
-                return false;
-
-        return true; }));
+    // No copy on the audio side, taken by a block or not, keeps the names of a state.
+    EXPECT_TRUE (std::none_of (others.begin(), others.end(), [] (const auto& p)
+                               { return audioCopyHoldsNewNames (*p); }));
     collectGarbage();
     EXPECT_TRUE (restoreNewNames (late, own, perState));
     EXPECT_TRUE (qvf::test::takePendingErrors().empty());
@@ -1273,32 +1268,44 @@ TEST_F (PanowranglerAudioProcessorTest, aDocumentWhoseStoredObjectStandsForASett
 
     presetFile.deleteFile();
 
+    // Every setting the framework reads by name from the settings file, as it is stored there.
     const auto settingsFile = home.getDataHome().getChildFile ("Veltrane/PanoWrangler Keystone/settings.dat");
-    juce::ValueTree settings ("config");
-    settings.setProperty ("send_crash_reports", juce::var (sample.get()), nullptr);
-    qvf::serializeObjectsInTree (settings);
-    ASSERT_TRUE (settingsFile.replaceWithText (settings.toXmlString()));
-    qvf::test::takePendingErrors();
 
-    PanowranglerAudioProcessor reader;
-    EXPECT_FALSE (reader.store.getGlobalConfig().getConfigTree().hasProperty ("send_crash_reports"));
-    const auto errors = qvf::test::takePendingErrors();
-    ASSERT_EQ (errors.size(), 1u);
-    EXPECT_TRUE (errors[0].message.endsWith (": a stored object stands for \"send_crash_reports\", a setting the program reads.")) << errors[0].message;
-    settingsFile.deleteFile();
+    for (const auto* setting : { "send_crash_reports", "width_v2", "height_v2", "RunTourOnOpen", "SPLASH_SCREEN_DATE",
+                                 "maker_site_address", "library_directory", "crash_report_url" })
+    {
+        SCOPED_TRACE (setting);
+        juce::ValueTree settings ("config");
+        settings.setProperty (setting, juce::var (sample.get()), nullptr);
+        qvf::serializeObjectsInTree (settings);
+        ASSERT_TRUE (settingsFile.replaceWithText (settings.toXmlString()));
+        qvf::test::takePendingErrors();
+
+        PanowranglerAudioProcessor reader;
+        EXPECT_FALSE (reader.store.getGlobalConfig().getConfigTree().hasProperty (setting));
+        const auto errors = qvf::test::takePendingErrors();
+        ASSERT_EQ (errors.size(), 1u);
+        EXPECT_TRUE (errors[0].message.endsWith (juce::String (": a stored object stands for \"") + setting + "\", a setting the program reads."))
+            << errors[0].message;
+        settingsFile.deleteFile();
+    }
 }
 
 // A host loading a project restores instance after instance back to back. What the instances
-// restored before let go, taking plain states in place of states of many names, is freed before
-// the next instance's state is refused for its room, with no timer tick in between: whether their
-// audio runs (a block took the plain state), never ran, or was stopped by the host after a block.
+// restored before let go, taking plain states in place of states of many names, is freed as they
+// let it go, and the next instance's state is taken at once, with no timer tick in between:
+// whether their audio runs (a block took the plain state), never ran, was deactivated by the host
+// after a block, or is still active with the host's engine stopped after a block (processing
+// switched off, no block since), as when a project is restored with the transport at rest. No copy
+// the audio side holds keeps a name of a state from outside.
 TEST_F (PanowranglerAudioProcessorTest, statesOthersJustLetGoMakeRoomForTheNextInstanceWithoutATimerTick)
 {
     enum class Audio
     {
         neverRuns,
         runs,
-        stoppedAfterABlock
+        deactivatedAfterABlock,
+        engineStoppedAfterABlock
     };
 
     const struct
@@ -1308,7 +1315,8 @@ TEST_F (PanowranglerAudioProcessorTest, statesOthersJustLetGoMakeRoomForTheNextI
     } cases[] = {
         { "audio never runs", Audio::neverRuns },
         { "audio runs", Audio::runs },
-        { "audio stopped after a block", Audio::stoppedAfterABlock },
+        { "audio deactivated after a block", Audio::deactivatedAfterABlock },
+        { "engine stopped after a block, still active", Audio::engineStoppedAfterABlock },
     };
 
     juce::MemoryBlock own;
@@ -1345,7 +1353,7 @@ TEST_F (PanowranglerAudioProcessorTest, statesOthersJustLetGoMakeRoomForTheNextI
             first -= namesEach;
         }
 
-        // The audio side's copies hold the names: waiting for the first block, or taken by one.
+        // The audio side's copies of the states: waiting for the first block, or taken by one.
         ASSERT_TRUE (qvf::test::pumpUntil ([&]
                                            { return std::none_of (others.begin(), others.end(), [] (const auto& p)
                                                                   { return p->store.getCriticalThreadValueTree().isRebuildPending(); }); }));
@@ -1356,10 +1364,12 @@ TEST_F (PanowranglerAudioProcessorTest, statesOthersJustLetGoMakeRoomForTheNextI
                 continue;
 
             other->processBlock (buffer, midi);
-            ASSERT_TRUE (audioCopyHoldsNewNames (*other));
+            ASSERT_FALSE (audioCopyHoldsNewNames (*other));
 
-            if (c.audio == Audio::stoppedAfterABlock)
+            if (c.audio == Audio::deactivatedAfterABlock)
                 other->releaseResources();
+            else if (c.audio == Audio::engineStoppedAfterABlock)
+                other->reset();
         }
 
         collectGarbage();

@@ -1,4 +1,5 @@
 #include "qvf_core/GarbageCollector.h"
+#include "qvf_core/OutsideNames.h"
 #include "qvf_plugin/interthread/PluginJobQueues.h"
 #include "qvf_plugin/store/CriticalThreadValueTree.h"
 #include "qvf_plugin/store/ReadOnlyTreeProperty.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -132,6 +134,53 @@ TEST_F (CriticalThreadValueTreeTest, removedPropertyReadsVoidUntilTheNextRebuild
     drain();
     ASSERT_TRUE (installedOther().hasProperty ("output_mode"));
     EXPECT_TRUE (installedOther()["output_mode"].isVoid());
+}
+
+// The audio thread may keep its copy of a state long after the state was replaced (a host whose
+// engine is stopped runs no block to take the next): the copy leaves out what would keep a
+// document's names in the process and the engine never reads, stored objects and the properties
+// and nodes only a document from outside named, and keeps the rest, where every change of a
+// property it kept still reaches its node.
+TEST_F (CriticalThreadValueTreeTest, theCopyLeavesOutStoredObjectsAndNamesOnlyDocumentsBrought)
+{
+    const std::string outsideProperty = "copy_test_outside_property", outsideNode = "copy_test_outside_node";
+    qvf::OutsideNames document;
+
+    for (const auto* name : { &outsideProperty, &outsideNode })
+        document.add (name->data(), name->data() + name->size());
+
+    ASSERT_EQ (document.admit(), juce::String());
+
+    juce::ValueTree brought (outsideNode.c_str());
+    brought.setProperty ("label", "kept out with its node", nullptr);
+    brought.appendChild (juce::ValueTree ("params"), nullptr);
+    liveOther().addChild (brought, 0, nullptr);
+    liveOther().setProperty (outsideProperty.c_str(), 1, nullptr);
+    liveOther().setProperty ("sample", new juce::DynamicObject(), nullptr);
+    rebuildAndDrain();
+
+    const auto other = installedOther();
+    EXPECT_EQ (other.getNumChildren(), 1);
+    EXPECT_TRUE (other.getChildWithName ("input_routing").isEquivalentTo (liveOther().getChildWithName ("input_routing")));
+    EXPECT_FALSE (other.hasProperty (outsideProperty.c_str()));
+    EXPECT_FALSE (other.hasProperty ("sample"));
+    EXPECT_EQ (other["output_mode"], liveOther()["output_mode"]);
+    EXPECT_EQ (other["label"], liveOther()["label"]);
+
+    // A change of what the copy leaves out reaches nothing; one of what it keeps reaches its node.
+    liveOther().setProperty (outsideProperty.c_str(), 2, nullptr);
+    liveOther().setProperty ("sample", new juce::DynamicObject(), nullptr);
+    liveOther().getChildWithName ("input_routing").setProperty ("enabled", false, nullptr);
+    EXPECT_FALSE (copy->isRebuildPending());
+    EXPECT_EQ (drain(), 1);
+    EXPECT_EQ (other.getChildWithName ("input_routing")["enabled"], juce::var (false));
+
+    // A kept property that comes to hold an object goes with the next copy.
+    liveOther().setProperty ("label", new juce::DynamicObject(), nullptr);
+    EXPECT_TRUE (copy->isRebuildPending());
+    rebuildAndDrain();
+    EXPECT_FALSE (installedOther().hasProperty ("label"));
+    EXPECT_EQ (installedOther()["output_mode"], liveOther()["output_mode"]);
 }
 
 // Every kind of change that a property-set record cannot carry.
