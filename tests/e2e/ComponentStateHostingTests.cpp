@@ -3,6 +3,7 @@
 // thread that holds a lock of its own while the editor is open, the call returns.
 #include "HostedPlugin.h"
 
+#include "qvf_core/OutsideNames.h"
 #include "qvf_core/OutsideXml.h"
 #include "qvf_core/SystemErrorBuffer.h"
 #include "qvf_plugin/common/Vst3ComponentState.h"
@@ -852,6 +853,62 @@ TEST_F (StateHosting, setStateAnswersAFailureForEveryStateItRefusesAndSuccessFor
 // A process short of memory may fail to build the state a host asks for: the save is logged and
 // answered as a failure, never an exception that takes the host down, and the next save, with
 // memory there again, is made whole.
+// A host restores a project with its engine stopped: instances it made and played take states of
+// many names no other document brought, then, processing switched off and no block since, their
+// plain states. The names of the states they let go leave the process with them: the next
+// instance's state of as many new names as a document may bring is taken at once, though no block
+// ever comes and the message thread never ticks in between.
+TEST (StateHostingNames, statesLetGoWithTheEngineStoppedMakeRoomForTheNextInstanceAtOnce)
+{
+    constexpr int instances = 16, namesEach = 1000, namesInTheNext = qvf::OutsideNames::maximumNewNamesInDocument - 64;
+    static_assert (instances * namesEach <= qvf::OutsideNames::maximumNamesHeld
+                   && (instances - 1) * namesEach + namesInTheNext > qvf::OutsideNames::maximumNamesHeld);
+
+    auto others = HostedPlugin::instantiatePlaying (instances);
+    ASSERT_EQ ((int) others.size(), instances);
+    auto next = HostedPlugin::instantiatePlaying (1);
+    ASSERT_EQ (next.size(), 1u);
+    const auto plain = HostedPlugin::saveState (*next.front());
+
+    static int first = 0;
+    const auto withNewNames = [&] (int count)
+    {
+        auto tree = HostedPlugin::readPluginState (plain).createCopy();
+        juce::ValueTree unknown ("left_with_the_engine_stopped");
+
+        for (int i = 0; i < count; ++i)
+            unknown.appendChild (juce::ValueTree ("engine_stopped_" + juce::String (first++)), nullptr);
+
+        tree.getChildWithName ("other").appendChild (unknown, nullptr);
+        return HostedPlugin::withPluginState (plain, tree);
+    };
+    const auto holdsNewNames = [] (juce::AudioPluginInstance& instance)
+    {
+        const auto saved = HostedPlugin::readPluginState (HostedPlugin::saveState (instance));
+        return saved.getChildWithName ("other").getChildWithName ("left_with_the_engine_stopped").isValid();
+    };
+
+    for (auto& other : others)
+    {
+        restore (*other, withNewNames (namesEach));
+        ASSERT_TRUE (holdsNewNames (*other));
+        HostedPlugin::processSilence (*other);
+
+        Steinberg::FUnknownPtr<Steinberg::Vst::IAudioProcessor> processor (HostedPlugin::component (*other));
+        ASSERT_NE (processor, nullptr);
+        ASSERT_EQ (processor->setProcessing (false), Steinberg::kResultTrue);
+    }
+
+    for (auto& other : others)
+    {
+        restore (*other, plain);
+        ASSERT_FALSE (holdsNewNames (*other));
+    }
+
+    restore (*next.front(), withNewNames (namesInTheNext));
+    EXPECT_TRUE (holdsNewNames (*next.front()));
+}
+
 TEST (HostCallsShortOfMemory, aSaveThatRunsOutOfMemoryIsAnsweredAsAFailureAndTheNextOneIsMade)
 {
     if (! qvf::test::ScopedAllocationFailure::isAvailable())
