@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -403,6 +404,19 @@ TEST (Vst3ComponentStateTest, aChunkLargerThanAnyStateIsRefusedBeforeItIsCopied)
 
 namespace
 {
+// The stream's bytes, i mod 251, copied from here a piece at a time: a byte at a time, a state
+// of a hundred megabytes took seconds under the sanitizers.
+constexpr size_t patternPiece = 4096;
+constexpr auto pattern = []
+{
+    std::array<juce::uint8, 251 + patternPiece> run {};
+
+    for (size_t i = 0; i < run.size(); ++i)
+        run[i] = (juce::uint8) (i % 251);
+
+    return run;
+}();
+
 /** A host's stream of the given length (endless when negative) whose byte at i is i mod 251, or
     the head's byte where the head has one, or, in as many bytes at its end as the tail holds, the
     tail's; it gives at most perRead bytes a read, as some hosts give fewer than asked. Once it has
@@ -442,8 +456,12 @@ struct HostStream
         const auto tailStart = length >= 0 ? length - (long long) tail.getSize() : std::numeric_limits<long long>::max();
         const auto toTail = std::clamp (tailStart - given, fromHead, count);
 
-        for (auto i = fromHead; i < toTail; ++i)
-            bytes[i] = (juce::uint8) ((given + i) % 251);
+        for (auto i = fromHead; i < toTail;)
+        {
+            const auto piece = std::min (toTail - i, (long long) patternPiece);
+            std::memcpy (bytes + i, pattern.data() + (given + i) % 251, (size_t) piece);
+            i += piece;
+        }
 
         if (toTail < count)
             std::memcpy (bytes + toTail, static_cast<const char*> (tail.getData()) + (given + toTail - tailStart), (size_t) (count - toTail));
@@ -705,7 +723,8 @@ TEST (Vst3ComponentStateTest, aChunkOfTheLargestSizeIsTakenAndOneByteLargerIsRef
             HostStream stream { (long long) (chunkAt + (size_t) chunkSize), 1 << 20, -1, layout.head, chunkEnd };
             qvf::test::takePendingErrors();
 
-            const auto read = readFrom (stream);
+            // Told its size, as most hosts tell it: the table above reads streams that tell none.
+            const auto read = readFrom (stream, stream.length);
             const auto chunk = read.has_value() ? Vst3ComponentState::findProcessorChunk (read->getData(), read->getSize())
                                                 : std::nullopt;
             const auto errors = qvf::test::takePendingErrors();
