@@ -755,9 +755,9 @@ TEST_F (StateHosting, aStreamIsTakenInWhateverPiecesItGivesAndOneThatFailsOrTell
     }
 }
 
-// A stream the plug-in cannot read from its start, or whose header declares a state larger than
-// the largest one, is refused with one line of the error log that says why: answered as a failure,
-// changing nothing, and, for the header, with none of the stream after it read.
+// A stream the plug-in cannot read from its start, or whose header declares a state or a chunk
+// larger than the largest one, is refused with one line of the error log that says why: answered
+// as a failure, changing nothing, and, for the header, with none of the stream after it read.
 TEST (StateHostingStreams, aStreamThatCannotBeReadOrDeclaresTooMuchIsRefusedWithOneLineSayingWhy)
 {
     const InstanceWithErrorLog hosted;
@@ -775,10 +775,15 @@ TEST (StateHostingStreams, aStreamThatCannotBeReadOrDeclaresTooMuchIsRefusedWith
     juce::MemoryBlock header (small.getData(), chunkOffset);
     const auto pastTheBound = juce::ByteOrder::swapIfLittleEndian ((juce::uint32) (qvf::Vst3ComponentState::maximumStateBytes + 1 - (juce::int64) chunkOffset));
     header.copyFrom (&pastTheBound, (int) chunkSizeOffset, sizeof (pastTheBound));
+    // The same, its bank declaring a chunk a byte larger than the largest one, within the bound.
+    auto largerChunk = header;
+    const auto aByteLarger = juce::ByteOrder::swapIfLittleEndian ((juce::uint32) (qvf::Vst3ComponentState::maximumChunkBytes + 1));
+    largerChunk.copyFrom (&aByteLarger, (int) chunkSizeOffset, sizeof (aByteLarger));
 
     using Failure = HostStream::Failure;
     constexpr auto whole = std::numeric_limits<int>::max();
     const auto reachesPast = "reaches past the " + juce::String (qvf::Vst3ComponentState::maximumStateBytes) + " bytes a state may hold.";
+    const auto largerThanAChunk = "more than the " + juce::String (qvf::Vst3ComponentState::maximumChunkBytes) + " bytes a chunk may hold.";
 
     const struct
     {
@@ -792,6 +797,8 @@ TEST (StateHostingStreams, aStreamThatCannotBeReadOrDeclaresTooMuchIsRefusedWith
         { "a read that answers a count below zero", { small, false, whole, (Steinberg::int64) small.getSize(), Failure::negativeCount, 0 }, "its stream failed after 0 bytes.", 0 },
         { "untold, a header declaring a chunk past the bound", { header, true, whole, std::nullopt, Failure::none, 0 }, reachesPast, (long long) chunkOffset },
         { "told, a header declaring a chunk past the bound", { header, true, 7, qvf::Vst3ComponentState::maximumStateBytes, Failure::none, 0 }, reachesPast, (long long) chunkOffset },
+        { "untold, a header declaring a chunk a byte larger than the largest", { largerChunk, true, whole, std::nullopt, Failure::none, 0 }, largerThanAChunk, (long long) chunkOffset },
+        { "told, a header declaring a chunk a byte larger than the largest", { largerChunk, true, 7, qvf::Vst3ComponentState::maximumStateBytes, Failure::none, 0 }, largerThanAChunk, (long long) chunkOffset },
     };
 
     for (const auto& row : rows)

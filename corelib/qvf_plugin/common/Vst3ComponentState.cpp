@@ -26,8 +26,6 @@ constexpr size_t textChunkHeaderSize = 8; // "VC2!", then the length of the text
 constexpr const char privateDataMarker[] = "JUCEPrivateData";
 constexpr size_t privateDataMarkerSize = sizeof (privateDataMarker) - 1;
 constexpr size_t chunkPadding = 4;
-// What a processor's chunk holds beside its document: a header and a terminator.
-constexpr juce::int64 maximumChunkFrame = 64;
 
 /** A range of the host's bytes: the whole state, or a block its headers declare. Every read names
     its bounds, checked by the caller with has().
@@ -115,6 +113,12 @@ ChunkSearch awaiting (const HostStateBytes& bytes, size_t offset, size_t length,
     return { std::nullopt, {}, bytes.start + offset + length };
 }
 
+ChunkSearch refusedNotFitting (const HostStateBytes& bank, juce::int32 declared)
+{
+    return refused ("its chunk's size (" + juce::String (declared) + ") does not fit the "
+                    + juce::String (bank.size - bankHeaderSize) + " bytes after the bank header");
+}
+
 ChunkSearch readBank (HostStateBytes bank)
 {
     if (! bank.has (0, bankHeaderSize))
@@ -126,13 +130,21 @@ ChunkSearch readBank (HostStateBytes bank)
 
     const auto declared = (juce::int32) bank.bigEndian32 (bankChunkSizeOffset);
 
-    if (declared < 0 || (bank.whole && ! bank.has (bankHeaderSize, (size_t) declared)))
-        return refused ("its chunk's size (" + juce::String (declared) + ") does not fit the "
-                        + juce::String (bank.size - bankHeaderSize) + " bytes after the bank header");
+    if (declared < 0)
+        return refusedNotFitting (bank, declared);
 
     // Of a bank still being read only the chunk's start is needed now.
     if (! bank.whole && endsPastTheBound (bank, bankHeaderSize, (size_t) declared))
         return refusedPastTheBound ("its chunk's size (" + juce::String (declared) + ")");
+
+    // Whether the bank is whole or still being read: none of a chunk that no state taken can
+    // hold is asked for.
+    if (declared > Vst3ComponentState::maximumChunkBytes)
+        return refusedAsDeclared ("its bank declares a chunk of " + juce::String (declared) + " bytes, more than the "
+                                  + juce::String (Vst3ComponentState::maximumChunkBytes) + " bytes a chunk may hold");
+
+    if (bank.whole && ! bank.has (bankHeaderSize, (size_t) declared))
+        return refusedNotFitting (bank, declared);
 
     return foundChunk (bank.part (bankHeaderSize, (size_t) declared));
 }
@@ -505,9 +517,10 @@ std::optional<Vst3ComponentState::Chunk> Vst3ComponentState::findProcessorChunk 
     if (search.chunk.has_value())
         search = checkPrivateData (*search.chunk);
 
-    // Larger than any state the processor reads: refused before it is copied.
-    if (search.chunk.has_value() && search.chunk->size > (size_t) (OutsideXml::maximumDocumentBytes + maximumChunkFrame))
-        search = refused ("its chunk is larger than " + juce::String (OutsideXml::maximumDocumentBytes + maximumChunkFrame) + " bytes");
+    // Larger than any chunk the processor reads: refused before it is copied. A bank's chunk was
+    // judged at its header; a bare chunk's size no header declares.
+    if (search.chunk.has_value() && search.chunk->size > (size_t) maximumChunkBytes)
+        search = refused ("its chunk is larger than " + juce::String (maximumChunkBytes) + " bytes");
 
     if (! search.chunk.has_value())
     {

@@ -44,14 +44,21 @@ public:
     };
 
     /** The chunk inside the bytes, or none when any size or marker the layout needs does not fit
-        the bytes given, or when a "VC2!" chunk declares a text longer than
-        OutsideXml::maximumDocumentBytes (logged at error level, with the reason). Never takes
-        longer than reading the bytes. */
+        the bytes given, when a "VC2!" chunk declares a text longer than
+        OutsideXml::maximumDocumentBytes, or when the chunk is larger than maximumChunkBytes: as a
+        bank's header declares it, private data and all, and a bare chunk once any damaged private
+        data is taken off it (logged at error level, with the reason). Never takes longer than
+        reading the bytes. */
     static std::optional<Chunk> findProcessorChunk (const void* data, size_t size);
 
     /** Logs at error level that the host's state was refused, and why: the one line of every
         refusal on the way from the host's stream to the processor's chunk. */
     static void logRefusal (const juce::String& reason);
+
+    /** The most bytes a processor's chunk may hold, the client's private data after it counted:
+        the largest document, the chunk's header and the zero that ends the text, and a few bytes
+        to spare. */
+    static constexpr juce::int64 maximumChunkBytes = OutsideXml::maximumDocumentBytes + 64;
 
     /** The most bytes a host's state may hold: the largest chunk, with room for the layouts'
         headers, the client's private data and a preset file's other entries. */
@@ -74,9 +81,11 @@ public:
         Whatever the stream tells, the layouts' headers are read first, the stream asked for no
         more than the next field of them, and a state they declare too large is refused as soon as
         the declaration is read, none of the rest asked for: a bank's chunk, a preset file's chunk
-        list or component entry reaching past maximumStateBytes, or a "VC2!" chunk whose text is
-        longer than OutsideXml::maximumDocumentBytes. A declared size within the bound but larger
-        than the bytes the stream gives is left to findProcessorChunk. */
+        list or component entry reaching past maximumStateBytes, a bank's chunk (in every layout
+        that holds a bank) larger than maximumChunkBytes, or a "VC2!" chunk whose text is longer
+        than OutsideXml::maximumDocumentBytes. A bare chunk, whose size no header declares, is
+        read, and left to findProcessorChunk, as is a declared size within the bound but larger
+        than the bytes the stream gives. */
     static std::optional<juce::MemoryBlock> readState (std::optional<juce::int64> toldSize,
                                                        const std::function<int (void* buffer, int size)>& read);
 };

@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -58,9 +60,10 @@ juce::MemoryBlock soundPrivateData()
 }
 
 /** A processor chunk followed by the client's private data, as the client's getState writes it. */
-juce::MemoryBlock chunkWithPrivateData (const juce::MemoryBlock& privateData = soundPrivateData())
+juce::MemoryBlock chunkWithPrivateData (const juce::MemoryBlock& privateData = soundPrivateData(),
+                                        const juce::MemoryBlock& processor = processorChunk)
 {
-    auto chunk = processorChunk;
+    auto chunk = processor;
     appendLittleEndian (chunk, 0);
     chunk.append (privateData.getData(), privateData.getSize());
     appendLittleEndian (chunk, privateData.getSize());
@@ -85,13 +88,13 @@ juce::MemoryBlock bank (const juce::MemoryBlock& chunk)
 }
 
 /** The whole VST2-compatible layout the client's getState writes. */
-juce::MemoryBlock savedState()
+juce::MemoryBlock savedState (const juce::MemoryBlock& chunk = chunkWithPrivateData())
 {
     juce::MemoryBlock block ("VstW", 4);
     appendBigEndian (block, 8);
     appendBigEndian (block, 1);
     appendBigEndian (block, 0);
-    const auto rest = bank (chunkWithPrivateData());
+    const auto rest = bank (chunk);
     block.append (rest.getData(), rest.getSize());
     return block;
 }
@@ -128,6 +131,21 @@ juce::MemoryBlock found (const juce::MemoryBlock& bytes)
     return { chunk->bytes.getData(), (size_t) chunk->size };
 }
 
+/** Whether the errors logged are one line refusing the host's state, ending with the words given
+    and a full stop. */
+::testing::AssertionResult oneRefusal (const std::vector<qvf::ErrorEntry>& errors, const juce::String& ending = {})
+{
+    if (errors.size() != 1)
+        return ::testing::AssertionFailure() << errors.size() << " error(s) logged";
+
+    const auto& message = errors[0].message;
+
+    if (! message.startsWith ("Refused the state the host restored: ") || ! message.trimEnd().endsWith (ending + "."))
+        return ::testing::AssertionFailure() << message;
+
+    return ::testing::AssertionSuccess() << message;
+}
+
 /** Whether the bytes are refused with one error naming the host's state. */
 ::testing::AssertionResult refusedAndLogged (const juce::MemoryBlock& bytes)
 {
@@ -136,12 +154,7 @@ juce::MemoryBlock found (const juce::MemoryBlock& bytes)
     if (Vst3ComponentState::findProcessorChunk (bytes.getData(), bytes.getSize()).has_value())
         return ::testing::AssertionFailure() << "a chunk was found";
 
-    const auto errors = qvf::test::takePendingErrors();
-
-    if (errors.size() != 1 || ! errors[0].message.contains ("Refused the state the host restored"))
-        return ::testing::AssertionFailure() << errors.size() << " error(s) logged";
-
-    return ::testing::AssertionSuccess() << errors[0].message;
+    return oneRefusal (qvf::test::takePendingErrors());
 }
 } // namespace
 
@@ -391,17 +404,31 @@ TEST (Vst3ComponentStateTest, aChunkLargerThanAnyStateIsRefusedBeforeItIsCopied)
 
 namespace
 {
+// The stream's bytes, i mod 251, copied from here a piece at a time: a byte at a time, a state
+// of a hundred megabytes took seconds under the sanitizers.
+constexpr size_t patternPiece = 4096;
+constexpr auto pattern = []
+{
+    std::array<juce::uint8, 251 + patternPiece> run {};
+
+    for (size_t i = 0; i < run.size(); ++i)
+        run[i] = (juce::uint8) (i % 251);
+
+    return run;
+}();
+
 /** A host's stream of the given length (endless when negative) whose byte at i is i mod 251, or
-    the head's byte where the head has one, and which gives at most perRead bytes a read, as some
-    hosts give fewer than asked. Once it has given failsAfter bytes (when that is not negative) it
-    answers every read with a failure. Counts the bytes it gives, and keeps how far into the stream
-    the reads asked for reach. */
+    the head's byte where the head has one, or, in as many bytes at its end as the tail holds, the
+    tail's; it gives at most perRead bytes a read, as some hosts give fewer than asked. Once it has
+    given failsAfter bytes (when that is not negative) it answers every read with a failure. Counts
+    the bytes it gives, and keeps how far into the stream the reads asked for reach. */
 struct HostStream
 {
     long long length = 0;
     int perRead = 0;
     long long failsAfter = -1;
     juce::MemoryBlock head;
+    juce::MemoryBlock tail {};
     long long given = 0;
     long long askedUpTo = 0;
 
@@ -421,17 +448,35 @@ struct HostStream
             count = std::min (count, failsAfter - given);
 
         auto* bytes = static_cast<juce::uint8*> (buffer);
+        const auto fromHead = std::clamp ((long long) head.getSize() - given, 0ll, count);
 
-        for (long long i = 0; i < count; ++i)
+        if (fromHead > 0)
+            std::memcpy (bytes, static_cast<const char*> (head.getData()) + given, (size_t) fromHead);
+
+        const auto tailStart = length >= 0 ? length - (long long) tail.getSize() : std::numeric_limits<long long>::max();
+        const auto toTail = std::clamp (tailStart - given, fromHead, count);
+
+        for (auto i = fromHead; i < toTail;)
         {
-            const auto at = given + i;
-            bytes[i] = at < (long long) head.getSize() ? (juce::uint8) head[(size_t) at] : (juce::uint8) (at % 251);
+            const auto piece = std::min (toTail - i, (long long) patternPiece);
+            std::memcpy (bytes + i, pattern.data() + (given + i) % 251, (size_t) piece);
+            i += piece;
         }
+
+        if (toTail < count)
+            std::memcpy (bytes + toTail, static_cast<const char*> (tail.getData()) + (given + toTail - tailStart), (size_t) (count - toTail));
 
         given += count;
         return (int) count;
     }
 };
+
+/** The state readState reads from the stream, told the size given. */
+std::optional<juce::MemoryBlock> readFrom (HostStream& stream, std::optional<juce::int64> told = std::nullopt)
+{
+    return Vst3ComponentState::readState (told, [&] (void* buffer, int size)
+                                          { return stream.read (buffer, size); });
+}
 } // namespace
 
 // A state is read whole and unchanged, each piece in its place, whatever the pieces' size. From a
@@ -486,8 +531,7 @@ TEST (Vst3ComponentStateTest, aStateIsReadWholeInItsPlaceOrRefusedAtTheBound)
         qvf::test::takePendingErrors();
 
         const qvf::test::AllocationCounter memory;
-        const auto state = Vst3ComponentState::readState (row.told, [&] (void* buffer, int size)
-                                                          { return stream.read (buffer, size); });
+        const auto state = readFrom (stream, row.told);
         // Doubling from 64 KiB reaches the bound in a dozen steps, the log line takes a few more;
         // a mebibyte a step would take over a hundred.
         EXPECT_LT (memory.getAllocations(), 40);
@@ -500,8 +544,7 @@ TEST (Vst3ComponentStateTest, aStateIsReadWholeInItsPlaceOrRefusedAtTheBound)
         if (row.taken == none)
         {
             EXPECT_FALSE (state.has_value());
-            ASSERT_EQ (errors.size(), 1u);
-            EXPECT_TRUE (errors[0].message.contains ("Refused the state the host restored")) << errors[0].message;
+            EXPECT_TRUE (oneRefusal (errors));
             continue;
         }
 
@@ -520,19 +563,24 @@ TEST (Vst3ComponentStateTest, aStateIsReadWholeInItsPlaceOrRefusedAtTheBound)
 
 namespace
 {
-/** A header declaring a state past the bound, and the words its refusal ends with. */
+/** A header declaring a state past the bound, the words its refusal ends with, and where what it
+    declares ends in the state. */
 struct DeclaredPastTheBound
 {
     const char* what;
     juce::MemoryBlock header;
     const char* reason;
+    juce::int64 end;
 };
 
 /** The headers of each layout, declaring a state that ends the given number of bytes past the
-    bound a state may hold (for the chunk's text, past the bound of a document), and nothing more. */
+    bound a state may hold (for the chunk's text, past the bound of a document; for the chunk a
+    bank holds, past the bound of a chunk), and nothing more. */
 std::vector<DeclaredPastTheBound> headersDeclaringPastTheBound (juce::int64 over)
 {
     constexpr auto bound = Vst3ComponentState::maximumStateBytes;
+    constexpr auto largestText = qvf::OutsideXml::maximumDocumentBytes;
+    constexpr auto largestChunk = Vst3ComponentState::maximumChunkBytes;
     const auto textChunk = [] (juce::uint64 length)
     {
         juce::MemoryBlock chunk ("VC2!", 4);
@@ -569,23 +617,33 @@ std::vector<DeclaredPastTheBound> headersDeclaringPastTheBound (juce::int64 over
         return file;
     };
     auto inBank = bankHeader (9);
-    inBank.append (textChunk ((juce::uint64) (qvf::OutsideXml::maximumDocumentBytes + over)).getData(), 8);
+    inBank.append (textChunk ((juce::uint64) (largestText + over)).getData(), 8);
+    // The list before the component's entry, as some hosts write it; a chunk list after the
+    // entry (the client's own layout) is a header read only once the stream has given the entry.
+    auto inPreset = presetList (76, (juce::int64) chunkOffset + largestChunk + over);
+    inPreset.append (vstw (bankHeader (largestChunk + over)).getData(), chunkOffset);
+    // A chunk that would also end past the bound of a state is refused as that.
+    const auto chunkPast = [&] (juce::int64 end)
+    { return end > bound ? "bytes a state may hold" : "bytes a chunk may hold"; };
+    const auto inBankEnd = (juce::int64) chunkOffset + largestChunk + over, aloneEnd = 160 + largestChunk + over,
+               inPresetEnd = 76 + inBankEnd;
 
     return {
-        { "a bare chunk's text", textChunk ((juce::uint64) (qvf::OutsideXml::maximumDocumentBytes + over)), "a document may hold" },
-        { "a chunk's text inside a bank", vstw (inBank), "a document may hold" },
-        { "the chunk of a bank after a \"VstW\" header", vstw (bankHeader (bound + over - (juce::int64) chunkOffset)), "bytes a state may hold" },
-        { "the chunk of a bank alone", bankHeader (bound + over - 160), "bytes a state may hold" },
-        { "a preset file's chunk list", presetHeader (bound + over - 8), "bytes a state may hold" },
-        { "a preset file's component entry", presetList (76, bound + over - 76), "bytes a state may hold" },
+        { "a bare chunk's text", textChunk ((juce::uint64) (largestText + over)), "a document may hold", 8 + largestText + over },
+        { "a chunk's text inside a bank", vstw (inBank), "a document may hold", (juce::int64) chunkOffset + 8 + largestText + over },
+        { "the chunk of a bank after a \"VstW\" header", vstw (bankHeader (largestChunk + over)), chunkPast (inBankEnd), inBankEnd },
+        { "the chunk of a bank alone", bankHeader (largestChunk + over), chunkPast (aloneEnd), aloneEnd },
+        { "the chunk of a bank in a preset file's component entry", inPreset, chunkPast (inPresetEnd), inPresetEnd },
+        { "a preset file's chunk list", presetHeader (bound + over - 8), "bytes a state may hold", bound + over },
+        { "a preset file's component entry", presetList (76, bound + over - 76), "bytes a state may hold", bound + over },
     };
 }
 } // namespace
 
 // The layouts' headers declare the sizes of what follows them: a state they declare past the bound
-// is refused as soon as that header is read, however the stream gives its bytes, whatever size it
-// tells (within the bound) and however far past the bound the declaration lies; the rest of the
-// stream is never asked for.
+// (of a state, of the chunk a bank holds, of the chunk's text) is refused as soon as that header is
+// read, however the stream gives its bytes, whatever size it tells (within the bound) and however
+// far past the bound the declaration lies; the rest of the stream is never asked for.
 TEST (Vst3ComponentStateTest, aStateWhoseHeaderDeclaresItPastTheBoundIsRefusedOnceTheHeaderIsRead)
 {
     for (const auto over : { (juce::int64) 1, (juce::int64) 1 << 30 })
@@ -601,15 +659,10 @@ TEST (Vst3ComponentStateTest, aStateWhoseHeaderDeclaresItPastTheBoundIsRefusedOn
                     HostStream stream { -1, perRead, -1, row.header };
                     qvf::test::takePendingErrors();
 
-                    EXPECT_FALSE (Vst3ComponentState::readState (told, [&] (void* buffer, int size)
-                                                                 { return stream.read (buffer, size); })
-                                      .has_value());
+                    EXPECT_FALSE (readFrom (stream, told).has_value());
                     EXPECT_LE (stream.askedUpTo, (long long) row.header.getSize());
 
-                    const auto errors = qvf::test::takePendingErrors();
-                    ASSERT_EQ (errors.size(), 1u);
-                    EXPECT_TRUE (errors[0].message.startsWith ("Refused the state the host restored: ")) << errors[0].message;
-                    EXPECT_TRUE (errors[0].message.trimEnd().endsWith (juce::String (row.reason) + ".")) << errors[0].message;
+                    EXPECT_TRUE (oneRefusal (qvf::test::takePendingErrors(), row.reason));
                 }
             }
         }
@@ -620,14 +673,11 @@ TEST (Vst3ComponentStateTest, aStateWhoseHeaderDeclaresItPastTheBoundIsRefusedOn
     for (const auto& row : headersDeclaringPastTheBound (0))
     {
         SCOPED_TRACE (row.what);
-        const auto atTheBound = juce::String (row.reason).contains ("document") ? qvf::OutsideXml::maximumDocumentBytes + 8
-                                                                                : Vst3ComponentState::maximumStateBytes;
 
-        for (const auto length : { (long long) row.header.getSize() + 100, (long long) atTheBound })
+        for (const auto length : { (long long) row.header.getSize() + 100, (long long) row.end })
         {
             HostStream stream { length, 1 << 20, -1, row.header };
-            const auto state = Vst3ComponentState::readState (std::nullopt, [&] (void* buffer, int size)
-                                                              { return stream.read (buffer, size); });
+            const auto state = readFrom (stream);
             ASSERT_TRUE (state.has_value()) << length;
             EXPECT_EQ ((long long) state->getSize(), length);
             EXPECT_EQ (std::memcmp (state->getData(), row.header.getData(), row.header.getSize()), 0);
@@ -635,4 +685,72 @@ TEST (Vst3ComponentStateTest, aStateWhoseHeaderDeclaresItPastTheBoundIsRefusedOn
     }
 
     EXPECT_TRUE (qvf::test::takePendingErrors().empty());
+}
+
+// A chunk of the largest size taken, as the client writes it (its text and the zero that ends it,
+// then the client's private data, every size true), is read whole and found, after the client's
+// header and bank header and bare. One byte larger it is refused: after those headers as soon as
+// they are read, none of the chunk asked for; bare, where no header declares it, once it is read.
+TEST (Vst3ComponentStateTest, aChunkOfTheLargestSizeIsTakenAndOneByteLargerIsRefusedAtItsHeader)
+{
+    // The text's zero, then the private data: the chunk's last bytes.
+    const auto chunkEnd = chunkWithPrivateData (soundPrivateData(), juce::MemoryBlock (1, true));
+
+    for (const auto larger : { 0, 1 })
+    {
+        const auto chunkSize = Vst3ComponentState::maximumChunkBytes + larger;
+        juce::MemoryBlock chunkHeader ("VC2!", 4);
+        appendLittleEndian (chunkHeader, (juce::uint64) chunkSize - 8 - chunkEnd.getSize());
+        chunkHeader.setSize (8);
+        auto clientHeaders = savedState (chunkHeader);
+        putBigEndian (clientHeaders, bankOffset + 4, (juce::uint32) (152 + chunkSize));
+        putBigEndian (clientHeaders, chunkSizeOffset, (juce::uint32) chunkSize);
+
+        const struct
+        {
+            const char* what;
+            juce::MemoryBlock head; // the state's bytes before the chunk's text
+            bool declared;          // whether a header before the chunk declares its size
+        } layouts[] = {
+            { "after the client's headers", clientHeaders, true },
+            { "bare", chunkHeader, false },
+        };
+
+        for (const auto& layout : layouts)
+        {
+            SCOPED_TRACE (juce::String (layout.what) + (larger != 0 ? ", one byte larger" : ""));
+            const auto chunkAt = layout.head.getSize() - chunkHeader.getSize();
+            HostStream stream { (long long) (chunkAt + (size_t) chunkSize), 1 << 20, -1, layout.head, chunkEnd };
+            qvf::test::takePendingErrors();
+
+            // Told its size, as most hosts tell it: the table above reads streams that tell none.
+            const auto read = readFrom (stream, stream.length);
+            const auto chunk = read.has_value() ? Vst3ComponentState::findProcessorChunk (read->getData(), read->getSize())
+                                                : std::nullopt;
+            const auto errors = qvf::test::takePendingErrors();
+
+            if (larger != 0)
+            {
+                EXPECT_FALSE (chunk.has_value());
+
+                if (layout.declared)
+                {
+                    EXPECT_LE (stream.askedUpTo, (long long) chunkAt);
+                }
+
+                EXPECT_TRUE (oneRefusal (errors));
+                continue;
+            }
+
+            EXPECT_TRUE (errors.empty());
+            ASSERT_TRUE (read.has_value());
+            ASSERT_EQ ((long long) read->getSize(), stream.length);
+            ASSERT_TRUE (chunk.has_value());
+            ASSERT_EQ (chunk->size, chunkSize);
+            const auto* found = static_cast<const char*> (chunk->bytes.getData());
+            EXPECT_EQ (std::memcmp (found, static_cast<const char*> (read->getData()) + chunkAt, (size_t) chunkSize), 0);
+            EXPECT_EQ (std::memcmp (found, static_cast<const char*> (layout.head.getData()) + chunkAt, chunkHeader.getSize()), 0);
+            EXPECT_EQ (std::memcmp (found + chunkSize - (juce::int64) chunkEnd.getSize(), chunkEnd.getData(), chunkEnd.getSize()), 0);
+        }
+    }
 }
