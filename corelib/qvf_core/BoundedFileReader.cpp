@@ -37,9 +37,9 @@ bool isSurrogate (juce::uint32 unit) noexcept
     return unit >= 0xd800 && unit <= 0xdfff;
 }
 
-/** UTF-16 after its byte-order mark, up to a zero unit as JUCE reads it, with each pair of
-    surrogates made one character: false for a surrogate that is not one of a pair, which no
-    writer can write again. */
+/** UTF-16 after its byte-order mark, which holds no zero unit, with each pair of surrogates made
+    one character: false for a surrogate that is not one of a pair, which no writer can write
+    again. */
 bool decodeUtf16 (const juce::uint8* bytes, size_t size, bool bigEndian, juce::String& text)
 {
     const auto units = (size - 2) / 2;
@@ -55,9 +55,6 @@ bool decodeUtf16 (const juce::uint8* bytes, size_t size, bool bigEndian, juce::S
         for (size_t i = 0; i < units; ++i)
         {
             auto c = unitAt (i);
-
-            if (c == 0)
-                return true;
 
             if (isSurrogate (c))
             {
@@ -256,23 +253,40 @@ juce::int64 BoundedFileReader::textBytes (const juce::MemoryBlock& data) noexcep
     return total;
 }
 
-bool BoundedFileReader::decodeText (const juce::MemoryBlock& data, juce::String& text)
+bool BoundedFileReader::decodeText (const juce::MemoryBlock& data, juce::String& text, juce::String* reason)
 {
     text.clear();
+
+    const auto refuse = [reason] (const char* why)
+    {
+        if (reason != nullptr)
+            *reason = why;
+
+        return false;
+    };
 
     const auto* bytes = static_cast<const juce::uint8*> (data.getData());
     const auto size = data.getSize();
 
     if (size > (size_t) std::numeric_limits<int>::max())
-        return false;
+        return refuse (notTextReason);
 
     const bool bigEndian = size >= 2 && bytes[0] == 0xfe && bytes[1] == 0xff;
 
     if (bigEndian || (size >= 2 && bytes[0] == 0xff && bytes[1] == 0xfe))
-        return decodeUtf16 (bytes, size, bigEndian, text);
+    {
+        for (size_t i = 2; i + 1 < size; i += 2)
+            if (bytes[i] == 0 && bytes[i + 1] == 0)
+                return refuse (zeroByteReason);
+
+        return decodeUtf16 (bytes, size, bigEndian, text) || refuse (notTextReason);
+    }
+
+    if (size > 0 && std::memchr (bytes, 0, size) != nullptr)
+        return refuse (zeroByteReason);
 
     if (size > 0 && ! isValidUtf8 (static_cast<const char*> (data.getData()), size))
-        return false;
+        return refuse (notTextReason);
 
     text = juce::String::createStringFromData (data.getData(), (int) size);
     return true;

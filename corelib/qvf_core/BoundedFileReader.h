@@ -46,10 +46,16 @@ public:
     /** Why decodeText refused bytes, as part of a sentence. */
     static constexpr const char* notTextReason = "it holds neither UTF-8 text nor UTF-16 text with a byte-order mark";
 
+    /** Why a document's text, a file's or a host's state's, was refused for a zero byte (a zero
+        unit in UTF-16) in it: JUCE ends text at the first, so that all after it would be
+        dropped without a word, and no writer of the program's documents writes one. */
+    static constexpr const char* zeroByteReason = "it holds a zero byte";
+
     /** The bytes as text: UTF-16 with a byte-order mark, whose every surrogate is one of a pair,
-        or valid UTF-8 (isValidUtf8; a byte-order mark is dropped). False, leaving text empty, for
-        anything else. */
-    static bool decodeText (const juce::MemoryBlock& data, juce::String& text);
+        or valid UTF-8 (isValidUtf8; a byte-order mark is dropped), holding no zero byte or unit.
+        False, leaving text empty, for anything else, with why (notTextReason or zeroByteReason)
+        in reason when it is given. */
+    static bool decodeText (const juce::MemoryBlock& data, juce::String& text, juce::String* reason = nullptr);
 
     /** Whether the bytes, up to the first zero byte as JUCE reads them, are UTF-8 in which every
         sequence is one character: none in UTF-16's range of surrogates, above U+10FFFF, or in more

@@ -12,10 +12,10 @@ namespace qvf
     attribute whose name begins with "base64:" becomes a block of memory of whatever size its
     text claims, and each of two attributes of the same name becomes a property, of which the
     program reads and changes the first while JUCE's writer saves the last. Here every attribute
-    becomes a text property under its name, and text between elements, which a value tree cannot
-    hold, is dropped. The program writes neither shape, and the gate refuses both before the
-    parser reads the document, with its reason (OutsideXml::parse); what is left, the
-    program saves as it was read.
+    becomes a text property under its name. The program writes neither shape, and the gate
+    refuses both before the parser reads the document, with its reason (OutsideXml::parse), as
+    it refuses text between elements, which a value tree cannot hold; what is left, the program
+    saves as it was read.
 
     Any thread but the audio thread; no locks.
 */
@@ -27,8 +27,8 @@ public:
     static constexpr const char* base64Prefix = "base64:";
 
     /** The tree of an element OutsideXml::parse returned: its type is the element's name, its
-        properties the element's attributes as text, its children those of the element's children
-        that are elements. */
+        properties the element's attributes as text, its children the element's children (the
+        gate admits no text among them; one given anyway is not kept). */
     static juce::ValueTree fromXml (const juce::XmlElement& admitted);
 
     /** Whether the program would write this property name as it is and read it back as the same

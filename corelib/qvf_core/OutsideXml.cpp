@@ -25,6 +25,13 @@ constexpr int maximumQuoteLength = 160;
     is complete: JUCE takes some such documents as an empty or partial root, without a word. */
 constexpr const char* cutShortReason = "it ends before its root element is complete";
 
+/** What the program's tree does not keep, which JUCE's parser or the conversion to a value tree
+    would drop without a word: a document holds an XML declaration at its start, its elements and
+    white space, and nothing else. The program writes nothing else. */
+constexpr const char* textReason = "it holds text between its elements";
+constexpr const char* commentReason = "it holds a comment";
+constexpr const char* instructionReason = "it holds a processing instruction";
+
 /** JUCE asks the process's locale whether a character beyond ASCII is a letter, or white space:
     a name, or the gap between the names and values of a tag, would then be read one way in one
     host and another way in the next. */
@@ -49,11 +56,6 @@ Pointer findEndOfToken (Pointer p, const char* limit) noexcept
         ++p;
 
     return p;
-}
-
-bool startsWith (Pointer p, const char* prefix) noexcept
-{
-    return juce::CharacterFunctions::compareUpTo (p, juce::CharPointer_ASCII (prefix), (int) std::strlen (prefix)) == 0;
 }
 
 std::string_view viewOf (Pointer start, Pointer end) noexcept
@@ -119,16 +121,16 @@ constexpr std::array<bool, 128> makeWrittenAsTheyAre() noexcept
 constexpr std::array<bool, 128> writtenAsTheyAre = makeWrittenAsTheyAre();
 
 /** How JUCE's writer (XmlElement::writeTo, escapeIllegalXmlChars) writes a character of an
-    attribute value or of text: as it is when it is on its list of legal characters, else as a
-    reference (except a line break in text). The gate judges a document by what it costs once
-    written too, so that whatever it admits, the program can save and read back. */
+    attribute value: as it is when it is on its list of legal characters, else as a reference.
+    The gate judges a document by what it costs once written too, so that whatever it admits,
+    the program can save and read back. */
 class WrittenForm
 {
 public:
     static bool isWrittenAsItIs (juce::juce_wchar c) noexcept { return c >= 0 && c < 128 && writtenAsTheyAre[(size_t) c]; }
 
     /** The bytes the writer gives the character; more than one is a reference. */
-    static int bytesFor (juce::juce_wchar c, bool inAttribute) noexcept
+    static int bytesFor (juce::juce_wchar c) noexcept
     {
         if (isWrittenAsItIs (c))
             return 1;
@@ -139,11 +141,6 @@ public:
             case '"': return 6; // &quot;
             case '<':
             case '>': return 4; // &lt; &gt;
-            case '\n':
-            case '\r':
-                if (! inAttribute)
-                    return 1;
-                break;
             default: break;
         }
 
@@ -156,51 +153,12 @@ public:
     }
 };
 
-/** The cost of a run of text as JUCE keeps it and writes it back. */
-struct TextCost
-{
-    juce::int64 written = 0;
-    int references = 0; // characters the writer writes as references
-    bool holdsText = false;
-
-    void add (juce::juce_wchar c)
-    {
-        const auto bytes = WrittenForm::bytesFor (c, false);
-        written += bytes;
-        references += bytes > 1 ? 1 : 0;
-
-        // JUCE drops a block of what the process's locale calls white space; ASCII's is never
-        // more, so the block is counted in every locale as JUCE keeps it in one.
-        holdsText = holdsText || c >= 128 || ! juce::CharacterFunctions::isWhitespace ((char) c);
-    }
-
-    void add (const char* from, const char* to)
-    {
-        while (from < to)
-        {
-            const auto byte = (juce::uint8) *from;
-
-            if (byte < 128)
-            {
-                add ((juce::juce_wchar) byte);
-                ++from;
-            }
-            else
-            {
-                Pointer character (from);
-                add (character.getAndAdvance());
-                from = character.getAddress();
-            }
-        }
-    }
-};
-
-/** Walks a document as JUCE's XmlDocument reads it, step for step (the same whitespace, comment,
-    processing-instruction, tag, attribute, CDATA and text rules, and the same recovery after an
-    error), keeping only a count of the elements open where JUCE would be recursing. Nothing is
-    built, so the walk needs no stack however deep the document. Each search for the end of a
-    comment, processing instruction or CDATA section goes on from where the last one stopped,
-    so the walk reads each byte a bounded number of times, however the document is shaped. */
+/** Walks a document as JUCE's XmlDocument reads it, step for step (the same white-space, tag and
+    attribute rules, and the same recovery after an error), keeping only a count of the elements
+    open where JUCE would be recursing, and refuses at the first comment, processing instruction
+    (but the XML declaration at the start), CDATA section or text, none of which the program's
+    tree keeps. Nothing is built, so the walk needs no stack however deep the document, and it
+    reads each byte a bounded number of times, however the document is shaped. */
 class DocumentWalk
 {
 public:
@@ -218,14 +176,6 @@ public:
     {
         // The XML declaration, then the document element.
         skipWhiteSpace();
-
-        if (startsWith (p, "<?xml"))
-        {
-            if (! skipPast (instructionEnd))
-                return refusal; // JUCE stops at a header that never ends
-
-            skipWhiteSpace();
-        }
 
         const bool rootBegins = refusal.isEmpty() && *p == '<';
 
@@ -269,16 +219,6 @@ private:
         broken // the tag ends where JUCE stops reading it, with or without an error
     };
 
-    /** A terminator searched for, and where the last search for it started and what it found. */
-    struct Terminator
-    {
-        const char* text;
-        size_t length;
-        const char* searchedFrom = nullptr;
-        const char* searchedTo = nullptr;
-        const char* found = nullptr;
-    };
-
     Pointer p;
     OutsideNames& names;
     const char* const begin;
@@ -296,10 +236,7 @@ private:
     juce::int64 writtenBytes = 0;
     juce::int64 lastValueWrittenBytes = 0;
     juce::int64 largestWrittenValueBytes = 0;
-    juce::juce_wchar referencedCharacter = 0; // the last reference's
-    Terminator commentEnd { "-->", 3 };
-    Terminator instructionEnd { "?>", 2 };
-    Terminator sectionEnd { "]]>", 3 };
+    juce::juce_wchar referencedCharacter = 0;            // the last reference's
     std::unordered_set<std::string_view> attributeNames; // of the element being read
     juce::String refusal;
 
@@ -361,14 +298,13 @@ private:
     }
 
     /** Where the walk would pass the bound on what is not the largest value: no search or run of
-        markup, white space or text goes further (the one place it may is a longer value). */
+        markup or white space goes further (the one place it may is a longer value). */
     const char* markupLimit() const noexcept
     {
         return begin + juce::jmin ((juce::int64) (end - begin), largestValueBytes + OutsideXml::maximumMarkupBytes + 1);
     }
 
-    /** JUCE builds an element for each tag, each CDATA section and each block of text that is
-        not only white space. */
+    /** JUCE builds an element for each tag. */
     bool countElement()
     {
         if (++elements > OutsideXml::maximumElements)
@@ -398,16 +334,6 @@ private:
             return refuse ("it holds more than " + juce::String (OutsideXml::maximumReferences) + " references, read or once saved");
 
         return true;
-    }
-
-    /** What the writer adds for a block of text or a CDATA section JUCE keeps. */
-    bool countText (const TextCost& cost)
-    {
-        if (! cost.holdsText)
-            return true;
-
-        writtenBytes += cost.written;
-        return countElement() && countReferences (cost.references);
     }
 
     /** JUCE's conversion to a value tree decodes an attribute whose name begins with "base64:" as
@@ -456,10 +382,11 @@ private:
         return c;
     }
 
-    /** JUCE's skip of white space, comments and processing instructions. JUCE skips all the
-        process's locale calls white space, so the walk skips ASCII's and refuses a character
-        beyond ASCII where the skip stops, but where text may follow (JUCE then reads the text
-        from where the skip began). */
+    /** JUCE's skip of white space, comments and processing instructions, which passes only the
+        XML declaration at the start of the document and refuses any other comment or
+        instruction. JUCE skips all the process's locale calls white space, so the walk skips
+        ASCII's and refuses a character beyond ASCII where the skip stops, but where text may
+        follow (the caller refuses it as text). */
     void skipWhiteSpace (bool textMayFollow = false)
     {
         for (;;)
@@ -493,21 +420,25 @@ private:
 
             if (*p == '<')
             {
+                // JUCE skips comments and processing instructions wherever white space may
+                // stand, and keeps none of them.
                 if (p[1] == '!' && p[2] == '-' && p[3] == '-')
                 {
-                    p += 4;
-
-                    if (! skipPast (commentEnd))
-                        return;
-
-                    continue;
+                    refuse (commentReason);
+                    return;
                 }
 
                 if (p[1] == '?')
                 {
                     // JUCE skips any XML declaration: one after the start of the document would
                     // be dropped without a word.
-                    if (q != documentStart && isDeclaration (q + 2))
+                    if (! isDeclaration (q + 2))
+                    {
+                        refuse (instructionReason);
+                        return;
+                    }
+
+                    if (q != documentStart)
                     {
                         refuse ("it holds an XML declaration after its start");
                         return;
@@ -515,7 +446,7 @@ private:
 
                     p += 2;
 
-                    if (! skipPast (instructionEnd))
+                    if (! skipPastDeclaration())
                         return;
 
                     continue;
@@ -533,29 +464,15 @@ private:
         return spellsIgnoringCase (q, end, "XML") && (q + 3 == end || ! isIdentifierChar ((juce::uint8) q[3]));
     }
 
-    /** Where the terminator next stands from p on, or null: a search that an earlier one already
-        answered is not made again. */
-    const char* findNext (Terminator& terminator)
+    /** Moves past the end of the XML declaration, the one processing instruction a document
+        holds; without one the text has run out, or the document is refused if the search
+        stopped at the bound on markup. */
+    bool skipPastDeclaration()
     {
+        static constexpr char declarationEnd[] = "?>";
         const auto* from = p.getAddress();
         const auto* limit = markupLimit();
-
-        if (terminator.searchedFrom == nullptr || from < terminator.searchedFrom
-            || (terminator.found != nullptr && terminator.found < from) || (terminator.found == nullptr && limit > terminator.searchedTo))
-        {
-            terminator.searchedFrom = from;
-            terminator.searchedTo = limit;
-            terminator.found = from >= limit ? nullptr : static_cast<const char*> (::memmem (from, (size_t) (limit - from), terminator.text, terminator.length));
-        }
-
-        return terminator.found;
-    }
-
-    /** Moves past the next terminator; without one the text has run out, or the document is
-        refused if the search stopped at the bound on markup. */
-    bool skipPast (Terminator& terminator)
-    {
-        const auto* found = findNext (terminator);
+        const auto* found = from >= limit ? nullptr : static_cast<const char*> (::memmem (from, (size_t) (limit - from), declarationEnd, 2));
 
         if (found == nullptr)
         {
@@ -566,7 +483,7 @@ private:
             return false;
         }
 
-        p = Pointer (found + terminator.length);
+        p = Pointer (found + 2);
         return true;
     }
 
@@ -701,7 +618,7 @@ private:
 
             q = p.getAddress();
             built += (juce::int64) juce::CharPointer_UTF8::getBytesRequiredFor (character);
-            lastValueWrittenBytes += WrittenForm::bytesFor (character, true);
+            lastValueWrittenBytes += WrittenForm::bytesFor (character);
         }
 
         largestValueBytes = juce::jmax (largestValueBytes, (juce::int64) (q - valueStart));
@@ -831,7 +748,6 @@ private:
         loop closes the element. */
     void readNextChild()
     {
-        const auto beforeWhiteSpace = p;
         skipWhiteSpace (true);
 
         if (outOfData)
@@ -868,20 +784,10 @@ private:
                 return;
             }
 
+            // JUCE keeps a section as a block of text, which the program's tree does not hold.
             if (p[1] == '!' && juce::CharacterFunctions::compareUpTo (p + 2, juce::CharPointer_ASCII ("[CDATA["), 7) == 0)
             {
-                p += 9;
-                const auto* content = p.getAddress();
-
-                if (skipPast (sectionEnd) && markupFits())
-                {
-                    // JUCE keeps a section as a block of text, even an empty one.
-                    TextCost cost;
-                    cost.add (content, p.getAddress() - sectionEnd.length);
-                    cost.holdsText = true;
-                    countText (cost);
-                }
-
+                refuse (textReason);
                 return;
             }
 
@@ -901,71 +807,10 @@ private:
             return;
         }
 
-        // A block of text, read from before the white space JUCE skipped.
-        p = beforeWhiteSpace;
-        TextCost cost;
-
-        for (;;)
-        {
-            if (! markupFits())
-                return;
-
-            const auto* run = p.getAddress();
-            const auto* limit = markupLimit();
-            const auto* q = run;
-
-            while (q < limit && *q != '<' && *q != '&' && *q != 0)
-                ++q;
-
-            if (q == limit && limit < end)
-            {
-                refuse (markupRefusal());
-                return;
-            }
-
-            cost.add (run, q);
-            p = Pointer (q);
-
-            if (*q == '<')
-            {
-                if (q[1] == '!' && q[2] == '-' && q[3] == '-')
-                {
-                    p += 4;
-
-                    if (! skipPast (commentEnd))
-                    {
-                        --depth;
-                        return;
-                    }
-
-                    continue;
-                }
-
-                break;
-            }
-
-            if (*q == 0)
-            {
-                outOfData = true;
-                --depth;
-                return;
-            }
-
-            if (! skipReference())
-                return;
-
-            // The reference counted already: only the bytes its character is written in.
-            cost.written += WrittenForm::bytesFor (referencedCharacter, false);
-            cost.holdsText = true;
-        }
-
-        if (! countText (cost))
-            return;
-
-        // Only a processing instruction before the text gets here: JUCE's white-space skip passes
-        // over it, its text reader stops at it, and neither ever moves on.
-        if (p == beforeWhiteSpace)
-            refuse ("it holds text after a processing instruction");
+        // A block of text (a character that is not ASCII white space, or a reference): JUCE keeps
+        // it as an element, which the program's tree does not hold. So is white space of another
+        // script, which JUCE reads as white space or as text by the process's locale.
+        refuse (textReason);
     }
 };
 

@@ -28,14 +28,13 @@ namespace qvf
     (maximumDocumentBytes), all of it beside its largest attribute value (maximumMarkupBytes),
     the names in it (maximumNameBytes) and the references it decodes (maximumReferences), so
     that every document taken is read within a second on an idle machine, in less memory than
-    ten times its size and 32 MB. The walk reads each byte a bounded number of times: each
-    search for the end of a comment, processing instruction or section goes on from where the
-    last stopped, and none goes past the bound on what is beside the largest value.
+    ten times its size and 32 MB. The walk reads each byte a bounded number of times, and none
+    past the bound on what is beside the largest value.
 
     The program saves what it takes with JUCE's writer, which writes each character markup
     reserves or that is not printable ASCII as a reference (a quote as six bytes). So a document
     is judged by what it costs read and by what it will cost once written: such a character in an
-    attribute value or in text counts as a reference (towards maximumReferences, and towards the
+    attribute value counts as a reference (towards maximumReferences, and towards the
     value copying at its place) as a reference read does, one read counts once, and the document
     as the writer would write it (estimated from above) stays within maximumDocumentBytes less
     restoreHeadroomBytes. Whatever is taken is therefore saved in a form that is taken again,
@@ -51,7 +50,10 @@ namespace qvf
     The walk refuses as well what JUCE would take in part, or take in one process and not in
     another: text that ends (or a zero byte ends) before the root element is complete, which
     JUCE may take as an empty or partial root; anything but white space after the root element,
-    or an XML declaration after the start, which JUCE drops without a word; and a character
+    an XML declaration after the start, a comment or another processing instruction anywhere,
+    which JUCE drops without a word, and text, a reference or a CDATA section between elements
+    (a character of another script among them, which JUCE reads as white space or as text by
+    the locale), which the program's tree does not hold; and a character
     outside ASCII in markup, in a name or between the names and values of a tag, which JUCE
     reads as a letter or as white space by the process's locale. The program writes ASCII names
     only.
@@ -77,8 +79,7 @@ public:
         it searches for each one it adds. */
     static constexpr int maximumAttributes = 1024;
 
-    /** Elements in one document, counting each CDATA section and each block of text, which JUCE
-        builds as elements too: the program's largest document holds a few hundred. Each costs
+    /** Elements in one document: the program's largest document holds a few hundred. Each costs
         the parser, and the value tree made of it, a few hundred bytes and microseconds. */
     static constexpr int maximumElements = 16384;
 
@@ -99,8 +100,7 @@ public:
         value, 89,478,486 characters), with room for the rest of the state around it. The parser
         reads such a value in about a quarter of a second, and reading or saving the whole
         sample (decoding the WAV file, or writing it again) takes under a second, at twice its
-        size in memory. Text between elements, which the parser reads a character at a time
-        (about 8 ns per byte), stays within a second at this size too. */
+        size in memory. */
     static constexpr juce::int64 maximumDocumentBytes = (juce::int64) 96 << 20;
 
     /** Room a save of a document taken keeps below maximumDocumentBytes for what the program
@@ -109,8 +109,7 @@ public:
     static constexpr juce::int64 restoreHeadroomBytes = (juce::int64) 64 << 10;
 
     /** Bytes of everything in one document but its largest attribute value: markup, names, the
-        other values, text, white space, comments, processing instructions and CDATA sections.
-        The parser reads these a character at a time or searches them for their end, and the
+        other values and white space. The parser reads these a character at a time, and the
         gate walks them: this much takes each a few hundredths of a second, where the whole
         document's size would take more than a second. The program's documents hold tens of
         kilobytes of them; its one large thing, a stored sample, is one attribute value. */
@@ -124,7 +123,7 @@ public:
         in names of any length, is read in about a tenth of a second and saved as fast. */
     static constexpr juce::int64 maximumNameBytes = (juce::int64) 1 << 20;
 
-    /** Character and entity references in one document, in text and in attribute values: the
+    /** Character and entity references in one document's attribute values: the
         parser builds a new string for each, a few hundred nanoseconds apiece (15 million took
         seconds). JUCE writes one for each character that markup reserves or that is not
         printable ASCII, so a name or path in another script is written as references: the

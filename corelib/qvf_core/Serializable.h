@@ -23,9 +23,9 @@ public:
     virtual ~Serializable() = default;
 
     /** Writes the object's data as properties (or children) of the node, and reports the version
-        of that layout and the type name its creator is registered under. Writes the same at
-        every call, so that two saves of a document are equal. Runs on the thread that writes the
-        tree. */
+        of that layout (counted from 1: no reader rebuilds a node of version 0 or less) and the
+        type name its creator is registered under. Writes the same at every call, so that two
+        saves of a document are equal. Runs on the thread that writes the tree. */
     virtual void serialize (juce::ValueTree& node, int& version, juce::String& typeName) const = 0;
 
     /** One line describing the object, for logs and debugging. */

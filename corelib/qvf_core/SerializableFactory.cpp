@@ -38,6 +38,7 @@ SerializableFactory::~SerializableFactory()
 
 void SerializableFactory::registerType (const juce::String& typeName, Creator creator, int latestVersion)
 {
+    jassert (creator == nullptr || latestVersion >= 1); // versions count from 1
     auto& registry = getRegistry();
     const juce::ScopedLock sl (registry.lock);
     registry.types[typeName] = { std::move (creator), latestVersion };

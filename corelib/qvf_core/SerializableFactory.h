@@ -25,8 +25,8 @@ public:
     using Creator = std::function<juce::ReferenceCountedObjectPtr<juce::ReferenceCountedObject> (const juce::ValueTree& node, juce::String& refusal)>;
 
     /** A type's creator and the latest version of its layout the creator reads (it reads every
-        earlier one too): a node of a later version is one a later edition wrote, and is never
-        handed to it. */
+        earlier one too, from 1 on): a node of a later version is one a later edition wrote, and
+        is never handed to it. */
     struct Registration
     {
         Creator create;

@@ -30,13 +30,14 @@ void logKeptNode (const juce::ValueTree& node, int level, const juce::String& re
                          + cutToLength (node[serializedObjectProperty].toString(), maximumQuotedLength) + "\": " + reason);
 }
 
-/** The version in the text, when it is written as a save writes one: a whole number of at most
-    nine digits (which an int holds), without a leading zero or a plus. */
+/** The version in the text, when it is written as a save writes one: a whole number from 1 on,
+    in decimal digits alone, without a leading zero, and of at most nine digits, so that an int
+    holds it and no text of any length wraps to a version a type reads. */
 std::optional<int> readVersion (const juce::String& text)
 {
-    const auto digits = text.startsWithChar ('-') ? text.substring (1) : text;
+    constexpr int maximumDigits = 9;
 
-    if (digits.isEmpty() || digits.length() > 9 || ! digits.containsOnly ("0123456789") || (digits[0] == '0' && text != "0"))
+    if (text.isEmpty() || text.length() > maximumDigits || ! text.containsOnly ("0123456789") || text[0] == '0')
         return std::nullopt;
 
     return text.getIntValue();
@@ -175,6 +176,7 @@ void serializeObjectsInTree (juce::ValueTree& tree)
             int version = 0;
             juce::String typeName;
             serializable->serialize (written, version, typeName);
+            jassert (version >= 1); // no reader rebuilds a node of a version below 1
 
             written.setProperty (serializedObjectTypeName, typeName, nullptr);
             written.setProperty (serializedObjectVersion, version, nullptr);

@@ -33,12 +33,13 @@ void serializeObjectsInTree (juce::ValueTree& tree);
     and puts each into its parent's property that the node names; the node stays in its place,
     holding the object, for the next save to write it there. A node is left as it came, with one
     log line giving the reason, when its type is not registered, its version is not a whole
-    number as a save writes one (at most nine digits, no leading zero) or is later than the latest
-    its type reads (SerializableFactory), its parent holds that property already (of two nodes
-    naming one property, the first is rebuilt), or its creator builds nothing (it describes no
-    object, or its data is refused): no property is set for it. A node's own children belong to
-    its creator and are not searched. The property names are the gate's (OutsideXml refuses a
-    document naming one the program does not write). */
+    number from 1 on as a save writes one (decimal digits alone, at most nine, no leading zero:
+    "0", "-1", "+1", "01" or " 1" are none) or is later than the latest its type reads
+    (SerializableFactory), it names no property, its parent holds that property already (of
+    two nodes naming one property, the first this edition can rebuild is rebuilt), or its
+    creator builds nothing (it describes no object, or its data is refused): no property is set
+    for it. A node's own children belong to its creator and are not searched. The property names
+    are the gate's (OutsideXml refuses a document naming one the program does not write). */
 void deserializeObjectsInTree (juce::ValueTree& tree);
 
 /** Why a tree read from outside may not be taken for what its stored objects stand for, as part of

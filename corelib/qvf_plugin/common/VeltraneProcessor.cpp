@@ -342,14 +342,21 @@ bool VeltraneProcessor::restoreState (const void* data, int sizeInBytes)
     if (! OutsideXml::admitsSize (textLength, "the state the host restored"))
         return false;
 
+    // JUCE's writer leaves one zero byte after the text, which ends the chunk (and is the text's
+    // last byte when the stored length reaches past the bytes given). Any other zero byte in the
+    // text would end it there for JUCE, all after it dropped without a word.
+    const auto* chunkEnd = static_cast<const char*> (data) + sizeInBytes;
+
+    if (const auto* zero = static_cast<const char*> (std::memchr (text, 0, (size_t) textLength)); zero != nullptr && zero != chunkEnd - 1)
+        return refuse (BoundedFileReader::zeroByteReason);
+
     // JUCE decodes UTF-8 without bounds of its own, and writes a surrogate as a reference no
     // reader takes: only valid text, each sequence one character, reaches it.
     if (! BoundedFileReader::isValidUtf8 (text, (size_t) textLength))
         return refuse ("it is not valid UTF-8 text");
 
-    // Judged where it lies when a zero byte within the bytes given ends it, as JUCE's writer
-    // leaves one after it: a refused document is never copied.
-    const auto given = (size_t) (static_cast<const char*> (data) + sizeInBytes - text);
+    // Judged where it lies when that zero byte ends it: a refused document is never copied.
+    const auto given = (size_t) (chunkEnd - text);
     const bool ended = std::memchr (text, 0, std::min (given, (size_t) textLength + 1)) != nullptr;
     auto xml = ended ? OutsideXml::parse (text, (size_t) textLength, "the state the host restored")
                      : OutsideXml::parse (juce::String::fromUTF8 (text, textLength), "the state the host restored");

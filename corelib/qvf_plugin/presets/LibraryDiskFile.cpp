@@ -24,6 +24,7 @@ constexpr const char* fileNotRegular = "This is not a regular file, so it cannot
 constexpr const char* fileTooLarge = "This file is too large to be a preset";
 constexpr const char* fileUnreadable = "This file could not be read.";
 constexpr const char* fileNotText = "This file does not hold text.";
+constexpr const char* fileWithZeroByte = "This file could not be read: ";
 constexpr const char* readOnlyFile = "Trying to overwrite a read-only file.";
 constexpr const char* folderInTheWay = "You cannot overwrite a folder with a file of the same name.";
 constexpr const char* couldNotSave = "Could not save.  Disk space?";
@@ -400,10 +401,10 @@ juce::Result LibraryDiskFile::read (juce::String& out) const
     if (BoundedFileReader::textBytes (data) > maximumReadSize)
         return juce::Result::fail (juce::String (fileTooLarge) + ": " + BoundedFileReader::describe (BoundedFileReader::Outcome::tooLarge, options) + ".");
 
-    juce::String text;
+    juce::String text, reason;
 
-    if (! BoundedFileReader::decodeText (data, text))
-        return juce::Result::fail (fileNotText);
+    if (! BoundedFileReader::decodeText (data, text, &reason))
+        return juce::Result::fail (reason == BoundedFileReader::zeroByteReason ? juce::String (fileWithZeroByte) + reason + "." : juce::String (fileNotText));
 
     out = text;
     return juce::Result::ok();

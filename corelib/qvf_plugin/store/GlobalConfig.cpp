@@ -124,10 +124,11 @@ juce::ValueTree GlobalConfig::parseFileTree (const juce::Identifier& type, Refus
     if (BoundedFileReader::textBytes (data) > OutsideXml::maximumDocumentBytes)
         return refuse (BoundedFileReader::describe (BoundedFileReader::Outcome::tooLarge, options));
 
-    if (! BoundedFileReader::decodeText (data, text))
-        return refuse (BoundedFileReader::notTextReason);
-
     juce::String reason;
+
+    if (! BoundedFileReader::decodeText (data, text, &reason))
+        return refuse (reason);
+
     const auto xml = OutsideXml::parse (text, "the settings file " + quotedPath (settingsFile.getFullPathName()), &reason);
 
     if (xml == nullptr)

@@ -58,6 +58,7 @@ TEST (BoundedFileReaderTest, utf8IsTakenOnlyWhenEverySequenceIsOneCharacter)
         { "a lone continuation byte", "\x80", false },
         { "a sequence cut short", "\xe6\x97", false },
         { "a lead byte of five", "\xf8\x88\x80\x80\x80", false },
+        // JUCE's reading stops at a zero; the text then holds one, which decodeText refuses.
         { "anything after a zero, which ends the text", std::string ("a\0\xed\xa0\x80", 5), true },
     };
 
@@ -66,9 +67,10 @@ TEST (BoundedFileReaderTest, utf8IsTakenOnlyWhenEverySequenceIsOneCharacter)
         for (const auto& bytes : { c.bytes, padding + c.bytes + padding })
         {
             EXPECT_EQ (BoundedFileReader::isValidUtf8 (bytes.data(), bytes.size()), c.valid) << c.what;
+            const bool decoded = c.valid && bytes.find ('\0') == std::string::npos;
             juce::String text;
-            EXPECT_EQ (BoundedFileReader::decodeText (bytesOf (bytes), text), c.valid) << c.what;
-            EXPECT_EQ (text.isEmpty(), ! c.valid) << c.what;
+            EXPECT_EQ (BoundedFileReader::decodeText (bytesOf (bytes), text), decoded) << c.what;
+            EXPECT_EQ (text.isEmpty(), ! decoded) << c.what;
         }
     }
 
@@ -123,7 +125,7 @@ TEST (BoundedFileReaderTest, utf16TakesAPairOfSurrogatesAsOneCharacterAndRefuses
         { "two high surrogates", { 0xd83d, 0xd83d, 0xde00 }, nullptr },
         { "a pair the wrong way round", { 0xde00, 0xd83d }, nullptr },
         { "two low surrogates", { 0xdc00, 0xdc00 }, nullptr },
-        { "anything after a zero, which ends the text", { 'a', 0, 0xde00, 'b' }, "a" },
+        { "a zero unit, which would end the text", { 'a', 0, 0xde00, 'b' }, nullptr },
     };
 
     for (const auto& c : cases)
@@ -137,4 +139,41 @@ TEST (BoundedFileReaderTest, utf16TakesAPairOfSurrogatesAsOneCharacterAndRefuses
             EXPECT_LE ((juce::int64) text.getNumBytesAsUTF8(), BoundedFileReader::textBytes (data)) << c.what;
         }
     }
+}
+
+// JUCE ends text at its first zero byte, so that what follows it was dropped without a word (a
+// settings file saved again without it): text holding one, anywhere, even last, is refused as
+// such, in UTF-8 and in UTF-16, where the only zero bytes that stand are those of a character.
+TEST (BoundedFileReaderTest, textHoldingAZeroByteAnywhereIsRefusedForIt)
+{
+    const std::string root = "<config a=\"1\"/>";
+    const auto zeroAt = [&] (size_t at)
+    {
+        auto bytes = root;
+        bytes.insert (at, 1, '\0');
+        return bytes;
+    };
+
+    for (const auto& bytes : { zeroAt (0), zeroAt (7), zeroAt (root.size()), root + std::string ("\0<junk a=\"1\"/>", 15) })
+    {
+        juce::String text, reason;
+        EXPECT_FALSE (BoundedFileReader::decodeText (bytesOf (bytes), text, &reason));
+        EXPECT_EQ (reason, BoundedFileReader::zeroByteReason);
+        EXPECT_TRUE (text.isEmpty());
+
+        // The same in UTF-16, where zero bytes of characters stand beside it.
+        std::vector<juce::uint16> units (bytes.begin(), bytes.end());
+
+        for (const bool bigEndian : { false, true })
+        {
+            reason.clear();
+            EXPECT_FALSE (BoundedFileReader::decodeText (utf16 (units, bigEndian), text, &reason));
+            EXPECT_EQ (reason, BoundedFileReader::zeroByteReason);
+        }
+    }
+
+    // Zero bytes of characters alone are text.
+    juce::String text, reason;
+    EXPECT_TRUE (BoundedFileReader::decodeText (utf16 ({ '<', 'r', 0x100, '/', '>' }, false), text, &reason)) << reason;
+    EXPECT_EQ (text, juce::String::fromUTF8 ("<r\xc4\x80/>"));
 }

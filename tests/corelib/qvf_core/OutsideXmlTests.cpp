@@ -102,8 +102,8 @@ TEST (OutsideXmlTest, documentsThisProgramWritesAreTakenAsTheyAre)
     const juce::String texts[] = {
         tree.createXml()->toString (format),
         tree.createXml()->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()),
-        "<a><!-- a comment --><b>text &amp; &lt;more&gt; &#65;&#x42;</b><![CDATA[<raw>]]></a>",
-        "<?xml version=\"1.0\"?>\n<?pi data?>\n<a x='1'/>",
+        "<a><b c=\"text &amp; &lt;more&gt; &#65;&#x42;\"/>\n\t<d/>\r\n</a>",
+        "<?xml version=\"1.0\"?>\n<a x='1'/>",
         nested (OutsideXml::maximumDepth),
     };
 
@@ -185,15 +185,12 @@ TEST (OutsideXmlTest, everyShapeTheParserCannotBearIsRefusedAndLogged)
 
     EXPECT_EQ (gateRefusal (attributes (OutsideXml::maximumAttributes)), juce::String());
 
-    // Every bound reached and none passed: the root, then as many elements, blocks of white space
-    // (which JUCE drops), CDATA sections and blocks of text as make up the rest, and as many
-    // attributes in all.
+    // Every bound reached and none passed: the root, then as many elements, between blocks of
+    // white space (which JUCE drops), as make up the rest, and as many attributes in all.
     const int attributeElements = OutsideXml::maximumAttributesInAll / OutsideXml::maximumAttributes;
-    const int sections = 4096, textsAndElements = 4096;
-    const int plain = OutsideXml::maximumElements - 2 - attributeElements - sections - 2 * textsAndElements;
+    const int plain = OutsideXml::maximumElements - 1 - attributeElements;
     const auto full = "<r>\n" + juce::String::repeatedString ("<e" + attributesText (OutsideXml::maximumAttributes) + "/>\n", attributeElements)
-                      + juce::String::repeatedString ("<d/>\n", plain) + juce::String::repeatedString ("<![CDATA[c]]>", sections)
-                      + juce::String::repeatedString ("t<d/>", textsAndElements) + "t<!-- c --></r>";
+                      + juce::String::repeatedString ("<d/>\n", plain) + "</r>";
     EXPECT_EQ (gateRefusal (full), juce::String());
 }
 
@@ -233,9 +230,9 @@ TEST (OutsideXmlTest, aDocumentCutAnywhereBeforeItsRootIsCompleteIsRefusedAndThe
         { "a host's state", state.createXml()->toString (juce::XmlElement::TextFormat().singleLine()), "<current" },
         { "a preset file", state.createXml()->toString(), "<current" },
         { "a settings file", settings.createXml()->toString(), "<config" },
-        { "every construct", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- before -->\n<?pi before?>\n"
-                             "<r a=\"1 &amp; &#x41;\" b='&#66;&QUOT;'>\n  <e/>\n  <f x=\"y\"></f>\n  text &lt; &apos; &#10;\n"
-                             "  <!-- inside -->\n  <![CDATA[<raw>]]>\n  <?pi inside?>\n  <g><h/></g>\n</r>\r\n",
+        { "every construct a document may hold", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                                 "<r a=\"1 &amp; &#x41;\" b='&#66;&QUOT;'>\n  <e/>\n  <f x=\"y\"></f>\n"
+                                                 "\t<g c = \"&lt;/g&gt;\"><h/></g>\r\n</r>\r\n",
           "<r " },
     };
 
@@ -309,14 +306,15 @@ TEST (OutsideXmlTest, onlyWhiteSpaceFollowsTheRootAndADeclarationStandsOnlyAtThe
         { "a value without quotes in the root's tag", "<r a=1/>", "an attribute's value stands in no quotes" },
         { "a declaration after the root", "<r/>" + declaration, after },
         { "a second declaration", declaration + declaration + "<r/>", misplaced },
-        { "a declaration after a comment", "<!-- c -->" + declaration + "<r/>", misplaced },
+        { "a declaration after a comment", "<!-- c -->" + declaration + "<r/>", "it holds a comment" },
         { "a declaration inside the root", "<r>" + declaration + "</r>", misplaced },
         { "a declaration in capitals inside the root", "<r><s/><?XML version=\"1.0\"?></r>", misplaced },
         { "a declaration inside a tag", "<r " + declaration + " a=\"1\"/>", misplaced },
         { "a line break after the root", declaration + "<r/>\n", {} },
         { "white space and line breaks after the root", "<r></r> \t\r\n\r\n", {} },
         { "a declaration after white space", "\r\n " + declaration + "<r/>", {} },
-        { "an instruction whose target begins with xml", declaration + "<?xml-stylesheet href=\"s\"?><r><?xml-x?></r>", {} },
+        { "an instruction whose target begins with xml", declaration + "<?xml-stylesheet href=\"s\"?><r/>", "it holds a processing instruction" },
+        { "an instruction inside the root whose target begins with xml", declaration + "<r><?xml-x?></r>", "it holds a processing instruction" },
     };
 
     for (const auto& c : cases)
@@ -355,7 +353,8 @@ private:
 // a host in a UTF-8 locale and refused in one in the C locale, or read past the gate's walk,
 // which took such a space for text where JUCE skipped it. Names and the markup between them are
 // ASCII in every document the program writes: any other character there is refused, the same in
-// every locale, before JUCE reads it; in values and text it is taken as ever.
+// every locale, before JUCE reads it, and so is one between elements; in values it is taken as
+// ever.
 TEST (OutsideXmlTest, documentsAreJudgedTheSameInEveryLocale)
 {
     const auto ideographicSpace = juce::String::fromUTF8 ("\xe3\x80\x80"), acute = juce::String::fromUTF8 ("\xc3\xa9");
@@ -374,10 +373,11 @@ TEST (OutsideXmlTest, documentsAreJudgedTheSameInEveryLocale)
         { "a space of another script before the value", "<r a=" + ideographicSpace + "\"1\"/>", outsideAscii },
         { "a space of another script before the name", "<" + ideographicSpace + "r/>", outsideAscii },
         { "a letter of another script that a locale spells as one in an entity", "<r a=\"&apo" + longS + ";\"/>", "it refers to an entity" },
-        { "blocks of spaces of another script beyond the element bound",
-          "<r>" + juce::String::repeatedString ("<d/>" + ideographicSpace, OutsideXml::maximumElements / 2) + "</r>",
-          "it holds more than " + juce::String (OutsideXml::maximumElements) + " elements" },
-        { "other scripts in values and text", "<r a=\"" + acute + "t" + acute + "\">" + ideographicSpace + cjk + "<s/>" + ideographicSpace + "</r>", {} },
+        // JUCE skips it as white space in a UTF-8 locale and keeps it as text in the C locale:
+        // either way the program's tree drops it.
+        { "a space of another script between elements", "<r><d/>" + ideographicSpace + "<d/></r>", "it holds text between its elements" },
+        { "other scripts in text", "<r>" + cjk + "<s/></r>", "it holds text between its elements" },
+        { "other scripts in values", "<r a=\"" + acute + "t" + acute + "\"><s b=\"" + ideographicSpace + cjk + "\"/></r>", {} },
         { "ASCII names", "<odd ete=\"1\" a-b.c:d_e=\"2\"/>", {} },
     };
 
@@ -403,9 +403,9 @@ TEST (OutsideXmlTest, documentsAreJudgedTheSameInEveryLocale)
 }
 
 // JUCE copies an attribute's value at each reference in it; texts as long as a person writes, in
-// any script, and as many references in element text (which it reads in one pass) as a document
-// may hold are read as they are.
-TEST (OutsideXmlTest, textsFullOfReferencesThatTheParserReadsInTimeAreTaken)
+// any script, are read as they are. Element text, which the program's tree does not hold, is
+// refused at once, however many references it holds.
+TEST (OutsideXmlTest, valuesFullOfReferencesAreTakenAndTextFullOfThemIsRefusedAtOnce)
 {
     const auto accented = juce::String::repeatedString (juce::String::fromUTF8 ("\xc3\xa9\xe6\x97\xa5"), 2000);
     juce::ValueTree tree ("current");
@@ -421,18 +421,18 @@ TEST (OutsideXmlTest, textsFullOfReferencesThatTheParserReadsInTimeAreTaken)
     const auto pairs = OutsideXml::maximumReferences / 2;
     const auto inText = "<r>" + juce::String::repeatedString ("&amp;&#65;", pairs) + "</r>";
     const auto start = juce::Time::getMillisecondCounterHiRes();
-    const auto readText = OutsideXml::parse (inText, "a test document");
-    // Read in one pass this takes well under a second (40 ms measured beside other work); the
-    // bound only has to tell that from the minutes a quadratic reading takes, also in a sanitizer
-    // build on a busy machine.
+    juce::String reason;
+    const auto readText = OutsideXml::parse (inText, "a test document", &reason);
+    // Refused at its first character; the bound only has to tell that from the minutes a
+    // quadratic reading takes, also in a sanitizer build on a busy machine.
     EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 30000.0);
-    ASSERT_NE (readText, nullptr);
-    EXPECT_EQ (readText->getAllSubText(), juce::String::repeatedString ("&A", pairs));
+    EXPECT_EQ (readText, nullptr);
+    EXPECT_EQ (reason, "it holds text between its elements");
 }
 
 // What the parser pays for by the byte is bounded by bytes, whatever shape spends them: the names
 // (element and attribute names count together, a name the parser refuses too), the references
-// (in text and in attribute values together) and the whole document. At each bound a document is
+// and the whole document. At each bound a document is
 // taken, one byte or reference beyond it refused.
 TEST (OutsideXmlTest, namesReferencesAndTheWholeDocumentAreBoundedByBytes)
 {
@@ -462,10 +462,14 @@ TEST (OutsideXmlTest, namesReferencesAndTheWholeDocumentAreBoundedByBytes)
               return "<r><" + before + " " + attribute + "=\""
                      + name (OutsideXml::maximumNameBytes - 1 - before.length() - attribute.length() + beyond) + "\"/></r>";
           } },
-        { "references in text", [&] (juce::int64 beyond)
-          { return "<r>" + references (OutsideXml::maximumReferences + (int) beyond) + "</r>"; } },
-        { "references in text and attributes", [&] (juce::int64 beyond)
-          { return "<r a=\"&#x1F600;\">" + references (OutsideXml::maximumReferences - 1 + (int) beyond) + "</r>"; } },
+        // Spread over values short enough for JUCE to copy each at every reference in time.
+        { "references in attribute values", [&] (juce::int64 beyond)
+          {
+              constexpr int perValue = 64;
+              return "<r a=\"&#x1F600;" + references ((int) beyond) + "\">"
+                     + juce::String::repeatedString ("<s v=\"" + references (perValue) + "\"/>", OutsideXml::maximumReferences / perValue - 1)
+                     + "<s v=\"" + references (perValue - 1) + "\"/></r>";
+          } },
         // A save of what is taken must be taken again, with room for what a restore adds: the
         // bound is on the document as JUCE's writer would write it (with its declaration and line
         // breaks), estimated from above within a few hundred bytes.
@@ -499,9 +503,10 @@ TEST (OutsideXmlTest, namesReferencesAndTheWholeDocumentAreBoundedByBytes)
     }
 }
 
-// All that is not the one long attribute value (markup, comments, processing instructions,
-// CDATA, text and white space) is bounded far below the cap, so that the parser, which reads them
-// a character at a time, and the gate answer a document of any shape at the cap at once.
+// All that is not the one long attribute value (markup and white space) is bounded far below the
+// cap, so that the parser, which reads them a character at a time, and the gate answer a document
+// of any shape at the cap at once; comments, processing instructions, CDATA sections and text,
+// which the program's tree does not keep, are refused at the first.
 TEST (OutsideXmlTest, everyShapeBesideOneLongValueIsBoundedFarBelowTheCap)
 {
     // A document of exactly bytes: the piece repeated between the head and the tail, padded with
@@ -520,12 +525,13 @@ TEST (OutsideXmlTest, everyShapeBesideOneLongValueIsBoundedFarBelowTheCap)
         juce::String refusalWithinTheBound = {}; // for what it is, not for its size
     };
     const Shape shapes[] = {
-        { "comments", "<r>", "<!--c-->", "</r>" },
-        { "processing instructions", "<r>", "<?p?>", "</r>" },
-        { "one CDATA section of brackets", "<r><![CDATA[", "]", "]]></r>" },
-        { "text of carriage returns", "<r>", "\r", "</r>" },
-        { "names, references, comments and text", "<r>", "<n a=\"&amp;\"/><!-- c -->&lt;" + juce::String::repeatedString ("text ", 200), "</r>" },
-        { "an unterminated comment", "<r><!--", "-", "</r>", "it ends before its root element is complete" },
+        { "white space", "<r>", "\r\n\t ", "</r>" },
+        { "carriage returns", "<r>", "\r", "</r>" },
+        { "comments", "<r>", "<!--c-->", "</r>", "it holds a comment" },
+        { "processing instructions", "<r>", "<?p?>", "</r>", "it holds a processing instruction" },
+        { "one CDATA section of brackets", "<r><![CDATA[", "]", "]]></r>", "it holds text between its elements" },
+        { "names, references, comments and text", "<r>", "<n a=\"&amp;\"/><!-- c -->&lt;" + juce::String::repeatedString ("text ", 200), "</r>", "it holds a comment" },
+        { "an unterminated comment", "<r><!--", "-", "</r>", "it holds a comment" },
     };
 
     // Within the bound as read and as saved (where a section or a tag takes a few bytes more).
@@ -539,7 +545,8 @@ TEST (OutsideXmlTest, everyShapeBesideOneLongValueIsBoundedFarBelowTheCap)
         const auto start = qvf::test::HostileDocuments::processorMs();
         EXPECT_EQ (OutsideXml::parse (atTheCap, "a test document", &reason), nullptr) << shape.what;
         EXPECT_LT (qvf::test::HostileDocuments::processorMs() - start, qvf::test::HostileDocuments::answerBoundMs) << shape.what;
-        EXPECT_TRUE (reason.contains ("beside its largest attribute value")) << shape.what;
+        EXPECT_TRUE (shape.refusalWithinTheBound.isEmpty() ? reason.contains ("beside its largest attribute value") : reason == shape.refusalWithinTheBound)
+            << shape.what << ": " << reason;
     }
 
     // Saved, each element goes on a line of its own, indented by its depth: a tree of little text
@@ -550,7 +557,7 @@ TEST (OutsideXmlTest, everyShapeBesideOneLongValueIsBoundedFarBelowTheCap)
     EXPECT_TRUE (indentedRefusal.contains ("beside its largest attribute value")) << indentedRefusal;
 
     // The one long value itself may fill the rest.
-    const auto longValue = sized (OutsideXml::maximumDocumentBytes / 2, "<r><s a=\"", "A", "\"/>" + juce::String::repeatedString ("<!--c-->", (int) OutsideXml::maximumMarkupBytes / 16) + "</r>");
+    const auto longValue = sized (OutsideXml::maximumDocumentBytes / 2, "<r><s a=\"", "A", "\"/>" + juce::String::repeatedString ("\r\n\t ", (int) OutsideXml::maximumMarkupBytes / 16) + "</r>");
     EXPECT_EQ (gateRefusal (longValue), juce::String());
     qvf::test::takePendingErrors();
 }
@@ -573,10 +580,6 @@ TEST (OutsideXmlTest, charactersTheWriterWritesAsReferencesCountAsReferences)
     const Case cases[] = {
         { "quotes in a value, copied at each", value ("\"", 8000), value ("\"", 8200) },
         { "accented letters in a value, copied at each", value ("\xc3\xa9", 5700), value ("\xc3\xa9", 6000) },
-        { "tabs in text", text ("\t", OutsideXml::maximumReferences), text ("\t", OutsideXml::maximumReferences + 1) },
-        { "CJK in text", text ("\xe6\x97\xa5", OutsideXml::maximumReferences), text ("\xe6\x97\xa5", OutsideXml::maximumReferences + 1) },
-        { "references to characters written as they are", text ("&#65;", OutsideXml::maximumReferences), text ("&#65;", OutsideXml::maximumReferences + 1) },
-        { "references to characters written as references", text ("&lt;", OutsideXml::maximumReferences), text ("&lt;", OutsideXml::maximumReferences + 1) },
     };
 
     for (const auto& c : cases)
@@ -585,9 +588,10 @@ TEST (OutsideXmlTest, charactersTheWriterWritesAsReferencesCountAsReferences)
         EXPECT_NE (gateRefusal (c.refused), juce::String()) << c.what;
     }
 
-    // Line breaks in text are written as they are; white space JUCE drops is never written.
-    EXPECT_EQ (gateRefusal (text ("\r\n", OutsideXml::maximumReferences)), juce::String());
+    // White space JUCE drops is never written; text, which the program's tree does not hold, is
+    // refused whatever it costs.
     EXPECT_EQ (gateRefusal ("<r>" + juce::String::repeatedString ("\t", OutsideXml::maximumReferences + 1) + "<s/></r>"), juce::String());
+    EXPECT_EQ (gateRefusal (text ("\t", 1)), "it holds text between its elements");
 }
 
 // Every name goes through one pool of the process, whose inserts and sweeps cost all it holds:
@@ -645,7 +649,7 @@ TEST (OutsideXmlTest, aRefusedNameIsQuotedInTheLogOnlyByAShortPrefix)
     const auto longName = juce::String::repeatedString ("N", 500000);
 
     juce::String reason;
-    EXPECT_EQ (OutsideXml::parse ("<r><" + longName + " !/></r>", "a test document", &reason), nullptr);
+    EXPECT_EQ (OutsideXml::parse ("<" + longName + " !/>", "a test document", &reason), nullptr);
     EXPECT_EQ (reason, "it is not well-formed XML");
 
     const auto logged = log.getFile().loadFileAsString();
@@ -684,8 +688,8 @@ TEST (OutsideXmlTest, textThatIsNotXmlGivesTheParsersReason)
 // limit: the walk never counts fewer levels than the parser recurses.
 TEST (OutsideXmlTest, noMangledDocumentTheWalkPassesIsDeeperThanTheLimit)
 {
-    const juce::String base = "<?xml version=\"1.0\"?><r a=\"1\" b='2'><!-- c -->"
-                              + juce::String::repeatedString ("<a x=\"&amp;/>\"><![CDATA[<b>]]>t", OutsideXml::maximumDepth)
+    const juce::String base = "<?xml version=\"1.0\"?><r a=\"1\" b='2'>\n"
+                              + juce::String::repeatedString ("<a x=\"&amp;/>\" y='<![CDATA[<b>]]>'>\n", OutsideXml::maximumDepth)
                               + "<leaf/>" + juce::String::repeatedString ("</a>", OutsideXml::maximumDepth) + "</r>";
     const juce::String alphabet = "<>/\"'=!-?[]&;#x a\n";
     juce::Random random (20261212);

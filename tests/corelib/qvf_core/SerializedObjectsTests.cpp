@@ -193,6 +193,18 @@ TEST_F (SerializedObjectsTest, anObjectThisEditionCannotRebuildIsKeptAsItCameAnd
         { "a version not written as a save writes it", "test_text_object", "03", "x", "its version \"03\" is no version number", true },
         { "a negative zero", "test_text_object", "-0", "x", "its version \"-0\" is no version number", true },
         { "an empty version", "test_text_object", "", "x", "its version \"\" is no version number", true },
+        // Versions count from 1, in plain decimal as a save writes them; any other spelling of a
+        // version the type reads is no version a save writes.
+        { "a version of zero", "test_text_object", "0", "x", "its version \"0\" is no version number", true },
+        { "a negative version", "test_text_object", "-1", "x", "its version \"-1\" is no version number", true },
+        { "a version with a plus", "test_text_object", "+1", "x", "its version \"+1\" is no version number", true },
+        { "a version after a space", "test_text_object", " 1", "x", "its version \" 1\" is no version number", true },
+        { "a version before a space", "test_text_object", "1 ", "x", "its version \"1 \" is no version number", true },
+        { "a version with a fraction", "test_text_object", "1.0", "x", "its version \"1.0\" is no version number", true },
+        // Read into 32 bits, each would wrap to a version the type reads (1, 3) or past it.
+        { "a version that wraps to 1", "test_text_object", "4294967297", "x", "its version \"4294967297\" is no version number", true },
+        { "a version that wraps to 3", "test_text_object", "4294967299", "x", "its version \"4294967299\" is no version number", true },
+        { "a version of twelve digits", "test_text_object", "100000000003", "x", "its version \"100000000003\" is no version number", true },
         // Its object would become a property no save can name.
         { "a node naming no property", "test_text_object", "3", "x", "it names no property", true, nullptr, false },
     };
@@ -246,6 +258,34 @@ TEST_F (SerializedObjectsTest, anObjectThisEditionCannotRebuildIsKeptAsItCameAnd
     }
 
     qvf::test::takePendingErrors();
+}
+
+// A node whose version this edition cannot read holds no property: the next node naming the
+// same property, of a version it reads, is the one rebuilt, and the first stays as it came.
+TEST_F (SerializedObjectsTest, aNodeOfAVersionThisEditionCannotReadLeavesItsPropertyToTheNextNamingIt)
+{
+    for (const auto* version : { "0", "-1", "4294967299", "03" })
+    {
+        SCOPED_TRACE (version);
+        const auto stored = [] (const char* payload, const char* storedVersion)
+        {
+            return "<serialized_object payload=\"" + juce::String (payload) + "\" object_type=\"test_text_object\" object_version=\""
+                   + storedVersion + "\" object_property_name=\"sample\"/>";
+        };
+        const auto document = "<e>" + stored ("unread", version) + stored ("read", "3") + "</e>";
+        qvf::test::takePendingErrors();
+
+        auto tree = juce::ValueTree::fromXml (document);
+        qvf::deserializeObjectsInTree (tree);
+
+        EXPECT_EQ (textOf (tree["sample"]), "read");
+        const auto errors = qvf::test::takePendingErrors();
+        ASSERT_EQ (errors.size(), 1u);
+        EXPECT_TRUE (errors[0].message.contains ("its version \"" + juce::String (version) + "\" is no version number")) << errors[0].message;
+
+        qvf::serializeObjectsInTree (tree);
+        EXPECT_EQ (singleLine (tree), document);
+    }
 }
 
 TEST_F (SerializedObjectsTest, aNodeReadOnItsOwnCreatesNothing)

@@ -25,7 +25,8 @@ enum class Reader
 {
     hostState,
     preset,
-    settings
+    settings,
+    defaultPreset // the preset a new instance starts from
 };
 
 /** A property no built-in tree has, put into each document on its root: a document taken keeps
@@ -193,6 +194,20 @@ protected:
     struct Saved
     {
         juce::String state, preset, settings;
+
+        /** The document the reader reads, and its root's name. */
+        std::pair<juce::String, const char*> of (Reader reader) const
+        {
+            switch (reader)
+            {
+                case Reader::hostState: return { state, "current" };
+                case Reader::preset:
+                case Reader::defaultPreset: return { preset, "current" };
+                case Reader::settings: return { settings, "config" };
+            }
+
+            return {};
+        }
     };
 
     Saved saveFromAnInstance()
@@ -220,8 +235,16 @@ protected:
         else
             EXPECT_TRUE (getSettingsFile().replaceWithText (savedSettings));
 
+        const auto defaultPreset = getUserPresetFolder().getChildFile ("Default.preset");
+
+        if (reader == Reader::defaultPreset)
+        {
+            EXPECT_TRUE (defaultPreset.replaceWithData (document.getData(), document.getSize()));
+        }
+
         qvf::test::takePendingErrors();
         auto instance = std::make_unique<PanowranglerAudioProcessor>();
+        defaultPreset.deleteFile();
 
         if (reader == Reader::hostState)
         {
@@ -273,17 +296,7 @@ TEST_F (PanowranglerAudioProcessorOutsideTreeTest, whatJucesConversionWouldMisre
     for (const auto& row : rows)
     {
         SCOPED_TRACE (row.what);
-        const auto [document, root] = [&]() -> std::pair<juce::String, const char*>
-        {
-            switch (row.reader)
-            {
-                case Reader::hostState: return { saved.state, "current" };
-                case Reader::preset: return { saved.preset, "current" };
-                case Reader::settings: return { saved.settings, "config" };
-            }
-
-            return {};
-        }();
+        const auto [document, root] = saved.of (row.reader);
 
         const auto text = withAdded (document, root, row);
         const auto bytes = row.encoding == Encoding::utf8 ? juce::MemoryBlock (text.data(), text.size()) : utf16 (text, row.encoding);
@@ -308,5 +321,67 @@ TEST_F (PanowranglerAudioProcessorOutsideTreeTest, whatJucesConversionWouldMisre
         juce::StringArray reasonsAgain;
         const auto reread = read (row.reader, again, reasonsAgain);
         EXPECT_TRUE (treeOf (row.reader, *reread)["note"].toString() == grinningFace) << reasonsAgain.joinIntoString ("\n");
+    }
+}
+
+// JUCE reads a document up to its first zero byte, skips comments and a space it takes for white
+// space, and the program's tree keeps no text: what stood after a zero byte, and a comment or text
+// between elements (U+FEFF, which shows as nothing, among them), was taken and dropped without a
+// word, and the settings file saved again without it. Every reader refuses each such document with
+// its reason and takes nothing of it; the settings file so refused is kept aside, byte for byte,
+// before a save replaces it. The document as the program saves it is taken by each.
+TEST_F (PanowranglerAudioProcessorOutsideTreeTest, whatTheTreeWouldDropIsRefusedByEveryReaderAndTheSettingsFileKeptAside)
+{
+    const auto saved = saveFromAnInstance();
+
+    struct Shape
+    {
+        const char* what;
+        std::string children; // added before the root element's first child
+        std::string after;    // added after the document
+        const char* reason;   // null when the document is taken
+    };
+    const Shape shapes[] = {
+        { "a zero byte and an element after the root", {}, std::string ("\0<junk a=\"1\"/>", 15), "it holds a zero byte" },
+        { "a zero byte between elements", std::string ("\0", 1), {}, "it holds a zero byte" },
+        { "U+FEFF between elements", "\xef\xbb\xbf", {}, "it holds text between its elements" },
+        { "text between elements", "note", {}, "it holds text between its elements" },
+        { "a comment between elements", "<!-- note -->", {}, "it holds a comment" },
+        { "nothing more", {}, {}, nullptr },
+    };
+
+    for (const auto reader : { Reader::hostState, Reader::preset, Reader::settings, Reader::defaultPreset })
+    {
+        for (const auto& shape : shapes)
+        {
+            SCOPED_TRACE (juce::String (shape.what) + " read as reader " + juce::String ((int) reader));
+            const auto [document, root] = saved.of (reader);
+            const auto text = withAdded (document, root, { shape.what, reader, {}, shape.children, Encoding::utf8, shape.reason }) + shape.after;
+            const juce::MemoryBlock bytes (text.data(), text.size());
+            getDataFolder().getChildFile (juce::String ("settings.dat") + qvf::GlobalConfig::refusedFileSuffix).deleteFile();
+
+            juce::StringArray reasons;
+            const auto instance = read (reader, bytes, reasons);
+            const auto tree = treeOf (reader, *instance);
+
+            if (shape.reason == nullptr)
+            {
+                EXPECT_EQ (tree[marker].toString(), "1") << reasons.joinIntoString ("\n");
+                continue;
+            }
+
+            EXPECT_TRUE (reasons.joinIntoString ("\n").contains (shape.reason)) << reasons.joinIntoString ("\n");
+            EXPECT_FALSE (tree.hasProperty (marker));
+            EXPECT_EQ (storedWidth (*instance), 1.0);
+
+            if (reader == Reader::settings)
+            {
+                instance->store.getGlobalConfig().getConfigTree().setProperty ("changed", 1, nullptr);
+                instance->store.getGlobalConfig().saveToFile();
+                juce::MemoryBlock keptAside;
+                EXPECT_TRUE (getDataFolder().getChildFile (juce::String ("settings.dat") + qvf::GlobalConfig::refusedFileSuffix).loadFileAsData (keptAside));
+                EXPECT_EQ (keptAside, bytes);
+            }
+        }
     }
 }

@@ -344,9 +344,10 @@ TEST_F (PanowranglerAudioProcessorTest, aDocumentWithinTheByteBoundsIsTakenAndSa
         { "distinct attribute names of 500 bytes", [&] (int count)
           { return juce::String::repeatedString ("<e" + names (" ", 1000, 500, "=\"\"") + "/>", count); },
           1, 32 },
-        { "references in text", [] (int count)
-          { return "<t>" + juce::String::repeatedString ("&lt;", count) + "</t>"; },
-          qvf::OutsideXml::maximumReferences / 2, 4 << 20 },
+        // Spread over values short enough for JUCE to copy each at every reference in time.
+        { "references in attribute values", [] (int count)
+          { return juce::String::repeatedString ("<t v=\"" + juce::String::repeatedString ("&lt;", 64) + "\"/>", count / 64); },
+          qvf::OutsideXml::maximumReferences / 2, qvf::OutsideXml::maximumReferences + 64 },
         { "character references in an attribute", [] (int count)
           { return "<t v=\"" + juce::String::repeatedString ("&#128512;", count) + "\"/>"; },
           2000, 2 << 20 },
@@ -494,8 +495,8 @@ TEST_F (PanowranglerAudioProcessorTest, everyDocumentTakenIsSavedInAFormTakenAga
         { "one plain value at the cap", valueFillingTheCap ("A", "\""), false },
     };
 
-    // Every class of character JUCE writes as a reference, as the reader takes each in a value and
-    // in text.
+    // Every class of character JUCE writes as a reference, as the reader takes each in a value;
+    // in text, which the program's tree does not hold, each is refused.
     struct Character
     {
         const char* what;
@@ -521,7 +522,7 @@ TEST_F (PanowranglerAudioProcessorTest, everyDocumentTakenIsSavedInAFormTakenAga
     for (const auto& c : characters)
     {
         rows.push_back ({ juce::String ("a value of ") + c.what, "<u v=\"x" + repeated (c.inValue, 100) + "x\"/>", true });
-        rows.push_back ({ juce::String ("text of ") + c.what, "<u>x" + repeated (c.inText, 100) + "x</u>", true });
+        rows.push_back ({ juce::String ("text of ") + c.what, "<u>x" + repeated (c.inText, 100) + "x</u>", false });
     }
 
     getUserPresetFolder().createDirectory();

@@ -320,10 +320,11 @@ TEST_F (VeltraneProcessorStateTest, hostileChunksAreRefusedLoggedAndChangeNothin
     EXPECT_FALSE (current (*processor).toXmlString().contains (qvf::test::HostileDocuments::secret));
 }
 
-// A state cut short inside its root's start tag (or ended there by a zero byte), or holding more
-// than its root, was taken as an empty or partial root: every parameter reset, the host told of
-// success, or what followed the root dropped without a word. Each is refused with its reason,
-// answered as a failure, and changes and queues nothing.
+// A state cut short inside its root's start tag, or holding more than its root (after it, or after
+// a zero byte in its text), was taken as an empty or partial root: every parameter reset, the host
+// told of success, or what followed the root dropped without a word. Each is refused with its
+// reason, answered as a failure, and changes and queues nothing. The zero byte JUCE's writer
+// leaves after the text, ending the chunk, is the chunk's normal end.
 TEST_F (VeltraneProcessorStateTest, aStateCutShortOrHoldingMoreThanItsRootIsRefusedAnsweredAsAFailureAndChangesNothing)
 {
     auto processor = makeProcessor();
@@ -341,6 +342,15 @@ TEST_F (VeltraneProcessorStateTest, aStateCutShortOrHoldingMoreThanItsRootIsRefu
 
     const juce::String cut ("it ends before its root element is complete");
     const juce::String after ("it holds more than white space after its root element");
+    const juce::String zero ("it holds a zero byte");
+    // The text, then a zero byte and more, all within the stored length.
+    const auto withZero = [&text] (const char* following, size_t followingBytes)
+    {
+        juce::MemoryBlock bytes (text.toRawUTF8(), text.getNumBytesAsUTF8());
+        bytes.append ("", 1);
+        bytes.append (following, followingBytes);
+        return makeChunk (bytes);
+    };
 
     struct Row
     {
@@ -352,7 +362,10 @@ TEST_F (VeltraneProcessorStateTest, aStateCutShortOrHoldingMoreThanItsRootIsRefu
         { "cut after its root's name", upTo ("<current"), cut },
         { "cut inside its root's attribute value", upTo ("mark=\"ta"), cut },
         { "cut after its root's attribute", upTo ("mark=\"taken\""), cut },
-        { "ended by a zero byte inside its root's start tag", endedByZero, cut },
+        { "ended by a zero byte inside its root's start tag", endedByZero, zero },
+        { "with a zero byte and an element after its root", withZero ("<junk a=\"1\"/>", 14), zero },
+        { "with a zero byte and white space after its root", withZero ("\n", 1), zero },
+        { "with two zero bytes after its root", withZero ("", 1), zero },
         { "cut with its elements still open", makeChunk (text.dropLastCharacters (10)), cut },
         { "of two roots", makeChunk (text + text.fromFirstOccurrenceOf ("?>", false, false)), after },
         { "with text after its root", makeChunk (text + " more"), after },
@@ -372,9 +385,17 @@ TEST_F (VeltraneProcessorStateTest, aStateCutShortOrHoldingMoreThanItsRootIsRefu
 
     EXPECT_TRUE (appliedMarks.empty());
 
-    const auto whole = makeChunk (text);
-    EXPECT_TRUE (processor->restoreHostState (whole.getData(), (int) whole.getSize()));
-    EXPECT_EQ (appliedMarks, std::vector<juce::String> { "taken" });
+    // The zero byte that ends the chunk is taken wherever the stored length ends: before it, as
+    // JUCE's writer writes it, on it, or beyond the bytes given.
+    const auto textBytes = (juce::uint32) text.getNumBytesAsUTF8();
+
+    for (const auto storedLength : { textBytes, textBytes + 1, textBytes + 1000 })
+    {
+        const auto whole = makeChunk (text, storedLength);
+        EXPECT_TRUE (processor->restoreHostState (whole.getData(), (int) whole.getSize())) << storedLength;
+    }
+
+    EXPECT_EQ (appliedMarks, (std::vector<juce::String> { "taken", "taken", "taken" }));
 }
 
 // A process short of memory may fail to build any document, however well bounded: each reader of

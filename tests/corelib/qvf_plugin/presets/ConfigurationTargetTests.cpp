@@ -425,9 +425,10 @@ TEST_F (ConfigurationTargetTest, aPresetCutShortOrHoldingMoreThanItsRootIsRefuse
 }
 
 // A stored sample is kept as base64 in one property, so a legitimate preset may hold a value of
-// megabytes: it is read within the bounds a hostile document is answered in, and so is a block
-// of text as long as the bound on all beside the one long value allows. Reading either is linear (a reader that copied the value as it grew would not
-// be); the sizes keep the case cheap and clear of the bound on a busy machine.
+// megabytes: it is read within the bounds a hostile document is answered in, and a block of text
+// as long as the bound on all beside the one long value allows, which the program's tree does not
+// hold, is refused as soon. Reading the value is linear (a reader that copied the value as it
+// grew would not be); the sizes keep the case cheap and clear of the bound on a busy machine.
 TEST_F (ConfigurationTargetTest, aPresetHoldingOneLongValueIsLoadedInGoodTime)
 {
     struct Case
@@ -435,7 +436,7 @@ TEST_F (ConfigurationTargetTest, aPresetHoldingOneLongValueIsLoadedInGoodTime)
         const char* before;
         const char* after;
         int megabytes;
-        bool kept; // whether the state keeps the value: text between elements is not state
+        bool taken; // text between elements is not state: the preset is refused
     };
 
     const auto megabyte = juce::String::repeatedString ("A", 1 << 20);
@@ -457,13 +458,24 @@ TEST_F (ConfigurationTargetTest, aPresetHoldingOneLongValueIsLoadedInGoodTime)
             ASSERT_TRUE (out.getStatus().wasOk());
         }
 
+        const auto widthBefore = width();
         const auto start = test::HostileDocuments::processorMs();
         const test::AllocationCounter memory;
-        EXPECT_TRUE (load ("Long.preset").wasOk());
+        const auto loaded = load ("Long.preset");
+        EXPECT_EQ (loaded.wasOk(), c.taken) << loaded.getErrorMessage();
         EXPECT_LT (test::HostileDocuments::processorMs() - start, test::HostileDocuments::answerBoundMs);
         EXPECT_LE (memory.getPeakBytes(), test::HostileDocuments::peakBytesBound ((size_t) file.getSize()));
-        EXPECT_EQ (width(), 2.0);
-        EXPECT_EQ (live().getChildWithName ("other")["big"].toString().length(), c.kept ? c.megabytes << 20 : 0);
+
+        if (c.taken)
+        {
+            EXPECT_EQ (width(), 2.0);
+            EXPECT_EQ (live().getChildWithName ("other")["big"].toString().length(), c.megabytes << 20);
+        }
+        else
+        {
+            EXPECT_TRUE (loaded.getErrorMessage().endsWith ("it holds text between its elements")) << loaded.getErrorMessage();
+            EXPECT_EQ (width(), widthBefore);
+        }
     }
 }
 
