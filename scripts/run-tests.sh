@@ -47,6 +47,19 @@ free_display() {
 ran_summary=""
 ran_total=0
 
+# Each pass's slowest tests and cases, with their bounds, printed at the end whether or not the
+# run passed, so that a test creeping towards its bound shows before it fails
+# (scripts/slowest-tests.pl; the test main writes each case's time into QVF_CASE_TIMES).
+test_timeout=300
+slowest_reports=()
+print_slowest() {
+    local report
+    for report in "${slowest_reports[@]}"; do
+        cat "$report"
+    done
+}
+trap print_slowest EXIT
+
 # How many tests CTest lists in the build tree for the arguments given (a label, say).
 count_tests() {
     local dir=$1; shift
@@ -56,6 +69,9 @@ count_tests() {
 run_ctest() {
     local dir=$1 name=$2 status=0
     local desktop_display desktop_log="$dir/desktop-tests.log" desktop="" desktop_count other_count
+    local times="$here/$dir/case-times"
+    rm -rf "$times" "$here/$dir"/*-tests.xml
+    mkdir -p "$times"
     # The cases of each test binary are listed when CTest first reads the tree (and written to a
     # file there): done once here, before the two runs read the tree at the same time, so that
     # neither reads the file while the other writes it.
@@ -67,19 +83,25 @@ run_ctest() {
     fi
     desktop_display=$(free_display 90)
     if [ "${desktop_count:-0}" != 0 ]; then
-        xvfb-run -n "$desktop_display" -s "-screen 0 1280x1024x24 -noreset" \
-            ctest --test-dir "$dir" --output-on-failure --timeout 300 -L '^qvf_desktop$' >"$desktop_log" 2>&1 &
+        QVF_CASE_TIMES="$times" xvfb-run -n "$desktop_display" -s "-screen 0 1280x1024x24 -noreset" \
+            ctest --test-dir "$dir" --output-on-failure --timeout "$test_timeout" -L '^qvf_desktop$' \
+            --output-junit "$here/$dir/desktop-tests.xml" >"$desktop_log" 2>&1 &
         desktop=$!
     fi
     if [ "${other_count:-0}" != 0 ]; then
-        xvfb-run -n "$(free_display $((desktop_display + 1)))" -s "-screen 0 1280x1024x24 -noreset" \
-            ctest --test-dir "$dir" --output-on-failure --timeout 300 -j "$jobs" -LE '^qvf_desktop$' || status=$?
+        QVF_CASE_TIMES="$times" xvfb-run -n "$(free_display $((desktop_display + 1)))" -s "-screen 0 1280x1024x24 -noreset" \
+            ctest --test-dir "$dir" --output-on-failure --timeout "$test_timeout" -j "$jobs" -LE '^qvf_desktop$' \
+            --output-junit "$here/$dir/other-tests.xml" || status=$?
     fi
     if [ -n "$desktop" ]; then
         wait "$desktop" || status=$?
         echo "--- The desktop cases, one after another on an X server of their own:"
         cat "$desktop_log"
     fi
+    perl scripts/slowest-tests.pl --pass "$name" --build "$dir" --default-timeout "$test_timeout" \
+        --junit "$here/$dir/other-tests.xml" --junit "$here/$dir/desktop-tests.xml" --cases "$times" \
+        >"$dir/slowest-tests.txt" 2>&1 || true
+    slowest_reports+=("$dir/slowest-tests.txt")
     ran_summary+="  $name: $((other_count + desktop_count)) tests ($desktop_count of them desktop cases)"$'\n'
     ran_total=$((ran_total + other_count + desktop_count))
     return "$status"

@@ -3,7 +3,8 @@
 // starts with the framework tests' own product identity installed. Started with
 // "--qvf-child <entry>", it runs that entry instead of the tests (see SelfChildProcess.h). Given
 // "--qvf-skipped-exit-code=<status>", a run in which a case skipped and none failed ends with that
-// status, which CTest reads as a skip (cmake/QvfTestShards.cmake).
+// status, which CTest reads as a skip (cmake/QvfTestShards.cmake). With QVF_CASE_TIMES naming a
+// folder, each case's time goes into a file there (scripts/slowest-tests.pl reads them).
 #include "SelfChildProcess.h"
 #include "support/TestProductIdentity.h"
 
@@ -12,6 +13,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <unistd.h>
 
 #include "X11ErrorHandler.h"
 
@@ -23,6 +25,31 @@ class InstallTestProductIdentity : public ::testing::EmptyTestEventListener
     {
         qvf::installProductIdentity (qvf::test::getTestProductIdentity());
     }
+};
+
+/** Writes each case's time, a line "<suite>.<case><TAB><milliseconds>", into a file of this
+    process, "<binary>[.shard<index>]-<process id>.tsv", in the folder given: the test command
+    shows the slowest cases of a pass, those of a shard among them, beside their bounds. */
+class RecordCaseTimes : public ::testing::EmptyTestEventListener
+{
+public:
+    explicit RecordCaseTimes (const juce::File& folder)
+    {
+        const auto binary = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFileName();
+        const auto shard = juce::SystemStats::getEnvironmentVariable ("GTEST_SHARD_INDEX", {});
+        file = folder.getChildFile (binary + (shard.isEmpty() ? juce::String() : ".shard" + shard) + "-"
+                                    + juce::String ((int) getpid()) + ".tsv");
+    }
+
+    void OnTestEnd (const ::testing::TestInfo& info) override
+    {
+        file.appendText (juce::String (info.test_suite_name()) + "." + info.name() + "\t"
+                             + juce::String ((juce::int64) info.result()->elapsed_time()) + "\n",
+                         false, false, "\n");
+    }
+
+private:
+    juce::File file;
 };
 
 /** The status asked for a run that skipped a case and failed none, when the command line asks. */
@@ -42,6 +69,9 @@ int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append (new InstallTestProductIdentity);
+
+    if (const auto caseTimes = juce::SystemStats::getEnvironmentVariable ("QVF_CASE_TIMES", {}); juce::File::isAbsolutePath (caseTimes))
+        ::testing::UnitTest::GetInstance()->listeners().Append (new RecordCaseTimes (juce::File (caseTimes)));
     qvf::test::installTolerantX11ErrorHandler();
 
     juce::ScopedJuceInitialiser_GUI juce;

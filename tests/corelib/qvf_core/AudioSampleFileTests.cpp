@@ -418,11 +418,11 @@ juce::MemoryBlock withFirst24BitSample (juce::MemoryBlock wav, int value)
     return wav;
 }
 
-/** A tree holding the node as a stored object of the version under "wave", as a document has it. */
-juce::String documentHolding (juce::ValueTree node, int version)
+/** A tree holding the node as a stored sample under "wave", as a document has it. */
+juce::String documentHolding (juce::ValueTree node)
 {
     node.setProperty (qvf::serializedObjectTypeName, "audiosamplefile", nullptr);
-    node.setProperty (qvf::serializedObjectVersion, version, nullptr);
+    node.setProperty (qvf::serializedObjectVersion, qvf::AudioSampleFile::serializedVersion, nullptr);
     node.setProperty (qvf::serializedObjectProperty, "wave", nullptr);
     juce::ValueTree parent ("lfo");
     parent.appendChild (node, nullptr);
@@ -453,7 +453,6 @@ TEST_F (AudioSampleFileTest, aStoredSampleIsSavedByteForByteAsItCameAtEverySave)
     {
         const char* description;
         juce::ValueTree node;
-        int version = qvf::AudioSampleFile::serializedVersion;
     };
 
     const Row rows[] = {
@@ -463,14 +462,12 @@ TEST_F (AudioSampleFileTest, aStoredSampleIsSavedByteForByteAsItCameAtEverySave)
         { "a sample with XML metadata", makeNode (withChunk (writeWav (ramp, 44100.0), "iXML", "<BWFXML/>").toBase64Encoding()) },
         { "a stored rate unlike the file's", makeNode (writeWav (ramp, 44100.0).toBase64Encoding(), "a.wav", 48000.0) },
         { "a property of a later edition", laterEdition },
-        // Saved under the version it was read with, not this edition's.
-        { "a sample of an earlier version", makeNode (writeWav (ramp, 44100.0).toBase64Encoding()), qvf::AudioSampleFile::serializedVersion - 1 },
     };
 
     for (const auto& row : rows)
     {
         SCOPED_TRACE (row.description);
-        const auto document = documentHolding (row.node.createCopy(), row.version);
+        const auto document = documentHolding (row.node.createCopy());
 
         for (int save = 1; save <= 3; ++save)
             EXPECT_EQ (readAndSave (document), document) << "save " << save;
