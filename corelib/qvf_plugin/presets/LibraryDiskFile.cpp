@@ -26,17 +26,19 @@ constexpr const char* fileUnreadable = "This file could not be read.";
 constexpr const char* fileNotText = "This file does not hold text.";
 constexpr const char* fileWithZeroByte = "This file could not be read: ";
 constexpr const char* readOnlyFile = "Trying to overwrite a read-only file.";
-constexpr const char* folderInTheWay = "You cannot overwrite a folder with a file of the same name.";
+constexpr const char* folderInTheWay = LibraryFile::folderInTheWayMessage;
 constexpr const char* couldNotSave = "Could not save.  Disk space?";
 constexpr const char* folderReadOnly = "Could not save: the folder is read-only.";
 constexpr const char* folderGone = "Could not save: the folder no longer exists.";
 constexpr const char* nameTooLong = "The name is too long: a file or folder name may hold at most 255 bytes "
                                     "(fewer letters where they are not plain Latin ones).";
-constexpr const char* topLevelMove = "You cannot move this top level folder.";
-constexpr const char* noMovePermission = "You do not have permission to move this file.";
+constexpr const char* topLevelMove = LibraryFile::topLevelMoveMessage;
+// The sentence that names the read-only place follows (describeReadOnly).
+constexpr const char* readOnlyMove = "\"%s\" cannot be moved or renamed.";
+constexpr const char* readOnlyErase = "\"%s\" cannot be moved to the trash.";
 constexpr const char* couldNotMove = "Could not move. Source location read-only?";
 constexpr const char* folderNotEmpty = "The folder \"%s\" at the destination is not empty, so it was not replaced.";
-constexpr const char* fileInTheWay = "You cannot overwrite a file with a folder of the same name.";
+constexpr const char* fileInTheWay = LibraryFile::fileInTheWayMessage;
 constexpr const char* topLevelDelete = "You cannot delete this folder";
 constexpr const char* outsideLibrary = "This place lies outside the preset library.";
 
@@ -457,7 +459,7 @@ juce::Result LibraryDiskFile::moveTo (const Ptr& destination)
         return inside;
 
     if (isReadOnly())
-        return juce::Result::fail (noMovePermission);
+        return refuseReadOnly (readOnlyMove);
 
     if (destination == nullptr)
         return juce::Result::fail (couldNotMove);
@@ -505,6 +507,9 @@ juce::Result LibraryDiskFile::erase()
 
     if (inside.failed())
         return inside;
+
+    if (isReadOnly())
+        return refuseReadOnly (readOnlyErase);
 
     // A dangling link does not "exist", but it is there to be removed.
     if (! exists() && ! file.isSymbolicLink())
@@ -623,16 +628,46 @@ juce::Result LibraryDiskFile::checkInsideLibrary() const
     return juce::Result::ok();
 }
 
+juce::Result LibraryDiskFile::refuseReadOnly (const char* whatIsRefused) const
+{
+    return juce::Result::fail (juce::String (whatIsRefused).replace ("%s", getName()) + " " + describeReadOnly());
+}
+
 juce::File LibraryDiskFile::findRootFolder() const
 {
+    const auto* root = findRoot();
+    return root != nullptr ? root->file : juce::File();
+}
+
+const LibraryDiskFile* LibraryDiskFile::findRoot() const
+{
     if (topLevel)
-        return file;
+        return this;
 
     for (auto node = parent; node != nullptr; node = node->getParent())
         if (const auto* disk = dynamic_cast<const LibraryDiskFile*> (node.get()); disk != nullptr && disk->topLevel)
-            return disk->file;
+            return disk;
 
-    return {};
+    return nullptr;
+}
+
+juce::String LibraryDiskFile::findReadOnlyPlace() const
+{
+    const auto* root = findRoot();
+
+    if (refusal.isNotEmpty() || root == nullptr || file == root->file || ! file.isAChildOf (root->file))
+        return {};
+
+    // Up the folders that may not be written, to the root at most.
+    auto place = file;
+
+    while (place != root->file && ! canWrite (place.getParentDirectory()))
+        place = place.getParentDirectory();
+
+    if (place == file)
+        return {};
+
+    return place == root->file ? root->getName() : place.getFileName();
 }
 
 LibraryDiskFile::RealPlaces LibraryDiskFile::findRealPlaces() const

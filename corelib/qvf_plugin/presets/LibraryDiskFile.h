@@ -64,10 +64,13 @@ public:
         anything is tried), a read-only folder, a folder that has gone, a full disk. */
     juce::Result write (const juce::String& text) override;
     /** Replaces a file or an empty folder in the way; a folder that is not empty, or one of the
-        other kind, stays, and the failure says which it was. */
+        other kind, stays, and the failure says which it was. A root, and a read-only node, are
+        refused before anything is tried: the refusal of a read-only one names the read-only
+        place (describeReadOnly). */
     juce::Result moveTo (const Ptr& destination) override;
 
-    /** Moves the file or folder to the user's freedesktop trash; a failure says why, for the user. */
+    /** Moves the file or folder to the user's freedesktop trash; a failure says why, for the user.
+        A read-only node is refused, naming the read-only place, before the trash is tried. */
     juce::Result erase() override;
 
     juce::Result createFolder() override;
@@ -103,6 +106,11 @@ public:
         preset that carries a stored sample. */
     static constexpr juce::int64 maximumReadSize = OutsideXml::maximumDocumentBytes;
 
+protected:
+    /** Found on disk, whatever nodes lie between this one and its root: the root's name is the
+        one it shows. */
+    juce::String findReadOnlyPlace() const override;
+
 private:
     /** A node for a name that may not be used: it refuses every change and reads nothing. */
     LibraryDiskFile (const juce::String& refusedName, const juce::String& refusal, Ptr parentNode);
@@ -110,11 +118,17 @@ private:
     /** Refuses a change of this node when its name was refused or it lies outside its root. */
     juce::Result checkInsideLibrary() const;
 
+    /** The refusal (with "%s" for this node's name) followed by why: the place that is read-only. */
+    juce::Result refuseReadOnly (const char* whatIsRefused) const;
+
     static bool canWrite (const juce::File& place);
 
     /** The folder of the library root above this node (this node's own when it is a root); none
         when no root holds it. */
     juce::File findRootFolder() const;
+
+    /** The library root above this node (this node when it is a root); null when none holds it. */
+    const LibraryDiskFile* findRoot() const;
 
     /** What a listing of this folder checks its entries against, all links followed. */
     struct RealPlaces

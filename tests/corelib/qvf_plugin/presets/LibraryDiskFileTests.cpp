@@ -1,5 +1,6 @@
 #include "qvf_plugin/presets/LibraryDiskFile.h"
 #include "qvf_plugin/presets/LibrarySuperRoot.h"
+#include "qvf_plugin/presets/LibraryWalkLimit.h"
 
 #include "corelib/qvf_plugin/presets/PresetTestSupport.h"
 #include "support/ScopedFileSizeLimit.h"
@@ -18,6 +19,7 @@ namespace qvf
 namespace
 {
 using test::bytesOf;
+using test::contentOf;
 using test::fileNamesOf;
 using test::listTree;
 using test::ScopedFileSizeLimit;
@@ -377,14 +379,201 @@ TEST_F (LibraryDiskFileTest, rootsCannotBeMovedOrErasedEvenWhenWritable)
     EXPECT_TRUE (rootFolder.isDirectory());
 }
 
-TEST_F (LibraryDiskFileTest, aReadOnlyFileCannotBeMoved)
+// The refusal names the place that is read-only: the node itself, or the outermost folder above
+// it that is read-only with everything between, the root by the name it shows. It is the same
+// for a node found through the folders' listings as for one named by a path.
+TEST_F (LibraryDiskFileTest, aReadOnlyNodeRefusesAMoveOrTheTrashNamingThePlaceThatIsReadOnly)
 {
-    makeFile ("Locked/x.preset", "x");
-    const test::ScopedReadOnlyFolders readOnly ({ rootFolder.getChildFile ("Locked") });
+    makeFile ("Locked/Inner/x.preset", "x");
+    makeFile ("Open/y.preset", "y");
+    // The node found through the folders' listings, as the manager's tree and list find it.
+    const auto listed = [this] (const juce::String& path)
+    {
+        auto node = root;
 
-    EXPECT_EQ (nodeFor ("Locked/x.preset")->moveTo (nodeFor ("x.preset")).getErrorMessage(),
-               "You do not have permission to move this file.");
-    EXPECT_TRUE (rootFolder.getChildFile ("Locked/x.preset").existsAsFile());
+        for (const auto& part : juce::StringArray::fromTokens (path, "/", {}))
+        {
+            LibraryFile::List entries;
+            node->getSubFolders (entries);
+            node->getFiles (entries, "preset");
+            node = nullptr;
+
+            for (auto* entry : entries)
+                if (entry->getFileName() == part)
+                    node = entry;
+
+            if (node == nullptr)
+                break;
+        }
+
+        return node;
+    };
+
+    const struct
+    {
+        const char* readOnlyFolder; // relative to the root; "" for the root
+        const char* path;
+        bool throughListings;
+        const char* name;
+        const char* place;
+    } cases[] = {
+        { "Locked", "Locked/Inner/x.preset", false, "x", "It lies in \"Locked\", which is read-only." },
+        { "Locked", "Locked/Inner/x.preset", true, "x", "It lies in \"Locked\", which is read-only." },
+        { "Locked", "Locked", false, "Locked", "It is read-only." },
+        { "Locked/Inner", "Locked/Inner/x.preset", true, "x", "It lies in \"Inner\", which is read-only." },
+        { "", "Locked/Inner/x.preset", false, "x", "It lies in \"User Presets\", which is read-only." },
+        { "", "Open", true, "Open", "It lies in \"User Presets\", which is read-only." },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String ("read-only \"") + c.readOnlyFolder + "\", " + c.path + (c.throughListings ? " listed" : ""));
+        const test::ScopedReadOnlyFolders readOnly ({ rootFolder.getChildFile (c.readOnlyFolder) });
+        const auto before = listTree (rootFolder);
+        const auto node = c.throughListings ? listed (c.path) : nodeFor (c.path);
+        ASSERT_NE (node, nullptr);
+
+        EXPECT_EQ (node->describeReadOnly(), c.place);
+        EXPECT_EQ (node->moveTo (nodeFor ("moved")).getErrorMessage(),
+                   "\"" + juce::String (c.name) + "\" cannot be moved or renamed. " + c.place);
+        EXPECT_EQ (node->erase().getErrorMessage(),
+                   "\"" + juce::String (c.name) + "\" cannot be moved to the trash. " + c.place);
+        EXPECT_EQ (listTree (rootFolder), before);
+        EXPECT_FALSE (home.getDataHome().getChildFile ("Trash").exists());
+    }
+
+    EXPECT_EQ (nodeFor ("Open/y.preset")->describeReadOnly(), "") << "nothing is read-only any more";
+}
+
+/** A second root, "Factory Presets", beside the user's, and the user's "Pads" as the test finds
+    it: the factory's "Pads" holds presets, a sub-folder with its own, an empty folder, a file of
+    another kind and a temporary file a write left behind. */
+class LibraryCopyTest : public LibraryDiskFileTest
+{
+protected:
+    void SetUp() override
+    {
+        LibraryDiskFileTest::SetUp();
+        ASSERT_TRUE (factoryFolder.createDirectory());
+        factory = new LibraryDiskFile (factoryFolder, "Factory Presets", superRoot, true);
+        superRoot->addRoot (factory);
+
+        makeFactoryFile ("Pads/Soft.preset", "factory soft");
+        makeFactoryFile ("Pads/Deep/x.preset", "factory x");
+        makeFactoryFile ("Pads/notes.txt", "notes");
+        makeFactoryFile ("Pads/.Soft_temp1a2b.preset", "half written");
+        ASSERT_TRUE (factoryFolder.getChildFile ("Pads/Empty").createDirectory());
+        makeFactoryFile ("Bright.preset", "factory bright");
+    }
+
+    void makeFactoryFile (const juce::String& relativePath, const juce::String& content)
+    {
+        auto file = factoryFolder.getChildFile (relativePath);
+        file.getParentDirectory().createDirectory();
+        file.replaceWithText (content);
+    }
+
+    /** The node of a path in the user's root found one folder at a time, as the manager's tree
+        finds it: each has the folders on its way among its ancestors. */
+    LibraryFile::Ptr nodeAlong (const juce::String& relativePath)
+    {
+        auto node = root;
+
+        for (const auto& part : juce::StringArray::fromTokens (relativePath, "/", {}))
+            node = node->getChild (part);
+
+        return node;
+    }
+
+    juce::File factoryFolder = home.getRoot().getChildFile ("factory/Presets/main");
+    LibraryFile::Ptr factory;
+};
+
+TEST_F (LibraryCopyTest, aPresetOrAFolderIsCopiedWithThePresetsAndFoldersItListsAndTheSourceStays)
+{
+    const test::ScopedReadOnlyFolders readOnly ({ factoryFolder });
+    const auto factoryBefore = contentOf (factoryFolder);
+
+    ASSERT_TRUE (factory->getChild ("Pads")->copyTo (nodeFor ("Pads"), "preset").wasOk());
+    ASSERT_TRUE (factory->getChild ("Bright.preset")->copyTo (nodeFor ("Bright.preset"), "preset").wasOk());
+    ASSERT_TRUE (factory->getChild ("Pads/Deep")->copyTo (nodeFor ("Else/Deeper"), "preset").wasOk()) << "under another name, its folders made";
+
+    EXPECT_EQ (contentOf (rootFolder), (juce::StringArray { "Bright.preset=factory bright", "Else", "Else/Deeper",
+                                                            "Else/Deeper/x.preset=factory x", "Pads", "Pads/Deep",
+                                                            "Pads/Deep/x.preset=factory x", "Pads/Empty",
+                                                            "Pads/Soft.preset=factory soft" }));
+    EXPECT_EQ (contentOf (factoryFolder), factoryBefore);
+}
+
+// The factory's "Pads" onto the user's: its presets replace those of the same names, at any depth,
+// and what only the user's holds stays.
+TEST_F (LibraryCopyTest, aFolderCopiedOntoAFolderGoesIntoItReplacingOnlyPresetsOfTheSameNames)
+{
+    makeFile ("Pads/Soft.preset", "my soft");
+    makeFile ("Pads/Mine.preset", "mine");
+    makeFile ("Pads/Deep/y.preset", "my y");
+    const test::ScopedReadOnlyFolders readOnly ({ factoryFolder });
+
+    ASSERT_TRUE (factory->getChild ("Pads")->copyTo (nodeFor ("Pads"), "preset").wasOk());
+
+    EXPECT_EQ (contentOf (rootFolder), (juce::StringArray { "Pads", "Pads/Deep", "Pads/Deep/x.preset=factory x",
+                                                            "Pads/Deep/y.preset=my y", "Pads/Empty",
+                                                            "Pads/Mine.preset=mine", "Pads/Soft.preset=factory soft" }));
+}
+
+// Each refusal is found before anything is written: where the copy would have written presets
+// before it met what is in the way, nothing is written at all.
+TEST_F (LibraryCopyTest, aCopyThatCannotBeMadeWholeIsRefusedBeforeAnythingIsWritten)
+{
+    makeFactoryFile ("Pads/A.preset", "factory a");
+    makeFile ("Pads/Soft.preset", "my soft");
+    makeFile ("Pads/Inner/keep.preset", "keep");
+    makeFile ("Blocked/Pads", "a file where the folder would go");
+    makeFile ("Clash/Pads/Deep/x.preset/keep.preset", "a folder where a preset would go");
+    makeFile ("Bright.preset/keep.preset", "a folder where the preset would go");
+
+    // Nested so that the factory's "Pads/Deep" would land one deeper than a walk goes.
+    juce::String deep;
+
+    for (int level = 0; level < LibraryWalkLimit::maximumDepth - 2; ++level)
+        deep << "d" << level << "/";
+
+    ASSERT_TRUE (rootFolder.getChildFile (deep).createDirectory());
+
+    // One folder more than a walk lists, with the one copied.
+    for (int i = 0; i < LibraryWalkLimit::maximumListings; ++i)
+        ASSERT_TRUE (factoryFolder.getChildFile ("Many/" + juce::String (i)).createDirectory());
+
+    struct Case
+    {
+        const char* what;
+        LibraryFile::Ptr source;
+        juce::String destination; // in the user's root
+        const char* refusal;
+    };
+
+    const Case cases[] = {
+        { "onto itself", nodeFor ("Pads"), "Pads", "\"Pads\" cannot be copied onto itself or into a folder inside it." },
+        { "into itself", nodeFor ("Pads"), "Pads/Inner/Pads", "\"Pads\" cannot be copied onto itself or into a folder inside it." },
+        { "a folder onto a file", factory->getChild ("Pads"), "Blocked/Pads", LibraryFile::fileInTheWayMessage },
+        { "a preset onto a folder", factory->getChild ("Bright.preset"), "Bright.preset", LibraryFile::folderInTheWayMessage },
+        { "a preset onto a folder inside", factory->getChild ("Pads"), "Clash/Pads", LibraryFile::folderInTheWayMessage },
+        { "too deep where it lands", factory->getChild ("Pads"), deep + "Pads",
+          "The copy of \"Pads\" would hold folders nested deeper than the library shows them (16 levels)." },
+        { "too many folders", factory->getChild ("Many"), "Many",
+          "The copy of \"Many\" would hold more folders than the library lists at once (1000)." },
+    };
+
+    const test::ScopedReadOnlyFolders readOnly ({ factoryFolder });
+    const auto before = contentOf (rootFolder);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        EXPECT_EQ (c.source->checkCopyTo (nodeAlong (c.destination), "preset"), c.refusal);
+        EXPECT_EQ (c.source->copyTo (nodeAlong (c.destination), "preset").getErrorMessage(), c.refusal);
+        EXPECT_EQ (contentOf (rootFolder), before);
+    }
 }
 
 TEST_F (LibraryDiskFileTest, moveOntoANodeOfAnotherKindCopiesTheTextAndKeepsTheSource)

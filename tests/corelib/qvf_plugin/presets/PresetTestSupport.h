@@ -108,6 +108,18 @@ inline juce::StringArray listTree (const juce::File& folder)
     return paths;
 }
 
+/** listTree with each file's text after its path and "=": what a copy or a move left where. */
+inline juce::StringArray contentOf (const juce::File& folder)
+{
+    auto paths = listTree (folder);
+
+    for (auto& path : paths)
+        if (const auto file = folder.getChildFile (path); file.existsAsFile())
+            path += "=" + file.loadFileAsString();
+
+    return paths;
+}
+
 /** The file's bytes exactly as they are on disk. */
 inline std::string bytesOf (const juce::File& file)
 {

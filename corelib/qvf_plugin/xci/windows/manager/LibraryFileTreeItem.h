@@ -9,8 +9,8 @@ namespace qvf
 /** One folder of the manager's tree (the library's super root is the hidden root item), its name
     ending in an ellipsis when it does not fit. Opening it lists its sub-folders anew (none past the
     bounds of LibraryWalkLimit); selecting it shows its presets in the list. It is a drop target:
-    nodes dragged inside the editor are moved into its folder, preset files from the desktop are
-    copied there. It takes no drag that would move nothing into it (a folder or row dropped back
+    nodes dragged inside the editor are moved into its folder (copied, when they lie in a
+    read-only place such as the factory library), preset files from the desktop are copied there. It takes no drag that would move nothing into it (a folder or row dropped back
     where it lies, a folder dropped into itself), so that such a drag, given up, does nothing.
 
     Owned by its parent item (the root item by the tree). Message thread only.

@@ -20,7 +20,8 @@ XciConfigurationManagerView::MoveToDestination::MoveToDestination (View* viewToR
     }
     else if (destination->isReadOnly())
     {
-        view->postError (readOnlyDestinationMessage);
+        view->postError (juce::String (readOnlyDestinationMessage).replace ("%s", destination->getName()) + " "
+                         + destination->describeReadOnly());
         action = abort;
     }
 }
@@ -60,7 +61,7 @@ void XciConfigurationManagerView::MoveToDestination::run()
 
         if (error.isEmpty() && clash && action == ask)
         {
-            displayOverwriteActionDialog();
+            displayOverwriteActionDialog (! copy && copiesOut (*source) && source->isFolder() && targetNode->isFolder());
 
             if (! finished)
             {
@@ -112,24 +113,28 @@ juce::String XciConfigurationManagerView::MoveToDestination::check (const Librar
     if (source == nullptr || targetNode == nullptr)
         return missingNodeMessage;
 
-    if (copy && source->isSameAs (targetNode))
-        return sameFileMessage;
+    if (copy)
+        return source->isSameAs (targetNode) ? juce::String (sameFileMessage) : juce::String();
 
-    return {};
+    if (source->isTopLevel())
+        return LibraryFile::topLevelMoveMessage;
+
+    return copiesOut (*source) ? source->checkCopyTo (targetNode, view->getTarget()->getExtension()) : juce::String();
 }
 
 juce::Result XciConfigurationManagerView::MoveToDestination::carryOut (const LibraryFile::Ptr& source,
                                                                        const LibraryFile::Ptr& targetNode)
 {
     if (! copy)
-        return source->moveTo (targetNode);
+        return copiesOut (*source) ? source->copyTo (targetNode, view->getTarget()->getExtension()) : source->moveTo (targetNode);
 
+    // From the desktop only a preset file's text is taken, never a folder.
     juce::String text;
     const auto read = source->read (text);
     return read.failed() ? read : targetNode->write (text);
 }
 
-void XciConfigurationManagerView::MoveToDestination::displayOverwriteActionDialog()
+void XciConfigurationManagerView::MoveToDestination::displayOverwriteActionDialog (bool merge)
 {
     dialog = std::make_unique<GenericDialog>();
 
@@ -146,7 +151,7 @@ void XciConfigurationManagerView::MoveToDestination::displayOverwriteActionDialo
     }
 
     juce::AttributedString text;
-    text.append (overwriteQuestion, schemeTextBright);
+    text.append (merge ? mergeQuestion : overwriteQuestion, schemeTextBright);
     dialog->setText (text);
     dialog->onButton = [this] (int buttonIndex)
     { overwriteAnswer (buttonIndex); };

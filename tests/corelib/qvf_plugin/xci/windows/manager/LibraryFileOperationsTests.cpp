@@ -646,22 +646,140 @@ TEST_F (LibraryFileOperationsTest, aFileFromTheDesktopIsCopiedWithTheLibrarysLin
     EXPECT_EQ (notices, juce::StringArray { "Could not move or copy file. (Source and destination are the same file.)" });
 }
 
-TEST_F (LibraryFileOperationsTest, aReadOnlyFactoryPresetCannotBeMovedAndAReadOnlyFolderTakesNothing)
+/** The read-only factory holds "Bright" and "Pads" (with "Soft" and "Deep/x"); each case drags
+    one of them onto a folder of the user's as the tree drops it, with the user's folder holding
+    what the case gives, and answers each question the drop asks. */
+TEST_F (LibraryFileOperationsTest, nodesDraggedOutOfTheReadOnlyFactoryAreCopiedAsEachAnswerSaysAndStayThere)
 {
-    factoryFolder().getChildFile ("Bright.preset").replaceWithText ("factory");
-    writePreset ("Warm.preset", "warm");
+    struct Case
+    {
+        const char* what;
+        const char* dragged;               // in the factory
+        const char* onto;                  // in the user's root
+        std::vector<const char*> userHas;  // path=text, written before the drop
+        std::vector<int> answers;          // one per question asked
+        const char* question;              // the question's text, when one is asked
+        std::vector<const char*> userGets; // the user's root afterwards, as contentOf lists it
+    };
+
+    const auto* const overwrite = Move::overwriteQuestion;
+    const auto* const merge = Move::mergeQuestion;
+
+    const Case cases[] = {
+        { "a preset", "Bright.preset", "", {}, {}, nullptr, { "Bright.preset=factory bright" } },
+        { "a folder", "Pads", "", {}, {}, nullptr, { "Pads", "Pads/Deep", "Pads/Deep/x.preset=factory x", "Pads/Soft.preset=factory soft" } },
+        { "a folder into a folder", "Pads", "Dst", { "Dst/" }, {}, nullptr, { "Dst", "Dst/Pads", "Dst/Pads/Deep", "Dst/Pads/Deep/x.preset=factory x", "Dst/Pads/Soft.preset=factory soft" } },
+        { "a preset onto a preset, replaced", "Bright.preset", "", { "Bright.preset=mine" }, { Move::replace }, overwrite, { "Bright.preset=factory bright" } },
+        { "a preset onto a preset, skipped", "Bright.preset", "", { "Bright.preset=mine" }, { Move::skip }, overwrite, { "Bright.preset=mine" } },
+        { "a folder onto a folder, replaced", "Pads", "", { "Pads/Soft.preset=my soft", "Pads/Mine.preset=mine" }, { Move::replace }, merge, { "Pads", "Pads/Deep", "Pads/Deep/x.preset=factory x", "Pads/Mine.preset=mine", "Pads/Soft.preset=factory soft" } },
+        { "a folder onto a folder, replaced all", "Pads", "", { "Pads/Soft.preset=my soft" }, { Move::replaceAll }, merge, { "Pads", "Pads/Deep", "Pads/Deep/x.preset=factory x", "Pads/Soft.preset=factory soft" } },
+        { "a folder onto a folder, skipped", "Pads", "", { "Pads/Soft.preset=my soft" }, { Move::skipAll }, merge, { "Pads", "Pads/Soft.preset=my soft" } },
+        { "a folder onto a folder, aborted", "Pads", "", { "Pads/Soft.preset=my soft" }, { Move::abort }, merge, { "Pads", "Pads/Soft.preset=my soft" } },
+    };
+
+    writeFactoryFile ("Bright.preset", "factory bright");
+    writeFactoryFile ("Pads/Soft.preset", "factory soft");
+    writeFactoryFile ("Pads/Deep/x.preset", "factory x");
+    const auto factoryBefore = test::contentOf (factoryFolder());
     test::ScopedReadOnlyFolders readOnly { factoryFolder() };
 
-    drop ({ factoryRoot()->getChild ("Bright.preset") }, getUserRoot());
-    EXPECT_EQ (notices, juce::StringArray { "Could not move or copy file. (You do not have permission to move this file.)" });
-    EXPECT_TRUE (factoryFolder().getChildFile ("Bright.preset").existsAsFile());
-    EXPECT_FALSE (getUserRootFolder().getChildFile ("Bright.preset").exists());
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        notices.clear();
+        getUserRootFolder().deleteRecursively();
+        getUserRootFolder().createDirectory();
 
-    notices.clear();
-    auto* move = drop ({ userNode ("Warm.preset") }, factoryRoot());
-    EXPECT_EQ (notices, juce::StringArray { Move::readOnlyDestinationMessage });
-    EXPECT_TRUE (move->isFinished());
-    EXPECT_TRUE (getUserRootFolder().getChildFile ("Warm.preset").existsAsFile());
+        for (const juce::String entry : c.userHas)
+            if (entry.endsWith ("/"))
+                getUserRootFolder().getChildFile (entry).createDirectory();
+            else
+                writePreset (entry.upToFirstOccurrenceOf ("=", false, false), entry.fromFirstOccurrenceOf ("=", false, false));
+
+        auto* move = drop ({ factoryNode (c.dragged) }, userNode (c.onto));
+
+        for (size_t i = 0; i < c.answers.size(); ++i)
+        {
+            ASSERT_FALSE (move->isFinished()) << "question " << i;
+            ASSERT_NE (move->getDialog(), nullptr);
+            ASSERT_TRUE (move->getDialog()->isVisible());
+            EXPECT_EQ (move->getDialog()->getTextComponent().getText().getText(), juce::String (c.question));
+            move->getDialog()->buttonClicked (move->getDialog()->getButton (c.answers[i]));
+        }
+
+        EXPECT_TRUE (move->isFinished());
+        EXPECT_TRUE (move->getDialog() == nullptr || ! move->getDialog()->isVisible());
+        EXPECT_EQ (test::contentOf (getUserRootFolder()), juce::StringArray (c.userGets.data(), (int) c.userGets.size()));
+        EXPECT_EQ (test::contentOf (factoryFolder()), factoryBefore);
+        EXPECT_TRUE (notices.isEmpty()) << notices.joinIntoString (" / ");
+    }
+}
+
+// What cannot be done at all is refused before any question, and a refusal for a read-only
+// place names that place; nothing changes. So are the menu's changes of a factory node, which the
+// menu offers disabled.
+TEST_F (LibraryFileOperationsTest, aRefusalComesBeforeAnyQuestionAndNamesTheReadOnlyPlace)
+{
+    writeFactoryFile ("Bright.preset", "factory bright");
+    writeFactoryFile ("Pads/Soft.preset", "factory soft");
+    writeFactoryFile ("Pads/Deep/x.preset", "factory x");
+    writePreset ("Warm.preset", "warm");
+    writePreset ("Pads/Soft.preset", "my soft");
+    writePreset ("Pads/Deep", "a file where the factory has a folder");
+    writePreset ("Keys/Pads", "a file where the factory's folder would go");
+    const auto userBefore = test::contentOf (getUserRootFolder());
+    const auto factoryBefore = test::contentOf (factoryFolder());
+    test::ScopedReadOnlyFolders readOnly { factoryFolder() };
+
+    struct Case
+    {
+        const char* what;
+        std::function<Manager::PendingOperation*()> act;
+        const char* notice;
+    };
+
+    const Case cases[] = {
+        { "a drop onto the factory", [&]
+          { return drop ({ userNode ("Warm.preset") }, factoryRoot()); },
+          "Nothing can be moved or copied into \"Factory\". It is read-only." },
+        { "a drop onto a folder of the factory", [&]
+          { return drop ({ userNode ("Warm.preset") }, factoryNode ("Pads")); },
+          "Nothing can be moved or copied into \"Pads\". It lies in \"Factory\", which is read-only." },
+        { "a folder where the user has a file of its name", [&]
+          { return drop ({ factoryNode ("Pads") }, userNode ("Keys")); },
+          "Could not move or copy file. (You cannot overwrite a file with a folder of the same name.)" },
+        { "a folder whose copy meets a file inside", [&]
+          { return drop ({ factoryNode ("Pads") }, getUserRoot()); },
+          "Could not move or copy file. (You cannot overwrite a file with a folder of the same name.)" },
+        { "the factory itself", [&]
+          { return drop ({ factoryRoot() }, getUserRoot()); },
+          "Could not move or copy file. (You cannot move this top level folder.)" },
+        { "Move to Trash", [&]
+          {
+              Ops::performMenuItem (Ops::moveToTrashId, view(), factoryNode ("Pads/Soft.preset"));
+              return nullptr; },
+          "\"Soft\" cannot be moved to the trash. It lies in \"Factory\", which is read-only." },
+        { "Rename", [&]
+          { return chooseAndAnswer<Manager::Rename> (Ops::renameId, factoryNode ("Pads"), "Renamed"); },
+          "\"Pads\" cannot be moved or renamed. It lies in \"Factory\", which is read-only." },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        notices.clear();
+        auto* operation = c.act();
+
+        if (auto* move = dynamic_cast<Move*> (operation))
+        {
+            EXPECT_TRUE (move->isFinished());
+            EXPECT_EQ (move->getDialog(), nullptr) << "no question is asked";
+        }
+
+        EXPECT_EQ (notices, juce::StringArray { c.notice });
+        EXPECT_EQ (test::contentOf (getUserRootFolder()), userBefore);
+        EXPECT_EQ (test::contentOf (factoryFolder()), factoryBefore);
+    }
 }
 
 TEST_F (LibraryFileOperationsTest, aDropWithoutDestinationIsLoggedAndMovesNothing)

@@ -103,6 +103,25 @@ protected:
 
     LibraryFile::Ptr factoryRoot() { return target->getLibrary()->getChild ("factory"); }
 
+    /** A node of the factory root by relative path, found step by step as the tree finds it. */
+    LibraryFile::Ptr factoryNode (const juce::String& path)
+    {
+        auto node = factoryRoot();
+
+        for (const auto& part : juce::StringArray::fromTokens (path, "/", {}))
+            node = node->getChild (part);
+
+        return node;
+    }
+
+    /** Writes a file of the factory root, making its folders. */
+    void writeFactoryFile (const juce::String& path, const juce::String& text)
+    {
+        const auto file = factoryFolder().getChildFile (path);
+        file.getParentDirectory().createDirectory();
+        file.replaceWithText (text);
+    }
+
     /** The tree item showing the folder, opened on the way. */
     Manager::LibraryFileTreeItem* treeItemFor (const LibraryFile::Ptr& folder)
     {

@@ -64,6 +64,34 @@ protected:
         return y > 0;
     }
 
+    /** Drags the factory's folder from the tree onto "User Presets" as the tree takes a drag:
+        selected, so that the drag carries it, moved over the user root's row, dropped there. The
+        outline shows the drop coming to "User Presets"; returns the operation the drop started. */
+    Manager::MoveToDestination* dragFactoryFolderOntoUserPresets (const juce::String& folder)
+    {
+        auto& tree = view().getTree();
+        view().refresh();
+
+        if (treeItemFor (factoryNode (folder)) == nullptr || ! test::pumpUntil ([this]
+                                                                                { return treeIsLaidOut(); }))
+        {
+            ADD_FAILURE() << "the tree does not show the factory's " << folder;
+            return nullptr;
+        }
+
+        auto* userItem = dynamic_cast<Manager::LibraryFileTreeItem*> (tree.getRootFileItem()->getSubItem (0));
+        const auto row = userItem->getItemPosition (true);
+        const juce::DragAndDropTarget::SourceDetails details (juce::var ("FileItem"), &tree, row.getCentre().withX (row.getX() + 10));
+        auto* operationBefore = view().getPendingOperations().getLast();
+
+        tree.itemDragMove (details);
+        EXPECT_EQ (tree.getShownDropTarget(), userItem) << "the outline shows the drop coming to User Presets";
+        tree.itemDropped (details);
+
+        auto* operation = view().getPendingOperations().getLast();
+        return operation != operationBefore ? dynamic_cast<Manager::MoveToDestination*> (operation) : nullptr;
+    }
+
     /** How many pixels of the colour lie inside the rectangle of the image. */
     static int countPixels (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour)
     {
@@ -494,6 +522,48 @@ TEST_F (ManagerViewTest, aDropGoesIntoTheFolderUnderThePointerOpenOrClosedWherev
     }
 }
 
+// A factory folder dragged onto "User Presets" is copied there, and stays in the factory, which
+// is read-only: at once where the user has no folder of its name, and after the question where the
+// user has one, into it on Replace (the user's own presets there stay).
+TEST_F (ManagerViewTest, aFactoryFolderDraggedOntoUserPresetsIsCopiedThereAndStaysInTheFactory)
+{
+    writeFactoryFile ("Pads/Soft.preset", "factory soft");
+    writeFactoryFile ("Pads/Warm.preset", "factory warm");
+    writeFactoryFile ("Leads/Lead.preset", "factory lead");
+    const auto factoryBefore = test::contentOf (factoryFolder());
+    test::ScopedReadOnlyFolders readOnly { factoryFolder() };
+    view().setBounds (0, 0, 300, 300);
+
+    auto* copy = dragFactoryFolderOntoUserPresets ("Leads");
+    ASSERT_NE (copy, nullptr);
+    EXPECT_TRUE (copy->isFinished()) << "no question where nothing is in the way";
+
+    copy = dragFactoryFolderOntoUserPresets ("Pads");
+    ASSERT_NE (copy, nullptr);
+    ASSERT_NE (copy->getDialog(), nullptr);
+    ASSERT_EQ (copy->getDialog()->getParentComponent(), &editor);
+    EXPECT_EQ (copy->getDialog()->getTextComponent().getText().getText(), juce::String (Manager::MoveToDestination::mergeQuestion));
+    copy->getDialog()->buttonClicked (copy->getDialog()->getButton (Manager::MoveToDestination::replace));
+    EXPECT_TRUE (copy->isFinished());
+
+    EXPECT_EQ (test::contentOf (getUserRootFolder().getChildFile ("Leads")), juce::StringArray { "Lead.preset=factory lead" });
+    EXPECT_EQ (test::contentOf (getUserRootFolder().getChildFile ("Pads")),
+               (juce::StringArray { "Deep", "Deep/x.preset=x", "Soft.preset=factory soft", "Warm.preset=factory warm" }));
+    EXPECT_EQ (test::contentOf (factoryFolder()), factoryBefore);
+    EXPECT_TRUE (notices.isEmpty()) << notices.joinIntoString (" / ");
+
+    // The tree shows the copy under "User Presets", and the factory as it was.
+    auto* root = view().getTree().getRootFileItem();
+    auto* userItem = root->getSubItem (0);
+    auto* factoryItem = subItemNamed (*root, "factory");
+    ASSERT_NE (factoryItem, nullptr);
+    userItem->setOpen (true);
+    factoryItem->setOpen (true);
+    EXPECT_NE (subItemNamed (*userItem, "Leads"), nullptr);
+    EXPECT_NE (subItemNamed (*factoryItem, "Leads"), nullptr);
+    EXPECT_NE (subItemNamed (*factoryItem, "Pads"), nullptr);
+}
+
 TEST_F (ManagerViewTest, aFolderWithoutPresetsListsNothing)
 {
     for (auto path : { "Empty", "Pads" })
@@ -773,6 +843,57 @@ TEST_F (ManagerViewOnDesktopTest, shiftF10OpensTheContextMenuOfTheSelectedFolder
         EXPECT_TRUE (operation->getNode()->isSameAs (expected)) << operation->getNode()->getFileName();
         operation->dialogResult (1);
     }
+}
+
+// The question that a factory folder dropped onto a user folder of its name asks is answered with
+// the keys alone, where the drop leaves them: Escape aborts, and Tab to "Replace", then Return,
+// copies the folder into the user's. The dialog holds the display's keyboard: the case runs alone.
+TEST_F (ManagerViewOnDesktopTest, theQuestionOfAFactoryFolderDroppedOntoItsNamesakeIsAnsweredWithTheKeys)
+{
+    writeFactoryFile ("Pads/Soft.preset", "factory soft");
+    test::ScopedReadOnlyFolders readOnly { factoryFolder() };
+    editor.setTopLeftPosition (300, 200);
+    editor.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    editor.setVisible (true);
+    open();
+    test::parkPointer();
+
+    const auto press = [this] (int keyCode)
+    {
+        auto* peer = editor.getPeer();
+        ASSERT_NE (peer, nullptr);
+        peer->handleKeyPress (juce::KeyPress (keyCode));
+    };
+    const auto askedWithTheKeys = [] (Manager::MoveToDestination* copy)
+    {
+        return copy != nullptr && copy->getDialog() != nullptr
+               && test::pumpUntil ([copy]
+                                   { return copy->getDialog()->hasKeyboardFocus (true); });
+    };
+
+    auto* copy = dragFactoryFolderOntoUserPresets ("Pads");
+    ASSERT_TRUE (askedWithTheKeys (copy)) << "the question takes the keys";
+    press (juce::KeyPress::escapeKey);
+    EXPECT_TRUE (test::pumpUntil ([copy]
+                                  { return copy->isFinished(); }));
+    EXPECT_EQ (getUserRootFolder().getChildFile ("Pads/Soft.preset").loadFileAsString(), "soft");
+
+    copy = dragFactoryFolderOntoUserPresets ("Pads");
+    ASSERT_TRUE (askedWithTheKeys (copy));
+    auto* replace = copy->getDialog()->getButton (Manager::MoveToDestination::replace);
+
+    for (int presses = 0; presses < copy->getDialog()->getNumButtons() && ! replace->hasKeyboardFocus (false); ++presses)
+        press (juce::KeyPress::tabKey);
+
+    ASSERT_TRUE (replace->hasKeyboardFocus (false)) << "Tab reaches Replace";
+    press (juce::KeyPress::returnKey);
+
+    EXPECT_TRUE (test::pumpUntil ([copy]
+                                  { return copy->isFinished(); }));
+    EXPECT_EQ (test::contentOf (getUserRootFolder().getChildFile ("Pads")),
+               (juce::StringArray { "Deep", "Deep/x.preset=x", "Soft.preset=factory soft" }));
+    EXPECT_TRUE (factoryFolder().getChildFile ("Pads/Soft.preset").existsAsFile());
+    EXPECT_TRUE (notices.isEmpty()) << notices.joinIntoString (" / ");
 }
 
 // The pane or button that holds the keys shows it: Tab goes from the tree to the list to the close
