@@ -1281,6 +1281,8 @@ protected:
 
             if (pumpUntilShown (editor, condition))
                 return true;
+
+            std::printf ("A key changed nothing shown within %d ms: pressing it again.\n", slowMachineTimeoutMs);
         }
 
         return false;
@@ -2105,10 +2107,24 @@ TEST_F (EditorUnderWindowManager, thePropertiesWindowComesToTheFrontForEachWidge
                + " at " + overlap.getCentre().toString();
     };
 
-    // WIDTH is clicked until the window opens.
-    ASSERT_TRUE (qvf::test::pumpUntil ([&]
-                                       { return clickEditorAt (*editor, widthKnob) && qvf::test::pumpUntil (propertiesInFront, 2000); },
-                                       slowMachineTimeoutMs))
+    // A click on WIDTH makes the window: it was taken once the window shows. One the machine has
+    // not taken within ten times what a loaded machine needs is said and made again; a click taken
+    // is judged by the window in front with the keys, which it may take the generous bound to
+    // show.
+    constexpr int clickTakenWithinMs = 2000, clicksAtMost = 5;
+
+    for (int click = 1; properties == 0; ++click)
+    {
+        ASSERT_LE (click, clicksAtMost) << "no click on WIDTH opened the Properties window";
+        ASSERT_TRUE (clickEditorAt (*editor, widthKnob));
+
+        if (! qvf::test::pumpUntil ([&]
+                                    { return (properties = qvf::test::findWindowTitled ("Properties")) != 0; },
+                                    clickTakenWithinMs))
+            std::printf ("The click on WIDTH opened no Properties window within %d ms: clicking again.\n", clickTakenWithinMs);
+    }
+
+    ASSERT_TRUE (qvf::test::pumpUntil (propertiesInFront, slowMachineTimeoutMs))
         << "a click on WIDTH opens the Properties window in front, with the keys: " << whatPropertiesMisses();
 
     // ROTATION lies clear of the window.
