@@ -2,6 +2,7 @@
 // window read back from the X server, still and with audio flowing.
 #include "DesktopAccess.h"
 #include "HostedPlugin.h"
+#include "LateActivation.h"
 #include "RootFocusWatch.h"
 #include "corelib/qvf_plugin/presets/HostileLibrary.h"
 
@@ -32,6 +33,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <iterator>
 #include <optional>
@@ -1279,6 +1281,8 @@ protected:
 
             if (pumpUntilShown (editor, condition))
                 return true;
+
+            std::printf ("A key changed nothing shown within %d ms: pressing it again.\n", slowMachineTimeoutMs);
         }
 
         return false;
@@ -1964,8 +1968,10 @@ TEST_F (EditorUnderWindowManager, shiftEscapeLeavesTheDesignerFromEitherWindowCl
 // The "Properties" window closed by its close button or through the window manager leaves the
 // keys with the plug-in's window every time: the X focus never falls to the screen's root for the
 // manager to pass on. Closed again and again, either way in turn, as a person opens and closes it
-// while laying out the editor. (The press on the button asks the manager to activate the window,
-// which a busy manager does late, once the keys have gone back.)
+// while laying out the editor. The press on the button asks the manager to activate the window;
+// a busy manager does so late, after the plug-in's window has asked for the keys back, and here
+// it answers at that worst moment every time (LateActivation). A closing where the machine ran
+// the plug-in on before that answer could look is said and made again.
 TEST_F (EditorUnderWindowManager, thePropertiesWindowClosedByItsButtonOrTheWindowManagerLeavesTheKeysWithThePluginEveryTime)
 {
     auto* editor = openManaged().editor;
@@ -1983,11 +1989,14 @@ TEST_F (EditorUnderWindowManager, thePropertiesWindowClosedByItsButtonOrTheWindo
                                   { return showsOverlays (shown, plain); }))
         << "Shift+Escape shows the overlays";
 
-    constexpr int closings = 20;
+    constexpr int closingsEachWay = 10, closingsAtMost = 4 * closingsEachWay;
+    int byTheButton = 0, throughTheManager = 0;
 
-    for (int closing = 1; closing <= closings; ++closing)
+    for (int closing = 1; byTheButton < closingsEachWay || throughTheManager < closingsEachWay; ++closing)
     {
-        SCOPED_TRACE ("closing " + juce::String (closing));
+        ASSERT_LE (closing, closingsAtMost) << "the late answer looked in time at " << byTheButton << " closings by the button only";
+        const bool withTheButton = byTheButton <= throughTheManager;
+        SCOPED_TRACE ("closing " + juce::String (closing) + (withTheButton ? " by the button" : " through the window manager"));
         unsigned long properties = 0;
         const auto propertiesHoldsTheKeys = [&]
         {
@@ -2003,14 +2012,16 @@ TEST_F (EditorUnderWindowManager, thePropertiesWindowClosedByItsButtonOrTheWindo
         ASSERT_TRUE (qvf::test::moveScreenPointerTo (offTheWindows));
 
         qvf::test::RootFocusWatch fall;
+        std::optional<qvf::test::LateActivation> lateManager;
 
-        if (closing % 2 == 0)
+        if (withTheButton)
         {
-            ASSERT_TRUE (qvf::test::askWindowManagerToClose (properties));
+            lateManager.emplace (properties, pluginWindow);
+            ASSERT_TRUE (clickThePropertiesWindowsCloseButton (properties));
         }
         else
         {
-            ASSERT_TRUE (clickThePropertiesWindowsCloseButton (properties));
+            ASSERT_TRUE (qvf::test::askWindowManagerToClose (properties));
         }
 
         ASSERT_TRUE (qvf::test::pumpUntil ([]
@@ -2018,7 +2029,23 @@ TEST_F (EditorUnderWindowManager, thePropertiesWindowClosedByItsButtonOrTheWindo
                                            slowMachineTimeoutMs))
             << "the Properties window closes";
         EXPECT_TRUE (qvf::test::pumpUntil (pluginHoldsTheKeys, slowMachineTimeoutMs)) << "the keys stay out of the plug-in's window";
+
+        using Answer = qvf::test::LateActivation::Answer;
+        ASSERT_TRUE (! withTheButton || qvf::test::pumpUntil ([&]
+                                                              { return lateManager->answer() != Answer::none; },
+                                                              slowMachineTimeoutMs))
+            << "the late answer was never given";
         EXPECT_TRUE (fall.sawNoFall()) << "the keys fell to the screen's root, for the window manager to pass on";
+
+        if (! withTheButton)
+            ++throughTheManager;
+        else if (lateManager->answer() == Answer::couldNotLookInTime)
+            std::printf ("Closing %d: the Properties window was gone before the late answer could look; closing it again.\n", closing);
+        else
+        {
+            ASSERT_NE (lateManager->answer(), Answer::noRequest) << "the press on the close button asked the window manager for nothing";
+            ++byTheButton;
+        }
     }
 
     EXPECT_TRUE (pressUntilShown (*editor, XK_Escape, true, [&] (const juce::Image& shown)
@@ -2080,10 +2107,24 @@ TEST_F (EditorUnderWindowManager, thePropertiesWindowComesToTheFrontForEachWidge
                + " at " + overlap.getCentre().toString();
     };
 
-    // WIDTH is clicked until the window opens.
-    ASSERT_TRUE (qvf::test::pumpUntil ([&]
-                                       { return clickEditorAt (*editor, widthKnob) && qvf::test::pumpUntil (propertiesInFront, 2000); },
-                                       slowMachineTimeoutMs))
+    // A click on WIDTH makes the window: it was taken once the window shows. One the machine has
+    // not taken within ten times what a loaded machine needs is said and made again; a click taken
+    // is judged by the window in front with the keys, which it may take the generous bound to
+    // show.
+    constexpr int clickTakenWithinMs = 2000, clicksAtMost = 5;
+
+    for (int click = 1; properties == 0; ++click)
+    {
+        ASSERT_LE (click, clicksAtMost) << "no click on WIDTH opened the Properties window";
+        ASSERT_TRUE (clickEditorAt (*editor, widthKnob));
+
+        if (! qvf::test::pumpUntil ([&]
+                                    { return (properties = qvf::test::findWindowTitled ("Properties")) != 0; },
+                                    clickTakenWithinMs))
+            std::printf ("The click on WIDTH opened no Properties window within %d ms: clicking again.\n", clickTakenWithinMs);
+    }
+
+    ASSERT_TRUE (qvf::test::pumpUntil (propertiesInFront, slowMachineTimeoutMs))
         << "a click on WIDTH opens the Properties window in front, with the keys: " << whatPropertiesMisses();
 
     // ROTATION lies clear of the window.

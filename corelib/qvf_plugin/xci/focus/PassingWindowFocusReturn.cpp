@@ -7,16 +7,12 @@ namespace qvf
 PassingWindowFocusReturn::PassingWindowFocusReturn (juce::Component& rootToServe)
     : root (rootToServe)
 {
-    auto& desktop = juce::Desktop::getInstance();
-    desktop.addFocusChangeListener (this);
-    desktop.addGlobalMouseListener (this);
+    juce::Desktop::getInstance().addFocusChangeListener (this);
 }
 
 PassingWindowFocusReturn::~PassingWindowFocusReturn()
 {
-    auto& desktop = juce::Desktop::getInstance();
-    desktop.removeGlobalMouseListener (this);
-    desktop.removeFocusChangeListener (this);
+    juce::Desktop::getInstance().removeFocusChangeListener (this);
 
     for (auto* window : watched)
         window->removeComponentListener (this);
@@ -61,11 +57,6 @@ void PassingWindowFocusReturn::globalFocusChanged (juce::Component* focused)
 
     if (focused != nullptr && passingWindowOf (focused) == nullptr)
         lastHolder = focused;
-}
-
-void PassingWindowFocusReturn::mouseDown (const juce::MouseEvent&)
-{
-    watchPassingWindows();
 }
 
 void PassingWindowFocusReturn::componentVisibilityChanged (juce::Component& window)

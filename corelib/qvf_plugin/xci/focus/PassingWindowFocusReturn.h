@@ -20,18 +20,22 @@ namespace qvf
     this leaves them alone. A window that goes without the focus (a tooltip, a menu closed from
     the keyboard, whose keys the root's window kept) changes nothing.
 
-    Every passing window of the process on the desktop is watched from the first press anywhere
-    or change of the keyboard focus that JUCE tells of while it shows: a press on a menu's row
-    while its sub-menu shows focuses the menu's window, which JUCE hands on to the sub-menu
-    without telling of it. It gives the focus back through WindowFocus::takeBack, which
-    asks the system for the focus through the window's peer and has the peer note the component
-    given it (its focus loss and gain); it listens only to the passing windows and to JUCE's
-    notices of presses and focus changes.
+    Every passing window of the process on the desktop is watched from the first change of the
+    keyboard focus that JUCE tells of while it shows. A passing window takes the focus without a
+    notice only as a menu's window: a press on a menu's row while its sub-menu shows focuses the
+    menu's window, which JUCE hands on to the sub-menu, and none of its rows takes the keys. Such
+    a window is watched before it can take the focus: JUCE tells of a change as it makes a menu's
+    window, whose first window on the screen it replaces as it makes the menu opaque (as it does
+    unless a compositor runs and the look gives menus a translucent ground, which no look of the
+    framework does), and as the press that first takes the focus from the root's window takes
+    the keys from the component holding them. It gives the focus back through
+    WindowFocus::takeBack, which asks the system for the focus through the window's peer and has
+    the peer note the component given it (its focus loss and gain); it listens only to the
+    passing windows and to JUCE's notices of focus changes.
 
     Owned by the root (the editor base holds one), which it must not outlive. Message thread
     only. */
 class PassingWindowFocusReturn : private juce::FocusChangeListener,
-                                 private juce::MouseListener,
                                  private juce::ComponentListener
 {
 public:
@@ -40,8 +44,6 @@ public:
 
 private:
     void globalFocusChanged (juce::Component* focusedComponent) override;
-    /** Any press on the desktop of the process, after the window pressed has taken the focus. */
-    void mouseDown (const juce::MouseEvent& event) override;
     void componentVisibilityChanged (juce::Component& window) override;
     void componentBeingDeleted (juce::Component& window) override;
 

@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 namespace
@@ -149,18 +152,31 @@ bool moveIn (juce::Component& passing)
     return qvf::test::moveServerPointerTo (passing.getScreenPosition() + pointerInWindow);
 }
 
-/** A press and a release in the window where the pointer is moved, as JUCE's peer takes them
-    from the X server: a press brings the window to the front and focuses it first. */
+/** A mouse event at a point of the window (the pointer's place in it, unless told), as JUCE's
+    peer hands on one the X server delivered: with the left button held, a press; with none, a
+    move, or the release after a press. */
+void handMouseEvent (juce::Component& passing, juce::ModifierKeys mods, juce::Point<int> point = pointerInWindow)
+{
+    passing.getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, point.toFloat(), mods,
+                                         juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                         juce::Time::currentTimeMillis());
+}
+
+/** A press in the window, as JUCE's peer takes it from the X server: it brings the window to the
+    front and asks for the focus first. The notice of the focus waits until JUCE next reads its
+    connection. */
+void pressDownIn (juce::Component& passing)
+{
+    passing.getPeer()->toFront (true);
+    handMouseEvent (passing, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier));
+}
+
+/** A press and a release in the window where the pointer is moved. */
 void pressIn (juce::Component& passing)
 {
     moveIn (passing);
-    auto& peer = *passing.getPeer();
-    const auto time = juce::Time::currentTimeMillis();
-    peer.toFront (true);
-
-    for (const auto mods : { juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), juce::ModifierKeys() })
-        peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, pointerInWindow.toFloat(), mods,
-                               juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time);
+    pressDownIn (passing);
+    handMouseEvent (passing, {});
 }
 
 /** The windows of the pop-up menus showing. */
@@ -176,35 +192,53 @@ juce::Array<juce::Component*> menuWindows()
     return found;
 }
 
+/** The menu window showing that none of the known ones is; null when there is none. */
+juce::Component* newMenuWindow (std::initializer_list<juce::Component*> known)
+{
+    for (auto* window : menuWindows())
+        if (std::find (known.begin(), known.end(), window) == known.end())
+            return window;
+
+    return nullptr;
+}
+
+/** Waits until a menu window other than the known ones shows and returns it; null when none
+    does. */
+juce::Component* waitForNewMenuWindow (std::initializer_list<juce::Component*> known)
+{
+    juce::Component* found = nullptr;
+    pumpUntil ([&]
+               { return (found = newMenuWindow (known)) != nullptr; });
+    return found;
+}
+
 /** Shows a real pop-up menu by the component, as a widget opens one, and returns its window,
     which takes no keys of JUCE's, as the widget's own window keeps them; null when it never
-    shows. Its rows: a folder whose sub-menu holds a row, when asked for, else a row; no row a
-    press would choose. */
-juce::Component* showMenu (juce::Component& by, bool withFolder)
+    shows. Its first row opens the given number of folders, one inside the other, the last
+    holding a row; with none, it is a row. No row a press would choose. */
+juce::Component* showMenu (juce::Component& by, int folders)
 {
     juce::PopupMenu menu;
+    menu.addItem (1, "Row", false);
 
-    if (withFolder)
+    for (int folder = 0; folder < folders; ++folder)
     {
-        juce::PopupMenu folder;
-        folder.addItem (2, "Inside", false);
-        menu.addSubMenu ("Folder", folder);
+        juce::PopupMenu outer;
+        outer.addSubMenu ("Folder", menu);
+        menu = outer;
     }
-    else
-        menu.addItem (1, "Row", false);
 
     menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&by));
-    return pumpUntil ([]
-                      { return menuWindows().size() == 1; })
-               ? menuWindows().getFirst()
-               : nullptr;
+    return waitForNewMenuWindow ({});
 }
 
 // However a passing window took the system's focus and however it goes, the editor's window
 // holds the system's focus after it, and the list that held the keys before holds them again:
 // a menu pressed, which JUCE focuses without giving any of its rows the keys, and closed; a menu
 // pressed while its sub-menu shows, to which JUCE hands the focus, which is deleted as the menu
-// closes; a drag's image, which takes the keys, hidden at the drop or deleted.
+// closes; the same from a click whose release opened the sub-menu, and from a press on the menu
+// while the sub-menu's own sub-menu shows after a press on the sub-menu; a drag's image, which
+// takes the keys, hidden at the drop or deleted.
 TEST (PassingWindowFocusReturnOnDesktop, theFocusComesBackToTheComponentThatHeldTheKeysAsThePassingWindowGoes)
 {
     /** Makes the passing window take the system's focus; the window that then holds it, or null
@@ -214,7 +248,7 @@ TEST (PassingWindowFocusReturnOnDesktop, theFocusComesBackToTheComponentThatHeld
 
     const Take menuPressed = [] (EditorLikeWindow& editor, auto&)
     {
-        auto* menu = showMenu (editor.list, false);
+        auto* menu = showMenu (editor.list, 0);
 
         if (menu != nullptr)
             pressIn (*menu);
@@ -223,21 +257,88 @@ TEST (PassingWindowFocusReturnOnDesktop, theFocusComesBackToTheComponentThatHeld
     };
     const Take menuPressedUnderItsSubMenu = [] (EditorLikeWindow& editor, auto&) -> juce::Component*
     {
-        auto* menu = showMenu (editor.list, true);
-
-        if (menu == nullptr)
-            return nullptr;
+        auto* menu = showMenu (editor.list, 1);
 
         // The pointer rests on the folder's row until its sub-menu opens, as a person's does.
-        auto* subMenu = moveIn (*menu) && pumpUntil ([]
-                                                     { return menuWindows().size() == 2; })
-                            ? menuWindows()[menuWindows().indexOf (menu) == 0 ? 1 : 0]
-                            : nullptr;
+        auto* subMenu = menu != nullptr && moveIn (*menu) ? waitForNewMenuWindow ({ menu }) : nullptr;
 
         if (subMenu != nullptr)
             pressIn (*menu);
 
         return subMenu;
+    };
+    // A click on a folder's row whose press and release JUCE reads from the server together, the
+    // press just before the row has been pointed at for the tenth of a second after which a menu
+    // opens the row's sub-menu, the release just after: the release opens it, and the menu's focus
+    // gain from the press, handled after both, JUCE hands on to that sub-menu, which showed at no
+    // press. Both are handed to the menu before JUCE next reads the server's notices, the release
+    // once the menu's clock has passed its tenth of a second.
+    const Take menuClickedAsItsSubMenuOpens = [] (EditorLikeWindow& editor, auto&) -> juce::Component*
+    {
+        constexpr juce::uint32 subMenuOpensAfterMs = 100;
+        constexpr int attempts = 10;
+
+        for (int attempt = 0; attempt < attempts; ++attempt)
+        {
+            // The pointer comes to the row only once the menu shows, or the menu would have lit the
+            // row on its own clock already.
+            if (! qvf::test::moveServerPointerTo ({ 0, 0 }))
+                return nullptr;
+
+            auto* menu = showMenu (editor.list, 1);
+
+            if (menu == nullptr || ! moveIn (*menu))
+                return nullptr;
+
+            // JUCE tells of a move only to a place other than the pointer's last one, which an
+            // earlier menu in the same place may have left there: the pointer comes from beside it.
+            handMouseEvent (*menu, {}, pointerInWindow + juce::Point<int> (1, 0));
+            handMouseEvent (*menu, {});
+            const auto pointedAt = juce::Time::getMillisecondCounter();
+            pressDownIn (*menu);
+
+            if (newMenuWindow ({ menu }) == nullptr)
+            {
+                while (juce::Time::getMillisecondCounter() <= pointedAt + subMenuOpensAfterMs)
+                    juce::Thread::sleep (1);
+
+                handMouseEvent (*menu, {});
+                return newMenuWindow ({ menu });
+            }
+
+            // The machine took the tenth of a second between the move and the press.
+            std::printf ("The sub-menu opened at the press, not at the release: clicking again.\n");
+            qvf::test::PopupMenuAccess::dismissAll();
+
+            if (! editor.focusList())
+                return nullptr;
+        }
+
+        return nullptr;
+    };
+    // The sub-menu pressed, so that it holds the system's focus, rests pointed at on its own
+    // folder until that one's sub-menu opens; a press on the first menu then gives its window the
+    // focus, which JUCE hands on to the last sub-menu. No component lost the keys since it showed.
+    const Take menuPressedUnderItsSubMenusSubMenu = [] (EditorLikeWindow& editor, auto&) -> juce::Component*
+    {
+        auto* menu = showMenu (editor.list, 2);
+        auto* subMenu = menu != nullptr && moveIn (*menu) ? waitForNewMenuWindow ({ menu }) : nullptr;
+
+        if (subMenu == nullptr)
+            return nullptr;
+
+        pressIn (*subMenu);
+
+        if (! editor.pumpUntilTold ([&]
+                                    { return subMenu->getPeer()->isFocused() && ! editor.list.hasKeyboardFocus (false); }))
+            return nullptr;
+
+        auto* lastSubMenu = waitForNewMenuWindow ({ menu, subMenu });
+
+        if (lastSubMenu != nullptr)
+            pressIn (*menu);
+
+        return lastSubMenu;
     };
     const Take dragImageTookTheKeys = [] (EditorLikeWindow&, auto& passing)
     {
@@ -265,6 +366,8 @@ TEST (PassingWindowFocusReturnOnDesktop, theFocusComesBackToTheComponentThatHeld
     } rows[] = {
         { "a menu pressed, then closed", menuPressed, menusClosed },
         { "a menu pressed while its sub-menu shows, then closed", menuPressedUnderItsSubMenu, menusClosed },
+        { "a menu clicked on a folder as the folder's sub-menu opens, then closed", menuClickedAsItsSubMenuOpens, menusClosed },
+        { "a menu pressed while its sub-menu's sub-menu shows, then closed", menuPressedUnderItsSubMenusSubMenu, menusClosed },
         { "a drag image, hidden at the drop", dragImageTookTheKeys, hidden },
         { "a drag image, deleted", dragImageTookTheKeys, deleted },
     };
@@ -320,7 +423,7 @@ TEST (PassingWindowFocusReturnOnDesktop, aMenuClosedAsAnotherApplicationTakesThe
     qvf::test::OtherClientWindow otherApplication ({ 300, 40, 60, 60 });
     ASSERT_TRUE (editor.focusList());
 
-    auto* menu = showMenu (editor.list, false);
+    auto* menu = showMenu (editor.list, 0);
     ASSERT_NE (menu, nullptr);
     pressIn (*menu);
     ASSERT_TRUE (editor.pumpUntilTold ([&]
@@ -357,7 +460,7 @@ TEST (PassingWindowFocusReturnOnDesktop, aMenuGoingWhileTheKeysWereInAnotherWind
     properties.setVisible (true);
     ASSERT_TRUE (EditorLikeWindow::focus (field)) << "the other window never took the keyboard";
 
-    auto* menu = showMenu (field, false);
+    auto* menu = showMenu (field, 0);
     ASSERT_NE (menu, nullptr);
     pressIn (*menu);
     ASSERT_TRUE (editor.pumpUntilTold ([&]
