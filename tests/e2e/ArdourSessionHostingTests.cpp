@@ -151,7 +151,8 @@ TEST (ArdourSessionHosting, aSessionWithThePluginSurvivesSaveCloseReopenAndRolls
             context = outcome.describe();
             unfinished = whyUnfinished (outcome, steps);
 
-            if (unfinished.isEmpty() || attempt == triesPerRun)
+            // A backend that did not start is judged below, not tried again.
+            if (unfinished.isEmpty() || steps["engine"] != juce::StringArray ("true") || attempt == triesPerRun)
                 break;
 
             qvf::test::sayTheMachineFellBehind ("run " + juce::String (run) + ", try " + juce::String (attempt) + ": " + unfinished);
