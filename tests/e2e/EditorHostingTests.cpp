@@ -3465,19 +3465,23 @@ public:
 
     juce::int64 getSamplesPlayed() const noexcept { return played.load(); }
 
-    /** When the player's latest pause ended, at the time given or before it: that time while it
-        pauses, before any block was played too; minus infinity when it never paused. */
-    double getLatestPauseEnd (double now) const noexcept
+    /** A time in which the player played nothing, from the end of one block to the end of the
+        next, in milliseconds; both minus infinity when there was none. */
+    struct Pause
     {
-        const auto last = lastBlockMs.load();
-        return last < 0.0 || now - last > blockMs + pauseMs ? now : latestPauseEndMs.load();
-    }
+        double start, end;
+    };
 
-    /** How long the latest pause lasted, at the time given (or so far, while it pauses). */
-    double getLatestPauseLength (double now) const noexcept
+    /** The player's latest pause at the time given: the one going on (ending then), before any
+        block was played too, or the latest that ended. */
+    Pause getLatestPause (double now) const noexcept
     {
         const auto last = lastBlockMs.load();
-        return last >= 0.0 && now - last > blockMs + pauseMs ? now - last - blockMs : latestPauseLengthMs.load();
+
+        if (last < 0.0 || now - last > blockMs + pauseMs)
+            return { last < 0.0 ? startMs : last, now };
+
+        return { latestPauseStartMs.load(), latestPauseEndMs.load() };
     }
 
 private:
@@ -3523,17 +3527,18 @@ private:
 
         if (last >= 0.0 && blockEndMs - last > blockMs + pauseMs)
         {
-            latestPauseLengthMs = blockEndMs - last - blockMs;
+            latestPauseStartMs = last;
             latestPauseEndMs = blockEndMs;
         }
     }
 
     const double blockMs;
+    const double startMs = juce::Time::getMillisecondCounterHiRes();
     std::atomic<bool> stopping { false };
     std::atomic<juce::int64> played { 0 };
     std::atomic<double> lastBlockMs { -1.0 };
+    std::atomic<double> latestPauseStartMs { -std::numeric_limits<double>::infinity() };
     std::atomic<double> latestPauseEndMs { -std::numeric_limits<double>::infinity() };
-    std::atomic<double> latestPauseLengthMs { 0.0 };
     std::thread thread;
 };
 
@@ -3593,20 +3598,18 @@ juce::String missesWhilePlaying (juce::Component& editor, const AntiPhasePlayer&
         qvf::test::pumpMessages (10);
         pumpedSincePause += juce::Time::getMillisecondCounterHiRes() - pumpStart;
         const auto missing = whatTheAntiPhasePairMisses (qvf::test::readScreenArea (editor.getScreenBounds()));
-        const auto readEnd = juce::Time::getMillisecondCounterHiRes();
-        const auto pauseEnd = player.getLatestPauseEnd (readEnd);
+        const auto pause = player.getLatestPause (juce::Time::getMillisecondCounterHiRes());
 
-        if (pauseEnd >= pumpStart)
+        if (pause.end >= pumpStart)
             pumpedSincePause = 0.0;
 
         if (pumpedSincePause < settleMs)
         {
-            if (missing.isNotEmpty() && pauseEnd > pauseSaid)
+            if (missing.isNotEmpty() && pause.start > pauseSaid)
             {
-                qvf::test::sayTheMachineFellBehind ("the host's audio thread fell " + juce::String (juce::roundToInt (player.getLatestPauseLength (readEnd)))
-                                                    + " ms behind its blocks, and a picture after it missed: "
-                                                    + missing.trimCharactersAtEnd ("; "));
-                pauseSaid = pauseEnd;
+                qvf::test::sayTheMachineFellBehind ("the host's audio thread played nothing for " + juce::String (juce::roundToInt (pause.end - pause.start))
+                                                    + " ms, and a picture after it missed: " + missing.trimCharactersAtEnd ("; "));
+                pauseSaid = pause.start;
             }
 
             continue;
