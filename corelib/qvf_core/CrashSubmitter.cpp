@@ -26,6 +26,9 @@ std::atomic<CrashSubmitter::EndpointReader> endpointReader { nullptr };
 // Set by tests only: takes each post in place of the network.
 std::atomic<CrashSubmitter::PostSink> postSink { nullptr };
 
+// Set by tests only: called as the thread ends for want of posts.
+std::atomic<CrashSubmitter::EndingHook> endingHook { nullptr };
+
 // Set by tests only: the one name the network library is looked for under.
 std::atomic<const char*> networkLibraryName { nullptr };
 
@@ -351,6 +354,13 @@ void CrashSubmitter::run()
             if (threadShouldExit() || queue.isEmpty())
             {
                 threadActive = false;
+
+                if (const auto hook = endingHook.load())
+                {
+                    const juce::ScopedUnlock unlocked (lock);
+                    hook();
+                }
+
                 return;
             }
 
@@ -498,6 +508,11 @@ juce::String CrashSubmitter::withoutBinarySections (const juce::String& report)
 void CrashSubmitter::setPostSink (PostSink sink) noexcept
 {
     postSink.store (sink);
+}
+
+void CrashSubmitter::setEndingHook (EndingHook hook) noexcept
+{
+    endingHook.store (hook);
 }
 
 void CrashSubmitter::setNetworkLibraryName (const char* fileName) noexcept

@@ -88,6 +88,14 @@ public:
         sending it; null sends again. */
     static void setPostSink (PostSink sink) noexcept;
 
+    /** Called on the submitter's thread as it ends for want of posts. */
+    using EndingHook = void (*)();
+
+    /** For tests only: calls the hook (null: none) each time the thread has found its queue empty
+        and is about to end, outside its lock, so that a test can hold it there while a report
+        comes. A report submitted from then on starts a new thread once this one has gone. */
+    static void setEndingHook (EndingHook hook) noexcept;
+
     /** For tests only: looks for the network library under this file name alone, in place of the
         names JUCE opens it under (null: those again). A name no library has stands for a machine
         without the library, the name of another library for a broken one. The text must outlive

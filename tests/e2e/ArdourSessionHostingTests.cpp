@@ -4,6 +4,7 @@
 // per step; those lines are the verdict, not the runner's exit status.
 #include "HostedPlugin.h"
 
+#include "support/MachinePace.h"
 #include "support/ScopedTemporaryHome.h"
 #include "support/SelfChildProcess.h"
 
@@ -21,7 +22,13 @@ constexpr const char* luaRunner = "ardour7-lua";
 constexpr const char* ardourLibraries = "/usr/lib/ardour7";
 constexpr const char* vst3Scanner = "ardour-vst3-scanner";
 constexpr int runs = 3;
+/** A run takes about 9 s on an idle machine, each of its rolls under a second; the script gives
+    each step of a roll its own time, 80 s in all, and says when one did not finish. A run is
+    given those and ten times the rest. */
 constexpr int runTimeoutMs = 180000;
+/** A run that could not finish on a loaded machine is made again, in a new session, this many
+    times in all before the case fails. */
+constexpr int triesPerRun = 3;
 
 juce::File findOnPath (const juce::String& program)
 {
@@ -60,20 +67,47 @@ std::map<juce::String, juce::StringArray> readSteps (const juce::String& output)
     return ::testing::AssertionSuccess();
 }
 
-/** A roll's line "<where the transport stopped> <the distance it was to cover>": it covered it. */
-::testing::AssertionResult rolledFarEnough (const juce::StringArray& values)
+/** A roll's line "<where the transport stopped> <the distance it was to cover> <samples per
+    cycle> <the automation ramp's length>": it covered it. */
+::testing::AssertionResult rolledFarEnough (const juce::StringArray& roll)
 {
-    if (values.size() < 2 || values[0].getLargeIntValue() < values[1].getLargeIntValue() || values[1].getLargeIntValue() <= 0)
-        return ::testing::AssertionFailure() << "the transport stopped short: \"" << values.joinIntoString (" ") << "\"";
+    if (roll.size() < 4 || roll[0].getLargeIntValue() < roll[1].getLargeIntValue() || roll[1].getLargeIntValue() <= 0)
+        return ::testing::AssertionFailure() << "the transport stopped short: \"" << roll.joinIntoString (" ") << "\"";
 
     return ::testing::AssertionSuccess();
 }
 
-/** The rotation an automation ramp from 0.2 to 0.8 can give. */
-bool isOnTheRamp (const juce::String& text)
+/** The rotation read after a roll is what the automation ramp from 0.2 to 0.8 gives where the
+    transport stopped, however late it stopped, within the last two cycles the engine played. */
+::testing::AssertionResult rotationAtTheStop (const juce::StringArray& roll, const juce::String& rotation)
 {
-    const auto v = text.getDoubleValue();
-    return v > 0.2 && v < 0.8;
+    if (roll.size() < 4 || roll[3].getDoubleValue() <= 0.0 || rotation.isEmpty())
+        return ::testing::AssertionFailure() << "no roll or rotation: \"" << roll.joinIntoString (" ") << "\", \"" << rotation << "\"";
+
+    const auto ramp = roll[3].getDoubleValue();
+    const auto expected = 0.2 + 0.6 * juce::jmin (roll[0].getDoubleValue(), ramp) / ramp;
+    const auto tolerance = 0.6 * 2.0 * roll[2].getDoubleValue() / ramp + 1.0e-4;
+
+    if (std::abs (rotation.getDoubleValue() - expected) > tolerance)
+        return ::testing::AssertionFailure() << "rotation " << rotation << " after a roll that stopped at " << roll[0]
+                                             << ", where the ramp gives " << expected;
+
+    return ::testing::AssertionSuccess();
+}
+
+/** Why a run could not finish, empty when it did: the runner killed after its time, or a roll one
+    of whose steps did not finish in the time the script gave it (its line "unfinished <roll>
+    <step> <where the transport was> <whether the engine ran>"). */
+juce::String whyUnfinished (const SelfChildProcess::Outcome& outcome, const std::map<juce::String, juce::StringArray>& steps)
+{
+    if (! outcome.finished)
+        return "Ardour did not end within " + juce::String (runTimeoutMs / 1000) + " s";
+
+    if (const auto roll = steps.find ("unfinished"); roll != steps.end())
+        return "the roll \"" + roll->second[0] + "\" did not finish its step \"" + roll->second[1] + "\" in time, the transport at "
+               + roll->second[2] + ", the engine running: " + roll->second[3];
+
+    return {};
 }
 } // namespace
 
@@ -105,16 +139,30 @@ TEST (ArdourSessionHosting, aSessionWithThePluginSurvivesSaveCloseReopenAndRolls
     {
         SCOPED_TRACE ("run " + std::to_string (run));
 
-        const auto session = home.getRoot().getChildFile ("session" + juce::String (run));
-        const auto outcome = SelfChildProcess::runProgram ({ runner.getFullPathName(), QVF_TEST_ARDOUR_SCRIPT, session.getFullPathName() },
-                                                           runTimeoutMs);
-        auto steps = readSteps (outcome.output);
-        const auto context = outcome.describe();
+        std::map<juce::String, juce::StringArray> steps;
+        juce::String context, unfinished;
+
+        for (int attempt = 1; attempt <= triesPerRun; ++attempt)
+        {
+            const auto session = home.getRoot().getChildFile ("session" + juce::String (run) + "-" + juce::String (attempt));
+            const auto outcome = SelfChildProcess::runProgram ({ runner.getFullPathName(), QVF_TEST_ARDOUR_SCRIPT, session.getFullPathName() },
+                                                               runTimeoutMs);
+            steps = readSteps (outcome.output);
+            context = outcome.describe();
+            unfinished = whyUnfinished (outcome, steps);
+
+            // A backend that did not start is judged below, not tried again.
+            if (unfinished.isEmpty() || steps["engine"] != juce::StringArray ("true") || attempt == triesPerRun)
+                break;
+
+            qvf::test::sayTheMachineFellBehind ("run " + juce::String (run) + ", try " + juce::String (attempt) + ": " + unfinished);
+        }
 
         if (run == 1 && steps["engine"] != juce::StringArray ("true"))
             GTEST_SKIP() << "Ardour's dummy audio backend did not start: " << context;
 
         ASSERT_EQ (steps["engine"], juce::StringArray ("true")) << context;
+        ASSERT_EQ (unfinished, juce::String()) << "in every one of " << triesPerRun << " tries; the last: " << context;
         EXPECT_EQ (steps["scanned"], juce::StringArray ("true")) << context;
         ASSERT_EQ (steps["created"], juce::StringArray ("true")) << context;
         EXPECT_EQ (steps["added"], juce::StringArray ("0")) << context;
@@ -123,7 +171,7 @@ TEST (ArdourSessionHosting, aSessionWithThePluginSurvivesSaveCloseReopenAndRolls
         EXPECT_TRUE (rolledFarEnough (steps["rolled"])) << context;
 
         EXPECT_TRUE (valueNear (steps["played"], 0, 0.75)) << context;
-        EXPECT_TRUE (isOnTheRamp (steps["played"][1])) << context;
+        EXPECT_TRUE (rotationAtTheStop (steps["rolled"], steps["played"][1])) << context;
         EXPECT_TRUE (valueNear (steps["played"], 2, 0.25)) << context;
         EXPECT_EQ (steps["saved"], juce::StringArray ("0")) << context;
         EXPECT_EQ (steps.count ("closed"), 1u) << context;
@@ -135,7 +183,7 @@ TEST (ArdourSessionHosting, aSessionWithThePluginSurvivesSaveCloseReopenAndRolls
 
         EXPECT_TRUE (rolledFarEnough (steps["rolled-again"])) << context;
         EXPECT_TRUE (valueNear (steps["played-again"], 0, 0.75)) << context;
-        EXPECT_TRUE (isOnTheRamp (steps["played-again"][1])) << context;
+        EXPECT_TRUE (rotationAtTheStop (steps["rolled-again"], steps["played-again"][1])) << context;
         EXPECT_TRUE (valueNear (steps["played-again"], 2, 0.25)) << context;
         EXPECT_EQ (steps.count ("done"), 1u) << context;
     }

@@ -25,6 +25,7 @@
 
 #include "support/ComponentSnapshot.h"
 #include "support/HostRecorder.h"
+#include "support/MachinePace.h"
 #include "support/MessageLoop.h"
 
 #include <X11/keysym.h>
@@ -36,6 +37,7 @@
 #include <cstdio>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -3479,12 +3481,19 @@ namespace
 {
 /** A host's audio thread playing the anti-phase pair at -6.5 dB (a 997 Hz tone on the left, its
     inverse on the right) in blocks of one length at the pace of the sample rate, or as fast as it
-    can when the machine is slower, until it goes. */
+    can when the machine is slower, until it goes. It notes where it paused: where, between two
+    blocks, it played nothing for longer than a block lasts and pauseMs more, the displays may
+    fall for want of audio as they would if the host really stopped. */
 class AntiPhasePlayer
 {
 public:
+    /** Longer than a delivery tick leaves without audio at any rate and block length that keeps
+        pace; a machine merely busy pauses a thread for a few milliseconds. */
+    static constexpr double pauseMs = 20.0;
+
     AntiPhasePlayer (juce::AudioPluginInstance& instance, double rate, int blockLength)
-        : thread ([this, &instance, rate, blockLength]
+        : blockMs (1000.0 * blockLength / rate),
+          thread ([this, &instance, rate, blockLength]
                   { play (instance, rate, blockLength); })
     {
     }
@@ -3496,6 +3505,25 @@ public:
     }
 
     juce::int64 getSamplesPlayed() const noexcept { return played.load(); }
+
+    /** A time in which the player played nothing, from the end of one block to the end of the
+        next, in milliseconds; both minus infinity when there was none. */
+    struct Pause
+    {
+        double start, end;
+    };
+
+    /** The player's latest pause at the time given: the one going on (ending then), before any
+        block was played too, or the latest that ended. */
+    Pause getLatestPause (double now) const noexcept
+    {
+        const auto last = lastBlockMs.load();
+
+        if (last < 0.0 || now - last > blockMs + pauseMs)
+            return { last < 0.0 ? startMs : last, now };
+
+        return { latestPauseStartMs.load(), latestPauseEndMs.load() };
+    }
 
 private:
     void play (juce::AudioPluginInstance& instance, double rate, int blockLength)
@@ -3530,11 +3558,28 @@ private:
 
             instance.processBlock (buffer, midi);
             played += blockLength;
+            notePause (juce::Time::getMillisecondCounterHiRes());
         }
     }
 
+    void notePause (double blockEndMs) noexcept
+    {
+        const auto last = lastBlockMs.exchange (blockEndMs);
+
+        if (last >= 0.0 && blockEndMs - last > blockMs + pauseMs)
+        {
+            latestPauseStartMs = last;
+            latestPauseEndMs = blockEndMs;
+        }
+    }
+
+    const double blockMs;
+    const double startMs = juce::Time::getMillisecondCounterHiRes();
     std::atomic<bool> stopping { false };
     std::atomic<juce::int64> played { 0 };
+    std::atomic<double> lastBlockMs { -1.0 };
+    std::atomic<double> latestPauseStartMs { -std::numeric_limits<double>::infinity() };
+    std::atomic<double> latestPauseEndMs { -std::numeric_limits<double>::infinity() };
     std::thread thread;
 };
 
@@ -3570,26 +3615,58 @@ bool showsSilence (const juce::Image& image)
 }
 
 /** Reads the editor's window back again and again while the player plays three of its blocks or
-    half a second, whichever is longer (within a bound for a stalled machine): empty when every
-    picture showed the anti-phase pair, else how many missed it and what the first one missed. */
+    half a second, whichever is longer, and until at least minimumPictures pictures were judged
+    (within a bound for a stalled machine): empty when every judged picture showed the anti-phase
+    pair, else how many missed it and what the first one missed. A picture is judged only once the
+    message loop has run settleMs since the player last paused: until then the displays may show
+    the pause, as they would a host that stopped, and such a picture that misses is said and taken
+    again rather than failed. */
 juce::String missesWhilePlaying (juce::Component& editor, const AntiPhasePlayer& player, double rate, int blockLength)
 {
+    // Three delivery ticks, and a block: time for a block played after a pause to reach a paint.
+    const auto settleMs = 150.0 + 1000.0 * blockLength / rate;
+    constexpr int minimumPictures = 8;
     const auto until = player.getSamplesPlayed() + juce::jmax ((juce::int64) 3 * blockLength, (juce::int64) (rate / 2));
     const auto giveUpAt = juce::Time::getMillisecondCounterHiRes() + 60000.0;
+    auto pumpedSincePause = settleMs;
+    auto pauseSaid = -std::numeric_limits<double>::infinity();
     int pictures = 0, wrong = 0;
     juce::String first;
 
-    while (player.getSamplesPlayed() < until && juce::Time::getMillisecondCounterHiRes() < giveUpAt)
+    while ((player.getSamplesPlayed() < until || pictures < minimumPictures) && juce::Time::getMillisecondCounterHiRes() < giveUpAt)
     {
+        const auto pumpStart = juce::Time::getMillisecondCounterHiRes();
         qvf::test::pumpMessages (10);
+        pumpedSincePause += juce::Time::getMillisecondCounterHiRes() - pumpStart;
+        const auto missing = whatTheAntiPhasePairMisses (qvf::test::readScreenArea (editor.getScreenBounds()));
+        const auto pause = player.getLatestPause (juce::Time::getMillisecondCounterHiRes());
+
+        if (pause.end >= pumpStart)
+            pumpedSincePause = 0.0;
+
+        if (pumpedSincePause < settleMs)
+        {
+            if (missing.isNotEmpty() && pause.start > pauseSaid)
+            {
+                qvf::test::sayTheMachineFellBehind ("the host's audio thread played nothing for " + juce::String (juce::roundToInt (pause.end - pause.start))
+                                                    + " ms, and a picture after it missed: " + missing.trimCharactersAtEnd ("; "));
+                pauseSaid = pause.start;
+            }
+
+            continue;
+        }
+
         ++pictures;
 
-        if (const auto missing = whatTheAntiPhasePairMisses (qvf::test::readScreenArea (editor.getScreenBounds())); missing.isNotEmpty())
+        if (missing.isNotEmpty())
         {
             first = first.isEmpty() ? missing : first;
             ++wrong;
         }
     }
+
+    if (pictures < minimumPictures)
+        return "only " + juce::String (pictures) + " pictures came while the host's audio thread kept pace";
 
     return wrong == 0 ? juce::String() : juce::String (wrong) + " of " + juce::String (pictures) + " pictures, the first: " + first;
 }

@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <optional>
+#include <vector>
 
 namespace qvf::test
 {
@@ -64,6 +66,46 @@ protected:
     GlobalConfigList::ScopedEntry entry { config };
     LoopbackHttpServer server;
     std::optional<juce::SharedResourcePointer<CrashSubmitter>> submitter;
+};
+
+/** Takes every post in place of the network while it lives, so that nothing on the way (a reply
+    a loaded machine was slow to read, a connection given up) decides whether a post is seen. The
+    posts it took, in order, can be read on any thread. */
+class ScopedPostSink
+{
+public:
+    ScopedPostSink()
+    {
+        {
+            const juce::ScopedLock sl (lock);
+            posts.clear();
+            numPosts.store (0);
+        }
+
+        CrashSubmitter::setPostSink (take);
+    }
+
+    ~ScopedPostSink() { CrashSubmitter::setPostSink (nullptr); }
+
+    static std::vector<juce::URL> getPosts()
+    {
+        const juce::ScopedLock sl (lock);
+        return posts;
+    }
+
+    static size_t getNumPosts() noexcept { return numPosts.load(); }
+
+private:
+    static void take (const juce::URL& post)
+    {
+        const juce::ScopedLock sl (lock);
+        posts.push_back (post);
+        numPosts.store (posts.size());
+    }
+
+    static inline juce::CriticalSection lock;
+    static inline std::vector<juce::URL> posts;
+    static inline std::atomic<size_t> numPosts { 0 };
 };
 
 /** What a child process that sends reports sets up: a settings object in a temporary home whose

@@ -21,6 +21,7 @@ using qvf::CrashSubmitter;
 using qvf::test::CrashSubmitterTest;
 using qvf::test::getFieldNames;
 using qvf::test::LoopbackHttpServer;
+using qvf::test::ScopedPostSink;
 
 //==============================================================================
 TEST_F (CrashSubmitterTest, postCarriesTheFourFieldsInOrderAsAFormBody)
@@ -46,30 +47,6 @@ TEST_F (CrashSubmitterTest, postCarriesTheFourFieldsInOrderAsAFormBody)
     EXPECT_EQ (fields["userdata"], "user & data");
 }
 
-namespace
-{
-juce::CriticalSection sunkPostsLock;
-std::vector<juce::URL> sunkPosts;
-
-void sinkPost (const juce::URL& post)
-{
-    const juce::ScopedLock sl (sunkPostsLock);
-    sunkPosts.push_back (post);
-}
-
-/** Takes the posts in place of the network for its lifetime. */
-struct ScopedPostSink
-{
-    ScopedPostSink()
-    {
-        sunkPosts.clear();
-        CrashSubmitter::setPostSink (sinkPost);
-    }
-
-    ~ScopedPostSink() { CrashSubmitter::setPostSink (nullptr); }
-};
-} // namespace
-
 TEST_F (CrashSubmitterTest, noFieldThatLeavesNamesTheHomeFolderOrAFolderOrPresetTheUserNamed)
 {
     ScopedPostSink sink;
@@ -84,9 +61,9 @@ TEST_F (CrashSubmitterTest, noFieldThatLeavesNamesTheHomeFolderOrAFolderOrPreset
     getSubmitter().submitReport ("Error loading (the preset file " + preset + ": not XML).\nCoreDump: base64\n " + preset + "\n");
     ASSERT_TRUE (waitUntilIdle());
 
-    const juce::ScopedLock sl (sunkPostsLock);
-    ASSERT_EQ (sunkPosts.size(), 1u);
-    const auto& post = sunkPosts.front();
+    const auto posts = sink.getPosts();
+    ASSERT_EQ (posts.size(), 1u);
+    const auto& post = posts.front();
     EXPECT_EQ (post.getParameterNames(), juce::StringArray ("report", "version", "plugin", "userdata"));
     EXPECT_EQ (post.getParameterValues(),
                juce::StringArray ("Error loading (the preset file " + anonymousPreset + ": not XML).\n", "9.8.7",
@@ -138,18 +115,18 @@ TEST_F (CrashSubmitterTest, aReportCarriesNoUserChosenNameWhateverItsCharactersO
 
     ASSERT_TRUE (waitUntilIdle());
 
-    const juce::ScopedLock sl (sunkPostsLock);
-    ASSERT_EQ (sunkPosts.size(), std::size (cases) + 1);
+    const auto posts = sink.getPosts();
+    ASSERT_EQ (posts.size(), std::size (cases) + 1);
 
     for (size_t i = 0; i < std::size (cases); ++i)
-        EXPECT_EQ (sunkPosts[i + 1].getParameterValues()[0], cases[i].anonymous) << cases[i].text;
+        EXPECT_EQ (posts[i + 1].getParameterValues()[0], cases[i].anonymous) << cases[i].text;
 
-    for (const auto& post : sunkPosts)
+    for (const auto& post : posts)
         for (const auto& value : post.getParameterValues())
             for (const auto* secret : { "ACME", "Secret", "Vocals", "takes", "Lead", "Mix", "final", "Take", "Clients" })
                 EXPECT_FALSE (value.contains (secret)) << value;
 
-    EXPECT_TRUE (sunkPosts.front().getParameterValues()[0].startsWith ("This preset file could not be read: ")) << refused;
+    EXPECT_TRUE (posts.front().getParameterValues()[0].startsWith ("This preset file could not be read: ")) << refused;
 }
 
 TEST_F (CrashSubmitterTest, aProcessSendsThirtyOneReportsAndNoMoreEvenWithANewSubmitter)

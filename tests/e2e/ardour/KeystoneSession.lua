@@ -9,9 +9,10 @@ io.stdout:setvbuf ("no")
 local folder, name, pluginName, trackName = arg[1], "keystone", "PanoWrangler Keystone", "Keystone"
 local width, rotation, pan = 0, 1, 2
 local sampleRate = 48000
--- A roll covers half a second; the automation ramp lasts ten, so that a roll stopped late on a
--- loaded machine still ends on the ramp.
+-- A roll covers half a second; the automation ramp lasts ten, so that the rotation a roll ends on
+-- tells where it stopped.
 local rollSamples, rampSamples = sampleRate // 2, 10 * sampleRate
+local cycleSamples
 
 local function say (...)
 	print ("QVF", ...)
@@ -26,33 +27,67 @@ local function rotationControl (processor)
 		Evoral.Parameter (ARDOUR.AutomationType.PluginAutomation, 0, rotation), false)
 end
 
--- Polls until done () holds, for at most about the given seconds (longer on a loaded machine, where
--- each poll takes longer); answers whether it held.
-local function waitFor (seconds, done)
-	local pollSeconds = 0.01
-
-	for _ = 1, math.ceil (seconds / pollSeconds) do
-		if done () then
-			return true
-		end
-
-		sleep (pollSeconds)
-	end
-
-	return done ()
+-- Seconds on a clock that only moves forward.
+local function now ()
+	return ARDOUR.LuaAPI.monotonic_time () / 1e6
 end
 
--- Rolls from the start until the transport has covered half a second, however long a loaded
--- machine takes to start it; answers where the transport stopped (0 when it never moved).
+-- Polls until done () holds or the given seconds have passed on the clock; answers whether it held.
+local function waitFor (seconds, done)
+	local deadline = now () + seconds
+
+	while not done () do
+		if now () > deadline then
+			return done ()
+		end
+
+		sleep (0.01)
+	end
+
+	return true
+end
+
+-- What each step of a roll is given: on an idle machine each takes well under a second.
+local locateSeconds, coverSeconds, stopSeconds = 20, 40, 20
+
+-- Rolls from the start until the transport has covered half a second and stopped; answers where
+-- it stopped, or nil and which step did not finish in its time with where the transport was.
 local function roll ()
 	local transport = ARDOUR.TransportRequestSource.TRS_UI
 	Session:request_locate (0, false, ARDOUR.LocateTransportDisposition.MustStop, transport)
-	waitFor (60, function () return Session:transport_sample () == 0 and not Session:transport_rolling () end)
+
+	if not waitFor (locateSeconds, function () return Session:transport_sample () == 0 and not Session:transport_rolling () end) then
+		return nil, "locate"
+	end
+
 	Session:request_roll (transport)
-	waitFor (120, function () return Session:transport_sample () >= rollSamples end)
+
+	if not waitFor (coverSeconds, function () return Session:transport_sample () >= rollSamples end) then
+		return nil, "cover"
+	end
+
 	Session:request_stop (false, false, transport)
-	waitFor (60, function () return not Session:transport_rolling () end)
+
+	if not waitFor (stopSeconds, function () return not Session:transport_rolling () end) then
+		return nil, "stop"
+	end
+
 	return Session:transport_sample ()
+end
+
+-- Says where a roll stopped, with the distance it was to cover and the samples one cycle of the
+-- engine plays; or, when it could not finish, which step, where the transport was and whether the
+-- engine still ran. Answers whether it finished: what follows would judge a roll that never was.
+local function sayRoll (step)
+	local stopped, unfinished = roll ()
+
+	if stopped == nil then
+		say ("unfinished", step, unfinished, Session:transport_sample (), AudioEngine:running ())
+		return false
+	end
+
+	say (step, stopped, rollSamples, cycleSamples, rampSamples)
+	return true
 end
 
 local backend = AudioEngine:set_backend ("None (Dummy)", "", "")
@@ -64,6 +99,7 @@ end
 
 backend:set_device_name ("Sine Wave")
 say ("engine", AudioEngine:start (false) == 0 and AudioEngine:running ())
+cycleSamples = backend:buffer_size ()
 
 local scanned = false
 
@@ -97,7 +133,10 @@ automation:alist ():add (Temporal.timepos_t (rampSamples), 0.8, false, true)
 automation:set_automation_state (ARDOUR.AutoState.Play)
 say ("automated", automation:alist ():size ())
 
-say ("rolled", roll (), rollSamples)
+if not sayRoll ("rolled") then
+	return
+end
+
 say ("played", value (plugin, width), value (plugin, rotation), value (plugin, pan))
 say ("saved", Session:save_state ("", false, false, false, false, false))
 
@@ -116,7 +155,10 @@ say ("restored", value (reopened, width), value (reopened, pan))
 automation = rotationControl (reopened)
 say ("automation", automation:automation_state () == ARDOUR.AutoState.Play, automation:alist ():size ())
 
-say ("rolled-again", roll (), rollSamples)
+if not sayRoll ("rolled-again") then
+	return
+end
+
 say ("played-again", value (reopened, width), value (reopened, rotation), value (reopened, pan))
 
 automation = nil
