@@ -1201,10 +1201,12 @@ protected:
 
         return clickEditorAt (editor, nameItemCentre)
                && qvf::test::pumpUntil ([&]
-                                        { return highlightsRowAt (editor, manageItem); })
+                                        { return highlightsRowAt (editor, manageItem); },
+                                        slowMachineTimeoutMs)
                && qvf::test::pressKey (XK_Return)
                && qvf::test::pumpUntil ([&]
-                                        { return coloursMatch (pixelAt (readBack (editor), managerListLeft + 8, managerRow (0).y), brightText, 2); });
+                                        { return coloursMatch (pixelAt (readBack (editor), managerListLeft + 8, managerRow (0).y), brightText, 2); },
+                                        slowMachineTimeoutMs);
     }
 
     /** Chooses the item with the index from the manager's context menu for the row under the
@@ -1465,24 +1467,36 @@ TEST_F (EditorHosting, withAudioFlowingTheScopesFollowTheSignal)
     const auto inverted = [square] (int i)
     { return -square (i); };
 
-    ASSERT_TRUE (playUntil (*instance, *editor, square, square, [] (const juce::Image& image)
-                            { return isPhaseFill (image, phaseRightX) && isPhaseBackground (image, phaseLeftX); }))
-        << "a mono signal fills the phase meter's right half only";
-
-    const auto image = readBack (*editor);
-
-    // The goniometer: the upright sector reaches up from the origin; the sides stay dark.
-    const auto sector = XciPanoWranglerGoniometer::sectorColour;
-    EXPECT_TRUE (coloursMatch (pixelAt (image, 142, 166), sector, 3) || coloursMatch (pixelAt (image, 143, 166), sector, 3));
-    EXPECT_FALSE (coloursMatch (pixelAt (image, 90, 216), sector, 3));
-    EXPECT_FALSE (coloursMatch (pixelAt (image, 200, 216), sector, 3));
-
-    // The input meter lights exactly the segments at or below -6.5 dB.
-    for (int i = 0; i < 68; ++i)
+    // Judged in a picture taken while the signal flows. On a loaded machine a block may come late
+    // enough for the meter to fall a step for want of audio, as it does when a host stops: a
+    // picture shows all of it, or the next one is judged.
+    juce::String missing;
+    const auto showsTheMonoSignal = [&missing] (const juce::Image& image)
     {
-        const auto lit = coloursMatch (pixelAt (image, inputBarX, inputBarTop + 3 * i), segmentColour (i), 3);
-        EXPECT_EQ (lit, i >= 7) << "segment " << i;
-    }
+        missing = {};
+
+        if (! isPhaseFill (image, phaseRightX) || ! isPhaseBackground (image, phaseLeftX))
+            missing = " the phase meter's right half alone filled";
+
+        // The goniometer: the upright sector reaches up from the origin; the sides stay dark.
+        const auto sector = XciPanoWranglerGoniometer::sectorColour;
+
+        if (! coloursMatch (pixelAt (image, 142, 166), sector, 3) && ! coloursMatch (pixelAt (image, 143, 166), sector, 3))
+            missing << " the goniometer's upright sector";
+
+        if (coloursMatch (pixelAt (image, 90, 216), sector, 3) || coloursMatch (pixelAt (image, 200, 216), sector, 3))
+            missing << " the goniometer's sides dark";
+
+        // The input meter lights exactly the segments at or below -6.5 dB.
+        for (int i = 0; i < 68; ++i)
+            if (coloursMatch (pixelAt (image, inputBarX, inputBarTop + 3 * i), segmentColour (i), 3) != (i >= 7))
+                missing << " input meter segment " << i << (i >= 7 ? " lit" : " dark");
+
+        return missing.isEmpty();
+    };
+
+    ASSERT_TRUE (playUntil (*instance, *editor, square, square, showsTheMonoSignal))
+        << "a mono signal never showed so; the last picture lacked" << missing;
 
     EXPECT_TRUE (playUntil (*instance, *editor, square, inverted, [] (const juce::Image& readBackImage)
                             { return isPhaseFill (readBackImage, phaseLeftX) && isPhaseBackground (readBackImage, phaseRightX); }))
