@@ -3869,13 +3869,17 @@ TEST_F (EditorUnderWindowManager, thePresetMenuTakesOnlyPresetsWhoseSavesItReads
 
         int shown = 0;
 
-        for (; shown < 8 && findDialogButton (readBack (*editor)).has_value(); ++shown)
+        for (std::optional<juce::Point<int>> button; shown < 8 && (button = findDialogButton (readBack (*editor))).has_value(); ++shown)
         {
-            // The next notice may take the same place: wait for the screen to change first.
-            const auto before = readBack (*editor);
+            // The next notice may take the same place: wait for this one's text to go first. Return
+            // shows the button pressed for a moment before the notice goes, a moment a loaded
+            // machine may read back, so only what stands above the button tells.
+            const auto aboveTheButton = [&button] (const juce::Image& image)
+            { return image.getClippedImage ({ 0, 0, image.getWidth(), button->y - 12 }); };
+            const auto before = aboveTheButton (readBack (*editor));
             qvf::test::pressKey (XK_Return);
             qvf::test::pumpUntil ([&]
-                                  { return ! sameImage (readBack (*editor), before); },
+                                  { return ! sameImage (aboveTheButton (readBack (*editor)), before); },
                                   slowMachineTimeoutMs);
             qvf::test::pumpUntil ([&]
                                   { return findDialogButton (readBack (*editor)).has_value(); },
