@@ -108,6 +108,17 @@ size_t releaseUnused (Register& r)
 
     return released;
 }
+/** Holds the name as the program's own. The caller holds the register's lock. */
+void holdAsOwn (Register& r, const juce::String& name)
+{
+    if (name.isEmpty() || r.own.count (viewOf (name)) != 0)
+        return;
+
+    // Registered from a document before the program made it: it counts no more.
+    r.names.erase (viewOf (name));
+    const auto pooled = juce::StringPool::getGlobalPool().getPooledString (name);
+    r.own.emplace (viewOf (pooled), pooled);
+}
 } // namespace
 
 OutsideNames::InstanceRoom::InstanceRoom()
@@ -184,21 +195,17 @@ bool OutsideNames::isRefusalForRoom (const juce::String& refusal)
     return refusal.startsWith (roomRefusalStart);
 }
 
+void OutsideNames::holdOwnName (const juce::Identifier& name)
+{
+    auto& r = getRegister();
+    const std::scoped_lock guard (r.lock);
+    holdAsOwn (r, name.toString());
+}
+
 void OutsideNames::holdOwnNames (const juce::XmlElement& tree)
 {
     auto& r = getRegister();
     const std::scoped_lock guard (r.lock);
-
-    const auto hold = [&r] (const juce::String& name)
-    {
-        if (name.isEmpty() || r.own.count (viewOf (name)) != 0)
-            return;
-
-        // Registered from a document before the program made it: it counts no more.
-        r.names.erase (viewOf (name));
-        const auto pooled = juce::StringPool::getGlobalPool().getPooledString (name);
-        r.own.emplace (viewOf (pooled), pooled);
-    };
 
     // Walked without recursion, as any tree is here.
     juce::Array<const juce::XmlElement*> pending { &tree };
@@ -206,10 +213,10 @@ void OutsideNames::holdOwnNames (const juce::XmlElement& tree)
     while (! pending.isEmpty())
     {
         const auto* element = pending.removeAndReturn (pending.size() - 1);
-        hold (element->getTagName());
+        holdAsOwn (r, element->getTagName());
 
         for (int i = 0; i < element->getNumAttributes(); ++i)
-            hold (element->getAttributeName (i));
+            holdAsOwn (r, element->getAttributeName (i));
 
         for (const auto* child : element->getChildIterator())
             pending.add (child);

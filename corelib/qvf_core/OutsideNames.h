@@ -111,6 +111,9 @@ public:
         program's own for the life of the process: no document is refused for them. */
     static void holdOwnNames (const juce::XmlElement& tree);
 
+    /** The same for one name the program's code uses, which a document may have brought first. */
+    static void holdOwnName (const juce::Identifier& name);
+
     /** How many names from outside the process holds registered, the program's own not counted. */
     static int getNumHeld();
 

@@ -1,11 +1,21 @@
 #include "qvf_plugin/store/ReadOnlyTreeProperty.h"
 
+#include "qvf_core/OutsideNames.h"
+
 namespace qvf
 {
 template <typename ValueType>
 void ReadOnlyTreeProperty<ValueType>::set (ValueTreeLocation location)
 {
     JUCE_ASSERT_MESSAGE_THREAD
+
+    // What is read so is the program's own, also where a document brought the name first: the
+    // audio thread's copy of the state never leaves it out as a name only documents brought.
+    for (const auto& step : location.getElements())
+        for (const auto* name : { &step.type, &step.selectProperty, &step.property })
+            if (! name->isNull())
+                OutsideNames::holdOwnName (*name);
+
     fixation.reset();
     fixation = std::make_unique<ValueTreeFixation> (location);
 

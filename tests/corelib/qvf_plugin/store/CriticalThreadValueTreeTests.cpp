@@ -33,6 +33,9 @@ juce::ValueTree makeLiveState()
     current.appendChild (params, nullptr);
     current.appendChild (other, nullptr);
     current.appendChild (juce::ValueTree ("third"), nullptr);
+
+    // The program's own state: its names are its own, whatever documents earlier cases read.
+    qvf::OutsideNames::holdOwnNames (*current.createXml());
     return current;
 }
 
@@ -181,6 +184,25 @@ TEST_F (CriticalThreadValueTreeTest, theCopyLeavesOutStoredObjectsAndNamesOnlyDo
     rebuildAndDrain();
     EXPECT_FALSE (installedOther().hasProperty ("label"));
     EXPECT_EQ (installedOther()["output_mode"], liveOther()["output_mode"]);
+}
+
+// What the engine binds to on the audio thread's copy is the program's own, though a document
+// brought the name first: the copy keeps it, and the binding reads the value.
+TEST_F (CriticalThreadValueTreeTest, aNameADocumentBroughtBeforeTheEngineBoundItIsKept)
+{
+    const std::string setting = "copy_test_setting_a_document_brought_first";
+    qvf::OutsideNames document;
+    document.add (setting.data(), setting.data() + setting.size());
+    ASSERT_EQ (document.admit(), juce::String());
+
+    qvf::ReadOnlyTreeProperty<int> bound;
+    bound.set (qvf::ValueTreeLocation (qvf::ValueTreeLocation ("/current/", copy->getCriticalRoot()), "/other[" + setting + "]"));
+    drain();
+
+    // A state bringing the setting is taken.
+    liveOther().setProperty (setting.c_str(), 3, nullptr);
+    rebuildAndDrain();
+    EXPECT_EQ (bound.get(), 3);
 }
 
 // Every kind of change that a property-set record cannot carry.
