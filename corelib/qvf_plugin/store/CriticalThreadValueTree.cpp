@@ -3,6 +3,8 @@
 #include "qvf_core/GarbageCollector.h"
 #include "qvf_plugin/store/StoreIds.h"
 
+#include <algorithm>
+
 namespace qvf
 {
 namespace
@@ -32,7 +34,7 @@ CriticalThreadValueTree::CriticalThreadValueTree (ValueTreeLocation sourceLocati
     const auto structureChanged = [this]
     {
         needsRebuild = true;
-        nodeIndex.clear();
+        clearIndex();
     };
     sourceFixation.childAddedActions.add ([structureChanged] (juce::ValueTree&, juce::ValueTree&)
                                           { structureChanged(); });
@@ -96,7 +98,7 @@ bool CriticalThreadValueTree::rebuild()
 {
     JUCE_ASSERT_MESSAGE_THREAD
 
-    nodeIndex.clear();
+    clearIndex();
     ValueTreeCopy::Ptr copy (new ValueTreeCopy (copyAndIndex (sourceFixation.getNode(), OutsideNames::Lookup())));
 
     // What the bindings on the audio thread's side would create or allocate when they move to
@@ -139,13 +141,25 @@ juce::ValueTree CriticalThreadValueTree::copyAndIndex (const juce::ValueTree& so
         if (! names.isFromOutside (child.getType()))
             copy.appendChild (copyAndIndex (child, names), nullptr);
 
-    IndexEntry entry { source, copy, {} };
+    IndexEntry entry { source, copy, indexedProperties.size(), (size_t) copy.getNumProperties() };
 
     for (int i = 0; i < copy.getNumProperties(); ++i)
-        entry.copyProperties.add (copy.getPropertyName (i));
+        indexedProperties.push_back (copy.getPropertyName (i));
 
     nodeIndex.push_back (std::move (entry));
     return copy;
+}
+
+void CriticalThreadValueTree::clearIndex()
+{
+    nodeIndex.clear();
+    indexedProperties.clear();
+}
+
+bool CriticalThreadValueTree::copyHolds (const IndexEntry& entry, const juce::Identifier& name) const
+{
+    const auto first = indexedProperties.begin() + (std::ptrdiff_t) entry.firstProperty;
+    return std::find (first, first + (std::ptrdiff_t) entry.numProperties, name) != first + (std::ptrdiff_t) entry.numProperties;
 }
 
 const CriticalThreadValueTree::IndexEntry* CriticalThreadValueTree::findEntry (const juce::ValueTree& source) const
@@ -174,7 +188,7 @@ void CriticalThreadValueTree::sourcePropertyChanged (juce::ValueTree& tree, cons
     // A property the copy leaves out and still lacks changes nothing on the audio side; one it
     // holds that is to be left out now goes with a full copy, as does one to be added.
     const auto& value = tree.getProperty (name);
-    const bool inCopy = entry->copyProperties.contains (name);
+    const bool inCopy = copyHolds (*entry, name);
 
     if (! inCopy || value.isObject())
     {

@@ -95,9 +95,8 @@ private:
     {
         juce::ValueTree source;
         juce::ValueTree copy;
-        // The copy's property names, taken when it was built: they never change afterwards, and
-        // keeping them here spares the message thread from reading a node the audio thread owns.
-        juce::Array<juce::Identifier> copyProperties;
+        // Where the copy's property names stand in indexedProperties.
+        size_t firstProperty = 0, numProperties = 0;
     };
 
     void reserveRootStorage();
@@ -107,6 +106,8 @@ private:
         (names the program has none of, stored objects), and indexes each node copied. */
     juce::ValueTree copyAndIndex (const juce::ValueTree& source, const OutsideNames::Lookup& names);
     const IndexEntry* findEntry (const juce::ValueTree& source) const;
+    bool copyHolds (const IndexEntry& entry, const juce::Identifier& name) const;
+    void clearIndex();
     static void releaseCopy (ValueTreeCopy* copy);
 
     ValueTreeCopy::Ptr heldCopy; // audio thread once installed
@@ -117,6 +118,10 @@ private:
     juce::ValueTree criticalRoot;
     juce::ValueTree placeholder;       // the root's child until the first install
     std::vector<IndexEntry> nodeIndex; // post-order: children before their parent, source root last
+    // The copy's property names, node by node, taken when it was built: they never change
+    // afterwards, and keeping them here spares the message thread from reading a node the audio
+    // thread owns. One list for all nodes: an index let go frees one block, not one per node.
+    std::vector<juce::Identifier> indexedProperties;
     LockFreeCallQueue& queue;
     ValueTreeFixation sourceFixation;
     bool needsRebuild = false;
