@@ -51,6 +51,13 @@ void FlexibleMeter::setLatestPeak (double peak) noexcept
     highestPeakSincePaint = juce::jmax (highestPeakSincePaint, usable);
 }
 
+void FlexibleMeter::addBlockPeak (double peak) noexcept
+{
+    setLatestPeak (peak);
+    peakOfLatestBlocks = blockSincePaint ? juce::jmax (peakOfLatestBlocks, latestPeak) : latestPeak;
+    blockSincePaint = true;
+}
+
 void FlexibleMeter::setReadout (MeterPeakValue* sharedReadout) noexcept
 {
     readout = sharedReadout != nullptr ? sharedReadout : &ownReadout;
@@ -105,9 +112,11 @@ void FlexibleMeter::paint (juce::Graphics& g)
     }
 
     // Many blocks may arrive between two paints (a short host block, or a click early in a tick):
-    // the bar shows the highest of them, not only the last.
-    level = juce::jmax (level, latestPeak, highestPeakSincePaint);
+    // the bar shows the highest of them, not only the last, and keeps to it through a paint that
+    // comes before the next tick, as it would to one long block.
+    level = juce::jmax (level, latestPeak, highestPeakSincePaint, peakOfLatestBlocks);
     highestPeakSincePaint = 0.0f;
+    blockSincePaint = false;
 
     const auto grid = pixelGrid (g);
 

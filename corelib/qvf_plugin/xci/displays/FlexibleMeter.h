@@ -60,10 +60,16 @@ public:
     /** The meter's own readout, used when no shared one is given. */
     MeterPeakValue& getOwnReadout() noexcept { return ownReadout; }
 
-    /** The magnitude of the newest block; read at the next paint, never cleared by the meter.
-        The next paint also shows every higher peak written before it. A peak that is not a
-        finite number counts as 0; one beyond a float's range as the largest float. */
+    /** The newest level, as a level message brings it: it stands until the next, and the next
+        paint also shows every higher one written before it. A peak that is not a finite number
+        counts as 0; one beyond a float's range as the largest float. */
     void setLatestPeak (double peak) noexcept;
+
+    /** The peak of one block of a stream, taken as setLatestPeak() takes it; besides, the
+        highest of the blocks written between two paints stands until another block is written:
+        a tick's many short blocks stand for its audio as one long block would, through a paint
+        that comes before the next tick. */
+    void addBlockPeak (double peak) noexcept;
     float getLatestPeak() const noexcept { return latestPeak; }
     void setBorder (bool shouldHaveBorder) noexcept { border = shouldHaveBorder; }
 
@@ -107,6 +113,8 @@ private:
     Scale scale;
     float latestPeak = 0.0f;
     float highestPeakSincePaint = 0.0f;
+    float peakOfLatestBlocks = 0.0f; // the highest of the blocks written between two paints
+    bool blockSincePaint = false;
     bool border = true;
     float level = 0.0f;
     juce::Array<float> thresholds;

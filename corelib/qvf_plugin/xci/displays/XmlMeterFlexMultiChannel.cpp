@@ -48,8 +48,8 @@ void XmlMeterFlexMultiChannel::processStreamBlock (const juce::String&, const ju
         return;
 
     for (int channel = 0; channel < meters.size(); ++channel)
-        meters[channel]->setLatestPeak (block.hasBeenCleared() ? 0.0f
-                                                               : block.getMagnitude (channel, 0, block.getNumSamples()));
+        meters[channel]->addBlockPeak (block.hasBeenCleared() ? 0.0f
+                                                              : block.getMagnitude (channel, 0, block.getNumSamples()));
 }
 
 void XmlMeterFlexMultiChannel::setNumChannels (int count)

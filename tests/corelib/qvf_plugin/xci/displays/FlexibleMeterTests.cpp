@@ -456,6 +456,8 @@ TEST_F (MultiChannelMeterTest, aWidgetDestroyedBeforeItsManagerIsNoLongerDeliver
     later.reset();
 }
 
+// The bar also keeps to that peak through a second paint that comes before the next tick, as it
+// does after one long block: a paint early or a tick late on a busy machine does not drop it.
 TEST_F (MultiChannelMeterTest, theLevelAndPeakOfATickCoverEveryBlockThatArrivedInIt)
 {
     // A 0 dBFS sine of 1 kHz at 48 kHz in blocks of one sample for a whole tick: the last of them
@@ -499,6 +501,9 @@ TEST_F (MultiChannelMeterTest, theLevelAndPeakOfATickCoverEveryBlockThatArrivedI
         EXPECT_NEAR (widget->getReadout().getHeldPeak(), 1.0f, 1.0e-4f);
         EXPECT_EQ (widget->getReadout().getText(), juce::String (0.0, 1));
         EXPECT_NEAR (widget->getMeter (0).getLevel(), FlexibleMeter::releaseFactor, 1.0e-4f);
+
+        renderComponent (widget->getMeter (0));
+        EXPECT_NEAR (widget->getMeter (0).getLevel(), FlexibleMeter::releaseFactor, 1.0e-4f) << "a second paint before the next tick";
     }
 }
 
