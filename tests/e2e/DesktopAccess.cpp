@@ -205,6 +205,65 @@ bool isWindowInside (unsigned long window, unsigned long ancestor)
     return inside;
 }
 
+bool isWindowAbove (unsigned long window, unsigned long other)
+{
+    auto* display = XOpenDisplay (nullptr);
+
+    if (display == nullptr)
+        return false;
+
+    // The root's child each window lies in.
+    const auto rootChildHolding = [display] (Window current) -> Window
+    {
+        while (current != 0)
+        {
+            Window root = 0, parent = 0;
+            Window* children = nullptr;
+            unsigned int count = 0;
+
+            if (XQueryTree (display, current, &root, &parent, &children, &count) == 0)
+                return 0;
+
+            if (children != nullptr)
+                XFree (children);
+
+            if (parent == root)
+                return current;
+
+            current = parent;
+        }
+
+        return 0;
+    };
+
+    const auto upper = rootChildHolding ((Window) window), lower = rootChildHolding ((Window) other);
+    bool above = false;
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+
+    // The root's children come bottom first.
+    if (upper != 0 && lower != 0 && upper != lower
+        && XQueryTree (display, DefaultRootWindow (display), &root, &parent, &children, &count) != 0 && children != nullptr)
+    {
+        int upperAt = -1, lowerAt = -1;
+
+        for (unsigned int i = 0; i < count; ++i)
+        {
+            upperAt = children[i] == upper ? (int) i : upperAt;
+            lowerAt = children[i] == lower ? (int) i : lowerAt;
+        }
+
+        above = upperAt >= 0 && lowerAt >= 0 && upperAt > lowerAt;
+    }
+
+    if (children != nullptr)
+        XFree (children);
+
+    XCloseDisplay (display);
+    return above;
+}
+
 namespace
 {
 /** Whether this process made the window (its _NET_WM_PID): tests running beside this one may

@@ -38,6 +38,11 @@ unsigned long focusedWindow();
 /** Whether the window is the given one or lies inside it. */
 bool isWindowInside (unsigned long window, unsigned long ancestor);
 
+/** Whether the window stands above the other in the screen's stacking order: the root's child
+    holding the one (its window manager's frame, say) lies above the root's child holding the
+    other. False when either is gone, or both lie in the same child. */
+bool isWindowAbove (unsigned long window, unsigned long other);
+
 /** A viewable window of this process anywhere on the screen titled exactly so (its WM_NAME),
     found from the root down; 0 when there is none. */
 unsigned long findWindowTitled (const juce::String& title);

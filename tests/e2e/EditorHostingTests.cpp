@@ -2088,19 +2088,15 @@ TEST_F (EditorUnderWindowManager, thePropertiesWindowComesToTheFrontForEachWidge
                                   { return showsOverlays (shown, plain); }))
         << "Shift+Escape shows the overlays";
 
-    // The window's part over the editor shows the window, not the editor, and the window holds
-    // the keys.
+    // The window stands above the editor's in the screen's stacking order, and holds the keys.
+    // Its place is the window manager's: on a loaded machine the manager may place it anywhere,
+    // clear of the editor too, so what is in front is read from the stacking order, not from the
+    // pixels where the two overlap.
     unsigned long properties = 0;
     const auto propertiesInFront = [&]
     {
         properties = qvf::test::findWindowTitled ("Properties");
-
-        if (properties == 0)
-            return false;
-
-        const auto overlap = qvf::test::windowGeometry (properties).getIntersection (editor->getScreenBounds());
-        return ! overlap.isEmpty()
-               && qvf::test::isWindowInside (qvf::test::windowAt (overlap.getCentre()), properties)
+        return properties != 0 && qvf::test::isWindowAbove (properties, pluginWindow)
                && qvf::test::isWindowInside (qvf::test::focusedWindow(), properties);
     };
 
@@ -2112,15 +2108,7 @@ TEST_F (EditorUnderWindowManager, thePropertiesWindowComesToTheFrontForEachWidge
         if (! qvf::test::isWindowInside (qvf::test::focusedWindow(), properties))
             return "the keys are elsewhere";
 
-        const auto geometry = qvf::test::windowGeometry (properties);
-        const auto overlap = geometry.getIntersection (editor->getScreenBounds());
-
-        if (overlap.isEmpty())
-            return "it lies clear of the editor, at " + geometry.toString();
-
-        const auto inFront = qvf::test::windowAt (overlap.getCentre());
-        return juce::String ("it lies behind ") + (qvf::test::isWindowInside (inFront, pluginWindow) ? "the plug-in's window" : "another window (" + juce::String (inFront) + ")")
-               + " at " + overlap.getCentre().toString();
+        return "it stands below the plug-in's window, at " + qvf::test::windowGeometry (properties).toString();
     };
 
     // A click on WIDTH makes the window: it was taken once the window shows. One the machine has
