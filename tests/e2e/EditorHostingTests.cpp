@@ -1138,9 +1138,36 @@ protected:
         if (editor == nullptr)
             return { instance, nullptr };
 
-        editor->setTopLeftPosition (400, 60);
+        const juce::Rectangle<int> place { 400, 60, editor->getWidth(), editor->getHeight() };
+        editor->setTopLeftPosition (place.getPosition());
         editor->addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
         editor->setVisible (true);
+
+        // JUCE reads its window's place again as the manager frames the window. A manager slowed
+        // by a loaded machine can be read midway, with the window still at the screen's corner,
+        // and JUCE keeps that reading (and may later ask for it): the cases would then click and
+        // read where the window is not. Such a window is said and placed again until it stands
+        // where JUCE holds it, at its place.
+        if (auto* peer = editor->getPeer())
+        {
+            const auto window = (unsigned long) (juce::pointer_sized_uint) peer->getNativeHandle();
+            const auto placed = [&]
+            {
+                return qvf::test::windowGeometry (window) == place && editor->getScreenBounds() == place;
+            };
+            const auto giveUpAt = juce::Time::getMillisecondCounterHiRes() + slowMachineTimeoutMs;
+
+            while (! qvf::test::pumpUntil (placed, 2000) && juce::Time::getMillisecondCounterHiRes() < giveUpAt)
+            {
+                qvf::test::sayTheMachineFellBehind ("the editor's window stands at " + qvf::test::windowGeometry (window).toString()
+                                                    + " and JUCE holds it at " + editor->getScreenBounds().toString() + ", not at " + place.toString());
+                // A step aside first: the peer asks for nothing when it already holds the place.
+                peer->setBounds (place.translated (1, 0), false);
+                peer->setBounds (place, false);
+            }
+
+            EXPECT_TRUE (placed()) << "the managed window never stood at its place";
+        }
 
         const auto untitled = drawnTopBarName ("UNTITLED");
         EXPECT_TRUE (pumpUntilShown (*editor, [&] (const juce::Image& shown)
